@@ -1,0 +1,53 @@
+#include "DemoHost.h"
+
+#include <stelvan/Stelvan.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QStatusBar>
+
+DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : database_(database) {
+  setWindowTitle(QStringLiteral("Corvane - Labels"));
+  labels_ = new stelvan::Stelvan(this);
+  setCentralWidget(labels_);
+  labels_->setAppPath(appPath);
+  connect(labels_, &stelvan::Stelvan::LabelTypeChanged, this, [this](short kind) {
+    if (kind < 0) {
+      close();  // the module asks its host to close it
+      return;
+    }
+    statusBar()->showMessage(QStringLiteral("List kind %1, help context %2").arg(kind).arg(helpContextId_));
+  });
+  buildMenus();
+  labels_->Display(database_, QStringLiteral("Corvane"), this);
+  resize(1100, 720);
+}
+
+void DemoHost::buildMenus() {
+  QMenu* debug = menuBar()->addMenu(QStringLiteral("&Debug"));
+  QAction* toLog = debug->addAction(QStringLiteral("Write traces to the &log file"));
+  toLog->setCheckable(true);
+  QAction* inBox = debug->addAction(QStringLiteral("Show traces in &boxes"));
+  inBox->setCheckable(true);
+  auto applyFlags = [this, toLog, inBox] {
+    debugFlag_ = (toLog->isChecked() ? 1 : 0) | (inBox->isChecked() ? 2 : 0);
+    redisplay();
+  };
+  connect(toLog, &QAction::toggled, this, applyFlags);
+  connect(inBox, &QAction::toggled, this, applyFlags);
+  debug->addAction(QStringLiteral("Choose log &file..."), this, [this] {
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Debug log file"), debugLogFile_,
+                                                      QStringLiteral("Log files (*.log *.txt);;All files (*)"));
+    if (!file.isEmpty()) {
+      debugLogFile_ = file;
+      redisplay();
+    }
+  });
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+}
+
+// The suite calls Display again whenever the module is shown; that is also
+// when the component takes the host's debug switches.
+void DemoHost::redisplay() { labels_->Display(database_, QStringLiteral("Corvane"), this); }

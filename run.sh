@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# One entry point for people and CI: installs what is missing, builds, then
+# opens the demo host or runs every test.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$here/build"
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
+  libpugixml-dev libxlsxwriter-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation xvfb xauth poppler-utils
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+configure_and_build() {
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build" --parallel "$(nproc)"
+}
+
+cmd="${1:-}"
+case "$cmd" in
+  demo)
+    install_missing
+    configure_and_build
+    exec "$build/apps/stelvan-demo/stelvan-demo" --app-path "$here/data"
+    ;;
+  test)
+    install_missing
+    configure_and_build
+    export QT_QPA_PLATFORM=offscreen
+    cd "$build"
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    ;;
+  build)
+    install_missing
+    configure_and_build
+    ;;
+  *)
+    echo "usage: ./run.sh demo | test | build" >&2
+    exit 2
+    ;;
+esac
