@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 #include "util/Tools.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -166,6 +167,8 @@ TEST_F(Component, CloseAndEscapeAskTheHostToCloseTheModule) {
   auto c = make();
   c->Display(db, QStringLiteral("Corvane"), &host);
   c->show();
+  QApplication::setActiveWindow(c.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c.get()));
   QSignalSpy spy(c.get(), &Stelvan::LabelTypeChanged);
   find<QToolButton>(*c, "cmdClose")->click();
   find<QLineEdit>(*c, "txtFindBy")->setFocus();
@@ -216,11 +219,13 @@ TEST_F(Component, ListKindsArrangeThePrintOptions) {
   auto shown = [&](QWidget* w) { return w->isVisibleTo(c.get()); };
 
   EXPECT_TRUE(shown(exclude));
-  EXPECT_EQ(exclude->x() - acct->x(), acct->x() - phone->x());
+  auto left = [](QWidget* w) { return w->property("leftTwips").toInt(); };
+  EXPECT_EQ(left(exclude) - left(acct), left(acct) - left(phone));
+  EXPECT_EQ(left(lastFirst), 4800);
   c->setLabelType(1);
   EXPECT_TRUE(shown(find<QGroupBox>(*c, "fraBirthday")));
   EXPECT_FALSE(shown(exclude));
-  EXPECT_EQ(lastFirst->x(), acct->x());
+  EXPECT_EQ(left(lastFirst), left(acct));
   c->setLabelType(3);
   EXPECT_TRUE(shown(mnemonic));
   EXPECT_FALSE(shown(acct));
@@ -230,7 +235,7 @@ TEST_F(Component, ListKindsArrangeThePrintOptions) {
   EXPECT_FALSE(shown(phone));
   EXPECT_FALSE(shown(mnemonic));
   EXPECT_TRUE(shown(lastFirst));
-  EXPECT_EQ(lastFirst->x(), phone->x());
+  EXPECT_EQ(left(lastFirst), left(phone));
 }
 
 TEST_F(Component, TemplateChoiceDefaultsAndUnsavedEditsAreDropped) {
