@@ -588,7 +588,7 @@ void Stelvan::Impl::arrangePrintOptions(int kind) {
   TwipsRow* row = v.printOptions;
   const int phoneLeft = row->leftTwips(v.chkPrintPhoneNumber);
   const int acctLeft = row->leftTwips(v.chkPrintAccountNumber);
-  const int width = 1500;
+  const int width = 1450;
   row->place(v.chkPrintMnemonic, acctLeft, width);
   v.chkPrintPhoneNumber->setVisible(kind != 4);
   v.chkPrintAccountNumber->setVisible(kind <= 2);
@@ -596,7 +596,7 @@ void Stelvan::Impl::arrangePrintOptions(int kind) {
   v.chkExcludeAddress->setVisible(kind == 0);
   v.chkLastNameFirst->setVisible(kind != 3);
   if (kind == 0) {
-    row->place(v.chkExcludeAddress, acctLeft + (acctLeft - phoneLeft), width);
+    row->place(v.chkExcludeAddress, acctLeft + (acctLeft - phoneLeft), 1750);
     row->place(v.chkLastNameFirst, 4800, 2400);
     v.cmdPatLabFindNow->setDefault(true);
   } else if (kind == 1 || kind == 2) {

@@ -89,7 +89,12 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
   }
 }
 
-int TwipsRow::pixels(int twips) const { return twips * logicalDpiX() / 1440; }
+// The places are those of a dialog unit grid made for an 8-point dialog
+// font; a wider font widens the grid so captions are never cut.
+int TwipsRow::pixels(int twips) const {
+  const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.5);
+  return qRound(twips * scale * logicalDpiX() / 1440.0);
+}
 
 void TwipsRow::place(QWidget* child, int leftTwips, int widthTwips) {
   child->setGeometry(pixels(leftTwips), 0, pixels(widthTwips), child->sizeHint().height());
@@ -141,9 +146,9 @@ StelvanView::StelvanView(QWidget* owner) {
   chkPrintMnemonic = named(new QCheckBox(QStringLiteral("Print &Mnemonic"), printOptions), "chkPrintMnemonic");
   chkLastNameFirst = named(new QCheckBox(QStringLiteral("Print Last Name First"), printOptions), "chkLastNameFirst");
   chkExcludeAddress = named(new QCheckBox(QStringLiteral("Exclude Address"), printOptions), "chkExcludeAddress");
-  printOptions->place(chkPrintPhoneNumber, 100, 1500);
-  printOptions->place(chkPrintAccountNumber, 1650, 1500);
-  printOptions->place(chkExcludeAddress, 3200, 1550);
+  printOptions->place(chkPrintPhoneNumber, 100, 1450);
+  printOptions->place(chkPrintAccountNumber, 1550, 1450);
+  printOptions->place(chkExcludeAddress, 3000, 1750);
   printOptions->place(chkLastNameFirst, 4800, 2400);
   printOptions->setMinimumHeight(printOptions->sizeHint().height());
   root->addWidget(printOptions);
