@@ -1,0 +1,90 @@
+#include "merge/PatientQueries.h"
+
+namespace stelvan::PatientQueries {
+
+SqlStatement PolicySQL(int insOrder, qint64 ptNum) {
+  return {QStringLiteral("SELECT * FROM PatIns WHERE InsOrder = ? AND PtNum = ?"), {insOrder, ptNum}};
+}
+
+SqlStatement CarrierSQL(qint64 insNum) { return {QStringLiteral("SELECT * FROM InsIdent WHERE Insnum = ?"), {insNum}}; }
+
+SqlStatement DoctorNameSQL(const QString& doc) {
+  return {QStringLiteral("SELECT Name FROM DocIdent WHERE Typ = 'A'  AND Doc = ?"), {doc}};
+}
+
+SqlStatement DoctorSQL(const QString& doc) {
+  return {QStringLiteral("SELECT * FROM DocIdent WHERE Typ = 'A' AND Doc = ?"), {doc}};
+}
+
+SqlStatement BillToOtherSQL(qint64 ptNum) { return {QStringLiteral("SELECT * FROM BillOthe WHERE PtNum = ?"), {ptNum}}; }
+
+SqlStatement ReferralSQL(qint64 refNum) { return {QStringLiteral("SELECT * FROM Ref WHERE RefNum = ?"), {refNum}}; }
+
+SqlStatement AppointmentsSQL(const SqlDialect& dialect, qint64 ptNum, const QDate& today) {
+  return {QStringLiteral("SELECT StartDate FROM Appointment  WHERE Pid = ? AND StartDate > ? ORDER BY StartDate"),
+          {ptNum, dialect.dateValue(today)}};
+}
+
+SqlStatement LatestChargeSQL(qint64 ptNum) {
+  return {QStringLiteral("SELECT TrNum, Explan, CaseNum, Dte, ICD9_1, ICD9_2, ICD9_3, ICD9_4 FROM PostFile "
+                         "WHERE PtNum = ? AND Typ = 'C' ORDER BY TrNum DESC LIMIT 1"),
+          {ptNum}};
+}
+
+SqlStatement TypeSumSQL(SumOf expression, QChar type, qint64 ptNum) {
+  const QString e = expression == SumOf::Amount ? QStringLiteral("Amount") : QStringLiteral("Amount-Applied");
+  QString first, second;
+  if (type == QLatin1Char('C')) {
+    first = QStringLiteral("C");
+    second = QStringLiteral("D");
+  } else if (type == QLatin1Char('P')) {
+    first = QStringLiteral("P");
+    second = QStringLiteral("X");
+  }
+  return {QStringLiteral("SELECT SUM(") + e + QStringLiteral(") AS theSum FROM postfile WHERE (Typ = ? OR Typ = ?) AND ptnum = ?"),
+          {first, second, ptNum}};
+}
+
+SqlStatement AgedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum) {
+  const QDate start = today.addDays(-(days == 121 ? 120 : days));
+  const QDate end = start.addDays(30);
+  if (days > 120)
+    return {QStringLiteral("SELECT SUM(Amount-Applied) as ChrgBal FROM Postfile WHERE Dte <= ? "
+                           "AND (Typ = 'C' OR Typ = 'D') AND Ptnum = ?"),
+            {dialect.dateValue(start), ptNum}};
+  return {QStringLiteral("SELECT SUM(Amount-Applied) as ChrgBal FROM Postfile WHERE Dte > ? AND Dte <= ? "
+                         "AND (Typ = 'C' OR Typ = 'D') AND Ptnum = ?"),
+          {dialect.dateValue(start), dialect.dateValue(end), ptNum}};
+}
+
+SqlStatement UnpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum) {
+  auto sum = [](const char* typ, const char* as) {
+    return QStringLiteral(" SUM(") +
+           SqlDialect::iif(QStringLiteral("Typ='%1'").arg(QLatin1String(typ)), QStringLiteral("Amount"), QStringLiteral("0.00")) +
+           QStringLiteral(") AS ") + QLatin1String(as);
+  };
+  return {QStringLiteral("SELECT ") + sum("C", "TotChrgs") + QLatin1Char(',') + sum("P", "TotPmts") + QLatin1Char(',') +
+              sum("X", "TotCredits") + QLatin1Char(',') + sum("D", "TotDebits") +
+              QStringLiteral(" FROM IdentFil INNER JOIN PostFile ON IdentFil.PtNum = PostFile.PtNum WHERE Posted<>") +
+              dialect.trueLiteral() + QStringLiteral(" AND IdentFil.PtNum = ? GROUP BY IdentFil.PtNum"),
+          {ptNum}};
+}
+
+SqlStatement DuesSQL(qint64 ptNum) {
+  auto due = [](const QString& share, const QString& paidBy, const char* as) {
+    return QStringLiteral(" SUM(") +
+           SqlDialect::iif(QStringLiteral("Typ = 'C' OR Typ = 'D'"), share,
+                           SqlDialect::iif(QStringLiteral("Typ = 'P' AND ") + paidBy, QStringLiteral("-(Amount - Applied)"),
+                                           QStringLiteral("0.00"))) +
+           QStringLiteral(") AS ") + QLatin1String(as);
+  };
+  return {QStringLiteral("SELECT") + due(QStringLiteral("Ins1"), QStringLiteral("Explan = 'Ins.1'"), "Ins1Due") +
+              QLatin1Char(',') +
+              due(QStringLiteral("Ins2"), QStringLiteral("Explan <> 'Ins.1' AND SUBSTR(Explan, 1, 3) = 'Ins'"), "Ins2Due") +
+              QLatin1Char(',') + due(QStringLiteral("PtNt"), QStringLiteral("Explan = 'Patnt'"), "PatientDue") +
+              QLatin1Char(',') + due(QStringLiteral("Other"), QStringLiteral("Explan = 'Other'"), "OtherDue") +
+              QStringLiteral(" FROM PostFile  WHERE PtNum = ?"),
+          {ptNum}};
+}
+
+}  // namespace stelvan::PatientQueries

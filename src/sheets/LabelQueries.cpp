@@ -1,0 +1,75 @@
+#include "sheets/LabelQueries.h"
+
+namespace stelvan {
+namespace {
+
+QVariant keyValue(const QString& key) {
+  bool ok = false;
+  const qlonglong n = key.trimmed().toLongLong(&ok);
+  return ok ? QVariant(n) : QVariant(key.trimmed());
+}
+
+QDate firstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+
+}  // namespace
+
+SqlStatement BuildLabelSQL(int kind, const QString& key) {
+  QString base;
+  QString keyFilter;
+  QString order;
+  switch (kind) {
+    case 0: case 1: case 2:
+      base = QStringLiteral("SELECT * FROM Identfil");
+      keyFilter = QStringLiteral("PtNum=?");
+      order = QStringLiteral("Lastnam");
+      break;
+    case 3:
+      base = QStringLiteral("SELECT CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone FROM InsIdent");
+      keyFilter = QStringLiteral("InsIdent.InsNum=?");
+      order = QStringLiteral("CorpName");
+      break;
+    case 4:
+      base = QStringLiteral("SELECT Id, Ref_Last, Ref_First, Ref_Int, Address, City, State, Zip FROM Ref ");
+      keyFilter = QStringLiteral("Ref.RefNum=?");
+      order = QStringLiteral("Ref_Last");
+      break;
+    default:
+      return {};
+  }
+  SqlStatement s;
+  s.text = base;
+  if (!key.trimmed().isEmpty()) {
+    s.text += QStringLiteral(" WHERE ") + keyFilter;
+    s.values << keyValue(key);
+  }
+  s.text += QStringLiteral(" ORDER BY ") + order;
+  return s;
+}
+
+SqlStatement BirthdayListSQL(const SqlDialect& dialect, const QDate& dobMonth, bool withinYears, const QDate& start,
+                             const QDate& end) {
+  const QString birthday = QStringLiteral("Birthday");
+  SqlStatement s{QStringLiteral("SELECT * FROM Identfil WHERE ") + dialect.monthOf(birthday) + QStringLiteral(" = ?"),
+                 {dobMonth.month()}};
+  if (withinYears) {
+    s.text += QStringLiteral(" AND (") + dialect.yearOf(birthday) + QStringLiteral(" >= ? AND ") +
+              dialect.yearOf(birthday) + QStringLiteral(" <= ?)");
+    s.values << start.year() << end.year();
+  }
+  s.text += QStringLiteral(" ORDER BY Lastnam");
+  return s;
+}
+
+SqlStatement RecallListSQL(const SqlDialect& dialect, const QDate& date) {
+  const QDate first = firstOfMonth(date);
+  return {QStringLiteral("SELECT * FROM Identfil WHERE Recall >= ? AND Recall < ? ORDER BY Lastnam"),
+          {dialect.dateValue(first), dialect.dateValue(first.addMonths(1))}};
+}
+
+SqlStatement ClearRecallSQL(const SqlDialect& dialect, const QDate& date) {
+  const QDate first = firstOfMonth(date);
+  return {QStringLiteral("UPDATE IdentFil SET Recall = NULL  WHERE Recall >= ? AND Recall < ?"),
+          {dialect.dateValue(first), dialect.dateValue(first.addMonths(1))}};
+}
+
+}  // namespace stelvan

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A private PostgreSQL server for the test run: its own folder, a loopback
+# port, trust authentication for this machine only, no system service.
+# usage: pg-test-server.sh start DIR PORT   (prints the connection URL)
+#        pg-test-server.sh stop DIR
+set -euo pipefail
+action="$1"
+dir="$2"
+bindir="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
+[ -n "$bindir" ] || { echo "PostgreSQL server binaries not found" >&2; exit 1; }
+
+# The server refuses to run as root; root runs it as the postgres account.
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+case "$action" in
+  start)
+    port="$3"
+    mkdir -p "$dir"
+    if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
+    if [ ! -f "$dir/data/PG_VERSION" ]; then
+      as_owner "$bindir/initdb" -D "$dir/data" --auth=trust --no-locale --encoding=UTF8 -U stelvan >"$dir/initdb.log" 2>&1
+    fi
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off -c synchronous_commit=off" start >/dev/null
+    as_owner "$bindir/psql" -h 127.0.0.1 -p "$port" -U stelvan -d postgres -tAc \
+      "SELECT 1 FROM pg_database WHERE datname='stelvan_test'" | grep -q 1 ||
+      as_owner "$bindir/createdb" -h 127.0.0.1 -p "$port" -U stelvan stelvan_test
+    echo "postgresql://stelvan@127.0.0.1:$port/stelvan_test"
+    ;;
+  stop)
+    if [ -f "$dir/data/postmaster.pid" ]; then
+      as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
+    fi
+    ;;
+  *)
+    echo "usage: $0 start DIR PORT | stop DIR" >&2
+    exit 2
+    ;;
+esac
