@@ -11,6 +11,7 @@ packages=(
   libpugixml-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth poppler-utils
+  postgresql
 )
 
 as_root() {
@@ -47,6 +48,14 @@ case "$cmd" in
     install_missing
     configure_and_build
     export QT_QPA_PLATFORM=offscreen
+    # Every database test runs on PostgreSQL too: a private server for this run only.
+    pgdir="$build/pgtest"
+    "$here/tools/pg-test-server.sh" stop "$pgdir"
+    port=55432
+    while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+    STELVAN_TEST_PG_URL="$("$here/tools/pg-test-server.sh" start "$pgdir" "$port")"
+    export STELVAN_TEST_PG_URL
+    trap '"$here/tools/pg-test-server.sh" stop "$pgdir"' EXIT
     cd "$build"
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600
     ;;

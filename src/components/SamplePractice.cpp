@@ -171,7 +171,7 @@ class Generator {
       case 2: return a + b + c;
       case 3: return QStringLiteral("%1-%2").arg(b, c);
       case 4: return QStringLiteral("(%1)%2-%3").arg(a, b, c);
-      case 5: return QString();
+      case 5: return QStringLiteral("");
       case 6: return nullText();
       default: return QStringLiteral("%1-%2-%3").arg(a, b, c);
     }
@@ -249,8 +249,8 @@ class Generator {
       QStringList titles = female ? QStringList{"Ms.", "Mrs.", "Miss", "Dr.", ""} : QStringList{"Mr.", "Dr.", "Rev.", ""};
       const QString title = birthday.year() > 2008 ? QString() : pick(titles);
       pat.add({pt, last, first,
-               chance(0.7) ? QVariant(QString(QChar(u'A' + uniform(0, 25)))) : (chance(0.5) ? QVariant(QString()) : nullText()),
-               title.isEmpty() ? (chance(0.5) ? nullText() : QVariant(QString())) : QVariant(title),
+               chance(0.7) ? QVariant(QString(QChar(u'A' + uniform(0, 25)))) : (chance(0.5) ? QVariant(QStringLiteral("")) : nullText()),
+               title.isEmpty() ? (chance(0.5) ? nullText() : QVariant(QStringLiteral(""))) : QVariant(title),
                QStringLiteral("%1 %2").arg(uniform(1, 9999)).arg(pick(kStreets)),
                chance(0.25) ? QVariant(QStringLiteral("Apt %1%2").arg(uniform(1, 40)).arg(QChar(u'A' + uniform(0, 5)))) : nullText(),
                place.city, place.state, zip(place),

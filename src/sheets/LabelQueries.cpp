@@ -3,17 +3,11 @@
 namespace stelvan {
 namespace {
 
-QVariant keyValue(const QString& key) {
-  bool ok = false;
-  const qlonglong n = key.trimmed().toLongLong(&ok);
-  return ok ? QVariant(n) : QVariant(key.trimmed());
-}
-
 QDate firstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 
 }  // namespace
 
-SqlStatement BuildLabelSQL(int kind, const QString& key) {
+SqlStatement BuildLabelSQL(int kind, std::optional<qint64> key) {
   QString base;
   QString keyFilter;
   QString order;
@@ -38,9 +32,9 @@ SqlStatement BuildLabelSQL(int kind, const QString& key) {
   }
   SqlStatement s;
   s.text = base;
-  if (!key.trimmed().isEmpty()) {
+  if (key) {
     s.text += QStringLiteral(" WHERE ") + keyFilter;
-    s.values << keyValue(key);
+    s.values << *key;
   }
   s.text += QStringLiteral(" ORDER BY ") + order;
   return s;

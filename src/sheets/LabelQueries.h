@@ -10,8 +10,8 @@
 namespace stelvan {
 
 // The records of a list kind (0..4); with a key, only the record with that
-// number (PtNum, InsNum or RefNum). An empty key text means the whole table.
-SqlStatement BuildLabelSQL(int kind, const QString& key = {});
+// number (PtNum, InsNum or RefNum); without, the whole table.
+SqlStatement BuildLabelSQL(int kind, std::optional<qint64> key = std::nullopt);
 // Patients born in the month of dobMonth, optionally within the years of start and end.
 SqlStatement BirthdayListSQL(const SqlDialect& dialect, const QDate& dobMonth, bool withinYears, const QDate& start,
                              const QDate& end);
