@@ -5,7 +5,7 @@
 #        pg-test-server.sh stop DIR
 set -euo pipefail
 action="$1"
-dir="$2"
+dir="$(realpath -m "$2")"
 bindir="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
 [ -n "$bindir" ] || { echo "PostgreSQL server binaries not found" >&2; exit 1; }
 

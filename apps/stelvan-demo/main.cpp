@@ -1,10 +1,15 @@
 #include "DemoHost.h"
 
+#include "components/Database.h"
+#include "components/Recordset.h"
+#include "components/SamplePractice.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -29,11 +34,17 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     dbFile = folder + QStringLiteral("/practice.sqlite");
   }
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("practice"));
-  db.setDatabaseName(dbFile);
-  if (!db.open()) {
-    std::fprintf(stderr, "Cannot open the practice database %s: %s\n", qPrintable(dbFile),
-                 qPrintable(db.lastError().text()));
+  const bool fresh = !QFileInfo::exists(dbFile);
+  QSqlDatabase db;
+  try {
+    db = stelvan::openPracticeDatabase(dbFile, QStringLiteral("practice"));
+    if (fresh) {
+      std::fprintf(stderr, "Creating the sample practice in %s\n", qPrintable(dbFile));
+      stelvan::createSamplePractice(db, {});
+    }
+  } catch (const stelvan::DatabaseError& e) {
+    if (fresh) QFile::remove(dbFile);
+    std::fprintf(stderr, "Cannot open the practice database %s: %s\n", qPrintable(dbFile), qPrintable(e.description()));
     return 1;
   }
   DemoHost host(parser.value(appPath), db);

@@ -1,0 +1,97 @@
+// The practice database at a large practice's size: generating it, opening
+// the whole patient list, and the label report's one-patient lookups.
+// PostgreSQL runs need STELVAN_TEST_PG_URL (./run.sh test prints how it starts one).
+
+#include "components/Database.h"
+#include "components/Recordset.h"
+#include "components/SamplePractice.h"
+#include "sheets/LabelQueries.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kPatients = 100000;
+
+QString target(int engine, const QTemporaryDir& dir) {
+  return engine == 0 ? dir.filePath(QStringLiteral("practice.sqlite")) : qEnvironmentVariable("STELVAN_TEST_PG_URL");
+}
+
+// One generated practice per engine, shared by the reading benchmarks.
+QSqlDatabase practice(int engine) {
+  static QTemporaryDir dir;
+  static bool made[2] = {false, false};
+  const QString name = QStringLiteral("bench%1").arg(engine);
+  if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
+  QSqlDatabase db = stelvan::openPracticeDatabase(target(engine, dir), name);
+  if (!made[engine]) {
+    stelvan::SamplePracticeOptions o;
+    o.patients = kPatients;
+    o.seed = 11;
+    stelvan::createSamplePractice(db, o);
+    made[engine] = true;
+  }
+  return db;
+}
+
+bool available(benchmark::State& state, int engine) {
+  if (engine == 1 && qEnvironmentVariable("STELVAN_TEST_PG_URL").isEmpty()) {
+    state.SkipWithError("STELVAN_TEST_PG_URL not set");
+    return false;
+  }
+  return true;
+}
+
+void BM_Generate100kPatients(benchmark::State& state) {
+  const int engine = static_cast<int>(state.range(0));
+  if (!available(state, engine)) return;
+  QTemporaryDir dir;
+  QSqlDatabase db = stelvan::openPracticeDatabase(target(engine, dir), QStringLiteral("gen%1").arg(engine));
+  for (auto _ : state) {
+    stelvan::SamplePracticeOptions o;
+    o.patients = kPatients;
+    benchmark::DoNotOptimize(stelvan::createSamplePractice(db, o).postings);
+  }
+  db.close();
+}
+BENCHMARK(BM_Generate100kPatients)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_OpenPatientList(benchmark::State& state) {
+  const int engine = static_cast<int>(state.range(0));
+  if (!available(state, engine)) return;
+  const QSqlDatabase db = practice(engine);
+  for (auto _ : state) {
+    const stelvan::Recordset rs = stelvan::Recordset::open(db, stelvan::BuildLabelSQL(0));
+    if (rs.RecordCount() != kPatients) state.SkipWithError("wrong row count");
+  }
+}
+BENCHMARK(BM_OpenPatientList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TenThousandPatientLookups(benchmark::State& state) {
+  const int engine = static_cast<int>(state.range(0));
+  if (!available(state, engine)) return;
+  const QSqlDatabase db = practice(engine);
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> pick(1, kPatients);
+  for (auto _ : state) {
+    for (int i = 0; i < 10000; ++i) {
+      const stelvan::Recordset rs = stelvan::Recordset::open(db, stelvan::BuildLabelSQL(0, pick(rng)));
+      benchmark::DoNotOptimize(rs.RecordCount());
+    }
+  }
+}
+BENCHMARK(BM_TenThousandPatientLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
