@@ -233,3 +233,7 @@ void SetTopMost(QWidget& window, bool onTop) {
 
 }  // namespace Tools
 }  // namespace stelvan
+
+namespace stelvan::Tools {
+QString ShortDate(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString(); }
+}  // namespace stelvan::Tools

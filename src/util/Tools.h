@@ -2,6 +2,7 @@
 // Small file, folder, path, text and format routines. Paths use "/" where a
 // Windows program would use "\"; a drive root becomes the filesystem root.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -79,6 +80,8 @@ bool TryParseDouble(const QVariant& value, double& number);
 // A month or year of 0 is replaced by the current one and written back.
 int DaysInMonth(int& month, int& year);
 void SetTopMost(QWidget& window, bool onTop);
+// The short date form of labels and statements: month/day/four-digit year.
+QString ShortDate(const QDate& date);
 
 }  // namespace Tools
 }  // namespace stelvan
