@@ -59,7 +59,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
   const Length labelHeight = std::min(report.rtfMainLabel.height, pitch.units() > 0 ? pitch : report.rtfMainLabel.height);
   int rows = 1;
   if (pitch.units() > 0)
-    while (top + pitch * rows + labelHeight <= bottom) ++rows;
+    while ((report.maxRowsPerPage <= 0 || rows < report.maxRowsPerPage) && top + pitch * rows + labelHeight <= bottom) ++rows;
   doc.columns = columns;
   doc.rowsPerPage = rows;
   const int perPage = rows * columns;

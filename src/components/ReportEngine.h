@@ -81,6 +81,8 @@ class Report {
   Length detailHeight;
   int columnCount = 1;
   Length columnSpacing;
+  // The most detail rows a page may hold (a sheet's rows); 0: as many as fit.
+  int maxRowsPerPage = 0;
   Length pageHeaderHeight;
   Length pageFooterHeight;
   RichTextControl rtfMainLabel;

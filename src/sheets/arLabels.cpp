@@ -33,6 +33,7 @@ void arLabels::DataInitialize() {
   detailHeight = g.vPitch;
   columnCount = g.across;
   columnSpacing = g.hPitch - g.width;
+  maxRowsPerPage = g.down;
   rtfMainLabel.height = g.height;
   rtfMainLabel.width = g.width;
   rtfMainLabel.left = g.sideMargin;
