@@ -18,7 +18,8 @@ struct SilentUi final : stelvan::UserInterface {
   stelvan::MsgAnswer message(const stelvan::MessageRequest&) override { return stelvan::MsgAnswer::Ok; }
   void balloon(const stelvan::BalloonRequest&) override {}
   std::optional<QString> openFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<stelvan::SavedFile> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
+  bool choosePrinter(QPrinter&, stelvan::PrintRange&) override { return false; }
   std::optional<stelvan::FontChoice> chooseFont(const stelvan::FontChoice&) override { return std::nullopt; }
   std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
   int execModal(QDialog&) override { return 0; }

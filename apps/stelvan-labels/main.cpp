@@ -38,7 +38,8 @@ class ConsoleUserInterface final : public stelvan::UserInterface {
   }
   void balloon(const stelvan::BalloonRequest& r) override { std::fprintf(stderr, "%s\n", qPrintable(r.text.trimmed())); }
   std::optional<QString> openFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<stelvan::SavedFile> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
+  bool choosePrinter(QPrinter&, stelvan::PrintRange&) override { return false; }
   std::optional<stelvan::FontChoice> chooseFont(const stelvan::FontChoice&) override { return std::nullopt; }
   std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
   int execModal(QDialog&) override { return 0; }

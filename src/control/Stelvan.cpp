@@ -2,7 +2,12 @@
 
 #include "control/StartPosition.h"
 #include "control/StelvanView.h"
+#include "components/ReportRenderer.h"
+#include "output/Dialogs.h"
+#include "output/PrinterInfo.h"
 #include "output/frmPreview.h"
+#include "sheets/LabelQueries.h"
+#include "sheets/arLabels.h"
 #include "settings/CXMLReg.h"
 #include "sheets/LabelCatalogue.h"
 #include "util/ErrorReporter.h"
@@ -21,6 +26,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -152,6 +159,10 @@ struct Stelvan::Impl {
   void ValidateYearRange(QDateEdit* changed);
   void chooseFont();
 
+  // --- the label job -----------------------------------------------------
+  void ProcessLabels();
+  void GetPrinterInfo();
+
   // --- start position and copies ----------------------------------------
   void setStartEnabled(bool enabled);
   void step(QLineEdit* box, bool up, int bound);
@@ -192,7 +203,7 @@ Stelvan::Stelvan(QWidget* parent, std::unique_ptr<UserInterface> ui, std::unique
   d->settings = std::make_unique<CXMLReg>(d->reporter);
   d->settings->setAppName(Tools::CurrentUserName());
   d->settings->setAppPath(settingsFolder.isEmpty() ? defaultSettingsFolder() : settingsFolder);
-  d->preview = std::make_unique<frmPreview>();
+  d->preview = std::make_unique<frmPreview>(*d->ui, *d->settings);
   d->preview->setProgramUnloadOnly(true);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int screenTwips = screen ? qRound(screen->geometry().height() * 1440.0 / screen->logicalDotsPerInchY()) : 0;
@@ -375,6 +386,14 @@ void Stelvan::Impl::wire() {
   stepper(v.updCopies, v.txtCopies, &Impl::numDown);
 
   QObject::connect(v.cmdClose, &QToolButton::clicked, q, [this] { emit q->LabelTypeChanged(-1); });
+  QObject::connect(v.cmdPreview, &QPushButton::clicked, q, [this] {
+    previewMode = true;
+    ProcessLabels();
+  });
+  QObject::connect(v.cmdPrint, &QPushButton::clicked, q, [this] {
+    previewMode = false;
+    ProcessLabels();
+  });
 
   auto shortcut = [this](const QKeySequence& keys, auto&& action) {
     auto* s = new QShortcut(keys, q);
@@ -673,6 +692,143 @@ void Stelvan::Impl::chooseFont() {
     labelFont.size = chosen->size;
     labelFont.bold = chosen->bold;
     labelFont.italic = chosen->italic;
+  }
+}
+
+void Stelvan::Impl::GetPrinterInfo() {
+  trace(QStringLiteral("GetPrinterInfo"));
+  try {
+    QPrinter printer(QPrinter::HighResolution);
+    const PrinterGeometry g = stelvan::GetPrinterInfo(printer);
+    printerGeometry = {g.left, g.top, g.right, g.bottom, g.printableWidth};
+  } catch (const std::exception& e) {
+    reporter.ReportError(QStringLiteral("Stelvans"), QStringLiteral("GetPrinterInfo"), errorText(0, QString::fromLocal8Bit(e.what())));
+  }
+}
+
+void Stelvan::Impl::ProcessLabels() {
+  trace(QStringLiteral("ProcessLabels"));
+  StelvanView& v = *view;
+  const int stock = v.cboLabelSize->currentIndex();
+  try {
+    SaveCustomTemplateChoice();
+    auto report = std::make_unique<arLabels>(reporter);
+    report->arFontName = labelFont.name;
+    report->arFontsize = static_cast<short>(std::nearbyint(labelFont.size));  // halves go to even
+    report->arFontBold = labelFont.bold;
+    report->arFontItalic = labelFont.italic;
+    report->arFontUnderline = labelFont.underline;
+    report->arFontStrikethru = labelFont.strikethru;
+    if (stock <= 0) {
+      showBalloon(QStringLiteral("  Please select a label size!"));
+      return;
+    }
+    preview->AppName = appName;
+    preview->SectionName = kSection;
+    if (auto* hostWindow = qobject_cast<QWidget*>(host.data()); hostWindow && preview->windowState() == Qt::WindowNoState)
+      preview->setGeometry(hostWindow->geometry());
+    if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
+    preview->setWindowTitle(QStringLiteral("Labels"));
+
+    const int kind = v.cboLabelType->currentIndex();
+    report->Connection = connection;
+    report->PrintDOB = kind == 1 && v.chkPrintDOB->isChecked();
+    report->PrintPhone = v.chkPrintPhoneNumber->isChecked();
+    report->LastNameFirst = kind == 3 ? false : v.chkLastNameFirst->isChecked();
+    report->PrintAcctNum = kind == 3 ? v.chkPrintMnemonic->isChecked() : kind == 4 ? false : v.chkPrintAccountNumber->isChecked();
+    report->ExcludeAddress = v.chkExcludeAddress->isChecked();
+    if (kind == 1) {
+      report->WithinYears = v.chkWithinYears->isChecked();
+      report->DOBMonth = v.dtpMonth->date();
+      report->StartDate = v.dtpYear1->date();
+      report->EndDate = v.dtpYear2->date();
+    } else if (kind == 2) {
+      report->StartDate = v.dtpRecallDate->date();
+    }
+
+    GetLabelDims();
+    bool rowOk = false, colOk = false, copiesOk = false;
+    const int startRow = qRound(v.txtStartRow->text().trimmed().toDouble(&rowOk));
+    const int startCol = qRound(v.txtStartCol->text().trimmed().toDouble(&colOk));
+    const int copies = qRound(v.txtCopies->text().trimmed().toDouble(&copiesOk));
+    if (!rowOk || !colOk || !copiesOk) throw ToolsError(13, QStringLiteral("Type mismatch"));
+    report->Copies = copies;
+    if (startRow > numDown) {
+      v.txtStartRow->setFocus();
+      showBalloon(QStringLiteral("  Invalid row selection!"));
+      return;
+    }
+    if (startCol > numAcross) {
+      v.txtStartCol->setFocus();
+      showBalloon(QStringLiteral("  Invalid column selection!"));
+      return;
+    }
+    const bool startPoint = v.chkStartingPoint->isChecked();
+    report->AvLabelStartRow = startPoint ? startRow : 1;
+    report->AvLabelStartCol = startPoint ? startCol : 1;
+    report->AppPath = appPath;
+    report->SelectedLabel = v.cboLabelSize->currentText();
+    report->MlLabelType = static_cast<short>(kind);
+    GetPrinterInfo();
+    report->PrintHArea = printerGeometry[4] * 1440;
+    report->PrintTopOffset = printerGeometry[1] * 1440;
+    report->PrintBottomOffset = printerGeometry[3] * 1440;
+    report->PrintLeftOffset = printerGeometry[0] * 1440;
+    report->PrintRightOffset = printerGeometry[2] * 1440;
+
+    // The sheet is the printer's paper when there is a printer, else the stock's own.
+    ReportRunOptions run;
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (!defaultPrinter.isNull()) {
+      const QRectF paper = QPrinter(defaultPrinter, QPrinter::HighResolution).pageLayout().fullRectPoints();
+      run.pageWidth = Length::points(paper.width());
+      run.pageHeight = Length::points(paper.height());
+    } else {
+      const PaperSize paper = PaperFor(GetLabelGeometry(appPath, report->SelectedLabel, reporter), report->SelectedLabel);
+      run.pageWidth = paper.width;
+      run.pageHeight = paper.height;
+      if (report->PrintHArea <= 0) report->PrintHArea = paper.width.toTwips();
+    }
+
+    if (previewMode) {
+      preview->setReportSource(std::move(report), run);
+      ui->execModal(*preview);
+    } else {
+      const ReportDocument doc = runReport(*report, run);
+      QPrinter printer(QPrinter::HighResolution);
+      clsPrintDialog range;
+      range.setMax(static_cast<int>(doc.pages.size()));
+      range.setMin(1);
+      range.setToPage(static_cast<int>(doc.pages.size()));
+      range.setFromPage(1);
+      if (!doc.pages.empty() && range.ShowPrinter(*ui, printer)) {
+        printer.setFullPage(true);
+        BusyPointer busy(*ui);
+        if (!paintReport(printer, doc, range.FromPage() - 1, range.ToPage() - 1))
+          throw ToolsError(482, QStringLiteral("Printer error: the print job could not be started"));
+      }
+    }
+
+    if (kind == 2 && v.chkClearDate->isChecked() &&
+        ui->message({QStringLiteral("Clear Recall Dates?"), QStringLiteral("Recall Dates"), MsgIcon::Question,
+                     MsgButtons::YesNo}) == MsgAnswer::Yes)
+      Recordset::execute(connection, ClearRecallSQL(SqlDialect::of(connection), v.dtpRecallDate->date()));
+    preview->clearReportSource();
+  } catch (const std::exception& e) {
+    int number = 0;
+    QString description = QString::fromLocal8Bit(e.what());
+    if (const auto* t = dynamic_cast<const ToolsError*>(&e)) {
+      number = t->number();
+      description = t->description();
+    } else if (const auto* d = dynamic_cast<const DatabaseError*>(&e)) {
+      number = d->number();
+      description = d->description();
+    }
+    QString text = errorText(number, description);
+    if (description.contains(QLatin1String("disconnected")) || description.toLower().contains(QLatin1String("print")))
+      text += QStringLiteral("\r\nThis is probably caused by the printer or printer server being turned off.");
+    reporter.ReportError(kObject, QStringLiteral("ProcessLabels"), text);
+    preview->clearReportSource();
   }
 }
 

@@ -1,33 +1,117 @@
 #pragma once
-// The report preview window the component creates once and reuses for every
-// label job. Closing it hides it; with ProgramUnloadOnly only the program
-// may really close it.
+// The report preview: pages shown with zoom, navigation and a ruler, printed
+// at exact geometry, and exported to text, PDF, HTML, RTF and Excel. The
+// component creates it once and reuses it; the user's close only hides it.
+
+#include "components/ReportEngine.h"
+#include "output/Exports.h"
 
 #include <QDialog>
 
+#include <atomic>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
 namespace stelvan {
+
+class CXMLReg;
+class ReportViewer;
+class UserInterface;
 
 class frmPreview : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmPreview(QWidget* parent = nullptr);
+  frmPreview(UserInterface& ui, CXMLReg& settings, QWidget* parent = nullptr);
+  ~frmPreview() override;
 
+  // The report to show; it runs (with progress and Stop) when the window is shown.
+  void setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options = {});
+  Report* ReportSource() const { return report_.get(); }
+  void clearReportSource();
+  // Runs the attached report now; returns the pages it laid out.
+  std::shared_ptr<const ReportDocument> generate();
+  std::shared_ptr<const ReportDocument> pages() const { return doc_; }
+
+  QString AppName, SectionName, AppPath, Heading1, Heading2, SubHeading, TmpFile, BBFileName;
+  bool UseStoredLocation = false;
+  bool IsBatchBilling = false;
+  bool IsBBAutoSave = false;
   bool ProgramUnloadOnly() const { return programUnloadOnly_; }
   void setProgramUnloadOnly(bool value) { programUnloadOnly_ = value; }
+
   // Closes the window for good, whatever ProgramUnloadOnly says.
   void unload();
+
+  ReportViewer* viewer() const { return arv_; }
+  QMenu* fileMenu() const { return mnuFile_; }
+
+ public slots:
+  void miFTextExport_Click();
+  void miFPDFExport_Click();
+  void miFHTMLExport_Click();
+  void miFRTFExport_Click();
+  void miFExcelExport_Click();
+  void printReport();
+  void stopReport();
+  void toggleRuler();
 
  signals:
   void MouseMove(short button, short shift, float x, float y);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void exportWith(const QString& title, const QString& filter, const QString& extension,
+                  ExportError (*writer)(const ReportDocument&, const QString&));
+  void popUpFileMenu();
+  void updatePageLabel(int page, int count);
+
+  UserInterface& ui_;
+  CXMLReg& settings_;
+  ReportViewer* arv_ = nullptr;
+  QMenu* mnuFile_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QAction* stopAction_ = nullptr;
+  QLabel* pageLabel_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  std::unique_ptr<Report> report_;
+  ReportRunOptions runOptions_;
+  std::shared_ptr<const ReportDocument> doc_;
+  std::atomic<bool> stop_{false};
+  bool running_ = false;
   bool programUnloadOnly_ = false;
   bool unloading_ = false;
+  bool altDown_ = false;
+};
+
+// The options of a text export, asked before it runs.
+class frmTextExportOptions : public QDialog {
+  Q_OBJECT
+ public:
+  frmTextExportOptions(UserInterface& ui, QWidget* parent = nullptr);
+  QLineEdit* txtFileName;
+  QLineEdit* txtFieldDelimiter;
+  QLineEdit* txtPageDelimiter;
+  QCheckBox* chkSuppressBlank;
+  QCheckBox* chkUnicaode;
+  QPushButton* btnOpen;
+  QPushButton* btnOK;
+  QPushButton* btnCancel;
+  bool cancelled = true;
 };
 
 }  // namespace stelvan

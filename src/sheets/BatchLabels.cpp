@@ -25,13 +25,6 @@ struct Connection {
   }
 };
 
-// The sheet the stock is made on: A4 when it says so or cannot lie on a Letter sheet.
-bool isA4(const LabelGeometry& g, const QString& item) {
-  const Length w = g.sideMargin + g.hPitch * std::max(0, g.across - 1) + g.width;
-  const Length h = g.topMargin + g.vPitch * std::max(0, g.down - 1) + g.height;
-  return item.mid(34).startsWith(QLatin1String("A4")) || w > Length::inches(8.5) || h > Length::inches(11);
-}
-
 }  // namespace
 
 BatchLabelResult runBatchLabels(const BatchLabelRequest& r, ErrorReporter& reporter,
@@ -108,10 +101,12 @@ BatchLabelResult runBatchLabels(const BatchLabelRequest& r, ErrorReporter& repor
   report.SelectedLabel = selected;
   report.MlLabelType = static_cast<short>(r.kind);
 
-  const bool a4 = r.paper == QLatin1String("a4") || (r.paper == QLatin1String("auto") && isA4(geometry, selected));
+  const PaperSize paper = r.paper == QLatin1String("a4")       ? A4Paper()
+                          : r.paper == QLatin1String("letter") ? LetterPaper()
+                                                               : PaperFor(geometry, selected);
   ReportRunOptions run;
-  run.pageWidth = a4 ? Length::inches(210 / 25.4) : Length::inches(8.5);
-  run.pageHeight = a4 ? Length::inches(297 / 25.4) : Length::inches(11);
+  run.pageWidth = paper.width;
+  run.pageHeight = paper.height;
   // A file has no unprintable strips: the printable width is the whole sheet.
   report.PrintHArea = run.pageWidth.toTwips();
   run.progress = progress;

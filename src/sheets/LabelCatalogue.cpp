@@ -156,6 +156,17 @@ QString formatLabelItem(const QString& id, const QString& brand, const QString& 
   return line;
 }
 
+PaperSize LetterPaper() { return {Length::inches(8.5), Length::inches(11)}; }
+PaperSize A4Paper() { return {Length::inches(210 / 25.4), Length::inches(297 / 25.4)}; }
+
+PaperSize PaperFor(const LabelGeometry& g, const QString& item) {
+  const Length w = g.sideMargin + g.hPitch * std::max(0, g.across - 1) + g.width;
+  const Length h = g.topMargin + g.vPitch * std::max(0, g.down - 1) + g.height;
+  const PaperSize letter = LetterPaper();
+  const bool a4 = item.mid(34).startsWith(QLatin1String("A4")) || w > letter.width || h > letter.height;
+  return a4 ? A4Paper() : letter;
+}
+
 LabelGeometry GetLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,
                                const QString& owner) {
   LabelGeometry geometry;

@@ -74,6 +74,16 @@ class LabelCatalogue {
   std::optional<CatalogueError> error_;
 };
 
+// The sheet a stock is made on, when no printer says otherwise: A4 when its
+// list line says so or its labels cannot lie on a Letter sheet, else Letter.
+struct PaperSize {
+  Length width;
+  Length height;
+};
+PaperSize PaperFor(const LabelGeometry& geometry, const QString& itemText);
+PaperSize LetterPaper();
+PaperSize A4Paper();
+
 // One stock's line in the label-size list: an 80-column line with fixed places.
 QString formatLabelItem(const QString& id, const QString& brand, const QString& number, const QString& width,
                         const QString& height, const QString& numAcross, const QString& type);

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -163,7 +165,7 @@ std::optional<QString> QtUserInterface::openFile(const FileDialogRequest& r) {
   return dialog.selectedFiles().first();
 }
 
-std::optional<QString> QtUserInterface::saveFile(const FileDialogRequest& r) {
+std::optional<SavedFile> QtUserInterface::saveFile(const FileDialogRequest& r) {
   QFileDialog dialog(parent_, r.title, r.initialPath);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   const QStringList filters = dialogFilters(r.filter);
@@ -171,7 +173,21 @@ std::optional<QString> QtUserInterface::saveFile(const FileDialogRequest& r) {
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
   dialog.setDefaultSuffix(r.defaultExtension);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
+  return SavedFile{dialog.selectedFiles().first(), static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+bool QtUserInterface::choosePrinter(QPrinter& printer, PrintRange& range) {
+  QPrintDialog dialog(&printer, parent_);
+  dialog.setMinMax(range.minPage, range.maxPage);
+  if (range.fromPage > 0) {
+    printer.setFromTo(range.fromPage, range.toPage);
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+  }
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  range.fromPage = printer.fromPage();
+  range.toPage = printer.toPage();
+  return true;
 }
 
 std::optional<FontChoice> QtUserInterface::chooseFont(const FontChoice& current) {

@@ -15,7 +15,8 @@ class QtUserInterface final : public UserInterface {
   MsgAnswer message(const MessageRequest& request) override;
   void balloon(const BalloonRequest& request) override;
   std::optional<QString> openFile(const FileDialogRequest& request) override;
-  std::optional<QString> saveFile(const FileDialogRequest& request) override;
+  std::optional<SavedFile> saveFile(const FileDialogRequest& request) override;
+  bool choosePrinter(QPrinter& printer, PrintRange& range) override;
   std::optional<FontChoice> chooseFont(const FontChoice& current) override;
   std::optional<QColor> chooseColor(const QColor& current) override;
   int execModal(QDialog& dialog) override;

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 
 namespace stelvan {
 
@@ -47,6 +48,19 @@ struct FileDialogRequest {
   QString defaultExtension;
 };
 
+struct SavedFile {
+  QString path;
+  int filterIndex = 1;  // the 1-based filter entry the user chose
+};
+
+// Pages the user may print and the range chosen (pages from 1).
+struct PrintRange {
+  int minPage = 0;
+  int maxPage = 0;
+  int fromPage = 0;
+  int toPage = 0;
+};
+
 struct FontChoice {
   QString name = QStringLiteral("Arial");
   double size = 10.0;
@@ -65,9 +79,11 @@ class UserInterface {
   virtual void balloon(const BalloonRequest& request) = 0;
   // Empty optional: the user cancelled.
   virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
-  virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+  virtual std::optional<SavedFile> saveFile(const FileDialogRequest& request) = 0;
   virtual std::optional<FontChoice> chooseFont(const FontChoice& current) = 0;
   virtual std::optional<QColor> chooseColor(const QColor& current) = 0;
+  // The print dialog on this printer; false when the user cancelled.
+  virtual bool choosePrinter(QPrinter& printer, PrintRange& range) = 0;
   // Shows a window modally and returns its result code.
   virtual int execModal(QDialog& dialog) = 0;
   virtual void setBusy(bool busy) = 0;

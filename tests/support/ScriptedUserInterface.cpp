@@ -18,7 +18,22 @@ std::optional<QString> ScriptedUserInterface::openFile(const FileDialogRequest& 
   return f;
 }
 
-std::optional<QString> ScriptedUserInterface::saveFile(const FileDialogRequest& request) { return openFile(request); }
+std::optional<SavedFile> ScriptedUserInterface::saveFile(const FileDialogRequest& request) {
+  const auto file = openFile(request);
+  if (!file) return std::nullopt;
+  return SavedFile{*file, request.filterIndex};
+}
+
+bool ScriptedUserInterface::choosePrinter(QPrinter&, PrintRange& range) {
+  printRequests << range;
+  if (printAnswers.empty() || !printAnswers.front()) {
+    if (!printAnswers.empty()) printAnswers.pop_front();
+    return false;
+  }
+  range = *printAnswers.front();
+  printAnswers.pop_front();
+  return true;
+}
 
 std::optional<FontChoice> ScriptedUserInterface::chooseFont(const FontChoice&) {
   if (fonts.empty()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 
 namespace stelvan::testing {
 
@@ -24,12 +25,17 @@ class ScriptedUserInterface final : public UserInterface {
   MsgAnswer message(const MessageRequest& request) override;
   void balloon(const BalloonRequest& request) override { balloons << request; }
   std::optional<QString> openFile(const FileDialogRequest& request) override;
-  std::optional<QString> saveFile(const FileDialogRequest& request) override;
+  std::optional<SavedFile> saveFile(const FileDialogRequest& request) override;
+  std::deque<std::optional<PrintRange>> printAnswers;  // next answers to the print dialog (default cancel)
+  QList<PrintRange> printRequests;
+  bool choosePrinter(QPrinter& printer, PrintRange& range) override;
   std::optional<FontChoice> chooseFont(const FontChoice& current) override;
   std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-  int execModal(QDialog&) override {
+  // What the user does in a modal window (fill it in, press a button); default: nothing.
+  std::function<int(QDialog&)> onModal;
+  int execModal(QDialog& dialog) override {
     ++modalShown;
-    return 0;
+    return onModal ? onModal(dialog) : 0;
   }
   void setBusy(bool) override { ++busyCalls; }
 };

@@ -1,0 +1,125 @@
+// 30,000 composed labels to PDF, against the floor: a bare Qt loop drawing
+// the same texts at the same places into a QPdfWriter. Target: at most 1.5x.
+
+#include "components/Database.h"
+#include "components/ReportRenderer.h"
+#include "components/SamplePractice.h"
+#include "output/Exports.h"
+#include "sheets/LabelGrid.h"
+#include "sheets/arLabels.h"
+#include "util/ErrorReporter.h"
+#include "util/UserInterface.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kLabels = 30000;
+
+struct SilentUi final : stelvan::UserInterface {
+  stelvan::MsgAnswer message(const stelvan::MessageRequest&) override { return stelvan::MsgAnswer::Ok; }
+  void balloon(const stelvan::BalloonRequest&) override {}
+  std::optional<QString> openFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<stelvan::SavedFile> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
+  bool choosePrinter(QPrinter&, stelvan::PrintRange&) override { return false; }
+  std::optional<stelvan::FontChoice> chooseFont(const stelvan::FontChoice&) override { return std::nullopt; }
+  std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+  int execModal(QDialog&) override { return 0; }
+  void setBusy(bool) override {}
+};
+
+QTemporaryDir& scratch() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QSqlDatabase practice() {
+  static bool made = false;
+  const QString name = QStringLiteral("labels-bench");
+  if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
+  QSqlDatabase db = stelvan::openPracticeDatabase(scratch().filePath(QStringLiteral("p.sqlite")), name);
+  if (!made) {
+    stelvan::SamplePracticeOptions o;
+    o.patients = kLabels;
+    o.seed = 9;
+    stelvan::createSamplePractice(db, o);
+    made = true;
+  }
+  return db;
+}
+
+stelvan::ReportDocument layOut(stelvan::ErrorReporter& reporter) {
+  stelvan::arLabels report(reporter);
+  report.Connection = practice();
+  report.AppPath = QStringLiteral(STELVAN_APP_DATA);
+  report.SelectedLabel = QStringLiteral("1   Avery 5160");
+  report.PrintHArea = 8.5 * 1440;
+  report.PrintPhone = true;
+  stelvan::KeyListGrid all(QList<qint64>(kLabels, 0), kLabels);
+  report.labelGrid = &all;
+  return stelvan::runReport(report);
+}
+
+double peakMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
+void BM_ThirtyThousandLabelsToPdf(benchmark::State& state) {
+  SilentUi ui;
+  stelvan::ErrorReporter reporter(ui);
+  practice();
+  const QString file = scratch().filePath(QStringLiteral("labels.pdf"));
+  for (auto _ : state) {
+    const stelvan::ReportDocument doc = layOut(reporter);
+    if (stelvan::exportPdf(doc, file)) state.SkipWithError("export failed");
+  }
+  state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_ThirtyThousandLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FloorBareQtPdfLoop(benchmark::State& state) {
+  SilentUi ui;
+  stelvan::ErrorReporter reporter(ui);
+  // The same texts at the same places, composed beforehand: only the drawing is timed.
+  const stelvan::ReportDocument doc = layOut(reporter);
+  const QString file = scratch().filePath(QStringLiteral("floor.pdf"));
+  for (auto _ : state) {
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    painter.setFont(QFont(QStringLiteral("Arial"), 10));
+    const double dpi = writer.logicalDpiX();
+    bool first = true;
+    for (const stelvan::ReportPage& page : doc.pages) {
+      if (!first) writer.newPage();
+      first = false;
+      for (const stelvan::ReportItem& item : page.items)
+        painter.drawText(QRectF(item.textX.toInches() * dpi, item.textY.toInches() * dpi, item.textWidth.toInches() * dpi,
+                                item.textHeight.toInches() * dpi),
+                         Qt::AlignLeft | Qt::AlignTop, item.text);
+    }
+  }
+}
+BENCHMARK(BM_FloorBareQtPdfLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
