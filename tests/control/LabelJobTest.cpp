@@ -1,0 +1,146 @@
+// Display and Print from the view: the checks, the report handed to the
+// preview, and the recall clearing afterwards.
+
+#include <stelvan/Stelvan.h>
+
+#include "components/PracticeSchema.h"
+#include "components/Recordset.h"
+#include "components/SqlDialect.h"
+#include "output/frmPreview.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
+#include "util/Tools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::ScriptedUserInterface;
+using stelvan::testing::TempFolder;
+
+namespace {
+
+class NoLauncher : public Launcher {
+ public:
+  bool openDocument(const QString&, const QString&, const QString&) override { return false; }
+  bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
+};
+
+struct Job : ::testing::Test {
+  TempFolder settingsDir, appDir;
+  QObject host;
+  ScriptedUserInterface* ui = nullptr;
+  QSqlDatabase db;
+  std::unique_ptr<Stelvan> c;
+
+  void SetUp() override {
+    host.setProperty("DebugFlag", 0);
+    host.setProperty("DebugLogFile", QString());
+    static int n = 0;
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("job%1").arg(++n));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(db.open());
+    createPracticeSchema(db);
+    const SqlDialect d = SqlDialect::of(db);
+    const QList<QVariantList> rows = {{1, "Adams", "Ann", d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
+                                      {2, "Baker", "Bob", d.dateValue(QDate(1980, 4, 1)), d.dateValue(QDate(2026, 3, 31))},
+                                      {3, "Clark", "Cy", d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
+    for (const QVariantList& r : rows)
+      Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay, Recall) VALUES (?,?,?,?,?)"), r});
+    QFile::copy(QStringLiteral(STELVAN_APP_DATA "/Labels.xml"), appDir.file(QStringLiteral("Labels.xml")));
+    auto scripted = std::make_unique<ScriptedUserInterface>();
+    ui = scripted.get();
+    c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<NoLauncher>(), settingsDir.path());
+    c->setAppPath(appDir.path());
+    c->Display(db, QStringLiteral("Corvane"), &host);
+  }
+  template <typename W>
+  W* find(const char* name) {
+    return c->findChild<W*>(QLatin1String(name));
+  }
+  void press(const char* button) { find<QPushButton>(button)->click(); }
+  int labelsIn(QDialog& d) {
+    int n = 0;
+    for (const ReportPage& p : static_cast<frmPreview&>(d).pages()->pages) n += static_cast<int>(p.items.size());
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(Job, NothingHappensWithoutALabelSize) {
+  press("cmdPreview");
+  ASSERT_EQ(ui->balloons.size(), 1);
+  EXPECT_EQ(ui->balloons[0].text, QStringLiteral("  Please select a label size!"));
+  EXPECT_EQ(ui->balloons[0].title, QStringLiteral("Labels"));
+  EXPECT_EQ(ui->balloons[0].autoCloseAfterMs, 10000);
+  EXPECT_EQ(ui->modalShown, 0);
+}
+
+TEST_F(Job, TheStartPositionMustLieOnTheSheet) {
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);  // 3 across, 10 down
+  find<QLineEdit>("txtStartRow")->setText(QStringLiteral("11"));
+  press("cmdPrint");
+  find<QLineEdit>("txtStartRow")->setText(QStringLiteral("10"));
+  find<QLineEdit>("txtStartCol")->setText(QStringLiteral("4"));
+  press("cmdPreview");
+  ASSERT_EQ(ui->balloons.size(), 2);
+  EXPECT_EQ(ui->balloons[0].text, QStringLiteral("  Invalid row selection!"));
+  EXPECT_EQ(ui->balloons[1].text, QStringLiteral("  Invalid column selection!"));
+  EXPECT_EQ(ui->modalShown, 0);
+  EXPECT_TRUE(ui->printRequests.isEmpty());
+
+  find<QLineEdit>("txtCopies")->setText(QStringLiteral("two"));
+  find<QLineEdit>("txtStartCol")->setText(QStringLiteral("1"));
+  press("cmdPreview");
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Stelvan/ProcessLabels:  Error #: 13, Descr: Type mismatch"));
+}
+
+TEST_F(Job, BirthdayLabelsReachThePreview) {
+  c->setLabelType(1);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 3, 1));
+  int shown = -1;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<frmPreview&>(d).generate();
+    shown = labelsIn(d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Labels"));
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(shown, 2);  // Adams and Clark were born in March
+}
+
+TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
+  c->setLabelType(2);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QDateEdit>("dtpRecallDate")->setDate(QDate(2026, 3, 17));
+  find<QCheckBox>("chkClearDate")->setChecked(true);
+  QStringList order;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<frmPreview&>(d).generate();
+    order << QStringLiteral("preview:%1").arg(labelsIn(d));
+    return 0;
+  };
+  ui->answers.push_back(MsgAnswer::No);
+  press("cmdPreview");
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Clear Recall Dates?"));
+  EXPECT_EQ(ui->messages[0].title, QStringLiteral("Recall Dates"));
+  EXPECT_EQ(order, QStringList{"preview:2"});
+  auto recalls = [&] {
+    return Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil WHERE Recall IS NOT NULL"), {}}).integer("n");
+  };
+  EXPECT_EQ(recalls(), 3);
+
+  ui->answers.push_back(MsgAnswer::Yes);
+  press("cmdPreview");
+  EXPECT_EQ(recalls(), 1);  // March cleared; April 1 stays
+}
