@@ -8,9 +8,8 @@
 #include "sheets/LabelGrid.h"
 #include "sheets/arLabels.h"
 #include "util/ErrorReporter.h"
-#include "util/UserInterface.h"
+#include "util/ConsoleUserInterface.h"
 
-#include <QDialog>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
@@ -25,17 +24,6 @@ namespace {
 
 constexpr int kLabels = 30000;
 
-struct SilentUi final : stelvan::UserInterface {
-  stelvan::MsgAnswer message(const stelvan::MessageRequest&) override { return stelvan::MsgAnswer::Ok; }
-  void balloon(const stelvan::BalloonRequest&) override {}
-  std::optional<QString> openFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<stelvan::SavedFile> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  bool choosePrinter(QPrinter&, stelvan::PrintRange&) override { return false; }
-  std::optional<stelvan::FontChoice> chooseFont(const stelvan::FontChoice&) override { return std::nullopt; }
-  std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-  int execModal(QDialog&) override { return 0; }
-  void setBusy(bool) override {}
-};
 
 QTemporaryDir& scratch() {
   static QTemporaryDir dir;
@@ -76,7 +64,7 @@ double peakMiB() {
 }
 
 void BM_ThirtyThousandLabelsToPdf(benchmark::State& state) {
-  SilentUi ui;
+  stelvan::ConsoleUserInterface ui(true);
   stelvan::ErrorReporter reporter(ui);
   practice();
   const QString file = scratch().filePath(QStringLiteral("labels.pdf"));
@@ -89,7 +77,7 @@ void BM_ThirtyThousandLabelsToPdf(benchmark::State& state) {
 BENCHMARK(BM_ThirtyThousandLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FloorBareQtPdfLoop(benchmark::State& state) {
-  SilentUi ui;
+  stelvan::ConsoleUserInterface ui(true);
   stelvan::ErrorReporter reporter(ui);
   // The same texts at the same places, composed beforehand: only the drawing is timed.
   const stelvan::ReportDocument doc = layOut(reporter);

@@ -4,30 +4,18 @@
 #include "settings/CXMLReg.h"
 #include "sheets/LabelCatalogue.h"
 #include "util/ErrorReporter.h"
-#include "util/UserInterface.h"
+#include "util/ConsoleUserInterface.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct SilentUi final : stelvan::UserInterface {
-  stelvan::MsgAnswer message(const stelvan::MessageRequest&) override { return stelvan::MsgAnswer::Ok; }
-  void balloon(const stelvan::BalloonRequest&) override {}
-  std::optional<QString> openFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<stelvan::SavedFile> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  bool choosePrinter(QPrinter&, stelvan::PrintRange&) override { return false; }
-  std::optional<stelvan::FontChoice> chooseFont(const stelvan::FontChoice&) override { return std::nullopt; }
-  std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-  int execModal(QDialog&) override { return 0; }
-  void setBusy(bool) override {}
-};
 
 void BM_ReadUnchangedSettings(benchmark::State& state) {
-  SilentUi ui;
+  stelvan::ConsoleUserInterface ui(true);
   stelvan::ErrorReporter reporter(ui);
   QTemporaryDir dir;
   stelvan::CXMLReg store(reporter);
@@ -42,7 +30,7 @@ void BM_ReadUnchangedSettings(benchmark::State& state) {
 BENCHMARK(BM_ReadUnchangedSettings);
 
 void BM_SaveTwentyOptionsOneWrite(benchmark::State& state) {
-  SilentUi ui;
+  stelvan::ConsoleUserInterface ui(true);
   stelvan::ErrorReporter reporter(ui);
   QTemporaryDir dir;
   stelvan::CXMLReg store(reporter);

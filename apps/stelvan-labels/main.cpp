@@ -3,9 +3,8 @@
 #include "sheets/BatchLabels.h"
 #include "sheets/LabelCatalogue.h"
 #include "util/ErrorReporter.h"
-#include "util/UserInterface.h"
+#include "util/ConsoleUserInterface.h"
 
-#include <QDialog>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -28,23 +27,6 @@ int usage(const QString& why) {
   std::fprintf(stderr, "stelvan-labels: %s\n%s", qPrintable(why), kUsage);
   return 2;
 }
-
-// Messages of a job without a window go to the terminal.
-class ConsoleUserInterface final : public stelvan::UserInterface {
- public:
-  stelvan::MsgAnswer message(const stelvan::MessageRequest& r) override {
-    std::fprintf(stderr, "%s\n", qPrintable(QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-    return stelvan::MsgAnswer::Ok;
-  }
-  void balloon(const stelvan::BalloonRequest& r) override { std::fprintf(stderr, "%s\n", qPrintable(r.text.trimmed())); }
-  std::optional<QString> openFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  std::optional<stelvan::SavedFile> saveFile(const stelvan::FileDialogRequest&) override { return std::nullopt; }
-  bool choosePrinter(QPrinter&, stelvan::PrintRange&) override { return false; }
-  std::optional<stelvan::FontChoice> chooseFont(const stelvan::FontChoice&) override { return std::nullopt; }
-  std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-  int execModal(QDialog&) override { return 0; }
-  void setBusy(bool) override {}
-};
 
 int listStocks(const QString& appPath) {
   const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
@@ -158,7 +140,7 @@ int main(int argc, char** argv) {
   if (!QStringList{"pdf", "html", "htm", "xlsx", "rtf", "txt"}.contains(ext))
     return usage(QStringLiteral("--out must end in .pdf, .html, .xlsx, .rtf or .txt"));
 
-  ConsoleUserInterface ui;
+  stelvan::ConsoleUserInterface ui;
   stelvan::ErrorReporter reporter(ui);
   const bool terminal = isatty(STDERR_FILENO);
   const auto result = stelvan::runBatchLabels(r, reporter, [terminal](int labels, int pages) {

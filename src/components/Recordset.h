@@ -3,6 +3,8 @@
 // the set is opened, then walked forward, read by field name without regard
 // to letter case, and positioned again through bookmarks.
 
+#include "util/ErrorReporter.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -11,7 +13,6 @@
 #include <QVariant>
 
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace stelvan {
@@ -22,16 +23,10 @@ struct SqlStatement {
   QVariantList values;
 };
 
-class DatabaseError : public std::runtime_error {
+// A statement the database refused, or a field or row that is not there.
+class DatabaseError : public NumberedError {
  public:
-  DatabaseError(int number, const QString& description)
-      : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-  int number() const { return number_; }
-  const QString& description() const { return description_; }
-
- private:
-  int number_;
-  QString description_;
+  using NumberedError::NumberedError;
 };
 
 class Recordset {

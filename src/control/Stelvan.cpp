@@ -815,16 +815,9 @@ void Stelvan::Impl::ProcessLabels() {
       Recordset::execute(connection, ClearRecallSQL(SqlDialect::of(connection), v.dtpRecallDate->date()));
     preview->clearReportSource();
   } catch (const std::exception& e) {
-    int number = 0;
-    QString description = QString::fromLocal8Bit(e.what());
-    if (const auto* t = dynamic_cast<const ToolsError*>(&e)) {
-      number = t->number();
-      description = t->description();
-    } else if (const auto* d = dynamic_cast<const DatabaseError*>(&e)) {
-      number = d->number();
-      description = d->description();
-    }
-    QString text = errorText(number, description);
+    const auto* numbered = dynamic_cast<const NumberedError*>(&e);
+    const QString description = numbered ? numbered->description() : QString::fromLocal8Bit(e.what());
+    QString text = errorText(numbered ? numbered->number() : 0, description);
     if (description.contains(QLatin1String("disconnected")) || description.toLower().contains(QLatin1String("print")))
       text += QStringLiteral("\r\nThis is probably caused by the printer or printer server being turned off.");
     reporter.ReportError(kObject, QStringLiteral("ProcessLabels"), text);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <stdexcept>
+
 namespace stelvan {
 
 class UserInterface;
@@ -41,6 +43,19 @@ class ErrorReporter {
   UserInterface& ui_;
   int debugFlag_ = 0;
   QString debugLogFile_;
+};
+
+// A failure passed on to the caller, with the number and text its error handler reports.
+class NumberedError : public std::runtime_error {
+ public:
+  NumberedError(int number, const QString& description)
+      : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+  int number() const { return number_; }
+  const QString& description() const { return description_; }
+
+ private:
+  int number_;
+  QString description_;
 };
 
 // Error handlers describe a failure as "Error #: <number>, Descr: <text>".

@@ -7,13 +7,12 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <stdexcept>
+
+#include "util/ErrorReporter.h"
 
 class QWidget;
 
 namespace stelvan {
-
-class ErrorReporter;
 
 // Starts documents and programs. The product uses the desktop's opener; tests record.
 class Launcher {
@@ -31,17 +30,10 @@ class DesktopLauncher final : public Launcher {
   bool startProgram(const QString& program, const QStringList& arguments, const QString& folder) override;
 };
 
-// A failure that a routine passes on to its caller, with the number the caller reports.
-class ToolsError : public std::runtime_error {
+// A failure that a file or shell routine passes on to its caller.
+class ToolsError : public NumberedError {
  public:
-  ToolsError(int number, const QString& description)
-      : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-  int number() const { return number_; }
-  const QString& description() const { return description_; }
-
- private:
-  int number_;
-  QString description_;
+  using NumberedError::NumberedError;
 };
 
 namespace Tools {
