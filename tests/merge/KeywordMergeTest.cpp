@@ -1,0 +1,158 @@
+#include "merge/Dictionary.h"
+#include "merge/KeywordMerge.h"
+
+#include "components/RichTextDocument.h"
+#include "support/ScriptedUserInterface.h"
+#include "util/ErrorReporter.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+
+namespace {
+
+struct Merge : ::testing::Test {
+  stelvan::testing::ScriptedUserInterface ui;
+  ErrorReporter reporter{ui};
+  QString logFile;
+  QStringList logged;
+
+  // Merges the fields in the given order into a plain-text template.
+  QString merge(const QString& templ, const QList<std::pair<QString, QString>>& fields) {
+    RichTextDocument d;
+    d.document().setPlainText(templ);
+    for (const auto& [name, value] : fields) ProcessKeyword(d, name, value, reporter);
+    return d.plainText();
+  }
+};
+
+}  // namespace
+
+TEST_F(Merge, KeywordForms) {
+  struct Case {
+    const char* templ;
+    QList<std::pair<QString, QString>> fields;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[FirstName ][MI. ][LastName]", {{"FirstName", "Ann"}, {"MI", ""}, {"LastName", "Lee"}}, "Ann Lee"},
+      {"[FirstName ][MI. ][LastName]", {{"FirstName", "Ann"}, {"MI", "Q"}, {"LastName", "Lee"}}, "Ann Q. Lee"},
+      {"[City, ][State ][Zip]", {{"City", ""}, {"State", "IL"}, {"Zip", "62701"}}, "IL 62701"},
+      {"[City, ][State ][Zip]", {{"City", "Springfield"}, {"State", "IL"}, {"Zip", "62701"}}, "Springfield, IL 62701"},
+      {"Name\n[Ins2Name\\n]\nNext", {{"Ins2Name", ""}}, "Name\nNext"},
+      {"Name\n[Ins2Name\\n]\nNext", {{"Ins2Name", "Acme"}}, "Name\nAcme\nNext"},
+      {"Name\n[Ins2Name\\n]", {{"Ins2Name", ""}}, "Name"},
+      {"[Age] [age]", {{"Age", "42"}}, "42 [age]"},
+      {"[AccountRF8]|[AccountR2]|[AccountLF6]|[AccountL2]", {{"Account", "1234"}}, "    1234|34|1234  |12"},
+      {"[LastNameRF5]|[LastNameR5]|", {{"LastName", ""}}, "     ||"},
+      {"[LastNameRF3]|[LastNameLF3]", {{"LastName", "Johnson"}}, "son|Joh"},
+      {"[TotalCharges]", {{"TotalCharges", "   12.50"}}, "12.50"},
+      {"[State][State]", {{"State", "IL"}}, "ILIL"},
+      {"[AccountRF3][AccountRF5]", {{"Account", "1234"}}, "234 1234"},
+      {"[AccountLF2]-[AccountL3]-[AccountLF5]", {{"Account", "1234"}}, "12-123-1234 "},
+      {"[\\n]x", {{"\\n", "\r\n"}}, "\nx"},
+      {"[Unknown] [Name", {{"Name", "x"}}, "[Unknown] [Name"},
+      {"[NameR", {{"Name", "x"}}, "[NameR"},
+      {"[Note]", {{"Note", "[Note]"}}, "[Note]"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(merge(QString::fromUtf8(c.templ), c.fields), QString::fromUtf8(c.expected)) << c.templ;
+  EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Merge, ABadWidthEndsThatFieldQuietly) {
+  reporter.setDebugLogFile(QString());
+  EXPECT_EQ(merge(QStringLiteral("[LastNameRF] [LastNameL2] [LastName]"), {{"LastName", "Lee"}}),
+            QStringLiteral("[LastNameRF] [LastNameL2] Lee"));
+  EXPECT_EQ(merge(QStringLiteral("[AccountR2] [AccountRx] [AccountL-1]"), {{"Account", "1234"}}),
+            QStringLiteral("34 [AccountRx] [AccountL-1]"));
+  EXPECT_TRUE(ui.messages.isEmpty());  // reported to the log only
+}
+
+TEST_F(Merge, AValueTakesTheFormatOfItsKeyword) {
+  RichTextDocument d;
+  ASSERT_TRUE(d.setTextRTF("{\\rtf1 Dear {\\b [LastName]}, {\\i [City, ]}[State]\\par}"));
+  ProcessKeyword(d, QStringLiteral("LastName"), QStringLiteral("O'Brien"), reporter);
+  ProcessKeyword(d, QStringLiteral("City"), QStringLiteral("Boise"), reporter);
+  ProcessKeyword(d, QStringLiteral("State"), QStringLiteral("ID"), reporter);
+  EXPECT_EQ(d.plainText(), QStringLiteral("Dear O'Brien, Boise, ID"));
+  auto formatAt = [&](int at) {
+    QTextCursor c(&d.document());
+    c.setPosition(at + 1);
+    return c.charFormat();
+  };
+  EXPECT_EQ(formatAt(5).fontWeight(), QFont::Bold);       // O
+  EXPECT_EQ(formatAt(11).fontWeight(), QFont::Bold);      // n
+  EXPECT_EQ(formatAt(12).fontWeight(), QFont::Normal);    // ,
+  EXPECT_TRUE(formatAt(14).fontItalic());                 // B
+  EXPECT_FALSE(formatAt(21).fontItalic());                // I
+}
+
+TEST_F(Merge, SetSelTextTurnsCrLfIntoAParagraph) {
+  RichTextDocument d;
+  d.document().setPlainText(QStringLiteral("a[X]b"));
+  ASSERT_EQ(d.Find(QStringLiteral("[X]")), 1);
+  EXPECT_EQ(d.SelText(), QStringLiteral("[X]"));
+  d.setSelText(QStringLiteral("1\r\n2"));
+  EXPECT_EQ(d.document().blockCount(), 2);
+  EXPECT_EQ(d.plainText(), QStringLiteral("a1\n2b"));
+  EXPECT_EQ(d.Find(QStringLiteral("A"), 0, true), -1);
+  EXPECT_EQ(d.Find(QStringLiteral("A"), 0, false), 0);
+}
+
+TEST(Dictionary, DeclaresTheFieldsOnce) {
+  CDictItems d;
+  d.BuildDictionary();
+  ASSERT_EQ(d.Count(), 140);
+  EXPECT_EQ(d.NewEnum().front()->FieldName, QStringLiteral("\\n"));
+  EXPECT_EQ(d.NewEnum().back()->FieldName, QStringLiteral("UnpostedDebits"));
+  EXPECT_EQ(d.Item(8)->FieldName, QStringLiteral("LastName"));
+  EXPECT_EQ(d.Item(137)->FieldName, QStringLiteral("UnpostedCharges"));
+  d.BuildDictionary();
+  EXPECT_EQ(d.Count(), 140);
+  EXPECT_EQ(d.Item(QStringLiteral("lastname")), d.Item(8));  // keys ignore case
+  EXPECT_EQ(d.Find(QStringLiteral("Nope")), nullptr);
+  EXPECT_THROW(d.Item(QStringLiteral("Nope")), DictionaryError);
+  EXPECT_THROW(d.Item(141), DictionaryError);
+  EXPECT_THROW(d.Add(QStringLiteral("LASTNAME")), DictionaryError);
+  EXPECT_EQ(d.Count(), 140);
+
+  d.Item(QStringLiteral("City"))->Data = QStringLiteral("Reno");
+  d.ClearData();
+  EXPECT_EQ(d.Item(QStringLiteral("City"))->Data, QString());
+  EXPECT_EQ(d.Count(), 140);
+}
+
+TEST(Dictionary, UnkeyedEntriesAndRemoval) {
+  CDictItems d;
+  const auto a = d.Add(QStringLiteral("A"), 5);
+  const auto blank = d.Add(QString());
+  const auto b = d.Add(QStringLiteral("B"), QVariant());
+  EXPECT_EQ(a->Data, QStringLiteral("5"));
+  EXPECT_EQ(b->Data, QString());
+  EXPECT_EQ(d.Item(2), blank);
+  EXPECT_EQ(d.Find(QString()), nullptr);
+  d.Remove(QStringLiteral("a"));
+  EXPECT_EQ(d.Count(), 2);
+  EXPECT_EQ(d.Item(1), blank);
+  EXPECT_EQ(d.Find(QStringLiteral("A")), nullptr);
+  d.Remove(2);
+  EXPECT_EQ(d.Find(QStringLiteral("B")), nullptr);
+  EXPECT_THROW(d.Remove(QStringLiteral("B")), DictionaryError);
+}
+
+TEST(Dictionary, MergesInItsOwnOrder) {
+  stelvan::testing::ScriptedUserInterface ui;
+  ErrorReporter reporter(ui);
+  CDictItems d;
+  d.BuildDictionary();
+  d.Item(QStringLiteral("FirstName"))->Data = QStringLiteral("[LastName]");  // merged again when LastName's turn comes
+  d.Item(QStringLiteral("LastName"))->Data = QStringLiteral("Lee");
+  RichTextDocument doc;
+  doc.document().setPlainText(QStringLiteral("[FirstName ][MI. ][LastName][\\n]"));
+  d.ProcessDictionary(doc, reporter);
+  EXPECT_EQ(doc.plainText(), QStringLiteral("Lee Lee"));
+}
