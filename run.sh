@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth poppler-utils unzip
   postgresql
+  clang-14 libclang-rt-14-dev
 )
 
 as_root() {

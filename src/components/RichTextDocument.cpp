@@ -12,14 +12,19 @@
 
 namespace stelvan {
 
-RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) { doc_->setDocumentMargin(0); }
+RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) {
+  doc_->setDocumentMargin(0);
+}
 RichTextDocument::~RichTextDocument() = default;
 
 QString RichTextDocument::plainText() const {
-  QString text = doc_->toRawText();
-  for (QChar& c : text)
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
-  return text;
+  if (!plainValid_) {
+    plain_ = doc_->toRawText();
+    for (QChar& c : plain_)
+      if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    plainValid_ = true;
+  }
+  return plain_;
 }
 
 int RichTextDocument::length() const { return doc_->characterCount() - 1; }
@@ -44,6 +49,7 @@ void RichTextDocument::setSelLength(int len) { selLength_ = std::clamp(len, 0, l
 QString RichTextDocument::SelText() const { return plainText().mid(selStart_, selLength_); }
 
 void RichTextDocument::setSelText(const QString& text) {
+  plainValid_ = false;
   QTextCursor cursor(doc_.get());
   cursor.setPosition(selStart_);
   // The format of the first replaced character is the one after the cursor.
@@ -69,6 +75,7 @@ bool RichTextDocument::removeSelectionWithLineBreak() {
   QTextCursor end(doc_.get());
   end.setPosition(selStart_ + selLength_);
   if (!end.atBlockEnd()) return false;
+  plainValid_ = false;
   QTextCursor cursor(doc_.get());
   if (end.block().next().isValid()) {
     cursor.setPosition(selStart_);
@@ -93,6 +100,7 @@ QByteArray RichTextDocument::TextRTF() const { return writeRtf(*doc_); }
 
 bool RichTextDocument::setTextRTF(const QByteArray& rtf) {
   selStart_ = selLength_ = 0;
+  plainValid_ = false;
   if (readRtf(rtf, *doc_)) return true;
   doc_->clear();
   return false;
@@ -104,6 +112,7 @@ std::optional<QString> RichTextDocument::LoadFile(const QString& path) {
   const QByteArray data = file.readAll();
   if (setTextRTF(data)) return std::nullopt;
   // A template that is not RTF is taken as plain text, as a rich-text box would show it.
+  plainValid_ = false;
   doc_->setPlainText(QString::fromUtf8(data));
   return std::nullopt;
 }

@@ -50,10 +50,17 @@ class RichTextDocument {
   QString plainText() const;
   int length() const;
   void draw(QPainter& painter, const QRectF& rect) const;
-  QTextDocument& document() { return *doc_; }
+  // The underlying document, for edits of its own; the text is read afresh afterwards.
+  QTextDocument& document() {
+    plainValid_ = false;
+    return *doc_;
+  }
 
  private:
   std::unique_ptr<QTextDocument> doc_;
+  // The plain text is searched many times per merge; it is rebuilt only after a change.
+  mutable QString plain_;
+  mutable bool plainValid_ = false;
   int selStart_ = 0;
   int selLength_ = 0;
 };

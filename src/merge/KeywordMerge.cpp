@@ -75,6 +75,7 @@ QString trimBlanks(const QString& s) {
 
 void ProcessKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value, ErrorReporter& reporter) {
   const QString key = QLatin1Char('[') + fieldName;
+  if (!doc.plainText().contains(key)) return;  // most fields of a dictionary are not in a given template
   const QString text = trimBlanks(value);
   for (const Ending& e : kEndings) {
     const QString keyword = key + QLatin1String(e.text);

@@ -1,0 +1,67 @@
+// The merge runs once per label: 140 fields into a one-page template must
+// take well under a millisecond.
+
+#include "components/RichTextDocument.h"
+#include "merge/Dictionary.h"
+#include "util/ConsoleUserInterface.h"
+#include "util/ErrorReporter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray templateBytes() {
+  QFile f(QStringLiteral(STELVAN_TEST_DATA "/rtf/libreoffice-patient.rtf"));
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+stelvan::CDictItems filledDictionary() {
+  stelvan::CDictItems d;
+  d.BuildDictionary();
+  int i = 0;
+  for (const auto& e : d.NewEnum()) e->Data = (i++ % 3 == 0) ? QString() : QStringLiteral("Value %1").arg(i);
+  return d;
+}
+
+void BM_Merge140FieldsIntoOnePage(benchmark::State& state) {
+  stelvan::ConsoleUserInterface ui(true);
+  stelvan::ErrorReporter reporter(ui);
+  const stelvan::CDictItems dictionary = filledDictionary();
+  const QByteArray rtf = templateBytes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    stelvan::RichTextDocument doc;
+    doc.setTextRTF(rtf);
+    state.ResumeTiming();
+    dictionary.ProcessDictionary(doc, reporter);
+  }
+}
+BENCHMARK(BM_Merge140FieldsIntoOnePage)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTemplateAndMerge(benchmark::State& state) {
+  stelvan::ConsoleUserInterface ui(true);
+  stelvan::ErrorReporter reporter(ui);
+  const stelvan::CDictItems dictionary = filledDictionary();
+  const QByteArray rtf = templateBytes();
+  for (auto _ : state) {
+    stelvan::RichTextDocument doc;
+    doc.setTextRTF(rtf);
+    dictionary.ProcessDictionary(doc, reporter);
+    benchmark::DoNotOptimize(doc.length());
+  }
+}
+BENCHMARK(BM_LoadTemplateAndMerge)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
