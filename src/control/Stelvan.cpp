@@ -2,7 +2,11 @@
 
 #include "control/StartPosition.h"
 #include "control/StelvanView.h"
+#include "components/RecordGrid.h"
 #include "components/ReportRenderer.h"
+#include "control/FindRecords.h"
+#include "layouts/GridDialogs.h"
+#include "layouts/GridTools.h"
 #include "output/Dialogs.h"
 #include "output/PrinterInfo.h"
 #include "output/frmPreview.h"
@@ -32,7 +36,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTableView>
+#include <QMenu>
 #include <QToolButton>
 
 #include <array>
@@ -48,6 +52,15 @@ const std::array<QString, 5> kTemplateFiles = {
     QStringLiteral("PatientLabels.rtf"), QStringLiteral("BirthdayLabels.rtf"), QStringLiteral("RecallLabels.rtf"),
     QStringLiteral("InsuranceLabels.rtf"), QStringLiteral("ReferralLabels.rtf")};
 constexpr std::array<int, 5> kHelpContext = {520, 530, 540, 550, 560};
+const std::array<QString, 3> kLayoutFiles = {QStringLiteral("TPatientLabels.lyt"), QStringLiteral("TInsCarrierLabels.lyt"),
+                                             QStringLiteral("TRefSourcesLabels.lyt")};
+const std::array<QString, 5> kFindTemplates = {
+    QStringLiteral("ptnum = integer"), QStringLiteral("firstnam like string and lastnam like string"),
+    QStringLiteral("ssn like string"), QStringLiteral("birthday like string"),
+    QStringLiteral("homphone like string Or busphone like string")};
+
+// The grid of a list kind: 0 patients, 1 carriers, 2 referral sources; -1 for the date lists.
+int gridSlot(int kind) { return kind == 0 ? 0 : kind == 3 ? 1 : kind == 4 ? 2 : -1; }
 
 // The settings file sits beside the component's folder unless that place is
 // not ours to write (a system-wide install); then the user's own
@@ -127,6 +140,9 @@ struct Stelvan::Impl {
   FontChoice labelFont;
   QString layoutConnection;
   std::array<bool, 3> layoutLoaded{false, false, false};
+  std::array<QByteArray, 3> layoutSnapshot;
+  std::array<bool, 3> layoutTroubleTold{false, false, false};
+  RecordGrid* popupSource = nullptr;
 
   Impl(Stelvan* owner, std::unique_ptr<UserInterface> u, std::unique_ptr<Launcher> l)
       : q(owner), ui(std::move(u)), launcher(std::move(l)), reporter(*ui) {}
@@ -178,7 +194,7 @@ struct Stelvan::Impl {
     ui->balloon(r);
   }
 
-  QTableView* gridOf(int kind) const {
+  RecordGrid* gridOf(int kind) const {
     switch (kind) {
       case 0: return view->grdPatient;
       case 3: return view->grdCarriers;
@@ -186,6 +202,19 @@ struct Stelvan::Impl {
       default: return nullptr;
     }
   }
+  RecordGrid* gridInSlot(int slot) const { return gridOf(slot == 0 ? 0 : slot == 1 ? 3 : 4); }
+
+  // --- grid layouts and finding --------------------------------------------
+  void loadGridLayout(int slot);
+  void SaveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot);
+  void SaveLayouts();
+  void restoreDefaultLayout();
+  void popUpGridMenu(RecordGrid* grid, const QPoint& at);
+  void findNow(int slot);
+  void selectAll(RecordGrid* grid);
+  void clearSelection(RecordGrid* grid);
+  std::array<QLineEdit*, 3> findBoxes() const { return {view->txtFindBy, view->txtFindByCarrier, view->txtFindByReferralName}; }
+  std::array<QPushButton*, 3> findButtons() const { return {view->cmdPatLabFindNow, view->cmdInsCarFindNow, view->cmdRefSrcFindNow}; }
   void wire();
 };
 
@@ -225,9 +254,7 @@ Stelvan::~Stelvan() {
   }
   if (!d->appName.isEmpty()) {
     ignoring([&] { d->saveOptions(); });
-    ignoring([&] {
-      d->trace(QStringLiteral("SaveLayouts"));
-    });
+    ignoring([&] { d->SaveLayouts(); });
   }
   d->settings.reset();
 }
@@ -385,6 +412,42 @@ void Stelvan::Impl::wire() {
   stepper(v.updStartCol, v.txtStartCol, &Impl::numAcross);
   stepper(v.updCopies, v.txtCopies, &Impl::numDown);
 
+  for (int slot = 0; slot < 3; ++slot) {
+    RecordGrid* grid = gridInSlot(slot);
+    QObject::connect(grid, &RecordGrid::rightClicked, q, [this, grid](const QPoint& at) { popUpGridMenu(grid, at); });
+    QObject::connect(grid, &RecordGrid::selectAllRequested, q, [this, grid] { selectAll(grid); });
+    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::textChanged, q, [this, slot] {
+      newSearch[static_cast<size_t>(slot)] = true;
+      findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Now"));
+    });
+    QObject::connect(findButtons()[static_cast<size_t>(slot)], &QPushButton::clicked, q, [this, slot] { findNow(slot); });
+    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::returnPressed, q, [this, slot] { findNow(slot); });
+  }
+  QObject::connect(v.cmdSelectAllPatients, &QPushButton::clicked, q, [this] { selectAll(view->grdPatient); });
+  QObject::connect(v.cmdSelectAllCarriers, &QPushButton::clicked, q, [this] { selectAll(view->grdCarriers); });
+  QObject::connect(v.cmdSelectAllReferrals, &QPushButton::clicked, q, [this] { selectAll(view->grdReferrals); });
+  QObject::connect(v.cmdDeselectAllPatients, &QPushButton::clicked, q, [this] { clearSelection(view->grdPatient); });
+  QObject::connect(v.cmdDeselectAllCarriers, &QPushButton::clicked, q, [this] { clearSelection(view->grdCarriers); });
+  QObject::connect(v.CmdDeselectAllReferrals, &QPushButton::clicked, q, [this] { clearSelection(view->grdReferrals); });
+  QObject::connect(v.mnuPopShow, &QAction::triggered, q, [this] {
+    if (popupSource) ShowFields(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopSort, &QAction::triggered, q, [this] {
+    if (popupSource) SortGrid(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopGroupBy, &QAction::triggered, q, [this] {
+    if (popupSource) GroupGrid(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopFormatView, &QAction::triggered, q, [this] {
+    if (popupSource) FormatGrid(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopColAll, &QAction::triggered, q, [this] {
+    if (popupSource) popupSource->CollapseAll();
+  });
+  QObject::connect(v.mnuPopExAll, &QAction::triggered, q, [this] {
+    if (popupSource) popupSource->ExpandAll();
+  });
+  QObject::connect(v.mnuRestoreDefaultLayout, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
   QObject::connect(v.cmdClose, &QToolButton::clicked, q, [this] { emit q->LabelTypeChanged(-1); });
   QObject::connect(v.cmdPreview, &QPushButton::clicked, q, [this] {
     previewMode = true;
@@ -401,8 +464,12 @@ void Stelvan::Impl::wire() {
     QObject::connect(s, &QShortcut::activated, q, action);
   };
   shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] {
-    // Grid lines on or off: the grid's quick display switch.
-    if (QTableView* grid = gridOf(view->cboLabelType->currentIndex())) grid->setShowGrid(!grid->showGrid());
+    // The group-by box on or off: the grid's quick display switch.
+    if (RecordGrid* grid = gridOf(view->cboLabelType->currentIndex())) {
+      GridAppearance look = grid->layout().look;
+      look.groupByBox = !look.groupByBox;
+      grid->setAppearance(look);
+    }
   });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
     QLineEdit* box = nullptr;
@@ -577,8 +644,16 @@ void Stelvan::Impl::LoadSelectedLayout() {
   const int kind = view->cboLabelType->currentIndex();
   if (host && kind >= 0 && kind < 5) host->setProperty("HelpContextID", kHelpContext[kind]);
   if (reasonForUpdate == 0) emit q->LabelTypeChanged(static_cast<short>(kind));
-  const int grid = kind == 0 ? 0 : kind == 3 ? 1 : kind == 4 ? 2 : -1;
-  if (grid >= 0 && (!layoutLoaded[grid] || reasonForUpdate == 3)) layoutLoaded[grid] = true;
+  if (const int slot = gridSlot(kind); slot >= 0) {
+    RecordGrid* grid = gridInSlot(slot);
+    if (!layoutLoaded[static_cast<size_t>(slot)] || reasonForUpdate == 3) {
+      layoutLoaded[static_cast<size_t>(slot)] = true;
+      loadGridLayout(slot);
+    } else if (reasonForUpdate != 0) {
+      grid->Refresh();
+    }
+    layoutSnapshot[static_cast<size_t>(slot)] = grid->LayoutText();
+  }
   reasonForUpdate = 0;
 }
 
@@ -695,6 +770,87 @@ void Stelvan::Impl::chooseFont() {
   }
 }
 
+void Stelvan::Impl::loadGridLayout(int slot) {
+  RecordGrid* grid = gridInSlot(slot);
+  const QString& name = kLayoutFiles[static_cast<size_t>(slot)];
+  bool& told = layoutTroubleTold[static_cast<size_t>(slot)];
+  auto tell = [&](const QString& text) {
+    reporter.DebugTrace(kObject, QStringLiteral("LoadSelectedLayout"), text);
+    if (told) return;
+    told = true;
+    ui->message({text, QStringLiteral("Labels"), MsgIcon::Exclamation, MsgButtons::Ok});
+  };
+  // An unreadable working copy must not take the view down: the factory
+  // layout stands in, and the user hears of it once.
+  LayoutError error;
+  auto layout = readGridLayout(appPath + QStringLiteral("/etc/") + name, &error);
+  if (!layout) {
+    LayoutError factoryError;
+    layout = readGridLayout(appPath + QStringLiteral("/defaults/") + name, &factoryError);
+    tell(QStringLiteral("The grid layout could not be read") +
+         (layout ? QStringLiteral(", so the standard layout is shown instead.") : QStringLiteral(", nor the standard one.")) +
+         QStringLiteral("\r\n\r\n") + error.message() + (layout ? QString() : QStringLiteral("\r\n") + factoryError.message()));
+    if (!layout) return;
+  }
+  if (const auto failed = grid->LoadLayout(*layout, connection))
+    tell(QStringLiteral("The records could not be read from the practice database.\r\n\r\n") + *failed);
+}
+
+void Stelvan::Impl::SaveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot) {
+  trace(QStringLiteral("SaveLayoutFile"));
+  if (snapshot && grid.LayoutText() == *snapshot) return;  // unchanged: not written
+  // Only an existing working copy is overwritten (a read-only one too); a missing one is never created.
+  if (!Tools::SetAttributes(file, Tools::kAttrNormal)) return;
+  grid.SaveLayoutFile(file);
+}
+
+void Stelvan::Impl::SaveLayouts() {
+  trace(QStringLiteral("SaveLayouts"));
+  for (int slot = 0; slot < 3; ++slot)
+    if (layoutLoaded[static_cast<size_t>(slot)])
+      ignoring([&] {
+        SaveLayoutFile(*gridInSlot(slot), appPath + QStringLiteral("/etc/") + kLayoutFiles[static_cast<size_t>(slot)],
+                       &layoutSnapshot[static_cast<size_t>(slot)]);
+      });
+}
+
+void Stelvan::Impl::restoreDefaultLayout() {
+  const int slot = gridSlot(view->cboLabelType->currentIndex());
+  if (slot < 0 || !layoutLoaded[static_cast<size_t>(slot)]) return;
+  LoadDefaultLayout(*gridInSlot(slot), appPath, kLayoutFiles[static_cast<size_t>(slot)], connection);
+}
+
+void Stelvan::Impl::popUpGridMenu(RecordGrid* grid, const QPoint& at) {
+  popupSource = grid;
+  view->mnuPopExCol->setEnabled(grid->GroupCount() > 0);
+  view->mnuPopGrid->popup(at);
+}
+
+void Stelvan::Impl::findNow(int slot) {
+  QLineEdit* box = findBoxes()[static_cast<size_t>(slot)];
+  if (box->text().isEmpty()) return;
+  const QString templ = slot == 0   ? kFindTemplates[static_cast<size_t>(std::clamp(view->cboFindMethod->currentIndex(), 0, 4))]
+                        : slot == 1 ? QStringLiteral("corpname like string")
+                                    : QStringLiteral("ref_first like string and ref_last like string");
+  {
+    BusyPointer busy(*ui);
+    ignoring([&] {
+      FindInGrid(*gridInSlot(slot), templ, box->text(), lastFound[static_cast<size_t>(slot)], newSearch[static_cast<size_t>(slot)]);
+    });
+  }
+  findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Next"));
+}
+
+void Stelvan::Impl::selectAll(RecordGrid* grid) {
+  BusyPointer busy(*ui);
+  SelectAllRows(*grid);
+}
+
+void Stelvan::Impl::clearSelection(RecordGrid* grid) {
+  BusyPointer busy(*ui);
+  ClearRowSelection(*grid);
+}
+
 void Stelvan::Impl::GetPrinterInfo() {
   trace(QStringLiteral("GetPrinterInfo"));
   try {
@@ -731,6 +887,7 @@ void Stelvan::Impl::ProcessLabels() {
     preview->setWindowTitle(QStringLiteral("Labels"));
 
     const int kind = v.cboLabelType->currentIndex();
+    report->labelGrid = gridOf(kind);
     report->Connection = connection;
     report->PrintDOB = kind == 1 && v.chkPrintDOB->isChecked();
     report->PrintPhone = v.chkPrintPhoneNumber->isChecked();

@@ -1,5 +1,7 @@
 #include "control/StelvanView.h"
 
+#include "components/RecordGrid.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,9 +12,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,18 +43,14 @@ QDateEdit* datePicker(const char* name, const QString& format, QWidget* parent) 
   return picker;
 }
 
-QTableView* gridView(const char* name, QWidget* parent) {
-  auto* grid = named(new QTableView(parent), name);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grid->setAlternatingRowColors(true);
-  grid->verticalHeader()->setDefaultSectionSize(22);
+RecordGrid* gridView(const char* name, QWidget* parent) {
+  auto* grid = named(new RecordGrid(parent), name);
   grid->setMinimumHeight(160);
   return grid;
 }
 
 // The find row and the select buttons that every grid panel carries.
-QGroupBox* gridPanel(const char* name, const QString& title, QTableView* grid, QWidget* findBy, QWidget* findLabelBuddy,
+QGroupBox* gridPanel(const char* name, const QString& title, RecordGrid* grid, QWidget* findBy, QWidget* findLabelBuddy,
                      const QString& findCaption, QPushButton* findNow, QPushButton* selectAll, QPushButton* deselectAll,
                      QWidget* extraFirst, QWidget* parent) {
   auto* panel = named(new QGroupBox(title, parent), name);
@@ -272,6 +270,23 @@ StelvanView::StelvanView(QWidget* owner) {
 
   rtfBox = named(new QTextEdit(owner), "rtfBox");
   rtfBox->hide();
+
+  mnuPopGrid = named(new QMenu(owner), "mnuPopGrid");
+  auto action = [this](QMenu* menu, const char* name, const QString& text) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  mnuPopShow = action(mnuPopGrid, "mnuPopShow", QStringLiteral("Show Fields..."));
+  mnuPopSort = action(mnuPopGrid, "mnuPopSort", QStringLiteral("Sort..."));
+  mnuPopGroupBy = action(mnuPopGrid, "mnuPopGroupBy", QStringLiteral("Group By..."));
+  mnuPopFormatView = action(mnuPopGrid, "mnuPopFormatView", QStringLiteral("Format View..."));
+  mnuPopExCol = mnuPopGrid->addMenu(QStringLiteral("Expand/Collapse Groups"));
+  mnuPopExCol->setObjectName(QStringLiteral("mnuPopExCol"));
+  mnuPopColAll = action(mnuPopExCol, "mnuPopColAll", QStringLiteral("Collapse All"));
+  mnuPopExAll = action(mnuPopExCol, "mnuPopExAll", QStringLiteral("Expand All"));
+  mnuPopGrid->addSeparator();
+  mnuRestoreDefaultLayout = action(mnuPopGrid, "mnuRestoreDefaultLayout", QStringLiteral("Restore Default Layout"));
 }
 
 QGroupBox* StelvanView::panel(int listKind) const {

@@ -4,18 +4,21 @@
 
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QTextEdit;
 class QToolButton;
 
 namespace stelvan {
+
+class RecordGrid;
 
 // Two stacked arrow buttons beside a text box.
 class UpDown : public QWidget {
@@ -56,7 +59,7 @@ struct StelvanView {
   QGroupBox* fraInsurance;
   QGroupBox* fraReferral;
 
-  QTableView* grdPatient;
+  RecordGrid* grdPatient;
   QComboBox* cboFindMethod;
   QLineEdit* txtFindBy;
   QPushButton* cmdPatLabFindNow;
@@ -72,13 +75,13 @@ struct StelvanView {
   QDateEdit* dtpRecallDate;
   QCheckBox* chkClearDate;
 
-  QTableView* grdCarriers;
+  RecordGrid* grdCarriers;
   QLineEdit* txtFindByCarrier;
   QPushButton* cmdInsCarFindNow;
   QPushButton* cmdSelectAllCarriers;
   QPushButton* cmdDeselectAllCarriers;
 
-  QTableView* grdReferrals;
+  RecordGrid* grdReferrals;
   QLineEdit* txtFindByReferralName;
   QPushButton* cmdRefSrcFindNow;
   QPushButton* cmdSelectAllReferrals;
@@ -104,6 +107,15 @@ struct StelvanView {
   QTextEdit* rtfBox;
 
   QGroupBox* panel(int listKind) const;
+  QMenu* mnuPopGrid;
+  QAction* mnuPopShow;
+  QAction* mnuPopSort;
+  QAction* mnuPopGroupBy;
+  QAction* mnuPopFormatView;
+  QMenu* mnuPopExCol;
+  QAction* mnuPopColAll;
+  QAction* mnuPopExAll;
+  QAction* mnuRestoreDefaultLayout;
 };
 
 }  // namespace stelvan

@@ -53,7 +53,7 @@ struct Job : ::testing::Test {
                                       {3, "Clark", "Cy", d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
     for (const QVariantList& r : rows)
       Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay, Recall) VALUES (?,?,?,?,?)"), r});
-    QFile::copy(QStringLiteral(STELVAN_APP_DATA "/Labels.xml"), appDir.file(QStringLiteral("Labels.xml")));
+    appDir.copyAppData();
     auto scripted = std::make_unique<ScriptedUserInterface>();
     ui = scripted.get();
     c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<NoLauncher>(), settingsDir.path());

@@ -3,6 +3,7 @@
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 #include "util/Tools.h"
+#include "components/PracticeSchema.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +48,8 @@ struct Component : ::testing::Test {
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("practice%1").arg(++counter));
     db.setDatabaseName(QStringLiteral(":memory:"));
     ASSERT_TRUE(db.open());
-    QFile::copy(QStringLiteral(STELVAN_APP_DATA "/Labels.xml"), appDir.file(QStringLiteral("Labels.xml")));
+    createPracticeSchema(db);
+    appDir.copyAppData();
   }
 
   std::unique_ptr<Stelvan> make() {

@@ -12,6 +12,8 @@ class TempFolder {
   QString file(const QString& name) const { return dir_.filePath(name); }
   QString write(const QString& name, const QByteArray& content) const;
   static QByteArray read(const QString& path);
+  // Copies the shipped application folder (catalogue, layouts) into this folder.
+  void copyAppData() const;
 
  private:
   QTemporaryDir dir_;
