@@ -67,7 +67,13 @@ class RecordGridModel final : public QAbstractTableModel {
     const QVariant v = rows->value(record, column);
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) return Tools::ShortDate(v.toDate());
-    return v.toString().trimmed();
+    QString t = v.toString().trimmed();
+    // Dates kept as ISO text read in the short date form, as dates do elsewhere.
+    if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-') && t[0].isDigit()) {
+      const QDate d = QDate::fromString(t, Qt::ISODate);
+      if (d.isValid()) return Tools::ShortDate(d);
+    }
+    return t;
   }
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -210,9 +216,19 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
     if (e.record >= 0) return;
     model_->groups[static_cast<size_t>(e.group)].collapsed = !model_->groups[static_cast<size_t>(e.group)].collapsed;
     model_->reshow();
+    spanHeaders();
     syncSelectionToView();
   });
   applyLook();
+}
+
+// A group header's text runs across the whole row.
+void RecordGrid::spanHeaders() {
+  view_->clearSpans();
+  const int columns = model_->columnCount();
+  if (columns < 2) return;
+  for (int r = 0; r < RowCount(); ++r)
+    if (model_->shown[static_cast<size_t>(r)].record < 0) view_->setSpan(r, 0, 1, columns);
 }
 
 RecordGrid::~RecordGrid() = default;
@@ -328,6 +344,7 @@ void RecordGrid::rebuild() {
   for (size_t g = 0; g < m.groups.size(); ++g)
     m.groups[g].label += QStringLiteral(" (%1 %2)").arg(counts[g]).arg(counts[g] == 1 ? QStringLiteral("item") : QStringLiteral("items"));
   m.reshow();
+  spanHeaders();
   for (size_t c = 0; c < m.columns.size(); ++c) {
     int width = 100;
     int seen = 0;
@@ -410,6 +427,11 @@ void RecordGrid::ClearCurrentRow() { view_->selectionModel()->setCurrentIndex(QM
 
 QString RecordGrid::FieldText(int record, const QString& field) const {
   const int column = rows_.fieldIndex(field);
+  if (column < 0 || record < 0 || record >= rows_.RecordCount()) return {};
+  return model_->text(record, column);
+}
+
+QString RecordGrid::FieldText(int record, int column) const {
   if (column < 0 || record < 0 || record >= rows_.RecordCount()) return {};
   return model_->text(record, column);
 }
@@ -507,12 +529,14 @@ void RecordGrid::setAppearance(const GridAppearance& look) {
 void RecordGrid::CollapseAll() {
   for (auto& g : model_->groups) g.collapsed = true;
   model_->reshow();
+  spanHeaders();
   syncSelectionToView();
 }
 
 void RecordGrid::ExpandAll() {
   for (auto& g : model_->groups) g.collapsed = false;
   model_->reshow();
+  spanHeaders();
   syncSelectionToView();
 }
 

@@ -53,6 +53,8 @@ class RecordGrid : public QWidget, public LabelGrid {
   const Recordset& recordset() const { return rows_; }
   // The text of a field of a record, as the record set gives it.
   QString FieldText(int record, const QString& field) const;
+  // The same by the field's column in the record set (see Recordset::fieldIndex), for loops.
+  QString FieldText(int record, int column) const;
 
   // Ticked rows, in the order they were ticked (record indexes).
   const std::vector<int>& selectedRecords() const { return selected_; }
@@ -86,6 +88,7 @@ class RecordGrid : public QWidget, public LabelGrid {
 
  private:
   void rebuild();
+  void spanHeaders();
   void applyLook();
   void syncSelectionToView();
   void onSelectionChanged();

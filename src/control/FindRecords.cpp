@@ -26,7 +26,7 @@ namespace {
 
 enum class Mode { Prefix, Contains, All, Any };
 
-bool startsWith(const QString& field, const QString& value) { return field.left(value.size()) == value; }
+bool startsWith(const QString& field, const QString& value) { return field.startsWith(value, Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -62,6 +62,13 @@ int FindInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
     if (items.size() == 2) value2 = items[1].trimmed().toLower();
   }
 
+  // Columns are looked up once; a name the record set lacks matches nothing.
+  const int column1 = grid.recordset().fieldIndex(field1);
+  const int column2 = field2.isEmpty() ? -1 : grid.recordset().fieldIndex(field2);
+  if (column1 < 0 || (!field2.isEmpty() && column2 < 0)) {
+    newSearch = false;
+    return 0;
+  }
   bool wrapAllowed = !newSearch;
   int start = newSearch ? 1 : lastFound + 1;
   const int rows = grid.RowCount();
@@ -71,12 +78,12 @@ int FindInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
     for (int p = start; p <= rows && !found; ++p) {
       const int record = grid.RowRecord(p);
       if (record < 0) continue;  // a group header
-      const QString f1 = grid.FieldText(record, field1).toLower();
-      const QString f2 = field2.isEmpty() ? QString() : grid.FieldText(record, field2).toLower();
+      const QString f1 = grid.FieldText(record, column1);
+      const QString f2 = column2 < 0 ? QString() : grid.FieldText(record, column2);
       bool match = false;
       switch (mode) {
         case Mode::Prefix: match = startsWith(f1, value1); break;
-        case Mode::Contains: match = f1.contains(value1); break;
+        case Mode::Contains: match = f1.contains(value1, Qt::CaseInsensitive); break;
         case Mode::All: match = startsWith(f1, value1) && startsWith(f2, value2); break;
         case Mode::Any:
           match = value2.isEmpty() ? startsWith(f1, value1) || startsWith(f2, value1)
