@@ -4,6 +4,7 @@
 #include <stelvan/Stelvan.h>
 
 #include "components/PracticeSchema.h"
+#include "components/RecordGrid.h"
 #include "components/Recordset.h"
 #include "components/SqlDialect.h"
 #include "output/frmPreview.h"
@@ -143,4 +144,48 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
   ui->answers.push_back(MsgAnswer::Yes);
   press("cmdPreview");
   EXPECT_EQ(recalls(), 1);  // March cleared; April 1 stays
+}
+
+TEST_F(Job, FindNowFindsThenFindNextContinues) {
+  const QList<QVariantList> rows = {{10, "Smith", "Ann"}, {11, "Smithers", "Bo"}};
+  for (const QVariantList& r : rows)
+    Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"), r});
+  c->setReasonForUpdate(1);  // the host asks for fresh rows
+  find<QComboBox>("cboFindMethod")->setCurrentIndex(1);  // Name
+  auto* text = find<QLineEdit>("txtFindBy");
+  auto* button = find<QPushButton>("cmdPatLabFindNow");
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  text->setText(QStringLiteral("smith"));
+  button->click();
+  EXPECT_EQ(button->text(), QStringLiteral("Find Next"));
+  EXPECT_EQ(grid->FieldText(grid->CurrentRecord(), QStringLiteral("PtNum")), QStringLiteral("10"));
+  button->click();
+  EXPECT_EQ(grid->FieldText(grid->CurrentRecord(), QStringLiteral("PtNum")), QStringLiteral("11"));
+  text->setText(QStringLiteral("smith, a"));
+  EXPECT_EQ(button->text(), QStringLiteral("Find Now"));
+  button->click();
+  EXPECT_EQ(grid->FieldText(grid->CurrentRecord(), QStringLiteral("PtNum")), QStringLiteral("10"));
+
+  find<QPushButton>("cmdSelectAllPatients")->click();
+  EXPECT_EQ(grid->SelectedCount(), grid->RecordCount());
+  EXPECT_GE(ui->busyCalls, 2);  // the hourglass while it ran
+  find<QPushButton>("cmdDeselectAllPatients")->click();
+  EXPECT_EQ(grid->SelectedCount(), 0);
+}
+
+TEST_F(Job, TickedPatientsPrintInTheOrderTheyWereTicked) {
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  c->setReasonForUpdate(1);
+  ASSERT_EQ(grid->RecordCount(), 3);
+  grid->SelectRecord(2);  // Clark
+  grid->SelectRecord(0);  // Adams
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  QStringList firstLines;
+  ui->onModal = [&](QDialog& d) {
+    for (const ReportPage& p : static_cast<frmPreview&>(d).generate()->pages)
+      for (const ReportItem& item : p.items) firstLines << item.text.section(QLatin1Char('\n'), 1, 1);
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(firstLines, (QStringList{"Cy  Clark", "Ann  Adams"}));
 }
