@@ -88,10 +88,3 @@ void BM_TenThousandPatientLookups(benchmark::State& state) {
 BENCHMARK(BM_TenThousandPatientLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -55,10 +55,3 @@ void BM_LoadCatalogueAndList(benchmark::State& state) {
 BENCHMARK(BM_LoadCatalogueAndList);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

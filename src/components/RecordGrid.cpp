@@ -363,10 +363,10 @@ void RecordGrid::applyLook() {
   auto color = [&a](GridColor c) { return gridColor(a.colors[static_cast<size_t>(c)]); };
   view_->setShowGrid(a.gridLines);
   view_->setAlternatingRowColors(a.alternatingRows);
-  view_->setFont(fontFromSpec(a.rowFont));
-  view_->horizontalHeader()->setFont(fontFromSpec(a.headerFont));
+  view_->setFont(fontFromText(a.rowFont));
+  view_->horizontalHeader()->setFont(fontFromText(a.headerFont));
   view_->verticalHeader()->setSectionResizeMode(a.rowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
-  const int height = a.rowHeight > 0 ? a.rowHeight : QFontMetrics(fontFromSpec(a.rowFont)).height() + 6;
+  const int height = a.rowHeight > 0 ? a.rowHeight : QFontMetrics(fontFromText(a.rowFont)).height() + 6;
   view_->verticalHeader()->setDefaultSectionSize(height);
   QPalette p = view_->palette();
   p.setColor(QPalette::Text, color(FgCellArea));
@@ -389,7 +389,7 @@ void RecordGrid::applyLook() {
   navigator_->setVisible(a.recordNavigator);
   model_->groupForeground = color(FgGroupRows);
   model_->groupBackground = color(BgGroupRows);
-  QFont bold = fontFromSpec(a.rowFont);
+  QFont bold = fontFromText(a.rowFont);
   bold.setBold(true);
   model_->groupFont = bold;
   view_->viewport()->update();

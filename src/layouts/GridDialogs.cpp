@@ -240,8 +240,8 @@ void GroupGrid(UserInterface& ui, RecordGrid& grid) { runLevels(ui, grid, true);
 
 // --- Format Table View -----------------------------------------------------------
 
-QString frmTableview::fontSample(const QString& spec) {
-  const QFont f = fontFromSpec(spec);
+QString frmTableview::fontSample(const QString& text) {
+  const QFont f = fontFromText(text);
   return QString::number(static_cast<int>(std::lround(f.pointSizeF()))) + QStringLiteral(" pt. ") + f.family();
 }
 
@@ -325,7 +325,7 @@ frmTableview::frmTableview(UserInterface& ui, RecordGrid& grid, QWidget* parent)
   const GridAppearance& a = grid.layout().look;
   fonts = {a.headerFont, a.rowFont};
   for (int i = 0; i < 2; ++i) {
-    lblcurrfont[static_cast<size_t>(i)]->setFont(fontFromSpec(fonts[static_cast<size_t>(i)]));
+    lblcurrfont[static_cast<size_t>(i)]->setFont(fontFromText(fonts[static_cast<size_t>(i)]));
     lblcurrfont[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));
   }
   cboGridlines->setCurrentIndex(a.gridLines ? 0 : 1);
@@ -364,7 +364,7 @@ frmTableview::frmTableview(UserInterface& ui, RecordGrid& grid, QWidget* parent)
   });
   for (int i = 0; i < 2; ++i)
     connect(cmdfont[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
-      const QFont current = fontFromSpec(fonts[static_cast<size_t>(i)]);
+      const QFont current = fontFromText(fonts[static_cast<size_t>(i)]);
       FontChoice choice{current.family(), current.pointSizeF(), current.bold(), current.italic(), current.underline(), current.strikeOut()};
       const auto chosen = ui_.chooseFont(choice);
       if (!chosen) return;
@@ -374,7 +374,7 @@ frmTableview::frmTableview(UserInterface& ui, RecordGrid& grid, QWidget* parent)
       next.setItalic(chosen->italic);
       next.setUnderline(chosen->underline);
       next.setStrikeOut(chosen->strikethru);
-      fonts[static_cast<size_t>(i)] = fontSpec(next);
+      fonts[static_cast<size_t>(i)] = fontText(next);
       lblcurrfont[static_cast<size_t>(i)]->setFont(next);
       lblcurrfont[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));
     });

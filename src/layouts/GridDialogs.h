@@ -86,7 +86,7 @@ class frmTableview : public QDialog {
   std::array<QString, 2> fonts;  // 0 column headings, 1 rows
 
   // The sample text of a font: its size rounded, " pt. " and its name.
-  static QString fontSample(const QString& spec);
+  static QString fontSample(const QString& text);
 
  private:
   void apply(const std::function<void(GridAppearance&)>& change);

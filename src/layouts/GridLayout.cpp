@@ -64,8 +64,8 @@ QColor gridColor(quint32 value) {
 
 quint32 gridColorValue(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
 
-QFont fontFromSpec(const QString& spec) {
-  const QStringList p = spec.split(QLatin1Char(','));
+QFont fontFromText(const QString& text) {
+  const QStringList p = text.split(QLatin1Char(','));
   QFont f(p.value(0, QStringLiteral("Arial")));
   bool ok = false;
   const double size = p.value(1).toDouble(&ok);
@@ -77,7 +77,7 @@ QFont fontFromSpec(const QString& spec) {
   return f;
 }
 
-QString fontSpec(const QFont& f) {
+QString fontText(const QFont& f) {
   return QStringLiteral("%1,%2,%3,%4,%5,%6")
       .arg(QString(f.family()).remove(QLatin1Char(',')))
       .arg(f.pointSizeF())

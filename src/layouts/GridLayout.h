@@ -75,8 +75,8 @@ std::optional<GridLayout> readGridLayout(const QString& file, LayoutError* error
 // Writes a layout file in one step (temporary file, then rename).
 bool writeGridLayout(const QString& file, const GridLayout& layout);
 
-QFont fontFromSpec(const QString& spec);
-QString fontSpec(const QFont& font);
+QFont fontFromText(const QString& text);
+QString fontText(const QFont& font);
 QColor gridColor(quint32 value);
 quint32 gridColorValue(const QColor& color);
 

@@ -27,12 +27,6 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
-class NoLauncher : public Launcher {
- public:
-  bool openDocument(const QString&, const QString&, const QString&) override { return false; }
-  bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-};
-
 struct Job : ::testing::Test {
   TempFolder settingsDir, appDir;
   QObject host;
@@ -57,7 +51,7 @@ struct Job : ::testing::Test {
     appDir.copyAppData();
     auto scripted = std::make_unique<ScriptedUserInterface>();
     ui = scripted.get();
-    c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<NoLauncher>(), settingsDir.path());
+    c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<stelvan::testing::RefusingLauncher>(), settingsDir.path());
     c->setAppPath(appDir.path());
     c->Display(db, QStringLiteral("Corvane"), &host);
   }

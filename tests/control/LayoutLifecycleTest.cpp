@@ -21,12 +21,6 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
-class NoLauncher : public Launcher {
- public:
-  bool openDocument(const QString&, const QString&, const QString&) override { return false; }
-  bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-};
-
 struct Layouts : ::testing::Test {
   TempFolder settingsDir, appDir;
   QObject host;
@@ -46,7 +40,7 @@ struct Layouts : ::testing::Test {
   std::unique_ptr<Stelvan> make() {
     auto scripted = std::make_unique<ScriptedUserInterface>();
     ui = scripted.get();
-    auto c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<NoLauncher>(), settingsDir.path());
+    auto c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<stelvan::testing::RefusingLauncher>(), settingsDir.path());
     c->setAppPath(appDir.path());
     return c;
   }

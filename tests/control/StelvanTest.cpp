@@ -28,12 +28,6 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
-class NullLauncher : public Launcher {
- public:
-  bool openDocument(const QString&, const QString&, const QString&) override { return false; }
-  bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-};
-
 struct Component : ::testing::Test {
   TempFolder settingsDir;
   TempFolder appDir;
@@ -55,7 +49,7 @@ struct Component : ::testing::Test {
   std::unique_ptr<Stelvan> make() {
     auto scripted = std::make_unique<ScriptedUserInterface>();
     ui = scripted.get();
-    auto c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<NullLauncher>(), settingsDir.path());
+    auto c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<stelvan::testing::RefusingLauncher>(), settingsDir.path());
     c->setAppPath(appDir.path());
     return c;
   }

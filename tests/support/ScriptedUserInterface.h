@@ -1,6 +1,7 @@
 #pragma once
 // A user who answers from a script: records every request and never blocks.
 
+#include "util/Tools.h"
 #include "util/UserInterface.h"
 
 #include <QList>
@@ -38,6 +39,13 @@ class ScriptedUserInterface final : public UserInterface {
     return onModal ? onModal(dialog) : 0;
   }
   void setBusy(bool) override { ++busyCalls; }
+};
+
+// A desktop that opens nothing: the view's Edit button and the like report failure.
+class RefusingLauncher final : public Launcher {
+ public:
+  bool openDocument(const QString&, const QString&, const QString&) override { return false; }
+  bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
 };
 
 }  // namespace stelvan::testing
