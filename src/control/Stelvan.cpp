@@ -243,6 +243,8 @@ Stelvan::Stelvan(QWidget* parent, std::unique_ptr<UserInterface> ui, std::unique
 }
 
 Stelvan::~Stelvan() {
+  // The elements outlive this body; nothing they signal while they go may reach the view's state.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   d->trace(QStringLiteral("UserControl_Terminate"));
   if (!d->everConnected) return;
   d->connection = QSqlDatabase();
