@@ -289,10 +289,15 @@ void RecordGrid::rebuild() {
   // Group keys first, then sort keys: one stable sort of record numbers.
   std::vector<SortColumn> keys;
   std::vector<int> groupColumns;
+  QStringList captionOf;
   for (const GridKey& k : layout_.groupKeys)
     if (const int f = rows_.fieldIndex(k.field); f >= 0) {
       keys.push_back(extract(rows_, f, k.order));
       groupColumns.push_back(f);
+      QString caption = k.field;
+      for (const GridColumn& c : layout_.columns)
+        if (c.field.compare(k.field, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty()) caption = c.caption;
+      captionOf << caption;
     }
   for (const GridKey& k : layout_.sortKeys)
     if (const int f = rows_.fieldIndex(k.field); f >= 0) keys.push_back(extract(rows_, f, k.order));
@@ -313,13 +318,6 @@ void RecordGrid::rebuild() {
   const int levels = static_cast<int>(groupColumns.size());
   std::vector<int> open(static_cast<size_t>(levels), -1);
   std::vector<int> counts;
-  QStringList captionOf;
-  for (const GridKey& k : layout_.groupKeys) {
-    QString caption = k.field;
-    for (const GridColumn& c : layout_.columns)
-      if (c.field.compare(k.field, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty()) caption = c.caption;
-    captionOf << caption;
-  }
   int previous = -1;
   for (int record : order) {
     int changedAt = levels;
