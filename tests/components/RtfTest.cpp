@@ -93,6 +93,7 @@ TEST(RtfReader, LibreOfficeWriter) {
 }
 
 TEST(RtfReader, MalformedInputReadsWhatItCan) {
+  static const char kJunk[] = "{\\rtf1 junk \x01\x02\xff\xfe\x00 and more}";
   const QByteArray cases[] = {
       "{\\rtf1 unbalanced {\\b bold",
       "{\\rtf1 closes twice}}}} after",
@@ -100,7 +101,7 @@ TEST(RtfReader, MalformedInputReadsWhatItCan) {
       "{\\rtf1 truncated \\'",
       "{\\rtf1 \\bin999999999 ",
       "{\\rtf1 {\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red999\\green-5\\blue;}\\cf7\\f99 text\\par}",
-      QByteArray("{\\rtf1 junk \x01\x02\xff\xfe\x00 and more}", 36),
+      QByteArray(kJunk, sizeof(kJunk) - 1),
       "{\\rtf1 " + QByteArray(5000, '{') + "deep" + QByteArray(5000, '}'),
       "{\\rtf1 \\" + QByteArray(100, 'a') + "1 long word}",
   };
