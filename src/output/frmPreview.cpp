@@ -362,6 +362,4 @@ bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmPreview::resizeEvent(QResizeEvent* event) { QDialog::resizeEvent(event); }
-
 }  // namespace stelvan

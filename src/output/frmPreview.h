@@ -72,7 +72,6 @@ class frmPreview : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void exportWith(const QString& title, const QString& filter, const QString& extension,
