@@ -446,6 +446,13 @@ void RecordGrid::SelectRecord(int record) {
   syncSelectionToView();
 }
 
+void RecordGrid::SelRemove(int index) {
+  if (index < 1 || index > SelectedCount()) return;
+  isSelected_[static_cast<size_t>(selected_[static_cast<size_t>(index - 1)])] = 0;
+  selected_.erase(selected_.begin() + (index - 1));
+  syncSelectionToView();
+}
+
 void RecordGrid::SelectAllRows() {
   for (const auto& e : model_->shown)
     if (e.record >= 0 && !isSelected_[static_cast<size_t>(e.record)]) {

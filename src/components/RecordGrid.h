@@ -61,6 +61,10 @@ class RecordGrid : public QWidget, public LabelGrid {
   void SelectAllRows();
   void ClearRowSelection();
   void SelectRecord(int record);
+  // The selected-rows collection by row positions (from 1) and entry indexes (from 1).
+  void SelAdd(int position) { SelectRecord(RowRecord(position)); }
+  void SelRemove(int index);
+  int SelRowPosition(int n) const { return PositionOfRecord(selected_.at(static_cast<size_t>(n - 1))); }
 
   // LabelGrid
   int RecordCount() const override { return rows_.RecordCount(); }

@@ -130,9 +130,13 @@ TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
   grid.SelectRecord(3);
   EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{3, 0}));
   EXPECT_EQ(grid.KeyAt(grid.SelectedRow(1), QStringLiteral("PtNum")), QStringLiteral("4"));
+  EXPECT_EQ(grid.SelRowPosition(2), 1);  // the record in the first row was ticked second
+  grid.SelRemove(1);
+  grid.SelAdd(4);
+  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3}));
   // A click in the view adds to the end.
   grid.view()->selectionModel()->select(grid.view()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{3, 0, 1}));
+  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3, 1}));
   changes.clear();
   grid.SelectAllRows();
   EXPECT_EQ(changes.size(), 1);  // one change for the whole range
