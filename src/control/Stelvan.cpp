@@ -638,9 +638,7 @@ void Stelvan::Impl::saveOptions() {
 void Stelvan::Impl::LoadSelectedLayout() {
   trace(QStringLiteral("LoadSelectedLayout"));
   if (!connection.isValid()) return;
-  const QString connectionString = connection.driverName() + QLatin1Char(';') + connection.hostName() +
-                                   QLatin1Char(';') + QString::number(connection.port()) + QLatin1Char(';') +
-                                   connection.databaseName() + QLatin1Char(';') + connection.userName();
+  const QString connectionString = RecordGrid::connectionStringOf(connection);
   if (connectionString != layoutConnection) layoutLoaded = {false, false, false};
   layoutConnection = connectionString;
   const int kind = view->cboLabelType->currentIndex();
