@@ -8,7 +8,7 @@
 #include "components/Recordset.h"
 #include "components/SqlDialect.h"
 #include "output/frmPreview.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/ViewFixture.h"
 #include "support/TempFolder.h"
 #include "util/Tools.h"
 
@@ -27,32 +27,18 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
-struct Job : ::testing::Test {
-  TempFolder settingsDir, appDir;
-  QObject host;
-  ScriptedUserInterface* ui = nullptr;
-  QSqlDatabase db;
+struct Job : stelvan::testing::ViewFixture {
   std::unique_ptr<Stelvan> c;
 
   void SetUp() override {
-    host.setProperty("DebugFlag", 0);
-    host.setProperty("DebugLogFile", QString());
-    static int n = 0;
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("job%1").arg(++n));
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    ASSERT_TRUE(db.open());
-    createPracticeSchema(db);
+    openPractice();
     const SqlDialect d = SqlDialect::of(db);
     const QList<QVariantList> rows = {{1, "Adams", "Ann", d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
                                       {2, "Baker", "Bob", d.dateValue(QDate(1980, 4, 1)), d.dateValue(QDate(2026, 3, 31))},
                                       {3, "Clark", "Cy", d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
     for (const QVariantList& r : rows)
       Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay, Recall) VALUES (?,?,?,?,?)"), r});
-    appDir.copyAppData();
-    auto scripted = std::make_unique<ScriptedUserInterface>();
-    ui = scripted.get();
-    c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<stelvan::testing::RefusingLauncher>(), settingsDir.path());
-    c->setAppPath(appDir.path());
+    c = makeView();
     c->Display(db, QStringLiteral("Corvane"), &host);
   }
   template <typename W>

@@ -5,7 +5,7 @@
 
 #include "components/PracticeSchema.h"
 #include "components/RecordGrid.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/ViewFixture.h"
 #include "support/TempFolder.h"
 #include "util/Tools.h"
 
@@ -21,29 +21,9 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
-struct Layouts : ::testing::Test {
-  TempFolder settingsDir, appDir;
-  QObject host;
-  ScriptedUserInterface* ui = nullptr;
-  QSqlDatabase db;
-
-  void SetUp() override {
-    host.setProperty("DebugFlag", 0);
-    host.setProperty("DebugLogFile", QString());
-    static int n = 0;
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("layouts%1").arg(++n));
-    db.setDatabaseName(appDir.file(QStringLiteral("practice.sqlite")));
-    ASSERT_TRUE(db.open());
-    createPracticeSchema(db);
-    appDir.copyAppData();
-  }
-  std::unique_ptr<Stelvan> make() {
-    auto scripted = std::make_unique<ScriptedUserInterface>();
-    ui = scripted.get();
-    auto c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<stelvan::testing::RefusingLauncher>(), settingsDir.path());
-    c->setAppPath(appDir.path());
-    return c;
-  }
+struct Layouts : stelvan::testing::ViewFixture {
+  void SetUp() override { openPractice(appDir.file(QStringLiteral("practice.sqlite"))); }
+  std::unique_ptr<Stelvan> make() { return makeView(); }
   QString working() const { return appDir.file(QStringLiteral("etc/TPatientLabels.lyt")); }
   QString factory() const { return appDir.file(QStringLiteral("defaults/TPatientLabels.lyt")); }
   RecordGrid* patients(Stelvan& c) { return c.findChild<RecordGrid*>(QStringLiteral("grdPatient")); }

@@ -1,6 +1,6 @@
 #include <stelvan/Stelvan.h>
 
-#include "support/ScriptedUserInterface.h"
+#include "support/ViewFixture.h"
 #include "support/TempFolder.h"
 #include "util/Tools.h"
 #include "components/PracticeSchema.h"
@@ -28,31 +28,9 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
-struct Component : ::testing::Test {
-  TempFolder settingsDir;
-  TempFolder appDir;
-  QObject host;
-  ScriptedUserInterface* ui = nullptr;
-  QSqlDatabase db;
-
-  void SetUp() override {
-    host.setProperty("DebugFlag", 0);
-    host.setProperty("DebugLogFile", QString());
-    static int counter = 0;
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("practice%1").arg(++counter));
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    ASSERT_TRUE(db.open());
-    createPracticeSchema(db);
-    appDir.copyAppData();
-  }
-
-  std::unique_ptr<Stelvan> make() {
-    auto scripted = std::make_unique<ScriptedUserInterface>();
-    ui = scripted.get();
-    auto c = std::make_unique<Stelvan>(nullptr, std::move(scripted), std::make_unique<stelvan::testing::RefusingLauncher>(), settingsDir.path());
-    c->setAppPath(appDir.path());
-    return c;
-  }
+struct Component : stelvan::testing::ViewFixture {
+  void SetUp() override { openPractice(); }
+  std::unique_ptr<Stelvan> make() { return makeView(); }
 
   template <typename W>
   static W* find(Stelvan& c, const char* name) {
