@@ -13,14 +13,21 @@
 
 namespace {
 
+// A settings store in a scratch folder, reporting to nobody.
+struct ScratchStore {
+  stelvan::ConsoleUserInterface ui{true};
+  stelvan::ErrorReporter reporter{ui};
+  QTemporaryDir dir;
+  stelvan::CXMLReg store{reporter};
+  ScratchStore() {
+    store.setAppName(QStringLiteral("bench"));
+    store.setAppPath(dir.path());
+  }
+};
 
 void BM_ReadUnchangedSettings(benchmark::State& state) {
-  stelvan::ConsoleUserInterface ui(true);
-  stelvan::ErrorReporter reporter(ui);
-  QTemporaryDir dir;
-  stelvan::CXMLReg store(reporter);
-  store.setAppName(QStringLiteral("bench"));
-  store.setAppPath(dir.path());
+  ScratchStore scratch;
+  stelvan::CXMLReg& store = scratch.store;
   for (int i = 0; i < 20; ++i) store.SaveSetting(QStringLiteral("Stelvans"), QStringLiteral("Key%1").arg(i), i);
   int i = 0;
   for (auto _ : state) {
@@ -30,12 +37,8 @@ void BM_ReadUnchangedSettings(benchmark::State& state) {
 BENCHMARK(BM_ReadUnchangedSettings);
 
 void BM_SaveTwentyOptionsOneWrite(benchmark::State& state) {
-  stelvan::ConsoleUserInterface ui(true);
-  stelvan::ErrorReporter reporter(ui);
-  QTemporaryDir dir;
-  stelvan::CXMLReg store(reporter);
-  store.setAppName(QStringLiteral("bench"));
-  store.setAppPath(dir.path());
+  ScratchStore scratch;
+  stelvan::CXMLReg& store = scratch.store;
   store.GetSetting(QStringLiteral("Stelvans"), QStringLiteral("x"));
   for (auto _ : state) {
     store.setEnableSave(false);
