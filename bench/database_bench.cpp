@@ -2,10 +2,10 @@
 // the whole patient list, and the label report's one-patient lookups.
 // PostgreSQL runs need STELVAN_TEST_PG_URL (./run.sh test prints how it starts one).
 
-#include "components/Database.h"
-#include "components/Recordset.h"
-#include "components/SamplePractice.h"
-#include "sheets/LabelQueries.h"
+#include "practice/PracticeDatabase.h"
+#include "database/Recordset.h"
+#include "practice/SamplePractice.h"
+#include "labels/LabelQueries.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -66,8 +66,8 @@ void BM_OpenPatientList(benchmark::State& state) {
   if (!available(state, engine)) return;
   const QSqlDatabase db = practice(engine);
   for (auto _ : state) {
-    const stelvan::Recordset rs = stelvan::Recordset::open(db, stelvan::BuildLabelSQL(0));
-    if (rs.RecordCount() != kPatients) state.SkipWithError("wrong row count");
+    const stelvan::Recordset rs = stelvan::Recordset::open(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients));
+    if (rs.recordCount() != kPatients) state.SkipWithError("wrong row count");
   }
 }
 BENCHMARK(BM_OpenPatientList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -80,8 +80,8 @@ void BM_TenThousandPatientLookups(benchmark::State& state) {
   std::uniform_int_distribution<int> pick(1, kPatients);
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
-      const stelvan::Recordset rs = stelvan::Recordset::open(db, stelvan::BuildLabelSQL(0, pick(rng)));
-      benchmark::DoNotOptimize(rs.RecordCount());
+      const stelvan::Recordset rs = stelvan::Recordset::open(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, pick(rng)));
+      benchmark::DoNotOptimize(rs.recordCount());
     }
   }
 }

@@ -1,11 +1,11 @@
 // The patient grid at a large practice's size. Targets: load < 1 s,
 // Find Next across the grid < 50 ms, select all < 100 ms, sort < 300 ms.
 
-#include "components/Database.h"
-#include "components/RecordGrid.h"
-#include "components/SamplePractice.h"
-#include "control/FindRecords.h"
-#include "layouts/GridLayout.h"
+#include "practice/PracticeDatabase.h"
+#include "grid/RecordGrid.h"
+#include "practice/SamplePractice.h"
+#include "view/FindRecords.h"
+#include "grid/GridLayout.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -37,19 +37,19 @@ void BM_LoadPatientGrid(benchmark::State& state) {
   const stelvan::GridLayout layout = patientLayout();
   for (auto _ : state) {
     stelvan::RecordGrid grid;
-    if (grid.LoadLayout(layout, db)) state.SkipWithError("load failed");
+    if (grid.loadLayout(layout, db)) state.SkipWithError("load failed");
   }
 }
 BENCHMARK(BM_LoadPatientGrid)->Unit(benchmark::kMillisecond);
 
 void BM_FindNextAcrossTheGrid(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.LoadLayout(patientLayout(), practice());
+  grid.loadLayout(patientLayout(), practice());
   for (auto _ : state) {
     int last = 0;
     bool fresh = true;
     // No patient is called this: the search visits every row, then wraps once.
-    benchmark::DoNotOptimize(FindInGrid(grid, QStringLiteral("firstnam like string and lastnam like string"),
+    benchmark::DoNotOptimize(findInGrid(grid, QStringLiteral("firstnam like string and lastnam like string"),
                                         QStringLiteral("nobody, none"), last, fresh));
   }
 }
@@ -57,11 +57,11 @@ BENCHMARK(BM_FindNextAcrossTheGrid)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAll(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.LoadLayout(patientLayout(), practice());
+  grid.loadLayout(patientLayout(), practice());
   for (auto _ : state) {
-    grid.SelectAllRows();
+    grid.selectAllRows();
     state.PauseTiming();
-    grid.ClearRowSelection();
+    grid.clearRowSelection();
     state.ResumeTiming();
   }
 }
@@ -69,7 +69,7 @@ BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
 
 void BM_SortByLastName(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.LoadLayout(patientLayout(), practice());
+  grid.loadLayout(patientLayout(), practice());
   int flip = 1;
   for (auto _ : state) {
     grid.setSortKeys({{QStringLiteral("LastNam"), flip}});
@@ -80,7 +80,7 @@ BENCHMARK(BM_SortByLastName)->Unit(benchmark::kMillisecond);
 
 void BM_GroupByState(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.LoadLayout(patientLayout(), practice());
+  grid.loadLayout(patientLayout(), practice());
   for (auto _ : state) grid.setGroupKeys({{QStringLiteral("State"), 1}}, false);
 }
 BENCHMARK(BM_GroupByState)->Unit(benchmark::kMillisecond);

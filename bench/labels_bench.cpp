@@ -1,14 +1,14 @@
 // 30,000 composed labels to PDF, against the floor: a bare Qt loop drawing
 // the same texts at the same places into a QPdfWriter. Target: at most 1.5x.
 
-#include "components/Database.h"
-#include "components/ReportRenderer.h"
-#include "components/SamplePractice.h"
-#include "output/Exports.h"
-#include "sheets/LabelGrid.h"
-#include "sheets/arLabels.h"
-#include "util/ErrorReporter.h"
-#include "util/ConsoleUserInterface.h"
+#include "practice/PracticeDatabase.h"
+#include "report/ReportRenderer.h"
+#include "practice/SamplePractice.h"
+#include "preview/Exports.h"
+#include "labels/LabelSource.h"
+#include "labels/LabelReport.h"
+#include "core/ErrorReporter.h"
+#include "batch/ConsoleUserInterface.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -46,14 +46,13 @@ QSqlDatabase practice() {
 }
 
 stelvan::ReportDocument layOut(stelvan::ErrorReporter& reporter) {
-  stelvan::arLabels report(reporter);
-  report.Connection = practice();
-  report.AppPath = QStringLiteral(STELVAN_APP_DATA);
-  report.SelectedLabel = QStringLiteral("1   Avery 5160");
-  report.PrintHArea = 8.5 * 1440;
-  report.PrintPhone = true;
-  stelvan::KeyListGrid all(QList<qint64>(kLabels, 0), kLabels);
-  report.labelGrid = &all;
+  stelvan::LabelJob job;
+  job.appPath = QStringLiteral(STELVAN_APP_DATA);
+  job.stock = QStringLiteral("1   Avery 5160");
+  job.printer.printableWidth = 8.5 * 1440;
+  job.print.phone = true;
+  stelvan::KeyListSource all(QList<qint64>(kLabels, 0), kLabels);
+  stelvan::LabelReport report(job, practice(), &all, reporter);
   return stelvan::runReport(report);
 }
 

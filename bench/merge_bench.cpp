@@ -1,10 +1,10 @@
 // The merge runs once per label: 140 fields into a one-page template must
 // take well under a millisecond.
 
-#include "components/RichTextDocument.h"
-#include "merge/Dictionary.h"
-#include "util/ConsoleUserInterface.h"
-#include "util/ErrorReporter.h"
+#include "richtext/RichTextDocument.h"
+#include "merge/FieldDictionary.h"
+#include "batch/ConsoleUserInterface.h"
+#include "core/ErrorReporter.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -19,25 +19,25 @@ QByteArray templateBytes() {
   return f.readAll();
 }
 
-stelvan::CDictItems filledDictionary() {
-  stelvan::CDictItems d;
-  d.BuildDictionary();
+stelvan::FieldDictionary filledDictionary() {
+  stelvan::FieldDictionary d;
+  d.buildDictionary();
   int i = 0;
-  for (const auto& e : d.NewEnum()) e->Data = (i++ % 3 == 0) ? QString() : QStringLiteral("Value %1").arg(i);
+  for (const auto& e : d.entries()) e->Data = (i++ % 3 == 0) ? QString() : QStringLiteral("Value %1").arg(i);
   return d;
 }
 
 void BM_Merge140FieldsIntoOnePage(benchmark::State& state) {
   stelvan::ConsoleUserInterface ui(true);
   stelvan::ErrorReporter reporter(ui);
-  const stelvan::CDictItems dictionary = filledDictionary();
+  const stelvan::FieldDictionary dictionary = filledDictionary();
   const QByteArray rtf = templateBytes();
   for (auto _ : state) {
     state.PauseTiming();
     stelvan::RichTextDocument doc;
     doc.setTextRTF(rtf);
     state.ResumeTiming();
-    dictionary.ProcessDictionary(doc, reporter);
+    dictionary.processDictionary(doc, reporter);
   }
 }
 BENCHMARK(BM_Merge140FieldsIntoOnePage)->Unit(benchmark::kMicrosecond);
@@ -45,12 +45,12 @@ BENCHMARK(BM_Merge140FieldsIntoOnePage)->Unit(benchmark::kMicrosecond);
 void BM_LoadTemplateAndMerge(benchmark::State& state) {
   stelvan::ConsoleUserInterface ui(true);
   stelvan::ErrorReporter reporter(ui);
-  const stelvan::CDictItems dictionary = filledDictionary();
+  const stelvan::FieldDictionary dictionary = filledDictionary();
   const QByteArray rtf = templateBytes();
   for (auto _ : state) {
     stelvan::RichTextDocument doc;
     doc.setTextRTF(rtf);
-    dictionary.ProcessDictionary(doc, reporter);
+    dictionary.processDictionary(doc, reporter);
     benchmark::DoNotOptimize(doc.length());
   }
 }

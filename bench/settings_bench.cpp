@@ -1,10 +1,10 @@
 // Reads of unchanged settings must cost one parse for the whole run; the
 // catalogue is read once per report run and once at start-up.
 
-#include "settings/CXMLReg.h"
-#include "sheets/LabelCatalogue.h"
-#include "util/ErrorReporter.h"
-#include "util/ConsoleUserInterface.h"
+#include "settings/SettingsStore.h"
+#include "labels/LabelCatalogue.h"
+#include "core/ErrorReporter.h"
+#include "batch/ConsoleUserInterface.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@ struct ScratchStore {
   stelvan::ConsoleUserInterface ui{true};
   stelvan::ErrorReporter reporter{ui};
   QTemporaryDir dir;
-  stelvan::CXMLReg store{reporter};
+  stelvan::SettingsStore store{reporter};
   ScratchStore() {
     store.setAppName(QStringLiteral("bench"));
     store.setAppPath(dir.path());
@@ -27,24 +27,24 @@ struct ScratchStore {
 
 void BM_ReadUnchangedSettings(benchmark::State& state) {
   ScratchStore scratch;
-  stelvan::CXMLReg& store = scratch.store;
-  for (int i = 0; i < 20; ++i) store.SaveSetting(QStringLiteral("Stelvans"), QStringLiteral("Key%1").arg(i), i);
+  stelvan::SettingsStore& store = scratch.store;
+  for (int i = 0; i < 20; ++i) store.saveSetting(QStringLiteral("Stelvans"), QStringLiteral("Key%1").arg(i), i);
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.GetSetting(QStringLiteral("Stelvans"), QStringLiteral("Key%1").arg(i++ % 20), 0));
+    benchmark::DoNotOptimize(store.getSetting(QStringLiteral("Stelvans"), QStringLiteral("Key%1").arg(i++ % 20), 0));
   }
 }
 BENCHMARK(BM_ReadUnchangedSettings);
 
 void BM_SaveTwentyOptionsOneWrite(benchmark::State& state) {
   ScratchStore scratch;
-  stelvan::CXMLReg& store = scratch.store;
-  store.GetSetting(QStringLiteral("Stelvans"), QStringLiteral("x"));
+  stelvan::SettingsStore& store = scratch.store;
+  store.getSetting(QStringLiteral("Stelvans"), QStringLiteral("x"));
   for (auto _ : state) {
     store.setEnableSave(false);
-    for (int i = 0; i < 20; ++i) store.SaveSetting(QStringLiteral("Stelvans"), QStringLiteral("Key%1").arg(i), i);
+    for (int i = 0; i < 20; ++i) store.saveSetting(QStringLiteral("Stelvans"), QStringLiteral("Key%1").arg(i), i);
     store.setEnableSave(true);
-    store.SaveFile();
+    store.saveFile();
   }
 }
 BENCHMARK(BM_SaveTwentyOptionsOneWrite);

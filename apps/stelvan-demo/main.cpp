@@ -1,8 +1,8 @@
 #include "DemoHost.h"
 
-#include "components/Database.h"
-#include "components/Recordset.h"
-#include "components/SamplePractice.h"
+#include "practice/PracticeDatabase.h"
+#include "database/Recordset.h"
+#include "practice/SamplePractice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,9 +17,11 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("stelvan-demo"));
+  QApplication::setApplicationVersion(QStringLiteral(STELVAN_VERSION));
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Demo host for the Stelvan label view"));
   parser.addHelpOption();
+  parser.addVersionOption();
   QCommandLineOption appPath(QStringLiteral("app-path"), QStringLiteral("The suite's data folder."),
                              QStringLiteral("DIR"), QStringLiteral(STELVAN_SOURCE_DATA));
   QCommandLineOption database(QStringLiteral("database"), QStringLiteral("SQLite practice database file."),

@@ -1,10 +1,11 @@
 // Label jobs without a window, for batch mailings and scripts.
 
-#include "sheets/BatchLabels.h"
-#include "sheets/LabelCatalogue.h"
-#include "util/ErrorReporter.h"
-#include "util/ConsoleUserInterface.h"
+#include "batch/BatchLabels.h"
+#include "batch/ConsoleUserInterface.h"
+#include "core/ErrorReporter.h"
+#include "labels/LabelCatalogue.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -31,7 +32,7 @@ int usage(const QString& why) {
 int listStocks(const QString& appPath) {
   const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
   if (!catalogue.ok()) {
-    std::fprintf(stderr, "%s\n", qPrintable(catalogue.error()->message().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    std::fprintf(stderr, "%s\n", qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
     return 1;
   }
   const stelvan::CatalogueList list = catalogue.listItems();
@@ -55,95 +56,161 @@ bool toInt(const QString& text, int& into, int lowest) {
   return true;
 }
 
+struct Option {
+  const char* name;
+  const char* valueName;  // null for a switch
+  const char* help;
+};
+
+const Option kOptions[] = {
+    {"list-stocks", nullptr, "List the label stocks of the catalogue and stop."},
+    {"app-path", "DIR", "The application folder that holds Labels.xml."},
+    {"database", "TARGET", "The practice database: a file path or a postgresql:// URL."},
+    {"kind", "KIND", "patients, birthday, recall, carriers or referrals."},
+    {"all", nullptr, "Every record of the list."},
+    {"keys", "N,N,...", "These records, in this order."},
+    {"month", "M", "The birthday month (1-12)."},
+    {"years", "Y1-Y2", "Only patients born in these years."},
+    {"recall-date", "YYYY-MM-DD", "A day of the recall month."},
+    {"stock", "ID", "The stock's key in the catalogue."},
+    {"paper", "auto|letter|a4", "The sheet the labels are laid out on."},
+    {"font", "NAME", "The label font."},
+    {"font-size", "PT", "The label font's size in points."},
+    {"bold", nullptr, "Bold label font."},
+    {"italic", nullptr, "Italic label font."},
+    {"underline", nullptr, "Underlined label font."},
+    {"strikeout", nullptr, "Struck-out label font."},
+    {"phone", nullptr, "Print the phone number."},
+    {"account", nullptr, "Print the account number."},
+    {"mnemonic", nullptr, "Print the carrier's mnemonic."},
+    {"dob", nullptr, "Print the date of birth (birthday labels)."},
+    {"last-first", nullptr, "Print the last name first."},
+    {"no-address", nullptr, "Leave the address out."},
+    {"start-row", "R", "The first free row of the first sheet."},
+    {"start-col", "C", "The first free column of that row."},
+    {"copies", "N", "Labels for each record."},
+    {"field-delimiter", "D", "Between a label's lines in a text file."},
+    {"page-delimiter", "D", "Between sheets in a text file."},
+    {"out", "FILE", "The file to write: .pdf, .html, .xlsx, .rtf or .txt."},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Fonts are measured for the PDF without any screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
-  bool list = false;
-  stelvan::BatchLabelRequest r;
-  QString kind;
-  const QStringList flags = {"--list-stocks", "--all", "--bold", "--italic", "--underline", "--strikeout", "--phone",
-                             "--account", "--mnemonic", "--dob", "--last-first", "--no-address"};
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (flags.contains(a)) {
-      if (a == QLatin1String("--list-stocks")) list = true;
-      else if (a == QLatin1String("--all")) r.all = true;
-      else if (a == QLatin1String("--bold")) r.bold = true;
-      else if (a == QLatin1String("--italic")) r.italic = true;
-      else if (a == QLatin1String("--underline")) r.underline = true;
-      else if (a == QLatin1String("--strikeout")) r.strikeout = true;
-      else if (a == QLatin1String("--phone")) r.phone = true;
-      else if (a == QLatin1String("--account")) r.account = true;
-      else if (a == QLatin1String("--mnemonic")) r.mnemonic = true;
-      else if (a == QLatin1String("--dob")) r.dob = true;
-      else if (a == QLatin1String("--last-first")) r.lastFirst = true;
-      else if (a == QLatin1String("--no-address")) r.noAddress = true;
-      continue;
-    }
-    if (!a.startsWith(QLatin1String("--"))) return usage(QStringLiteral("unexpected argument ") + a);
-    if (i + 1 >= args.size()) return usage(a + QStringLiteral(" needs a value"));
-    const QString v = args[++i];
-    bool ok = true;
-    if (a == QLatin1String("--app-path")) r.appPath = v;
-    else if (a == QLatin1String("--database")) r.database = v;
-    else if (a == QLatin1String("--kind")) kind = v;
-    else if (a == QLatin1String("--keys")) {
-      for (const QString& k : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool one = false;
-        r.keys << k.trimmed().toLongLong(&one);
-        ok = ok && one;
-      }
-    } else if (a == QLatin1String("--month")) ok = toInt(v, r.month, 1) && r.month <= 12;
-    else if (a == QLatin1String("--years")) {
-      const QStringList y = v.split(QLatin1Char('-'));
-      int y1 = 0, y2 = 0;
-      ok = y.size() == 2 && toInt(y[0], y1, 1601) && toInt(y[1], y2, 1601);
-      if (ok) r.years = std::make_pair(y1, y2);
-    } else if (a == QLatin1String("--recall-date")) {
-      r.recallDate = QDate::fromString(v, Qt::ISODate);
-      ok = r.recallDate.isValid();
-    } else if (a == QLatin1String("--stock")) r.stock = v.trimmed();
-    else if (a == QLatin1String("--paper")) {
-      r.paper = v.toLower();
-      ok = r.paper == QLatin1String("auto") || r.paper == QLatin1String("letter") || r.paper == QLatin1String("a4");
-    } else if (a == QLatin1String("--font")) r.fontName = v;
-    else if (a == QLatin1String("--font-size")) {
-      r.fontSize = v.toDouble(&ok);
-      ok = ok && r.fontSize > 0 && r.fontSize < 400;
-    } else if (a == QLatin1String("--start-row")) ok = toInt(v, r.startRow, -1000000);
-    else if (a == QLatin1String("--start-col")) ok = toInt(v, r.startCol, -1000000);
-    else if (a == QLatin1String("--copies")) ok = toInt(v, r.copies, 0);
-    else if (a == QLatin1String("--field-delimiter")) r.text.fieldDelimiter = v;
-    else if (a == QLatin1String("--page-delimiter")) r.text.pageDelimiter = v;
-    else if (a == QLatin1String("--out")) r.out = v;
-    else return usage(QStringLiteral("unknown argument ") + a);
-    if (!ok) return usage(QStringLiteral("bad value for ") + a + QStringLiteral(": ") + v);
+  QGuiApplication::setApplicationName(QStringLiteral("stelvan-labels"));
+  QGuiApplication::setApplicationVersion(QStringLiteral(STELVAN_VERSION));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Prints label sheets from the practice database to a file."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  for (const Option& o : kOptions)
+    parser.addOption(o.valueName ? QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),
+                                                      QString::fromLatin1(o.valueName))
+                                 : QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help)));
+  if (!parser.parse(app.arguments())) return usage(parser.errorText());
+  if (parser.isSet(QStringLiteral("help"))) {
+    std::printf("%s", qPrintable(parser.helpText()));
+    return 0;
   }
-  if (r.appPath.isEmpty()) return usage(QStringLiteral("--app-path is required"));
-  if (list) return listStocks(r.appPath);
+  if (parser.isSet(QStringLiteral("version"))) {
+    std::printf("stelvan-labels %s\n", STELVAN_VERSION);
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return usage(QStringLiteral("unexpected argument ") + parser.positionalArguments().constFirst());
+
+  auto isSet = [&parser](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+  auto value = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
+  auto bad = [&value](const char* name) {
+    return usage(QStringLiteral("bad value for --") + QString::fromLatin1(name) + QStringLiteral(": ") + value(name));
+  };
+
+  stelvan::BatchJob job;
+  stelvan::LabelJob& label = job.label;
+  label.appPath = value("app-path");
+  if (label.appPath.isEmpty()) return usage(QStringLiteral("--app-path is required"));
+  if (isSet("list-stocks")) return listStocks(label.appPath);
 
   const QStringList kinds = {"patients", "birthday", "recall", "carriers", "referrals"};
-  r.kind = static_cast<int>(kinds.indexOf(kind));
-  if (r.kind < 0) return usage(QStringLiteral("--kind must be one of ") + kinds.join(QStringLiteral(", ")));
-  if (r.database.isEmpty()) return usage(QStringLiteral("--database is required"));
-  if (r.out.isEmpty()) return usage(QStringLiteral("--out is required"));
-  if (r.stock.isEmpty()) return usage(QStringLiteral("--stock is required"));
-  if ((r.kind == 0 || r.kind >= 3) && r.all == !r.keys.isEmpty())
+  const auto kind = stelvan::listKindAt(static_cast<int>(kinds.indexOf(value("kind"))));
+  if (!kind) return usage(QStringLiteral("--kind must be one of ") + kinds.join(QStringLiteral(", ")));
+  label.kind = *kind;
+  job.database = value("database");
+  job.out = value("out");
+  job.stockId = value("stock").trimmed();
+  job.all = isSet("all");
+  if (isSet("keys")) {
+    for (const QString& k : value("keys").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      bool ok = false;
+      job.keys << k.trimmed().toLongLong(&ok);
+      if (!ok) return bad("keys");
+    }
+  }
+  if (isSet("month")) {
+    int month = 0;
+    if (!toInt(value("month"), month, 1) || month > 12) return bad("month");
+    label.birthdayMonth = QDate(2000, month, 1);
+  }
+  if (isSet("years")) {
+    const QStringList y = value("years").split(QLatin1Char('-'));
+    int y1 = 0, y2 = 0;
+    if (y.size() != 2 || !toInt(y[0], y1, 1601) || !toInt(y[1], y2, 1601)) return bad("years");
+    label.withinYears = true;
+    label.firstYear = QDate(y1, 1, 1);
+    label.lastYear = QDate(y2, 1, 1);
+  }
+  if (isSet("recall-date")) {
+    label.recallMonth = QDate::fromString(value("recall-date"), Qt::ISODate);
+    if (!label.recallMonth.isValid()) return bad("recall-date");
+  }
+  if (isSet("paper")) {
+    job.paper = value("paper").toLower();
+    if (job.paper != QLatin1String("auto") && job.paper != QLatin1String("letter") && job.paper != QLatin1String("a4"))
+      return bad("paper");
+  }
+  if (isSet("font")) label.font.name = value("font");
+  if (isSet("font-size")) {
+    bool ok = false;
+    label.font.points = value("font-size").toDouble(&ok);
+    if (!ok || label.font.points <= 0 || label.font.points >= 400) return bad("font-size");
+  }
+  label.font.bold = isSet("bold");
+  label.font.italic = isSet("italic");
+  label.font.underline = isSet("underline");
+  label.font.strikeout = isSet("strikeout");
+  label.print.phone = isSet("phone");
+  label.print.account = isSet("account");
+  label.print.mnemonic = isSet("mnemonic");
+  label.print.dateOfBirth = isSet("dob");
+  label.print.lastNameFirst = isSet("last-first");
+  label.print.noAddress = isSet("no-address");
+  if (isSet("start-row") && !toInt(value("start-row"), label.startRow, -1000000)) return bad("start-row");
+  if (isSet("start-col") && !toInt(value("start-col"), label.startColumn, -1000000)) return bad("start-col");
+  if (isSet("copies") && !toInt(value("copies"), label.copies, 0)) return bad("copies");
+  if (isSet("field-delimiter")) job.text.fieldDelimiter = value("field-delimiter");
+  if (isSet("page-delimiter")) job.text.pageDelimiter = value("page-delimiter");
+
+  if (job.database.isEmpty()) return usage(QStringLiteral("--database is required"));
+  if (job.out.isEmpty()) return usage(QStringLiteral("--out is required"));
+  if (job.stockId.isEmpty()) return usage(QStringLiteral("--stock is required"));
+  if (!stelvan::isDateList(label.kind) && job.all == !job.keys.isEmpty())
     return usage(QStringLiteral("give either --all or --keys for this kind"));
-  if (r.kind == 1 && r.month == 0) return usage(QStringLiteral("--month is required for birthday labels"));
-  if (r.kind == 2 && !r.recallDate.isValid()) return usage(QStringLiteral("--recall-date is required for recall labels"));
-  const QString ext = r.out.section(QLatin1Char('.'), -1).toLower();
+  if (label.kind == stelvan::ListKind::Birthday && !label.birthdayMonth.isValid())
+    return usage(QStringLiteral("--month is required for birthday labels"));
+  if (label.kind == stelvan::ListKind::Recall && !label.recallMonth.isValid())
+    return usage(QStringLiteral("--recall-date is required for recall labels"));
+  const QString ext = job.out.section(QLatin1Char('.'), -1).toLower();
   if (!QStringList{"pdf", "html", "htm", "xlsx", "rtf", "txt"}.contains(ext))
     return usage(QStringLiteral("--out must end in .pdf, .html, .xlsx, .rtf or .txt"));
 
   stelvan::ConsoleUserInterface ui;
   stelvan::ErrorReporter reporter(ui);
   const bool terminal = isatty(STDERR_FILENO);
-  const auto result = stelvan::runBatchLabels(r, reporter, [terminal](int labels, int pages) {
+  const auto result = stelvan::runBatchJob(job, reporter, [terminal](int labels, int pages) {
     if (!terminal) return;
     std::fprintf(stderr, "\r%d labels, %d sheets", labels, pages);
     std::fflush(stderr);
@@ -153,6 +220,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stelvan-labels: %s\n", qPrintable(result.message));
     return result.exitCode;
   }
-  std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(r.out));
+  std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(job.out));
   return 0;
 }

@@ -1,12 +1,13 @@
 // Checks a label template before it is printed with: merges the given field
 // values into it and writes the result.
 
-#include "components/RichTextDocument.h"
-#include "merge/Dictionary.h"
-#include "util/AtomicFile.h"
-#include "util/ConsoleUserInterface.h"
-#include "util/ErrorReporter.h"
+#include "richtext/RichTextDocument.h"
+#include "merge/FieldDictionary.h"
+#include "core/AtomicFile.h"
+#include "batch/ConsoleUserInterface.h"
+#include "core/ErrorReporter.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -26,20 +27,32 @@ int usage(const QString& why) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
-  QString templ, out;
-  bool text = false;
+  QGuiApplication::setApplicationName(QStringLiteral("stelvan-merge"));
+  QGuiApplication::setApplicationVersion(QStringLiteral(STELVAN_VERSION));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Merges field values into a label template."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The merged document."), QStringLiteral("FILE"));
+  const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("Write plain text instead of RTF."));
+  parser.addOptions({outOption, textOption});
+  parser.addPositionalArgument(QStringLiteral("TEMPLATE"), QStringLiteral("The RTF label template."));
+  parser.addPositionalArgument(QStringLiteral("NAME=VALUE"), QStringLiteral("A merge field's value."), QStringLiteral("[NAME=VALUE ...]"));
+  if (!parser.parse(app.arguments())) return usage(parser.errorText());
+  if (parser.isSet(QStringLiteral("help"))) {
+    std::printf("%s", qPrintable(parser.helpText()));
+    return 0;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    std::printf("stelvan-merge %s\n", STELVAN_VERSION);
+    return 0;
+  }
+  const QString out = parser.value(outOption);
+  const bool text = parser.isSet(textOption);
+  QString templ;
   QList<std::pair<QString, QString>> values;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("--out")) {
-      if (i + 1 >= args.size()) return usage(QStringLiteral("--out needs a file"));
-      out = args[++i];
-    } else if (a == QLatin1String("--text")) {
-      text = true;
-    } else if (a.startsWith(QLatin1String("--"))) {
-      return usage(QStringLiteral("unknown option ") + a);
-    } else if (a.contains(QLatin1Char('=')) && !templ.isEmpty()) {
+  for (const QString& a : parser.positionalArguments()) {
+    if (a.contains(QLatin1Char('=')) && !templ.isEmpty()) {
       values.append({a.section(QLatin1Char('='), 0, 0), a.section(QLatin1Char('='), 1)});
     } else if (templ.isEmpty()) {
       templ = a;
@@ -50,24 +63,24 @@ int main(int argc, char** argv) {
   if (templ.isEmpty()) return usage(QStringLiteral("no template given"));
   if (out.isEmpty()) return usage(QStringLiteral("--out is required"));
 
-  stelvan::CDictItems dictionary;
-  dictionary.BuildDictionary();
+  stelvan::FieldDictionary dictionary;
+  dictionary.buildDictionary();
   for (const auto& [name, value] : values) {
-    const auto entry = dictionary.Find(name);
+    const auto entry = dictionary.find(name);
     if (!entry) return usage(QStringLiteral("no merge field named ") + name);
     entry->Data = value;
   }
   stelvan::RichTextDocument document;
-  if (const auto error = document.LoadFile(templ)) {
-    std::fprintf(stderr, "stelvan-merge: %s\n", qPrintable(*error));
+  if (const auto error = document.loadFile(templ)) {
+    std::fprintf(stderr, "stelvan-merge: %s\n", qPrintable(error->reason));
     return 1;
   }
   stelvan::ConsoleUserInterface ui;
   stelvan::ErrorReporter reporter(ui);
   // A bad width is worth telling the template's author about.
   reporter.setDebugLogFile(QString());
-  dictionary.ProcessDictionary(document, reporter);
-  const QByteArray result = text ? document.plainText().toUtf8() + '\n' : document.TextRTF();
+  dictionary.processDictionary(document, reporter);
+  const QByteArray result = text ? document.plainText().toUtf8() + '\n' : document.textRTF();
   if (!stelvan::writeFileAtomically(out, result)) {
     std::fprintf(stderr, "stelvan-merge: cannot write %s\n", qPrintable(out));
     return 1;

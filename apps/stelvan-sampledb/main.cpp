@@ -1,9 +1,10 @@
 // Creates the practice schema and fills it with a realistic sample practice.
 
-#include "components/Database.h"
-#include "components/Recordset.h"
-#include "components/SamplePractice.h"
+#include "practice/PracticeDatabase.h"
+#include "database/Recordset.h"
+#include "practice/SamplePractice.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -23,28 +24,49 @@ int usage(const char* why) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
-  QString out;
+  QCoreApplication::setApplicationName(QStringLiteral("stelvan-sampledb"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(STELVAN_VERSION));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Creates the practice schema and fills it with a sample practice."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("A file path (SQLite) or a postgresql:// URL."),
+                                     QStringLiteral("TARGET"));
+  const QCommandLineOption patientsOption(QStringLiteral("patients"), QStringLiteral("How many patients."), QStringLiteral("N"));
+  const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("The same seed gives the same practice."),
+                                      QStringLiteral("S"));
+  const QCommandLineOption todayOption(QStringLiteral("today"), QStringLiteral("The day the practice is made on."),
+                                       QStringLiteral("YYYY-MM-DD"));
+  parser.addOptions({outOption, patientsOption, seedOption, todayOption});
+  if (!parser.parse(app.arguments())) return usage(qPrintable(parser.errorText()));
+  if (parser.isSet(QStringLiteral("help"))) {
+    std::printf("%s", qPrintable(parser.helpText()));
+    return 0;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    std::printf("stelvan-sampledb %s\n", STELVAN_VERSION);
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return usage(qPrintable(QStringLiteral("unknown argument ") + parser.positionalArguments().constFirst()));
+  auto bad = [&parser](const QCommandLineOption& o) {
+    return usage(qPrintable(QStringLiteral("bad value for --") + o.names().constFirst() + QStringLiteral(": ") +
+                            parser.value(o)));
+  };
+  const QString out = parser.value(outOption);
   stelvan::SamplePracticeOptions options;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (i + 1 >= args.size()) return usage(qPrintable(a + QStringLiteral(" needs a value")));
-    const QString v = args[++i];
-    bool ok = true;
-    if (a == QLatin1String("--out")) {
-      out = v;
-    } else if (a == QLatin1String("--patients")) {
-      options.patients = v.toInt(&ok);
-      ok = ok && options.patients >= 0;
-    } else if (a == QLatin1String("--seed")) {
-      options.seed = v.toULongLong(&ok);
-    } else if (a == QLatin1String("--today")) {
-      options.today = QDate::fromString(v, Qt::ISODate);
-      ok = options.today.isValid();
-    } else {
-      return usage(qPrintable(QStringLiteral("unknown argument ") + a));
-    }
-    if (!ok) return usage(qPrintable(QStringLiteral("bad value for ") + a + QStringLiteral(": ") + v));
+  bool ok = true;
+  if (parser.isSet(patientsOption)) {
+    options.patients = parser.value(patientsOption).toInt(&ok);
+    if (!ok || options.patients < 0) return bad(patientsOption);
+  }
+  if (parser.isSet(seedOption)) {
+    options.seed = parser.value(seedOption).toULongLong(&ok);
+    if (!ok) return bad(seedOption);
+  }
+  if (parser.isSet(todayOption)) {
+    options.today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
+    if (!options.today.isValid()) return bad(todayOption);
   }
   if (out.isEmpty()) return usage("--out is required");
 

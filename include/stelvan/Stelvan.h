@@ -15,9 +15,6 @@
 
 namespace stelvan {
 
-class UserInterface;
-class Launcher;
-
 // Thrown by Display, before anything else runs, when the host window given
 // as theMain lacks the properties DebugFlag (int) and DebugLogFile (QString)
 // or no host window is given. This is a programming error of the host.
@@ -28,33 +25,46 @@ class STELVAN_EXPORT HostFormError : public std::logic_error {
 
 class STELVAN_EXPORT Stelvan : public QWidget {
   Q_OBJECT
+  // The suite's data folder: the label catalogue, templates and grid layouts live there.
+  Q_PROPERTY(QString AppPath READ appPath WRITE setAppPath)
+  // The list kind shown: 0 patients, 1 birthday, 2 recall, 3 insurance carriers, 4 referral sources.
+  Q_PROPERTY(short LabelType READ labelType WRITE setLabelType)
+  // Why the host calls again: 0 nothing changed; another value reads the
+  // records again; 3 also reloads the grid's layout file.
+  Q_PROPERTY(short ReasonForUpdate READ reasonForUpdate WRITE setReasonForUpdate)
 
  public:
   explicit Stelvan(QWidget* parent = nullptr);
-  // For hosts that bring their own dialogs or settings folder (tests, batch
-  // hosts). An empty settingsFolder means the folder above the library,
-  // or the user's configuration folder when that one is not writable.
-  Stelvan(QWidget* parent, std::unique_ptr<UserInterface> ui, std::unique_ptr<Launcher> launcher,
-          const QString& settingsFolder);
+  // What a test host brings in place of the real dialogs, the desktop's
+  // launcher and the settings folder; defined in a header of the build only.
+  struct Services;
+  Stelvan(QWidget* parent, Services services);
   ~Stelvan() override;
 
-  // Always returns true; throws HostFormError as described above.
-  bool Display(const QSqlDatabase& connection, const QString& appName = {}, QObject* theMain = nullptr);
+  // Takes the connection and shows the view. On the first call it restores
+  // the saved list kind, loads that kind's grid and the label catalogue, and
+  // restores every other option; later calls take the new connection and
+  // read the records again. Always returns true. Throws HostFormError as
+  // described above; any other failure is reported to the user, never thrown.
+  Q_INVOKABLE bool Display(const QSqlDatabase& connection, const QString& appName = {}, QObject* theMain = nullptr);
+  // Kept for hosts that call it; the label view never adds records.
+  Q_INVOKABLE void AllowAddNew(bool value);
+  // Hides the preview while the host shows something else, and shows it again.
+  Q_INVOKABLE void Hide();
+  Q_INVOKABLE void StopHiding();
 
-  QString AppPath() const;
+  QString appPath() const;
   void setAppPath(const QString& newValue);
-  void AllowAddNew(bool value);
-  short ReasonForUpdate() const;
+  short reasonForUpdate() const;
   void setReasonForUpdate(short reason);
-  short LabelType() const;
+  short labelType() const;
   void setLabelType(short labelType);
-  void Hide();
-  void StopHiding();
 
   // The per-user settings file the options are kept in.
   QString settingsFile() const;
 
  signals:
+  // The pointer moved over the view or its preview (buttons, shift state, position in pixels).
   void MouseMove(short button, short shift, float x, float y);
   // 0..4: the list kind now shown; -1: the user asks the host to close the module.
   void LabelTypeChanged(short labelType);

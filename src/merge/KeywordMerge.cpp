@@ -1,7 +1,7 @@
 #include "merge/KeywordMerge.h"
 
-#include "components/RichTextDocument.h"
-#include "util/ErrorReporter.h"
+#include "richtext/RichTextDocument.h"
+#include "core/ErrorReporter.h"
 
 namespace stelvan {
 namespace {
@@ -42,7 +42,7 @@ void replaceWidthForm(RichTextDocument& doc, const QString& key, const QString& 
   const QString prefix = key + suffix;
   int from = 0;
   for (;;) {
-    const int at = doc.Find(prefix, from, true);
+    const int at = doc.find(prefix, from, true);
     if (at < 0) return;
     const QString plain = doc.plainText();
     const qsizetype afterSuffix = at + prefix.size();
@@ -73,7 +73,7 @@ QString trimBlanks(const QString& s) {
 
 }  // namespace
 
-void ProcessKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value, ErrorReporter& reporter) {
+void processKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value, ErrorReporter& reporter) {
   const QString key = QLatin1Char('[') + fieldName;
   if (!doc.plainText().contains(key)) return;  // most fields of a dictionary are not in a given template
   const QString text = trimBlanks(value);
@@ -82,11 +82,11 @@ void ProcessKeyword(RichTextDocument& doc, const QString& fieldName, const QStri
     const bool lineForm = QLatin1String(e.text) == QLatin1String("\\n]");
     int from = 0;
     for (;;) {
-      const int at = doc.Find(keyword, from, true);
+      const int at = doc.find(keyword, from, true);
       if (at < 0) break;
       if (!text.isEmpty()) {
         doc.setSelText(text + QLatin1String(e.appended));
-        from = doc.SelStart();
+        from = doc.selStart();
       } else if (!lineForm) {
         doc.setSelText(QString());
         from = at;
@@ -100,7 +100,7 @@ void ProcessKeyword(RichTextDocument& doc, const QString& fieldName, const QStri
   try {
     for (const char* suffix : {"RF", "R", "LF", "L"}) replaceWidthForm(doc, key, QLatin1String(suffix), text);
   } catch (const WidthError& e) {
-    reporter.ReportError(QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
+    reporter.reportError(QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
                          QStringLiteral("Error #: ") + QString::number(e.number) + QStringLiteral(", Description: ") +
                              e.description,
                          QVariant(false));

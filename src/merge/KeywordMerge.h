@@ -10,6 +10,6 @@ namespace stelvan {
 class ErrorReporter;
 class RichTextDocument;
 
-void ProcessKeyword(RichTextDocument& document, const QString& fieldName, const QString& value, ErrorReporter& reporter);
+void processKeyword(RichTextDocument& document, const QString& fieldName, const QString& value, ErrorReporter& reporter);
 
 }  // namespace stelvan

@@ -2,36 +2,36 @@
 
 namespace stelvan::PatientQueries {
 
-SqlStatement PolicySQL(int insOrder, qint64 ptNum) {
+SqlStatement policySQL(int insOrder, qint64 ptNum) {
   return {QStringLiteral("SELECT * FROM PatIns WHERE InsOrder = ? AND PtNum = ?"), {insOrder, ptNum}};
 }
 
-SqlStatement CarrierSQL(qint64 insNum) { return {QStringLiteral("SELECT * FROM InsIdent WHERE Insnum = ?"), {insNum}}; }
+SqlStatement carrierSQL(qint64 insNum) { return {QStringLiteral("SELECT * FROM InsIdent WHERE Insnum = ?"), {insNum}}; }
 
-SqlStatement DoctorNameSQL(const QString& doc) {
+SqlStatement doctorNameSQL(const QString& doc) {
   return {QStringLiteral("SELECT Name FROM DocIdent WHERE Typ = 'A'  AND Doc = ?"), {doc}};
 }
 
-SqlStatement DoctorSQL(const QString& doc) {
+SqlStatement doctorSQL(const QString& doc) {
   return {QStringLiteral("SELECT * FROM DocIdent WHERE Typ = 'A' AND Doc = ?"), {doc}};
 }
 
-SqlStatement BillToOtherSQL(qint64 ptNum) { return {QStringLiteral("SELECT * FROM BillOthe WHERE PtNum = ?"), {ptNum}}; }
+SqlStatement billToOtherSQL(qint64 ptNum) { return {QStringLiteral("SELECT * FROM BillOthe WHERE PtNum = ?"), {ptNum}}; }
 
-SqlStatement ReferralSQL(qint64 refNum) { return {QStringLiteral("SELECT * FROM Ref WHERE RefNum = ?"), {refNum}}; }
+SqlStatement referralSQL(qint64 refNum) { return {QStringLiteral("SELECT * FROM Ref WHERE RefNum = ?"), {refNum}}; }
 
-SqlStatement AppointmentsSQL(const SqlDialect& dialect, qint64 ptNum, const QDate& today) {
+SqlStatement appointmentsSQL(const SqlDialect& dialect, qint64 ptNum, const QDate& today) {
   return {QStringLiteral("SELECT StartDate FROM Appointment  WHERE Pid = ? AND StartDate > ? ORDER BY StartDate"),
           {ptNum, dialect.dateValue(today)}};
 }
 
-SqlStatement LatestChargeSQL(qint64 ptNum) {
+SqlStatement latestChargeSQL(qint64 ptNum) {
   return {QStringLiteral("SELECT TrNum, Explan, CaseNum, Dte, ICD9_1, ICD9_2, ICD9_3, ICD9_4 FROM PostFile "
                          "WHERE PtNum = ? AND Typ = 'C' ORDER BY TrNum DESC LIMIT 1"),
           {ptNum}};
 }
 
-SqlStatement TypeSumSQL(SumOf expression, QChar type, qint64 ptNum) {
+SqlStatement typeSumSQL(SumOf expression, QChar type, qint64 ptNum) {
   const QString e = expression == SumOf::Amount ? QStringLiteral("Amount") : QStringLiteral("Amount-Applied");
   QString first, second;
   if (type == QLatin1Char('C')) {
@@ -45,7 +45,7 @@ SqlStatement TypeSumSQL(SumOf expression, QChar type, qint64 ptNum) {
           {first, second, ptNum}};
 }
 
-SqlStatement AgedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum) {
+SqlStatement agedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum) {
   const QDate start = today.addDays(-(days == 121 ? 120 : days));
   const QDate end = start.addDays(30);
   if (days > 120)
@@ -57,7 +57,7 @@ SqlStatement AgedChargeSQL(const SqlDialect& dialect, int days, const QDate& tod
           {dialect.dateValue(start), dialect.dateValue(end), ptNum}};
 }
 
-SqlStatement UnpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum) {
+SqlStatement unpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum) {
   auto sum = [](const char* typ, const char* as) {
     return QStringLiteral(" SUM(") +
            SqlDialect::iif(QStringLiteral("Typ='%1'").arg(QLatin1String(typ)), QStringLiteral("Amount"), QStringLiteral("0.00")) +
@@ -70,7 +70,7 @@ SqlStatement UnpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum) {
           {ptNum}};
 }
 
-SqlStatement DuesSQL(qint64 ptNum) {
+SqlStatement duesSQL(qint64 ptNum) {
   auto due = [](const QString& share, const QString& paidBy, const char* as) {
     return QStringLiteral(" SUM(") +
            SqlDialect::iif(QStringLiteral("Typ = 'C' OR Typ = 'D'"), share,

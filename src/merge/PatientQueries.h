@@ -3,28 +3,28 @@
 // referral source, bill-to-other party, appointments, the latest charge,
 // and the ledger sums behind the balances.
 
-#include "components/Recordset.h"
-#include "components/SqlDialect.h"
+#include "database/Recordset.h"
+#include "database/SqlDialect.h"
 
 namespace stelvan::PatientQueries {
 
-SqlStatement PolicySQL(int insOrder, qint64 ptNum);
-SqlStatement CarrierSQL(qint64 insNum);
-SqlStatement DoctorNameSQL(const QString& doc);
-SqlStatement DoctorSQL(const QString& doc);
-SqlStatement BillToOtherSQL(qint64 ptNum);
-SqlStatement ReferralSQL(qint64 refNum);
-SqlStatement AppointmentsSQL(const SqlDialect& dialect, qint64 ptNum, const QDate& today);
-SqlStatement LatestChargeSQL(qint64 ptNum);
+SqlStatement policySQL(int insOrder, qint64 ptNum);
+SqlStatement carrierSQL(qint64 insNum);
+SqlStatement doctorNameSQL(const QString& doc);
+SqlStatement doctorSQL(const QString& doc);
+SqlStatement billToOtherSQL(qint64 ptNum);
+SqlStatement referralSQL(qint64 refNum);
+SqlStatement appointmentsSQL(const SqlDialect& dialect, qint64 ptNum, const QDate& today);
+SqlStatement latestChargeSQL(qint64 ptNum);
 
 // What GetTypeSum adds up.
 enum class SumOf { Amount, Unapplied };
 // Charges with debits ("C"), or payments with credits ("P").
-SqlStatement TypeSumSQL(SumOf expression, QChar type, qint64 ptNum);
+SqlStatement typeSumSQL(SumOf expression, QChar type, qint64 ptNum);
 // days 30, 60, 90, 120: the 30 days ending that many days ago (newer end
 // included); 121: everything on or before 120 days ago.
-SqlStatement AgedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum);
-SqlStatement UnpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum);
-SqlStatement DuesSQL(qint64 ptNum);
+SqlStatement agedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum);
+SqlStatement unpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum);
+SqlStatement duesSQL(qint64 ptNum);
 
 }  // namespace stelvan::PatientQueries

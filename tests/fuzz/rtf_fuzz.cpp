@@ -1,8 +1,8 @@
 // Any bytes at all go through the RTF reader, and what it read goes through
 // the writer and the reader again: no crash, no hang, no leak.
 
-#include "components/RtfReader.h"
-#include "components/RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -1,9 +1,9 @@
-#include "merge/Dictionary.h"
+#include "merge/FieldDictionary.h"
 #include "merge/KeywordMerge.h"
 
-#include "components/RichTextDocument.h"
+#include "richtext/RichTextDocument.h"
 #include "support/ScriptedUserInterface.h"
-#include "util/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,7 +24,7 @@ struct Merge : ::testing::Test {
   QString merge(const QString& templ, const QList<std::pair<QString, QString>>& fields) {
     RichTextDocument d;
     d.document().setPlainText(templ);
-    for (const auto& [name, value] : fields) ProcessKeyword(d, name, value, reporter);
+    for (const auto& [name, value] : fields) processKeyword(d, name, value, reporter);
     return d.plainText();
   }
 };
@@ -75,9 +75,9 @@ TEST_F(Merge, ABadWidthEndsThatFieldQuietly) {
 TEST_F(Merge, AValueTakesTheFormatOfItsKeyword) {
   RichTextDocument d;
   ASSERT_TRUE(d.setTextRTF("{\\rtf1 Dear {\\b [LastName]}, {\\i [City, ]}[State]\\par}"));
-  ProcessKeyword(d, QStringLiteral("LastName"), QStringLiteral("O'Brien"), reporter);
-  ProcessKeyword(d, QStringLiteral("City"), QStringLiteral("Boise"), reporter);
-  ProcessKeyword(d, QStringLiteral("State"), QStringLiteral("ID"), reporter);
+  processKeyword(d, QStringLiteral("LastName"), QStringLiteral("O'Brien"), reporter);
+  processKeyword(d, QStringLiteral("City"), QStringLiteral("Boise"), reporter);
+  processKeyword(d, QStringLiteral("State"), QStringLiteral("ID"), reporter);
   EXPECT_EQ(d.plainText(), QStringLiteral("Dear O'Brien, Boise, ID"));
   auto formatAt = [&](int at) {
     QTextCursor c(&d.document());
@@ -94,65 +94,65 @@ TEST_F(Merge, AValueTakesTheFormatOfItsKeyword) {
 TEST_F(Merge, SetSelTextTurnsCrLfIntoAParagraph) {
   RichTextDocument d;
   d.document().setPlainText(QStringLiteral("a[X]b"));
-  ASSERT_EQ(d.Find(QStringLiteral("[X]")), 1);
-  EXPECT_EQ(d.SelText(), QStringLiteral("[X]"));
+  ASSERT_EQ(d.find(QStringLiteral("[X]")), 1);
+  EXPECT_EQ(d.selText(), QStringLiteral("[X]"));
   d.setSelText(QStringLiteral("1\r\n2"));
   EXPECT_EQ(d.document().blockCount(), 2);
   EXPECT_EQ(d.plainText(), QStringLiteral("a1\n2b"));
-  EXPECT_EQ(d.Find(QStringLiteral("A"), 0, true), -1);
-  EXPECT_EQ(d.Find(QStringLiteral("A"), 0, false), 0);
+  EXPECT_EQ(d.find(QStringLiteral("A"), 0, true), -1);
+  EXPECT_EQ(d.find(QStringLiteral("A"), 0, false), 0);
 }
 
 TEST(Dictionary, DeclaresTheFieldsOnce) {
-  CDictItems d;
-  d.BuildDictionary();
-  ASSERT_EQ(d.Count(), 140);
-  EXPECT_EQ(d.NewEnum().front()->FieldName, QStringLiteral("\\n"));
-  EXPECT_EQ(d.NewEnum().back()->FieldName, QStringLiteral("UnpostedDebits"));
-  EXPECT_EQ(d.Item(8)->FieldName, QStringLiteral("LastName"));
-  EXPECT_EQ(d.Item(137)->FieldName, QStringLiteral("UnpostedCharges"));
-  d.BuildDictionary();
-  EXPECT_EQ(d.Count(), 140);
-  EXPECT_EQ(d.Item(QStringLiteral("lastname")), d.Item(8));  // keys ignore case
-  EXPECT_EQ(d.Find(QStringLiteral("Nope")), nullptr);
-  EXPECT_THROW(d.Item(QStringLiteral("Nope")), DictionaryError);
-  EXPECT_THROW(d.Item(141), DictionaryError);
-  EXPECT_THROW(d.Add(QStringLiteral("LASTNAME")), DictionaryError);
-  EXPECT_EQ(d.Count(), 140);
+  FieldDictionary d;
+  d.buildDictionary();
+  ASSERT_EQ(d.count(), 140);
+  EXPECT_EQ(d.entries().front()->FieldName, QStringLiteral("\\n"));
+  EXPECT_EQ(d.entries().back()->FieldName, QStringLiteral("UnpostedDebits"));
+  EXPECT_EQ(d.item(8)->FieldName, QStringLiteral("LastName"));
+  EXPECT_EQ(d.item(137)->FieldName, QStringLiteral("UnpostedCharges"));
+  d.buildDictionary();
+  EXPECT_EQ(d.count(), 140);
+  EXPECT_EQ(d.item(QStringLiteral("lastname")), d.item(8));  // keys ignore case
+  EXPECT_EQ(d.find(QStringLiteral("Nope")), nullptr);
+  EXPECT_THROW(d.item(QStringLiteral("Nope")), DictionaryError);
+  EXPECT_THROW(d.item(141), DictionaryError);
+  EXPECT_THROW(d.add(QStringLiteral("LASTNAME")), DictionaryError);
+  EXPECT_EQ(d.count(), 140);
 
-  d.Item(QStringLiteral("City"))->Data = QStringLiteral("Reno");
-  d.ClearData();
-  EXPECT_EQ(d.Item(QStringLiteral("City"))->Data, QString());
-  EXPECT_EQ(d.Count(), 140);
+  d.item(QStringLiteral("City"))->Data = QStringLiteral("Reno");
+  d.clearData();
+  EXPECT_EQ(d.item(QStringLiteral("City"))->Data, QString());
+  EXPECT_EQ(d.count(), 140);
 }
 
 TEST(Dictionary, UnkeyedEntriesAndRemoval) {
-  CDictItems d;
-  const auto a = d.Add(QStringLiteral("A"), 5);
-  const auto blank = d.Add(QString());
-  const auto b = d.Add(QStringLiteral("B"), QVariant());
+  FieldDictionary d;
+  const auto a = d.add(QStringLiteral("A"), 5);
+  const auto blank = d.add(QString());
+  const auto b = d.add(QStringLiteral("B"), QVariant());
   EXPECT_EQ(a->Data, QStringLiteral("5"));
   EXPECT_EQ(b->Data, QString());
-  EXPECT_EQ(d.Item(2), blank);
-  EXPECT_EQ(d.Find(QString()), nullptr);
-  d.Remove(QStringLiteral("a"));
-  EXPECT_EQ(d.Count(), 2);
-  EXPECT_EQ(d.Item(1), blank);
-  EXPECT_EQ(d.Find(QStringLiteral("A")), nullptr);
-  d.Remove(2);
-  EXPECT_EQ(d.Find(QStringLiteral("B")), nullptr);
-  EXPECT_THROW(d.Remove(QStringLiteral("B")), DictionaryError);
+  EXPECT_EQ(d.item(2), blank);
+  EXPECT_EQ(d.find(QString()), nullptr);
+  d.remove(QStringLiteral("a"));
+  EXPECT_EQ(d.count(), 2);
+  EXPECT_EQ(d.item(1), blank);
+  EXPECT_EQ(d.find(QStringLiteral("A")), nullptr);
+  d.remove(2);
+  EXPECT_EQ(d.find(QStringLiteral("B")), nullptr);
+  EXPECT_THROW(d.remove(QStringLiteral("B")), DictionaryError);
 }
 
 TEST(Dictionary, MergesInItsOwnOrder) {
   stelvan::testing::ScriptedUserInterface ui;
   ErrorReporter reporter(ui);
-  CDictItems d;
-  d.BuildDictionary();
-  d.Item(QStringLiteral("FirstName"))->Data = QStringLiteral("[LastName]");  // merged again when LastName's turn comes
-  d.Item(QStringLiteral("LastName"))->Data = QStringLiteral("Lee");
+  FieldDictionary d;
+  d.buildDictionary();
+  d.item(QStringLiteral("FirstName"))->Data = QStringLiteral("[LastName]");  // merged again when LastName's turn comes
+  d.item(QStringLiteral("LastName"))->Data = QStringLiteral("Lee");
   RichTextDocument doc;
   doc.document().setPlainText(QStringLiteral("[FirstName ][MI. ][LastName][\\n]"));
-  d.ProcessDictionary(doc, reporter);
+  d.processDictionary(doc, reporter);
   EXPECT_EQ(doc.plainText(), QStringLiteral("Lee Lee"));
 }

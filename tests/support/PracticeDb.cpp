@@ -1,7 +1,7 @@
 #include "support/PracticeDb.h"
 
-#include "components/Database.h"
-#include "components/PracticeSchema.h"
+#include "practice/PracticeDatabase.h"
+#include "practice/PracticeSchema.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,8 +3,8 @@
 // a schema of its own on the test PostgreSQL server named by
 // STELVAN_TEST_PG_URL. A missing server is a failure, never a skip.
 
-#include "components/Recordset.h"
-#include "components/SqlDialect.h"
+#include "database/Recordset.h"
+#include "database/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QString>

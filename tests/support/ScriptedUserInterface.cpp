@@ -24,7 +24,7 @@ std::optional<SavedFile> ScriptedUserInterface::saveFile(const FileDialogRequest
   return SavedFile{*file, request.filterIndex};
 }
 
-bool ScriptedUserInterface::choosePrinter(QPrinter&, PrintRange& range) {
+bool ScriptedUserInterface::choosePrinter(QPrinter&, PageRange& range) {
   printRequests << range;
   if (printAnswers.empty() || !printAnswers.front()) {
     if (!printAnswers.empty()) printAnswers.pop_front();
@@ -35,7 +35,7 @@ bool ScriptedUserInterface::choosePrinter(QPrinter&, PrintRange& range) {
   return true;
 }
 
-std::optional<FontChoice> ScriptedUserInterface::chooseFont(const FontChoice&) {
+std::optional<FontSpec> ScriptedUserInterface::chooseFont(const FontSpec&) {
   if (fonts.empty()) return std::nullopt;
   auto f = fonts.front();
   fonts.pop_front();

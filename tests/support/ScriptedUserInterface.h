@@ -1,8 +1,8 @@
 #pragma once
 // A user who answers from a script: records every request and never blocks.
 
-#include "util/Tools.h"
-#include "util/UserInterface.h"
+#include "core/Tools.h"
+#include "core/UserInterface.h"
 
 #include <QList>
 
@@ -21,16 +21,16 @@ class ScriptedUserInterface final : public UserInterface {
 
   std::deque<MsgAnswer> answers;                 // next answers to message boxes (default Ok)
   std::deque<std::optional<QString>> files;      // next answers to file dialogs (default cancel)
-  std::deque<std::optional<FontChoice>> fonts;   // next answers to the font dialog (default cancel)
+  std::deque<std::optional<FontSpec>> fonts;   // next answers to the font dialog (default cancel)
 
   MsgAnswer message(const MessageRequest& request) override;
   void balloon(const BalloonRequest& request) override { balloons << request; }
   std::optional<QString> openFile(const FileDialogRequest& request) override;
   std::optional<SavedFile> saveFile(const FileDialogRequest& request) override;
-  std::deque<std::optional<PrintRange>> printAnswers;  // next answers to the print dialog (default cancel)
-  QList<PrintRange> printRequests;
-  bool choosePrinter(QPrinter& printer, PrintRange& range) override;
-  std::optional<FontChoice> chooseFont(const FontChoice& current) override;
+  std::deque<std::optional<PageRange>> printAnswers;  // next answers to the print dialog (default cancel)
+  QList<PageRange> printRequests;
+  bool choosePrinter(QPrinter& printer, PageRange& range) override;
+  std::optional<FontSpec> chooseFont(const FontSpec& current) override;
   std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
   // What the user does in a modal window (fill it in, press a button); default: nothing.
   std::function<int(QDialog&)> onModal;

@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     return 1;  // a host window is required
   } catch (const stelvan::HostFormError&) {
   }
-  return labels.LabelType() == 0 ? 0 : 1;
+  return labels.labelType() == 0 ? 0 : 1;
 }

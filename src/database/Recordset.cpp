@@ -1,0 +1,126 @@
+#include "database/Recordset.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace stelvan {
+namespace {
+
+QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  auto fail = [&] {
+    const QSqlError e = query.lastError();
+    throw DatabaseError(e.nativeErrorCode().toInt(), e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
+  };
+  // A statement without values runs as it stands (a server cannot prepare DDL).
+  if (statement.values.isEmpty()) {
+    if (!query.exec(statement.text)) fail();
+    return query;
+  }
+  if (!query.prepare(statement.text)) fail();
+  for (const QVariant& v : statement.values) query.addBindValue(v);
+  if (!query.exec()) {
+    const QSqlError e = query.lastError();
+    throw DatabaseError(e.nativeErrorCode().toInt(), e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
+  }
+  return query;
+}
+
+}  // namespace
+
+Recordset Recordset::open(const QSqlDatabase& db, const SqlStatement& statement) {
+  QSqlQuery query = run(db, statement);
+  Recordset set;
+  const QSqlRecord record = query.record();
+  const int columns = record.count();
+  for (int c = 0; c < columns; ++c) set.names_ << record.fieldName(c);
+  while (query.next()) {
+    for (int c = 0; c < columns; ++c) set.cells_.push_back(query.value(c));
+    ++set.rows_;
+  }
+  return set;
+}
+
+int Recordset::execute(const QSqlDatabase& db, const SqlStatement& statement) {
+  return run(db, statement).numRowsAffected();
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+  for (qsizetype i = 0; i < names_.size(); ++i)
+    if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+const QVariant& Recordset::cell(const QString& name) const {
+  const int column = fieldIndex(name);
+  if (column < 0) throw DatabaseError(3265, QStringLiteral("Item cannot be found in the collection: ") + name);
+  if (atEnd()) throw DatabaseError(3021, QStringLiteral("No current record."));
+  return cells_[static_cast<size_t>(pos_) * names_.size() + column];
+}
+
+QVariant Recordset::value(const QString& name) const { return cell(name); }
+
+bool Recordset::isNull(const QString& name) const { return cell(name).isNull(); }
+
+QString Recordset::text(const QString& name) const {
+  const QVariant& v = cell(name);
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+  return v.toString().trimmed();
+}
+
+std::optional<qint64> Recordset::integer(const QString& name) const {
+  const QVariant& v = cell(name);
+  if (v.isNull()) return std::nullopt;
+  bool ok = false;
+  const double d = v.toString().trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return static_cast<qint64>(d < 0 ? d - 0.5 : d + 0.5);
+}
+
+std::optional<double> Recordset::number(const QString& name) const {
+  const QVariant& v = cell(name);
+  if (v.isNull()) return std::nullopt;
+  bool ok = false;
+  const double d = v.toString().trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+std::optional<QDate> Recordset::date(const QString& name) const {
+  const QVariant& v = cell(name);
+  if (v.isNull()) return std::nullopt;
+  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+  const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+  if (!d.isValid()) return std::nullopt;
+  return d;
+}
+
+std::optional<QDateTime> Recordset::dateTime(const QString& name) const {
+  const QVariant& v = cell(name);
+  if (v.isNull()) return std::nullopt;
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+  if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+  QDateTime d = QDateTime::fromString(v.toString().left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+  if (!d.isValid()) {
+    const QDate day = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    if (!day.isValid()) return std::nullopt;
+    d = day.startOfDay();
+  }
+  return d;
+}
+
+std::optional<bool> Recordset::boolean(const QString& name) const {
+  const QVariant& v = cell(name);
+  if (v.isNull()) return std::nullopt;
+  if (v.typeId() == QMetaType::Bool) return v.toBool();
+  const QString t = v.toString().trimmed().toLower();
+  if (t == QLatin1String("1") || t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("y")) return true;
+  if (t == QLatin1String("0") || t == QLatin1String("f") || t == QLatin1String("false") || t == QLatin1String("n")) return false;
+  return std::nullopt;
+}
+
+}  // namespace stelvan

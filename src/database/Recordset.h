@@ -1,0 +1,77 @@
+#pragma once
+// A query result taken as a static snapshot: every row is copied once when
+// the set is opened, then walked forward, read by field name without regard
+// to letter case, and positioned again through bookmarks.
+
+#include "core/ErrorReporter.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace stelvan {
+
+// A statement and the values bound to its "?" placeholders, in order.
+struct SqlStatement {
+  QString text;
+  QVariantList values;
+};
+
+// A statement the database refused, or a field or row that is not there.
+class DatabaseError : public NumberedError {
+ public:
+  using NumberedError::NumberedError;
+};
+
+class Recordset {
+ public:
+  using Bookmark = int;
+
+  // Runs the statement; throws DatabaseError when the database refuses it.
+  static Recordset open(const QSqlDatabase& db, const SqlStatement& statement);
+  // Runs a statement that returns no rows; gives the number of rows changed.
+  static int execute(const QSqlDatabase& db, const SqlStatement& statement);
+
+  int recordCount() const { return rows_; }
+  bool atEnd() const { return pos_ >= rows_; }
+  bool isEmpty() const { return rows_ == 0; }
+  void moveFirst() { pos_ = 0; }
+  void moveNext() {
+    if (pos_ < rows_) ++pos_;
+  }
+  Bookmark bookmark() const { return pos_; }
+  void setBookmark(Bookmark b) { pos_ = (b >= 0 && b <= rows_) ? b : rows_; }
+  int absolutePosition() const { return pos_; }
+
+  const QStringList& fieldNames() const { return names_; }
+  bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+  // The raw value; a field that is not there, or no current row, throws.
+  QVariant value(const QString& name) const;
+  QVariant value(int row, int column) const { return cells_[static_cast<size_t>(row) * names_.size() + column]; }
+  bool isNull(const QString& name) const;
+  // Trimmed text; null reads as empty.
+  QString text(const QString& name) const;
+  // Typed reads: empty when null or not of that type.
+  std::optional<qint64> integer(const QString& name) const;
+  std::optional<double> number(const QString& name) const;
+  std::optional<QDate> date(const QString& name) const;
+  std::optional<QDateTime> dateTime(const QString& name) const;
+  std::optional<bool> boolean(const QString& name) const;
+
+  int fieldIndex(const QString& name) const;
+
+ private:
+  const QVariant& cell(const QString& name) const;
+  QStringList names_;
+  std::vector<QVariant> cells_;
+  int rows_ = 0;
+  int pos_ = 0;
+};
+
+}  // namespace stelvan

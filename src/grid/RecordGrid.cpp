@@ -1,0 +1,568 @@
+#include "grid/RecordGrid.h"
+
+#include "core/Tools.h"
+
+#include <QAbstractTableModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace stelvan {
+
+// Rows as shown: group headers and records, in sorted order, with collapsed
+// groups leaving their records out.
+class RecordGridModel final : public QAbstractTableModel {
+ public:
+  struct Entry {
+    int record;  // -1: a group header
+    int level;
+    int group;   // header: its own group; record: its innermost group (-1 without grouping)
+  };
+  struct Group {
+    QString label;
+    int level = 0;
+    bool collapsed = false;
+  };
+
+  const Recordset* rows = nullptr;
+  std::vector<int> columns;  // record-set field index of each shown column
+  QStringList captions;
+  std::vector<Entry> all;    // every header and record, in order
+  std::vector<Entry> shown;  // what the view shows
+  std::vector<Group> groups;
+  std::vector<int> positionOf;  // record -> shown row, -1 when hidden
+  QColor groupForeground, groupBackground;
+  QFont groupFont;
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(shown.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(columns.size()); }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Entry& e = shown[static_cast<size_t>(index.row())];
+    if (e.record < 0) {
+      switch (role) {
+        case Qt::DisplayRole:
+          return index.column() == 0 ? QString(QString(e.level * 4, QLatin1Char(' ')) +
+                                               (groups[static_cast<size_t>(e.group)].collapsed ? QStringLiteral("\u25B8 ") : QStringLiteral("\u25BE ")) +
+                                               groups[static_cast<size_t>(e.group)].label)
+                                     : QVariant();
+        case Qt::BackgroundRole: return groupBackground;
+        case Qt::ForegroundRole: return groupForeground;
+        case Qt::FontRole: return groupFont;
+        default: return {};
+      }
+    }
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return text(e.record, columns[static_cast<size_t>(index.column())]);
+    return {};
+  }
+
+  QString text(int record, int column) const {
+    const QVariant v = rows->value(record, column);
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return Tools::shortDate(v.toDate());
+    QString t = v.toString().trimmed();
+    // Dates kept as ISO text read in the short date form, as dates do elsewhere.
+    if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-') && t[0].isDigit()) {
+      const QDate d = QDate::fromString(t, Qt::ISODate);
+      if (d.isValid()) return Tools::shortDate(d);
+    }
+    return t;
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) return captions.value(section);
+    return {};
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return shown[static_cast<size_t>(index.row())].record < 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  }
+
+  void reshow() {
+    beginResetModel();
+    shown.clear();
+    shown.reserve(all.size());
+    positionOf.assign(static_cast<size_t>(rows ? rows->recordCount() : 0), -1);
+    int hiddenBelow = -1;  // level of a collapsed header whose content is skipped
+    for (const Entry& e : all) {
+      if (hiddenBelow >= 0) {
+        if (e.record >= 0 || e.level > hiddenBelow) continue;
+        hiddenBelow = -1;
+      }
+      if (e.record >= 0) positionOf[static_cast<size_t>(e.record)] = static_cast<int>(shown.size());
+      shown.push_back(e);
+      if (e.record < 0 && groups[static_cast<size_t>(e.group)].collapsed) hiddenBelow = e.level;
+    }
+    endResetModel();
+  }
+};
+
+namespace {
+
+// One key column's values, taken out once so the sort compares plain numbers or texts.
+struct SortColumn {
+  int order = 1;
+  bool numeric = true;
+  std::vector<double> numbers;
+  std::vector<QString> texts;
+};
+
+SortColumn extract(const Recordset& rs, int column, int order) {
+  SortColumn s;
+  s.order = order;
+  const int n = rs.recordCount();
+  s.numbers.resize(static_cast<size_t>(n));
+  for (int r = 0; r < n && s.numeric; ++r) {
+    const QVariant v = rs.value(r, column);
+    if (v.isNull()) {
+      s.numbers[static_cast<size_t>(r)] = -1e300;
+      continue;
+    }
+    const int t = v.typeId();
+    bool ok = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt ||
+              t == QMetaType::ULongLong;
+    if (ok) s.numbers[static_cast<size_t>(r)] = v.toDouble();
+    else s.numeric = false;
+  }
+  if (!s.numeric) {
+    s.numbers.clear();
+    s.texts.resize(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) s.texts[static_cast<size_t>(r)] = rs.value(r, column).toString().trimmed().toLower();
+  }
+  return s;
+}
+
+int compareAt(const SortColumn& s, int a, int b) {
+  int c = 0;
+  if (s.numeric) {
+    const double x = s.numbers[static_cast<size_t>(a)], y = s.numbers[static_cast<size_t>(b)];
+    c = x < y ? -1 : x > y ? 1 : 0;
+  } else {
+    c = s.texts[static_cast<size_t>(a)].compare(s.texts[static_cast<size_t>(b)]);
+  }
+  return c * s.order;
+}
+
+}  // namespace
+
+RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_unique<RecordGridModel>()) {
+  model_->rows = &rows_;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  groupBar_ = new QLabel(this);
+  groupBar_->setObjectName(QStringLiteral("groupByBox"));
+  groupBar_->setContentsMargins(6, 4, 6, 4);
+  groupBar_->setAutoFillBackground(true);
+  layout->addWidget(groupBar_);
+  view_ = new QTableView(this);
+  view_->setModel(model_.get());
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->verticalHeader()->hide();
+  view_->horizontalHeader()->setHighlightSections(false);
+  view_->setWordWrap(false);
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  layout->addWidget(view_, 1);
+  navigator_ = new QWidget(this);
+  navigator_->setObjectName(QStringLiteral("recordNavigator"));
+  auto* nav = new QHBoxLayout(navigator_);
+  nav->setContentsMargins(4, 2, 4, 2);
+  auto button = [this, nav](Qt::ArrowType arrow, const QString& tip, auto step) {
+    auto* b = new QToolButton(navigator_);
+    b->setArrowType(arrow);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, step);
+    nav->addWidget(b);
+  };
+  button(Qt::LeftArrow, QStringLiteral("First record"), [this] {
+    for (int p = 1; p <= rowCount(); ++p)
+      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+  });
+  button(Qt::UpArrow, QStringLiteral("Previous record"), [this] {
+    const int at = view_->currentIndex().row() + 1;
+    for (int p = at - 1; p >= 1; --p)
+      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+  });
+  navigatorText_ = new QLabel(navigator_);
+  nav->addWidget(navigatorText_);
+  button(Qt::DownArrow, QStringLiteral("Next record"), [this] {
+    const int at = view_->currentIndex().row() + 1;
+    for (int p = at + 1; p <= rowCount(); ++p)
+      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+  });
+  button(Qt::RightArrow, QStringLiteral("Last record"), [this] {
+    for (int p = rowCount(); p >= 1; --p)
+      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+  });
+  nav->addStretch(1);
+  layout->addWidget(navigator_);
+
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelectionChanged(); });
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateNavigator(); });
+  connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    const auto& e = model_->shown[static_cast<size_t>(index.row())];
+    if (e.record >= 0) return;
+    model_->groups[static_cast<size_t>(e.group)].collapsed = !model_->groups[static_cast<size_t>(e.group)].collapsed;
+    model_->reshow();
+    spanHeaders();
+    syncSelectionToView();
+  });
+  applyLook();
+}
+
+// A group header's text runs across the whole row.
+void RecordGrid::spanHeaders() {
+  view_->clearSpans();
+  const int columns = model_->columnCount();
+  if (columns < 2) return;
+  for (int r = 0; r < rowCount(); ++r)
+    if (model_->shown[static_cast<size_t>(r)].record < 0) view_->setSpan(r, 0, 1, columns);
+}
+
+RecordGrid::~RecordGrid() = default;
+
+QString RecordGrid::connectionStringOf(const QSqlDatabase& db) {
+  return db.driverName() + QLatin1Char(';') + db.hostName() + QLatin1Char(';') + QString::number(db.port()) +
+         QLatin1Char(';') + db.databaseName() + QLatin1Char(';') + db.userName();
+}
+
+QString RecordGrid::connectionString() const { return connectionStringOf(db_); }
+
+Outcome RecordGrid::loadLayout(const GridLayout& layout, const QSqlDatabase& db) {
+  Recordset rows;
+  try {
+    rows = Recordset::open(db, {layout.recordSource, {}});
+  } catch (const DatabaseError& e) {
+    Failure f;
+    f.reason = e.description();
+    f.number = e.number();
+    return f;
+  }
+  layout_ = layout;
+  db_ = db;
+  rows_ = std::move(rows);
+  selected_.clear();
+  isSelected_.assign(static_cast<size_t>(rows_.recordCount()), 0);
+  rebuild();
+  applyLook();
+  return std::nullopt;
+}
+
+Outcome RecordGrid::loadLayoutFile(const QString& file, const QSqlDatabase& db) {
+  Failure error;
+  const auto layout = readGridLayout(file, &error);
+  if (!layout) return error;
+  return loadLayout(*layout, db);
+}
+
+bool RecordGrid::saveLayoutFile(const QString& file) const { return writeGridLayout(file, layout_); }
+
+Outcome RecordGrid::refresh() {
+  const std::vector<int> keep = selected_;
+  const auto error = loadLayout(layout_, db_);
+  if (!error) {
+    for (int r : keep)
+      if (r < rows_.recordCount()) selectRecord(r);
+  }
+  return error;
+}
+
+void RecordGrid::rebuild() {
+  RecordGridModel& m = *model_;
+  m.columns.clear();
+  m.captions.clear();
+  for (const GridColumn& c : layout_.columns) {
+    const int f = rows_.fieldIndex(c.field);
+    if (f < 0 || !c.visible) continue;
+    m.columns.push_back(f);
+    m.captions << (c.caption.isEmpty() ? c.field : c.caption);
+  }
+  // Group keys first, then sort keys: one stable sort of record numbers.
+  std::vector<SortColumn> keys;
+  std::vector<int> groupColumns;
+  QStringList captionOf;
+  for (const GridKey& k : layout_.groupKeys)
+    if (const int f = rows_.fieldIndex(k.field); f >= 0) {
+      keys.push_back(extract(rows_, f, k.order));
+      groupColumns.push_back(f);
+      QString caption = k.field;
+      for (const GridColumn& c : layout_.columns)
+        if (c.field.compare(k.field, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty()) caption = c.caption;
+      captionOf << caption;
+    }
+  for (const GridKey& k : layout_.sortKeys)
+    if (const int f = rows_.fieldIndex(k.field); f >= 0) keys.push_back(extract(rows_, f, k.order));
+  const int n = rows_.recordCount();
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  if (!keys.empty())
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+      for (const SortColumn& k : keys)
+        if (const int c = compareAt(k, a, b)) return c < 0;
+      return false;
+    });
+
+  // Groups in one pass: a new header wherever a group value changes.
+  m.all.clear();
+  m.all.reserve(order.size() + 64);
+  m.groups.clear();
+  const int levels = static_cast<int>(groupColumns.size());
+  std::vector<int> open(static_cast<size_t>(levels), -1);
+  std::vector<int> counts;
+  int previous = -1;
+  for (int record : order) {
+    int changedAt = levels;
+    for (int l = 0; l < levels; ++l)
+      if (previous < 0 || m.text(record, groupColumns[static_cast<size_t>(l)]).compare(
+                              m.text(previous, groupColumns[static_cast<size_t>(l)]), Qt::CaseInsensitive) != 0) {
+        changedAt = l;
+        break;
+      }
+    for (int l = changedAt; l < levels; ++l) {
+      const QString value = m.text(record, groupColumns[static_cast<size_t>(l)]);
+      m.groups.push_back({captionOf.value(l) + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("(none)") : value), l,
+                          layout_.groupsCollapsed});
+      counts.push_back(0);
+      open[static_cast<size_t>(l)] = static_cast<int>(m.groups.size() - 1);
+      m.all.push_back({-1, l, open[static_cast<size_t>(l)]});
+    }
+    for (int l = 0; l < levels; ++l) ++counts[static_cast<size_t>(open[static_cast<size_t>(l)])];
+    m.all.push_back({record, levels, levels > 0 ? open[static_cast<size_t>(levels - 1)] : -1});
+    previous = record;
+  }
+  for (size_t g = 0; g < m.groups.size(); ++g)
+    m.groups[g].label += QStringLiteral(" (%1 %2)").arg(counts[g]).arg(counts[g] == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+  m.reshow();
+  spanHeaders();
+  for (size_t c = 0; c < m.columns.size(); ++c) {
+    int width = 100;
+    int seen = 0;
+    for (const GridColumn& col : layout_.columns)
+      if (col.visible && rows_.fieldIndex(col.field) >= 0 && seen++ == static_cast<int>(c)) width = col.width;
+    view_->setColumnWidth(static_cast<int>(c), width);
+  }
+  groupBar_->setText(layout_.groupKeys.empty() ? QStringLiteral("Not grouped")
+                                               : QStringLiteral("Grouped by: ") + captionOf.join(QStringLiteral("  \u203A  ")));
+  syncSelectionToView();
+  updateNavigator();
+}
+
+void RecordGrid::applyLook() {
+  const GridAppearance& a = layout_.look;
+  auto color = [&a](GridColor c) { return gridColor(a.colors[static_cast<size_t>(c)]); };
+  view_->setShowGrid(a.gridLines);
+  view_->setAlternatingRowColors(a.alternatingRows);
+  view_->setFont(fontFromText(a.rowFont));
+  view_->horizontalHeader()->setFont(fontFromText(a.headerFont));
+  view_->verticalHeader()->setSectionResizeMode(a.rowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+  const int height = a.rowHeight > 0 ? a.rowHeight : QFontMetrics(fontFromText(a.rowFont)).height() + 6;
+  view_->verticalHeader()->setDefaultSectionSize(height);
+  QPalette p = view_->palette();
+  p.setColor(QPalette::Text, color(FgCellArea));
+  p.setColor(QPalette::Base, a.alternatingRows ? color(FgOddRows) : color(BgCellArea));
+  p.setColor(QPalette::AlternateBase, color(FgEvenRows));
+  p.setColor(QPalette::Window, color(BgNonCellArea));
+  view_->setPalette(p);
+  view_->setStyleSheet(QStringLiteral("QTableView{gridline-color:%1;}QHeaderView::section{color:%2;background:%3;padding:3px;border:0;"
+                                      "border-right:1px solid %1;border-bottom:1px solid %1;}")
+                           .arg(color(FgGridLines).name(), color(FgHeader).name(), color(BgHeader).name()));
+  QPalette bar = groupBar_->palette();
+  bar.setColor(QPalette::Window, color(BgGroupBy));
+  groupBar_->setPalette(bar);
+  groupBar_->setVisible(a.groupByBox);
+  QPalette info = navigator_->palette();
+  info.setColor(QPalette::WindowText, color(FgInfoText));
+  info.setColor(QPalette::Window, color(BgInfoText));
+  navigator_->setAutoFillBackground(true);
+  navigator_->setPalette(info);
+  navigator_->setVisible(a.recordNavigator);
+  model_->groupForeground = color(FgGroupRows);
+  model_->groupBackground = color(BgGroupRows);
+  QFont bold = fontFromText(a.rowFont);
+  bold.setBold(true);
+  model_->groupFont = bold;
+  view_->viewport()->update();
+}
+
+int RecordGrid::rowCount() const { return static_cast<int>(model_->shown.size()); }
+
+bool RecordGrid::isRecordRow(int position) const { return rowRecord(position) >= 0; }
+
+int RecordGrid::rowRecord(int position) const {
+  if (position < 1 || position > rowCount()) return -1;
+  return model_->shown[static_cast<size_t>(position - 1)].record;
+}
+
+int RecordGrid::positionOfRecord(int record) const {
+  if (record < 0 || record >= static_cast<int>(model_->positionOf.size())) return 0;
+  return model_->positionOf[static_cast<size_t>(record)] + 1;
+}
+
+void RecordGrid::moveToRecord(int record) {
+  const int position = positionOfRecord(record);
+  if (position <= 0) return;
+  const QModelIndex index = model_->index(position - 1, 0);
+  view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  view_->scrollTo(index);
+  rows_.setBookmark(record);
+}
+
+int RecordGrid::currentRecord() const {
+  const QModelIndex index = view_->currentIndex();
+  return index.isValid() ? rowRecord(index.row() + 1) : -1;
+}
+
+void RecordGrid::clearCurrentRow() { view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate); }
+
+QString RecordGrid::fieldText(int record, const QString& field) const {
+  const int column = rows_.fieldIndex(field);
+  if (column < 0 || record < 0 || record >= rows_.recordCount()) return {};
+  return model_->text(record, column);
+}
+
+QString RecordGrid::fieldText(int record, int column) const {
+  if (column < 0 || record < 0 || record >= rows_.recordCount()) return {};
+  return model_->text(record, column);
+}
+
+void RecordGrid::selectRecord(int record) {
+  if (record < 0 || record >= static_cast<int>(isSelected_.size()) || isSelected_[static_cast<size_t>(record)]) return;
+  isSelected_[static_cast<size_t>(record)] = 1;
+  selected_.push_back(record);
+  syncSelectionToView();
+}
+
+void RecordGrid::selRemove(int index) {
+  if (index < 1 || index > selectedCount()) return;
+  isSelected_[static_cast<size_t>(selected_[static_cast<size_t>(index - 1)])] = 0;
+  selected_.erase(selected_.begin() + (index - 1));
+  syncSelectionToView();
+}
+
+void RecordGrid::selectAllRows() {
+  for (const auto& e : model_->shown)
+    if (e.record >= 0 && !isSelected_[static_cast<size_t>(e.record)]) {
+      isSelected_[static_cast<size_t>(e.record)] = 1;
+      selected_.push_back(e.record);
+    }
+  syncSelectionToView();
+}
+
+void RecordGrid::clearRowSelection() {
+  clearCurrentRow();
+  selected_.clear();
+  std::fill(isSelected_.begin(), isSelected_.end(), 0);
+  syncSelectionToView();
+}
+
+// The view shows what is ticked, set in one change of whole ranges.
+void RecordGrid::syncSelectionToView() {
+  QItemSelection selection;
+  int runStart = -1;
+  const int rows = rowCount();
+  const int last = model_->columnCount() - 1;
+  for (int r = 0; r <= rows; ++r) {
+    const bool on = r < rows && model_->shown[static_cast<size_t>(r)].record >= 0 &&
+                    isSelected_[static_cast<size_t>(model_->shown[static_cast<size_t>(r)].record)];
+    if (on && runStart < 0) runStart = r;
+    if (!on && runStart >= 0) {
+      selection.select(model_->index(runStart, 0), model_->index(r - 1, std::max(0, last)));
+      runStart = -1;
+    }
+  }
+  syncing_ = true;
+  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  syncing_ = false;
+}
+
+void RecordGrid::onSelectionChanged() {
+  if (syncing_) return;
+  // The user clicked: rows newly selected join the end, rows let go leave.
+  std::vector<char> now(isSelected_.size(), 0);
+  const QModelIndexList rows = view_->selectionModel()->selectedRows();
+  std::vector<int> added;
+  for (const QModelIndex& i : rows) {
+    const int record = rowRecord(i.row() + 1);
+    if (record < 0) continue;
+    now[static_cast<size_t>(record)] = 1;
+    if (!isSelected_[static_cast<size_t>(record)]) added.push_back(record);
+  }
+  std::sort(added.begin(), added.end(), [this](int a, int b) { return positionOfRecord(a) < positionOfRecord(b); });
+  // Ticked records hidden in a collapsed group stay ticked.
+  for (size_t r = 0; r < now.size(); ++r)
+    if (isSelected_[r] && model_->positionOf[r] < 0) now[r] = 1;
+  std::erase_if(selected_, [&now](int r) { return !now[static_cast<size_t>(r)]; });
+  selected_.insert(selected_.end(), added.begin(), added.end());
+  isSelected_ = std::move(now);
+}
+
+void RecordGrid::setSortKeys(const std::vector<GridKey>& keys) {
+  layout_.sortKeys.assign(keys.begin(), keys.begin() + std::min<size_t>(4, keys.size()));
+  rebuild();
+}
+
+void RecordGrid::setGroupKeys(const std::vector<GridKey>& keys, bool collapsed) {
+  layout_.groupKeys.assign(keys.begin(), keys.begin() + std::min<size_t>(4, keys.size()));
+  layout_.groupsCollapsed = collapsed;
+  rebuild();
+}
+
+void RecordGrid::setColumns(const std::vector<GridColumn>& columns) {
+  layout_.columns = columns;
+  rebuild();
+}
+
+void RecordGrid::setAppearance(const GridAppearance& look) {
+  layout_.look = look;
+  applyLook();
+}
+
+void RecordGrid::collapseAll() {
+  for (auto& g : model_->groups) g.collapsed = true;
+  model_->reshow();
+  spanHeaders();
+  syncSelectionToView();
+}
+
+void RecordGrid::expandAll() {
+  for (auto& g : model_->groups) g.collapsed = false;
+  model_->reshow();
+  spanHeaders();
+  syncSelectionToView();
+}
+
+void RecordGrid::updateNavigator() {
+  const int record = currentRecord();
+  int n = 0;
+  if (record >= 0)
+    for (int p = 1; p <= positionOfRecord(record); ++p) n += isRecordRow(p) ? 1 : 0;
+  navigatorText_->setText(QStringLiteral("Record %1 of %2").arg(record >= 0 ? QString::number(n) : QStringLiteral("-")).arg(rows_.recordCount()));
+}
+
+bool RecordGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (m->button() == Qt::RightButton) emit rightClicked(m->globalPosition().toPoint());
+  } else if (watched == view_ && event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_A && (k->modifiers() & Qt::ControlModifier)) {
+      emit selectAllRequested();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace stelvan

@@ -1,0 +1,112 @@
+#pragma once
+// The record grid: the rows of a query, copied once, shown sorted and
+// grouped by up to four columns each, with ticked rows kept in the order
+// they were ticked.
+
+#include "database/Recordset.h"
+#include "grid/GridLayout.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QTableView;
+class QToolButton;
+
+namespace stelvan {
+
+class RecordGridModel;
+
+class RecordGrid : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RecordGrid(QWidget* parent = nullptr);
+  ~RecordGrid() override;
+
+  // Shows the layout and the rows of its record source on this connection.
+  // Empty when done; otherwise the failure (the grid then keeps what it showed).
+  Outcome loadLayout(const GridLayout& layout, const QSqlDatabase& db);
+  Outcome loadLayoutFile(const QString& file, const QSqlDatabase& db);
+  bool saveLayoutFile(const QString& file) const;
+  const GridLayout& layout() const { return layout_; }
+  QByteArray layoutText() const { return layout_.toText(); }
+  // Reads the rows again, keeping the layout.
+  Outcome refresh();
+  QString connectionString() const;
+  static QString connectionStringOf(const QSqlDatabase& db);
+
+  // Rows, group headers included, counted from 1.
+  int rowCount() const;
+  bool isRecordRow(int position) const;
+  // The record of a row (its index in the record set), or -1 for a group header.
+  int rowRecord(int position) const;
+  int positionOfRecord(int record) const;  // 0 when the record's group is collapsed
+  void moveToRecord(int record);
+  int currentRecord() const;
+  void clearCurrentRow();
+  Recordset& recordset() { return rows_; }
+  const Recordset& recordset() const { return rows_; }
+  // The text of a field of a record, as the record set gives it.
+  QString fieldText(int record, const QString& field) const;
+  // The same by the field's column in the record set (see Recordset::fieldIndex), for loops.
+  QString fieldText(int record, int column) const;
+
+  // Ticked rows, in the order they were ticked (record indexes).
+  const std::vector<int>& selectedRecords() const { return selected_; }
+  void selectAllRows();
+  void clearRowSelection();
+  void selectRecord(int record);
+  // The selected-rows collection by row positions (from 1) and entry indexes (from 1).
+  void selAdd(int position) { selectRecord(rowRecord(position)); }
+  void selRemove(int index);
+  int selRowPosition(int n) const { return positionOfRecord(selected_.at(static_cast<size_t>(n - 1))); }
+
+  int recordCount() const { return rows_.recordCount(); }
+  int selectedCount() const { return static_cast<int>(selected_.size()); }
+  // The record of the n-th ticked row (n from 1).
+  int selectedRow(int n) const { return selected_.at(static_cast<size_t>(n - 1)); }
+
+  // Arrangement.
+  void setSortKeys(const std::vector<GridKey>& keys);
+  void setGroupKeys(const std::vector<GridKey>& keys, bool collapsed);
+  void setColumns(const std::vector<GridColumn>& columns);
+  void setAppearance(const GridAppearance& look);
+  int groupCount() const { return static_cast<int>(layout_.groupKeys.size()); }
+  void collapseAll();
+  void expandAll();
+
+  QTableView* view() const { return view_; }
+
+ signals:
+  void rightClicked(const QPoint& globalPos);
+  void selectAllRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void rebuild();
+  void spanHeaders();
+  void applyLook();
+  void syncSelectionToView();
+  void onSelectionChanged();
+  void updateNavigator();
+
+  GridLayout layout_;
+  QSqlDatabase db_;
+  Recordset rows_;
+  std::vector<int> selected_;
+  std::vector<char> isSelected_;
+  bool syncing_ = false;
+  std::unique_ptr<RecordGridModel> model_;
+  QTableView* view_;
+  QLabel* groupBar_;
+  QWidget* navigator_;
+  QLabel* navigatorText_;
+};
+
+}  // namespace stelvan

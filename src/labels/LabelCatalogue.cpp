@@ -1,0 +1,187 @@
+#include "labels/LabelCatalogue.h"
+
+#include "core/ErrorReporter.h"
+#include "core/Tools.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+namespace stelvan {
+
+struct LabelCatalogue::Doc {
+  pugi::xml_document xml;
+};
+
+namespace {
+
+QString childText(const pugi::xml_node& label, const char* name, bool* present = nullptr) {
+  const pugi::xml_node child = label.child(name);
+  if (present) *present = static_cast<bool>(child);
+  return QString::fromUtf8(child.text().get());
+}
+
+pugi::xml_node findStock(const pugi::xml_document& xml, const QString& key) {
+  const QByteArray wanted = key.toUtf8();
+  for (const pugi::xml_node& label : xml.child("Data").children("Label")) {
+    const pugi::xml_node id = label.child("Id");
+    if (id && wanted == id.text().get()) return label;
+  }
+  return {};
+}
+
+// Catalogue numbers are data, written with a decimal point whatever the locale.
+void readLength(const pugi::xml_node& label, const char* name, Length& into) {
+  bool present = false;
+  const QString text = childText(label, name, &present);
+  if (!present) return;
+  into = Length::parseInches(text).value_or(Length());
+}
+
+void readCount(const pugi::xml_node& label, const char* name, int& into) {
+  bool present = false;
+  const QString text = childText(label, name, &present);
+  if (!present) return;
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  into = ok ? qRound(value) : 0;
+}
+
+void writeAt(QString& buffer, int column, const QString& value) {
+  // Each write replaces what it covers and never lengthens the line.
+  for (int i = 0; i < value.size() && column - 1 + i < buffer.size(); ++i) buffer[column - 1 + i] = value[i];
+}
+
+}  // namespace
+
+static Failure catalogueFailure(const QString& file, const QString& reason, int line, const QString& lineText) {
+  const QString crlf = QStringLiteral("\r\n");
+  Failure f;
+  f.reason = QStringLiteral("Unable to load the label catalogue ") + file + crlf + reason + crlf + QString::number(line) +
+             crlf + lineText;
+  f.file = file;
+  f.line = line;
+  f.lineText = lineText;
+  return f;
+}
+
+LabelCatalogue::LabelCatalogue(std::unique_ptr<Doc> doc) : doc_(std::move(doc)) {}
+LabelCatalogue::~LabelCatalogue() = default;
+LabelCatalogue::LabelCatalogue(LabelCatalogue&&) noexcept = default;
+LabelCatalogue& LabelCatalogue::operator=(LabelCatalogue&&) noexcept = default;
+
+QString LabelCatalogue::fileName(const QString& appPath) { return Tools::withTrailingSlash(appPath) + QStringLiteral("Labels.xml"); }
+
+LabelCatalogue LabelCatalogue::load(const QString& appPath) {
+  LabelCatalogue catalogue(std::make_unique<Doc>());
+  const QString path = fileName(appPath);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    catalogue.error_ = catalogueFailure(path, file.errorString(), 0, {});
+    return catalogue;
+  }
+  const QByteArray bytes = file.readAll();
+  const pugi::xml_parse_result result =
+      catalogue.doc_->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+  if (!result || !catalogue.doc_->xml.document_element()) {
+    const qsizetype offset = result ? bytes.size() : static_cast<qsizetype>(result.offset);
+    const qsizetype lineStart = bytes.lastIndexOf('\n', offset > 0 ? offset - 1 : 0) + 1;
+    qsizetype lineEnd = bytes.indexOf('\n', offset);
+    if (lineEnd < 0) lineEnd = bytes.size();
+    QString lineText = QString::fromUtf8(bytes.mid(lineStart, lineEnd - lineStart));
+    while (lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
+    catalogue.error_ = catalogueFailure(path, result ? QStringLiteral("No document element") : QString::fromUtf8(result.description()),
+                                         static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
+  }
+  return catalogue;
+}
+
+QString LabelCatalogue::keyOf(const QString& itemText) { return itemText.left(2).trimmed(); }
+
+CatalogueList LabelCatalogue::listItems() const {
+  CatalogueList list;
+  if (!ok()) return list;
+  const auto labels = doc_->xml.child("Data").children("Label");
+  if (labels.begin() == labels.end()) {
+    list.noLabels = true;
+    return list;
+  }
+  for (const pugi::xml_node& label : labels) {
+    QString values[7];
+    const char* names[7] = {"Id", "Brand", "Number", "Width", "Height", "NumAcross", "Type"};
+    for (int i = 0; i < 7; ++i) {
+      bool present = false;
+      values[i] = childText(label, names[i], &present);
+      if (!present) {
+        list.stoppedAt = QStringLiteral("Label ") + QString::number(list.items.size() + 1) +
+                         QStringLiteral(" has no ") + QLatin1String(names[i]) + QStringLiteral(" element");
+        return list;
+      }
+    }
+    list.items << formatLabelItem(values[0], values[1], values[2], values[3], values[4], values[5], values[6]);
+  }
+  return list;
+}
+
+bool LabelCatalogue::dims(const QString& itemText, int& across, int& down) const {
+  if (!ok()) return false;
+  const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
+  if (!stock) return false;
+  readCount(stock, "NumAcross", across);
+  readCount(stock, "NumDown", down);
+  return true;
+}
+
+bool LabelCatalogue::geometry(const QString& itemText, LabelGeometry& g) const {
+  if (!ok()) return false;
+  const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
+  if (!stock) return false;
+  readLength(stock, "Height", g.height);
+  readLength(stock, "Width", g.width);
+  readCount(stock, "NumAcross", g.across);
+  readCount(stock, "NumDown", g.down);
+  readLength(stock, "HPitch", g.hPitch);
+  readLength(stock, "VPitch", g.vPitch);
+  readLength(stock, "SMargin", g.sideMargin);
+  readLength(stock, "TMargin", g.topMargin);
+  return true;
+}
+
+QString formatLabelItem(const QString& id, const QString& brand, const QString& number, const QString& width,
+                        const QString& height, const QString& numAcross, const QString& type) {
+  QString line = id.leftJustified(LabelCatalogue::kItemWidth, QLatin1Char(' '), true);
+  writeAt(line, 5, brand);
+  writeAt(line, 11, number);
+  writeAt(line, 17, width + QLatin1Char('"'));
+  writeAt(line, 23, QStringLiteral("x"));
+  writeAt(line, 25, height + QLatin1Char('"'));
+  writeAt(line, 31, QStringLiteral("x"));
+  writeAt(line, 33, numAcross);
+  writeAt(line, 35, type);
+  return line;
+}
+
+PaperSize letterPaper() { return {Length::inches(8.5), Length::inches(11)}; }
+PaperSize a4Paper() { return {Length::inches(210 / 25.4), Length::inches(297 / 25.4)}; }
+
+PaperSize paperFor(const LabelGeometry& g, const QString& item) {
+  const Length w = g.sideMargin + g.hPitch * std::max(0, g.across - 1) + g.width;
+  const Length h = g.topMargin + g.vPitch * std::max(0, g.down - 1) + g.height;
+  const PaperSize letter = letterPaper();
+  const bool a4 = item.mid(34).startsWith(QLatin1String("A4")) || w > letter.width || h > letter.height;
+  return a4 ? a4Paper() : letter;
+}
+
+LabelGeometry getLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,
+                               const QString& owner) {
+  LabelGeometry geometry;
+  const LabelCatalogue catalogue = LabelCatalogue::load(appPath);
+  if (!catalogue.ok()) {
+    reporter.reportError(owner, QStringLiteral("GetLabelGeometry"), catalogue.error()->message(), QVariant(true));
+    return geometry;
+  }
+  catalogue.geometry(selectedLabel, geometry);
+  return geometry;
+}
+
+}  // namespace stelvan

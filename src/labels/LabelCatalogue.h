@@ -1,0 +1,91 @@
+#pragma once
+// The catalogue of sheet label stocks (Labels.xml in the application folder):
+// the label-size list lines, the across/down counts and the full geometry.
+
+#include "core/Failure.h"
+#include "core/Length.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace stelvan {
+
+class ErrorReporter;
+
+struct LabelGeometry {
+  Length height;
+  Length width;
+  Length hPitch;
+  Length vPitch;
+  Length sideMargin;
+  Length topMargin;
+  int across = 0;
+  int down = 0;
+};
+
+
+// The items of the label-size list, or where building them stopped.
+struct CatalogueList {
+  QStringList items;
+  bool noLabels = false;   // the file holds no Data/Label element
+  QString stoppedAt;       // a Label without one of its listed children
+};
+
+class LabelCatalogue {
+ public:
+  static constexpr int kItemWidth = 80;
+
+  ~LabelCatalogue();
+  LabelCatalogue(LabelCatalogue&&) noexcept;
+  LabelCatalogue& operator=(LabelCatalogue&&) noexcept;
+
+  // Reads <appPath>/Labels.xml. A missing file is an error like a malformed one.
+  static LabelCatalogue load(const QString& appPath);
+  static QString fileName(const QString& appPath);
+
+  // Why the catalogue could not be read: the reason names the file, the parser's
+  // reason, the line and its text, CR LF between the parts.
+  const std::optional<Failure>& error() const { return error_; }
+  bool ok() const { return !error_.has_value(); }
+
+  CatalogueList listItems() const;
+  // Counts of the stock keyed by the list item's first two characters; a
+  // missing child leaves the count as it was. False when no stock matches.
+  bool dims(const QString& itemText, int& across, int& down) const;
+  // Geometry of the keyed stock; absent children leave their field unchanged.
+  bool geometry(const QString& itemText, LabelGeometry& geometry) const;
+
+  // The key of a list item: its first two characters, trimmed.
+  static QString keyOf(const QString& itemText);
+
+ private:
+  struct Doc;
+  explicit LabelCatalogue(std::unique_ptr<Doc> doc);
+  std::unique_ptr<Doc> doc_;
+  std::optional<Failure> error_;
+};
+
+// The sheet a stock is made on, when no printer says otherwise: A4 when its
+// list line says so or its labels cannot lie on a Letter sheet, else Letter.
+struct PaperSize {
+  Length width;
+  Length height;
+};
+PaperSize paperFor(const LabelGeometry& geometry, const QString& itemText);
+PaperSize letterPaper();
+PaperSize a4Paper();
+
+// One stock's line in the label-size list: an 80-column line with fixed places.
+QString formatLabelItem(const QString& id, const QString& brand, const QString& number, const QString& width,
+                        const QString& height, const QString& numAcross, const QString& type);
+
+// Loads a fresh copy of the catalogue and returns the selected stock's
+// geometry (all 0 when unreadable or not found). A parse error is reported
+// to the user under the given owner and procedure name.
+LabelGeometry getLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,
+                               const QString& owner = QStringLiteral("arLabels"));
+
+}  // namespace stelvan

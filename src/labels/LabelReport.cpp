@@ -1,0 +1,178 @@
+#include "labels/LabelReport.h"
+
+#include "labels/LabelSource.h"
+#include "labels/LabelQueries.h"
+#include "core/ErrorReporter.h"
+#include "core/Tools.h"
+
+#include <cmath>
+
+
+namespace stelvan {
+
+LabelReport::LabelReport(LabelJob job, QSqlDatabase db, LabelSource* source, ErrorReporter& reporter)
+    : job_(std::move(job)), db_(std::move(db)), source_(source), reporter_(reporter) {}
+
+int LabelReport::firstLabelPosition(int r, int c, int n) {
+  if (r < 2 && c < 2) return 1;
+  if (r < 2) return c;
+  return r * n - (n - c);
+}
+
+Recordset LabelReport::open(const SqlStatement& statement) {
+  ++queries_;
+  return Recordset::open(db_, statement);
+}
+
+void LabelReport::dataInitialize() {
+  // Each step of the set-up goes on whatever the one before it did.
+  dateList_ = isDateList(job_.kind);
+  geometry_ = getLabelGeometry(job_.appPath, job_.stock, reporter_);
+  const LabelGeometry& g = geometry_;
+
+  const PrinterArea& printer = job_.printer;
+  const Length area = Length::twips(printer.printableWidth);
+  Length width = g.across != 1 ? area - g.sideMargin * 2 + Length::twips(printer.left) + Length::twips(printer.right)
+                               : g.hPitch;
+  if (width > area) width = area;
+
+  detailHeight = g.vPitch;
+  columnCount = g.across;
+  columnSpacing = g.hPitch - g.width;
+  maxRowsPerPage = g.down;
+  rtfMainLabel.height = g.height;
+  rtfMainLabel.width = g.width;
+  rtfMainLabel.left = g.sideMargin;
+  rtfMainLabel.top = Length::twips(90);
+  printWidth = width;
+  marginLeft = g.sideMargin;
+  marginTop = g.topMargin;
+  marginRight = Length();
+  marginBottom = Length();
+  rtfMainLabel.font = job_.font;
+  // The report's font takes whole points; halves go to even.
+  rtfMainLabel.font.points = std::nearbyint(job_.font.points);
+  content_ = labelContentFor(job_);
+  content_.blankFirstLine = g.height > Length::twips(720);
+  if (dateList_) current_ = openDateListRecords();
+  sourceRow_ = 1;
+  firstPosition_ = firstLabelPosition(job_.startRow, job_.startColumn, g.across);
+  position_ = 1;
+}
+
+std::optional<Recordset> LabelReport::openDateListRecords() {
+  try {
+    const SqlDialect dialect = SqlDialect::of(db_);
+    SqlStatement s;
+    if (job_.kind == ListKind::Birthday)
+      s = birthdayListSQL(dialect, job_.birthdayMonth, job_.withinYears, job_.firstYear, job_.lastYear);
+    else if (job_.kind == ListKind::Recall)
+      s = recallListSQL(dialect, job_.recallMonth);
+    else return std::nullopt;
+    Recordset rs = open(s);
+    if (rs.isEmpty()) return std::nullopt;
+    rs.moveFirst();
+    return rs;
+  } catch (const DatabaseError&) {
+    return std::nullopt;
+  }
+}
+
+QString LabelReport::keyField() const {
+  switch (job_.kind) {
+    case ListKind::Carriers: return QStringLiteral("InsNum");
+    case ListKind::Referrals: return QStringLiteral("Refnum");
+    default: return QStringLiteral("PtNum");
+  }
+}
+
+bool LabelReport::getNextLabelRecord() {
+  if (!source_) return false;
+  if (current_) {
+    current_->moveNext();
+    if (!current_->atEnd()) return true;
+  }
+  if (source_->selectedCount() == source_->recordCount()) {
+    if (current_) return false;
+    current_ = open(buildLabelSQL(job_.kind));
+    current_->moveFirst();
+    return !current_->atEnd();
+  }
+  while (sourceRow_ <= source_->selectedCount()) {
+    const int row = source_->selectedRow(sourceRow_);
+    ++sourceRow_;
+    bool ok = false;
+    const qint64 key = source_->keyAt(row, keyField()).trimmed().toLongLong(&ok);
+    if (!ok) continue;  // a row without a record number has nothing to print
+    current_ = open(buildLabelSQL(job_.kind, key));
+    if (!current_->isEmpty()) {
+      current_->moveFirst();
+      return true;
+    }
+  }
+  return false;
+}
+
+void LabelReport::fetchData(bool& eof) {
+  // A record source that failed once ends the run rather than failing on every fetch.
+  if (failed_) {
+    eof = true;
+    return;
+  }
+  try {
+    if (position_ < firstPosition_) {
+      labelText_.clear();
+      ++position_;
+      eof = false;
+      return;
+    }
+    if (copy_ != 0 && copy_ < job_.copies) {
+      ++copy_;
+      ++position_;
+      eof = false;
+      return;
+    }
+    copy_ = 1;
+    if (dateList_) {
+      if (!current_ || current_->atEnd()) {
+        eof = true;
+        return;
+      }
+    } else {
+      eof = false;
+      if (!getNextLabelRecord()) {
+        eof = true;
+        return;
+      }
+    }
+    composeLabel();
+    if (dateList_) {
+      eof = false;
+      current_->moveNext();
+    }
+  } catch (const DatabaseError& e) {
+    failed_ = true;
+    eof = true;
+    reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_FetchData"),
+                          errorText(e.number(), e.description()));
+  }
+}
+
+void LabelReport::composeLabel() {
+  const Recordset& rs = *current_;
+  labelText_ = stelvan::composeLabel(
+      content_, [&rs](const QString& field) { return rs.hasField(field) ? rs.text(field) : QString(); },
+      [&rs](const QString& field) {
+        const auto d = rs.hasField(field) ? rs.date(field) : std::nullopt;
+        return d ? Tools::shortDate(*d) : QString();
+      });
+}
+
+Report::LayoutAction LabelReport::detailFormat() {
+  if (labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
+  rtfMainLabel.text = labelText_;
+  rtfMainLabel.isRtf = false;
+  return LayoutAction::PrintAndMoveOn;
+}
+
+}  // namespace stelvan

@@ -1,0 +1,62 @@
+#pragma once
+// The label report: pulls its records from the practice database one label
+// at a time and lays them out on the chosen sheet stock.
+
+#include "database/Recordset.h"
+#include "labels/LabelCatalogue.h"
+#include "labels/LabelComposer.h"
+#include "labels/LabelJob.h"
+#include "report/ReportEngine.h"
+
+#include <QSqlDatabase>
+
+#include <optional>
+
+namespace stelvan {
+
+class ErrorReporter;
+class LabelSource;
+
+class LabelReport final : public Report {
+ public:
+  // source: the picked records of a patient, carrier or referral job; date
+  // lists need none. Both it and the reporter outlive the report.
+  LabelReport(LabelJob job, QSqlDatabase db, LabelSource* source, ErrorReporter& reporter);
+
+  // The position of the first label on the sheet (from 1, across then down).
+  static int firstLabelPosition(int startRow, int startCol, int across);
+
+  void dataInitialize() override;
+  void fetchData(bool& eof) override;
+  LayoutAction detailFormat() override;
+
+  const LabelJob& job() const { return job_; }
+  const LabelGeometry& geometry() const { return geometry_; }
+  const QString& labelText() const { return labelText_; }
+  int queriesRun() const { return queries_; }
+
+ private:
+  bool getNextLabelRecord();
+  std::optional<Recordset> openDateListRecords();
+  Recordset open(const SqlStatement& statement);
+  void composeLabel();
+  QString keyField() const;
+
+  LabelJob job_;
+  QSqlDatabase db_;
+  LabelSource* source_;
+  ErrorReporter& reporter_;
+  LabelContent content_;
+  LabelGeometry geometry_;
+  bool dateList_ = false;
+  int firstPosition_ = 1;
+  int position_ = 1;
+  int copy_ = 0;
+  int sourceRow_ = 1;
+  std::optional<Recordset> current_;
+  bool failed_ = false;
+  int queries_ = 0;
+  QString labelText_;
+};
+
+}  // namespace stelvan

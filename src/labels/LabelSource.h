@@ -1,0 +1,39 @@
+#pragma once
+// The records a label job prints from: the rows the user ticked, in the
+// order they were ticked, and the record number behind each. The view
+// adapts its grid to this; the batch tool gives a list of record numbers.
+
+#include <QList>
+#include <QString>
+
+namespace stelvan {
+
+class LabelSource {
+ public:
+  virtual ~LabelSource() = default;
+  // Rows of the list the records were picked from.
+  virtual int recordCount() const = 0;
+  // Ticked rows, in the order they were ticked.
+  virtual int selectedCount() const = 0;
+  // Row index of the n-th ticked row (n from 1).
+  virtual int selectedRow(int n) const = 0;
+  // A field of a row (by its index in the list), trimmed.
+  virtual QString keyAt(int row, const QString& field) = 0;
+};
+
+// Records named by their numbers, for jobs without a window.
+// "Every row ticked" holds when the list covers the whole table.
+class KeyListSource final : public LabelSource {
+ public:
+  KeyListSource(QList<qint64> keys, int tableRows) : keys_(std::move(keys)), tableRows_(tableRows) {}
+  int recordCount() const override { return tableRows_; }
+  int selectedCount() const override { return static_cast<int>(keys_.size()); }
+  int selectedRow(int n) const override { return n - 1; }
+  QString keyAt(int row, const QString&) override { return QString::number(keys_.value(row)); }
+
+ private:
+  QList<qint64> keys_;
+  int tableRows_;
+};
+
+}  // namespace stelvan

@@ -1,0 +1,80 @@
+#include "preview/Dialogs.h"
+
+#include "core/UserInterface.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace stelvan {
+
+bool showSaveDialog(UserInterface& ui, QString& fileName, QString& fileTitle, bool overwritePrompt, QString& filter,
+                    int& filterIndex, const QString& initialFolder, const QString& dialogTitle,
+                    const QString& defaultExtension, int& flags) {
+  Q_UNUSED(overwritePrompt);  // the dialog always asks before replacing a file
+  FileDialogRequest request;
+  request.title = dialogTitle;
+  request.initialPath = initialFolder.isEmpty() ? fileName : initialFolder + QLatin1Char('/') + fileName;
+  request.filter = filter;
+  request.filterIndex = filterIndex;
+  request.defaultExtension = defaultExtension;
+  const auto chosen = ui.saveFile(request);
+  if (!chosen) {
+    fileName.clear();
+    fileTitle.clear();
+    filter.clear();
+    filterIndex = 0;
+    flags = 0;
+    return false;
+  }
+  fileName = chosen->path;
+  fileTitle = QFileInfo(chosen->path).fileName();
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  const int at = (chosen->filterIndex - 1) * 2;
+  filter = at >= 0 && at + 1 < parts.size() ? parts[at] + QChar(u'\0') + parts[at + 1] : QString();
+  filterIndex = chosen->filterIndex;
+  return true;
+}
+
+namespace {
+int floorAtZero(int v) { return v < 1 ? 0 : v; }
+}  // namespace
+
+void PrintRange::setMin(int v) {
+  min_ = floorAtZero(v);
+  from_ = std::max(from_, min_);
+  to_ = std::max(to_, min_);
+  max_ = std::max(max_, min_);
+}
+
+void PrintRange::setFromPage(int v) {
+  from_ = floorAtZero(v);
+  to_ = std::max(to_, from_);
+  max_ = std::max(max_, from_);
+  min_ = std::min(min_, from_);
+}
+
+void PrintRange::setToPage(int v) {
+  to_ = floorAtZero(v);
+  max_ = std::max(max_, to_);
+  from_ = std::min(from_, to_);
+  min_ = std::min(min_, to_);
+}
+
+void PrintRange::setMax(int v) {
+  max_ = floorAtZero(v);
+  to_ = std::min(to_, max_);
+  from_ = std::min(from_, max_);
+  min_ = std::min(min_, max_);
+}
+
+bool PrintRange::showPrinter(UserInterface& ui, QPrinter& printer) {
+  PageRange range{min_, max_, from_, to_};
+  if (!ui.choosePrinter(printer, range)) return false;
+  from_ = range.fromPage;
+  to_ = range.toPage;
+  return true;
+}
+
+}  // namespace stelvan

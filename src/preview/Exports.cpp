@@ -1,0 +1,203 @@
+#include "preview/Exports.h"
+
+#include "report/ReportRenderer.h"
+#include "core/AtomicFile.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QStringConverter>
+#include <QStringList>
+
+#include <xlsxwriter.h>
+
+namespace stelvan {
+namespace {
+
+Failure cantWrite(const QString& file, const QString& why) {
+  Failure f;
+  f.reason = QStringLiteral("Cannot write ") + file + QStringLiteral(": ") + why;
+  f.file = file;
+  return f;
+}
+
+QString pt(Length l) { return QString::number(l.toPoints(), 'f', 2) + QStringLiteral("pt"); }
+
+QString htmlEscape(const QString& s) { return s.toHtmlEscaped(); }
+
+Outcome writeOut(const QString& file, const QByteArray& bytes) {
+  if (!writeFileAtomically(file, bytes)) return cantWrite(file, QStringLiteral("the file or its folder cannot be written"));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Outcome exportPdf(const ReportDocument& doc, const QString& file) {
+  QPdfWriter writer(file);
+  writer.setCreator(QStringLiteral("Stelvan"));
+  writer.setTitle(QStringLiteral("Labels"));
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pageWidth.toPoints(), doc.pageHeight.toPoints()), QPageSize::Point),
+                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  if (!paintReport(writer, doc)) return cantWrite(file, QStringLiteral("the PDF could not be started"));
+  if (!QFileInfo::exists(file)) return cantWrite(file, QStringLiteral("nothing was written"));
+  return std::nullopt;
+}
+
+Outcome exportHtml(const ReportDocument& doc, const QString& file) {
+  QString h;
+  h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Labels</title>\n<style>\n");
+  h += QStringLiteral("body{margin:0;background:#888}\n");
+  h += QStringLiteral(".page{position:relative;overflow:hidden;background:#fff;margin:12pt auto;width:%1;height:%2;"
+                      "page-break-after:always;break-after:page}\n")
+           .arg(pt(doc.pageWidth), pt(doc.pageHeight));
+  h += QStringLiteral(".cell{position:absolute;overflow:hidden}\n.text{position:absolute;white-space:pre;line-height:1.15;margin:0}\n");
+  h += QStringLiteral("@media print{body{background:none}.page{margin:0}}\n");
+  for (size_t i = 0; i < doc.fonts.size(); ++i) {
+    const FontSpec& f = doc.fonts[i];
+    h += QStringLiteral(".f%1{font-family:'%2';font-size:%3pt;font-weight:%4;font-style:%5;text-decoration:%6}\n")
+             .arg(i)
+             .arg(QString(f.name).remove(QLatin1Char('\'')).remove(QLatin1Char('<')))
+             .arg(f.points)
+             .arg(f.bold ? QStringLiteral("bold") : QStringLiteral("normal"))
+             .arg(f.italic ? QStringLiteral("italic") : QStringLiteral("normal"))
+             .arg(f.underline ? QStringLiteral("underline") : f.strikeout ? QStringLiteral("line-through") : QStringLiteral("none"));
+  }
+  h += QStringLiteral("</style>\n</head>\n<body>\n");
+  for (size_t p = 0; p < doc.pages.size(); ++p) {
+    h += QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(p + 1);
+    for (const ReportItem& item : doc.pages[p].items) {
+      h += QStringLiteral("<div class=\"cell\" style=\"left:%1;top:%2;width:%3;height:%4\">")
+               .arg(pt(item.cellX), pt(item.cellY), pt(item.cellWidth), pt(item.cellHeight));
+      h += QStringLiteral("<pre class=\"text f%1\" style=\"left:%2;top:%3;width:%4;height:%5\">")
+               .arg(item.font)
+               .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth), pt(item.textHeight));
+      h += htmlEscape(item.text) + QStringLiteral("</pre></div>\n");
+    }
+    h += QStringLiteral("</div>\n");
+  }
+  h += QStringLiteral("</body>\n</html>\n");
+  return writeOut(file, h.toUtf8());
+}
+
+Outcome exportXlsx(const ReportDocument& doc, const QString& file) {
+  // The workbook is written beside the target and moved over it when complete.
+  const QString temp = file + QStringLiteral(".part");
+  lxw_workbook* book = workbook_new(temp.toLocal8Bit().constData());
+  if (!book) return cantWrite(file, QStringLiteral("the workbook could not be created"));
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Labels");
+  lxw_format* wrap = workbook_add_format(book);
+  format_set_text_wrap(wrap);
+  format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
+  for (int c = 0; c < doc.columns; ++c) worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
+  for (size_t p = 0; p < doc.pages.size(); ++p) {
+    for (const ReportItem& item : doc.pages[p].items) {
+      const auto row = static_cast<lxw_row_t>(p * static_cast<size_t>(doc.rowsPerPage) + static_cast<size_t>(item.row));
+      const QByteArray text = item.text.toUtf8();
+      worksheet_write_string(sheet, row, static_cast<lxw_col_t>(item.column), text.constData(), wrap);
+    }
+  }
+  const lxw_error result = workbook_close(book);
+  if (result != LXW_NO_ERROR) {
+    QFile::remove(temp);
+    return cantWrite(file, QString::fromUtf8(lxw_strerror(result)));
+  }
+  QFile::remove(file);
+  if (!QFile::rename(temp, file)) {
+    QFile::remove(temp);
+    return cantWrite(file, QStringLiteral("the finished workbook could not be moved into place"));
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+QString rtfText(const QString& s) {
+  QString out;
+  for (const QChar ch : s) {
+    const ushort u = ch.unicode();
+    if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}')) {
+      out += QLatin1Char('\\');
+      out += ch;
+    } else if (ch == QLatin1Char('\n')) {
+      out += QStringLiteral("\\line ");
+    } else if (u < 0x80) {
+      out += ch;
+    } else {
+      // Unicode with a plain fallback for readers that lack it.
+      out += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
+    }
+  }
+  return out;
+}
+
+qint64 tw(Length l) { return qRound64(l.toTwips()); }
+
+}  // namespace
+
+Outcome exportRtf(const ReportDocument& doc, const QString& file) {
+  QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
+  for (size_t i = 0; i < doc.fonts.size(); ++i) r += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(rtfText(doc.fonts[i].name));
+  r += QStringLiteral("}\n");
+  r += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n").arg(tw(doc.pageWidth)).arg(tw(doc.pageHeight));
+  for (size_t p = 0; p < doc.pages.size(); ++p) {
+    if (p > 0) r += QStringLiteral("\\page\n");
+    for (const ReportItem& item : doc.pages[p].items) {
+      const FontSpec& f = doc.fonts[static_cast<size_t>(item.font)];
+      // The text box, kept inside its cell, as a frame placed from the paper's edge.
+      const Length right = std::min(item.textX + item.textWidth, item.cellX + item.cellWidth);
+      const Length bottom = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);
+      r += QStringLiteral("{\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\f%5\\fs%6%7%8%9%10 ")
+               .arg(tw(item.textX))
+               .arg(tw(item.textY))
+               .arg(tw(right - item.textX))
+               .arg(tw(bottom - item.textY))
+               .arg(item.font)
+               .arg(qRound(f.points * 2))
+               .arg(f.bold ? QStringLiteral("\\b") : QString())
+               .arg(f.italic ? QStringLiteral("\\i") : QString())
+               .arg(f.underline ? QStringLiteral("\\ul") : QString())
+               .arg(f.strikeout ? QStringLiteral("\\strike") : QString());
+      r += rtfText(item.text) + QStringLiteral("\\par}\n");
+    }
+  }
+  r += QStringLiteral("}\n");
+  return writeOut(file, r.toLatin1());
+}
+
+Outcome exportText(const ReportDocument& doc, const QString& file, const TextExportOptions& o) {
+  QString t;
+  for (size_t p = 0; p < doc.pages.size(); ++p) {
+    if (p > 0) t += o.pageDelimiter + QStringLiteral("\r\n");
+    for (const ReportItem& item : doc.pages[p].items) {
+      QStringList lines = item.text.split(QLatin1Char('\n'));
+      if (o.suppressBlankLines) lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+      if (lines.isEmpty()) continue;
+      t += lines.join(o.fieldDelimiter) + QStringLiteral("\r\n");
+    }
+  }
+  QByteArray bytes;
+  if (o.unicode) {
+    auto encode = QStringEncoder(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
+    bytes = encode(t);
+  } else {
+    bytes = t.toUtf8();
+  }
+  return writeOut(file, bytes);
+}
+
+Outcome exportByExtension(const ReportDocument& doc, const QString& file, const TextExportOptions& text) {
+  const QString ext = QFileInfo(file).suffix().toLower();
+  if (ext == QLatin1String("pdf")) return exportPdf(doc, file);
+  if (ext == QLatin1String("html") || ext == QLatin1String("htm")) return exportHtml(doc, file);
+  if (ext == QLatin1String("xlsx")) return exportXlsx(doc, file);
+  if (ext == QLatin1String("rtf")) return exportRtf(doc, file);
+  if (ext == QLatin1String("txt")) return exportText(doc, file, text);
+  Failure f;
+  f.reason = QStringLiteral("Unknown export format: ") + file + QStringLiteral(" (use .pdf, .html, .xlsx, .rtf or .txt)");
+  f.file = file;
+  return f;
+}
+
+}  // namespace stelvan

@@ -1,0 +1,365 @@
+#include "preview/PreviewWindow.h"
+
+#include "report/ReportRenderer.h"
+#include "report/ReportViewer.h"
+#include "preview/Dialogs.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
+#include "core/Tools.h"
+#include "core/UserInterface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace stelvan {
+namespace {
+
+constexpr int kExportId = 999;
+constexpr int kRulerId = 5003;
+constexpr int kFirstId = 5004;
+constexpr int kLastId = 5005;
+const QString kBilling = QStringLiteral("Billing");
+
+int twipsToPixels(const QWidget& w, int twips) { return twips * w.logicalDpiX() / 1440; }
+
+}  // namespace
+
+TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmTextExportOptions"));
+  setWindowTitle(QStringLiteral("Text Export Options"));
+  setProperty("HelpContextID", 370);
+  auto* form = new QFormLayout(this);
+  txtFileName = new QLineEdit(this);
+  txtFileName->setObjectName(QStringLiteral("txtFileName"));
+  btnOpen = new QPushButton(QStringLiteral("..."), this);
+  btnOpen->setObjectName(QStringLiteral("btnOpen"));
+  auto* file = new QHBoxLayout;
+  file->addWidget(txtFileName, 1);
+  file->addWidget(btnOpen);
+  form->addRow(QStringLiteral("File Name"), file);
+  txtFieldDelimiter = new QLineEdit(this);
+  txtFieldDelimiter->setObjectName(QStringLiteral("txtFieldDelimiter"));
+  form->addRow(QStringLiteral("Field Delimiter"), txtFieldDelimiter);
+  txtPageDelimiter = new QLineEdit(this);
+  txtPageDelimiter->setObjectName(QStringLiteral("txtPageDelimiter"));
+  form->addRow(QStringLiteral("Page Delimiter"), txtPageDelimiter);
+  chkSuppressBlank = new QCheckBox(QStringLiteral("Suppress Blank Lines"), this);
+  chkSuppressBlank->setObjectName(QStringLiteral("chkSuppressBlank"));
+  chkUnicaode = new QCheckBox(QStringLiteral("Unicode"), this);
+  chkUnicaode->setObjectName(QStringLiteral("chkUnicaode"));
+  form->addRow(chkSuppressBlank);
+  form->addRow(chkUnicaode);
+  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  form->addRow(buttons);
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    cancelled = false;
+    hide();
+    done(QDialog::Accepted);
+  });
+  connect(btnCancel, &QPushButton::clicked, this, [this] {
+    cancelled = true;
+    hide();
+    done(QDialog::Rejected);
+  });
+  connect(btnOpen, &QPushButton::clicked, this, [this, &ui] {
+    QString name, title;
+    QString filter = QStringLiteral("Text Files (*.txt)| *.txt;All Files (*.*)| *.*");
+    int index = 1, flags = 2621444;
+    if (showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("Export to Text"),
+                       QStringLiteral("txt"), flags))
+      txtFileName->setText(name);
+  });
+}
+
+PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget* parent)
+    : QDialog(parent, Qt::Window), ui_(ui), settings_(settings) {
+  setObjectName(QStringLiteral("frmPreview"));
+  setWindowTitle(QStringLiteral("Report Preview"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* menuBar = new QMenuBar(this);
+  mnuFile_ = menuBar->addMenu(QStringLiteral("&File"));
+  mnuFile_->setObjectName(QStringLiteral("mnuFile"));
+  auto item = [this](const char* name, const QString& text, void (PreviewWindow::*slot)()) {
+    QAction* a = mnuFile_->addAction(text, this, slot);
+    a->setObjectName(QLatin1String(name));
+  };
+  item("miFTextExport", QStringLiteral("&Text Export"), &PreviewWindow::exportText);
+  item("miFPDFExport", QStringLiteral("P&DF Export"), &PreviewWindow::exportPdf);
+  item("miFHTMLExport", QStringLiteral("&HTML Export"), &PreviewWindow::exportHtml);
+  item("miFRTFExport", QStringLiteral("&RTF Export"), &PreviewWindow::exportRtf);
+  item("miFExcelExport", QStringLiteral("&Excel Export"), &PreviewWindow::exportExcel);
+  layout->setMenuBar(menuBar);
+
+  toolbar_ = new QToolBar(this);
+  toolbar_->setObjectName(QStringLiteral("toolbar"));
+  toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto tool = [this](const QString& text, QStyle::StandardPixmap icon, const QString& tip, int id, auto slot) {
+    QAction* a = toolbar_->addAction(style()->standardIcon(icon), text);
+    a->setToolTip(tip);
+    a->setData(id);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  tool(QStringLiteral("&Print"), QStyle::SP_DialogSaveButton, QStringLiteral("Print the labels"), 1, [this] { printReport(); });
+  tool(QStringLiteral("E&xport"), QStyle::SP_DriveFDIcon, QStringLiteral("Report Export Options"), kExportId, [this] { popUpFileMenu(); });
+  toolbar_->addSeparator()->setData(1000);
+  tool(QString(), QStyle::SP_FileDialogDetailedView, QStringLiteral("Show/Hide Ruler"), kRulerId, [this] { toggleRuler(); });
+  tool(QStringLiteral("Zoom In"), QStyle::SP_ArrowUp, QStringLiteral("Zoom in"), 5001, [this] { arv_->setZoom(arv_->zoom() * 1.25); });
+  tool(QStringLiteral("Zoom Out"), QStyle::SP_ArrowDown, QStringLiteral("Zoom out"), 5002, [this] { arv_->setZoom(arv_->zoom() / 1.25); });
+  toolbar_->addSeparator();
+  tool(QString(), QStyle::SP_MediaSkipBackward, QStringLiteral("Move to beginning"), kFirstId, [this] { arv_->showPage(0); });
+  tool(QString(), QStyle::SP_MediaSeekBackward, QStringLiteral("Previous page"), 5006, [this] { arv_->showPage(arv_->currentPage() - 1); });
+  pageLabel_ = new QLabel(this);
+  pageLabel_->setObjectName(QStringLiteral("pageLabel"));
+  pageLabel_->setMinimumWidth(90);
+  pageLabel_->setAlignment(Qt::AlignCenter);
+  toolbar_->addWidget(pageLabel_);
+  tool(QString(), QStyle::SP_MediaSeekForward, QStringLiteral("Next page"), 5007, [this] { arv_->showPage(arv_->currentPage() + 1); });
+  tool(QString(), QStyle::SP_MediaSkipForward, QStringLiteral("Move to end"), kLastId, [this] { arv_->showPage(arv_->pageCount() - 1); });
+  toolbar_->addSeparator();
+  stopAction_ = tool(QStringLiteral("Stop"), QStyle::SP_BrowserStop, QStringLiteral("Stop the report"), 5008, [this] { stopReport(); });
+  stopAction_->setEnabled(false);
+  layout->addWidget(toolbar_);
+
+  arv_ = new ReportViewer(this);
+  layout->addWidget(arv_, 1);
+  connect(arv_, &ReportViewer::pageChanged, this, &PreviewWindow::updatePageLabel);
+  connect(arv_, &ReportViewer::MouseMove, this, &PreviewWindow::MouseMove);
+  arv_->installEventFilter(this);
+
+  auto* status = new QStatusBar(this);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("progress"));
+  progress_->setRange(0, 0);
+  progress_->setMaximumWidth(220);
+  progress_->hide();
+  status->addPermanentWidget(progress_);
+  layout->addWidget(status);
+
+  setMinimumSize(twipsToPixels(*this, 6700), twipsToPixels(*this, 2000));
+  resize(900, 720);
+  updatePageLabel(0, 0);
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options) {
+  report_ = std::move(report);
+  runOptions_ = options;
+  doc_.reset();
+  arv_->setRulerVisible(false);
+  arv_->setDocument(nullptr);
+}
+
+void PreviewWindow::clearReportSource() {
+  report_.reset();
+  doc_.reset();
+  arv_->setDocument(nullptr);
+}
+
+std::shared_ptr<const ReportDocument> PreviewWindow::generate() {
+  if (!report_ || running_) return doc_;
+  running_ = true;
+  stop_ = false;
+  stopAction_->setEnabled(true);
+  progress_->show();
+  ReportRunOptions options = runOptions_;
+  options.stop = &stop_;
+  options.progress = [this](int labels, int pages) {
+    progress_->setFormat(QStringLiteral("%1 labels, %2 sheets").arg(labels).arg(pages));
+    QApplication::processEvents();  // keeps Stop and the window alive during a long run
+  };
+  {
+    BusyPointer busy(ui_);
+    doc_ = std::make_shared<const ReportDocument>(runReport(*report_, options));
+  }
+  progress_->hide();
+  stopAction_->setEnabled(false);
+  running_ = false;
+  arv_->setDocument(doc_);
+  return doc_;
+}
+
+void PreviewWindow::stopReport() {
+  if (!report_) return;
+  stop_ = true;
+  ui_.message({QStringLiteral("Report Stopped"), QString(), MsgIcon::None, MsgButtons::Ok});
+}
+
+void PreviewWindow::toggleRuler() { arv_->setRulerVisible(!arv_->rulerVisible()); }
+
+void PreviewWindow::updatePageLabel(int page, int count) {
+  pageLabel_->setText(count == 0 ? QStringLiteral("No pages") : QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
+}
+
+void PreviewWindow::popUpFileMenu() {
+  const QPoint at = arv_->mapTo(this, QPoint(twipsToPixels(*this, 700), twipsToPixels(*this, 400)));
+  mnuFile_->popup(mapToGlobal(at));
+}
+
+void PreviewWindow::exportWith(const QString& title, const QString& filter, const QString& extension,
+                            Outcome (*writer)(const ReportDocument&, const QString&)) {
+  QString name, fileTitle, f = filter;
+  int index = 1, flags = 2621444;
+  if (!showSaveDialog(ui_, name, fileTitle, true, f, index, QString(), title, extension, flags)) return;
+  if (!doc_ || doc_->pages.empty()) return;
+  if (const Outcome e = writer(*doc_, name))
+    ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+void PreviewWindow::exportHtml() {
+  exportWith(QStringLiteral("Export to HTML"), QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM"),
+             QStringLiteral("HTM"), &stelvan::exportHtml);
+}
+
+void PreviewWindow::exportRtf() {
+  exportWith(QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("RTF"), &stelvan::exportRtf);
+}
+
+// Workbooks are written as Office Open XML, so they carry that format's name.
+void PreviewWindow::exportExcel() {
+  exportWith(QStringLiteral("Export to Excel"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("xlsx"), &stelvan::exportXlsx);
+}
+
+void PreviewWindow::exportPdf() {
+  if (IsBBAutoSave) {
+    if (BBFileName.trimmed().isEmpty() || !doc_ || doc_->pages.empty()) return;
+    if (const Outcome e = stelvan::exportPdf(*doc_, BBFileName)) ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  exportWith(QStringLiteral("Export to PDF"), QStringLiteral("Portable Document Format (*.PDF)| *.PDF"), QStringLiteral("PDF"), &stelvan::exportPdf);
+}
+
+void PreviewWindow::exportText() {
+  TextExportDialog dialog(ui_, this);
+  if (IsBatchBilling) {
+    const QString proposed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../PatientBills/bill.txt"));
+    dialog.txtFileName->setText(settings_.getSetting(kBilling, QStringLiteral("Text Export File"), proposed).toString());
+    dialog.txtFieldDelimiter->setText(settings_.getSetting(kBilling, QStringLiteral("Text Export Delimiter"), QStringLiteral(" ")).toString());
+    dialog.txtPageDelimiter->setText(settings_.getSetting(kBilling, QStringLiteral("Text Export Page Delimiter"), QStringLiteral(" ")).toString());
+    dialog.chkSuppressBlank->setChecked(settings_.getSetting(kBilling, QStringLiteral("Text Export Suppress Blank"), false).toString() == QLatin1String("True"));
+    dialog.chkUnicaode->setChecked(settings_.getSetting(kBilling, QStringLiteral("Text Export Unicode"), false).toString() == QLatin1String("True"));
+  }
+  ui_.execModal(dialog);
+  if (dialog.cancelled) return;
+  if (IsBatchBilling) {
+    settings_.setEnableSave(false);
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export File"), dialog.txtFileName->text());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Delimiter"), dialog.txtFieldDelimiter->text());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Page Delimiter"), dialog.txtPageDelimiter->text());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Suppress Blank"), dialog.chkSuppressBlank->isChecked());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Unicode"), dialog.chkUnicaode->isChecked());
+    settings_.setEnableSave(true);
+    settings_.saveFile();
+  }
+  const QString file = dialog.txtFileName->text();
+  const QString folder = Tools::withoutTrailingSlash(Tools::getPath(file));
+  if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !Tools::makePath(folder)) {
+    ui_.message({QStringLiteral("Error creating output file:  ") + file, QString(), MsgIcon::None, MsgButtons::Ok});
+    return;
+  }
+  if (!doc_ || doc_->pages.empty()) return;
+  const TextExportOptions options{dialog.txtFieldDelimiter->text(), dialog.txtPageDelimiter->text(),
+                                  dialog.chkUnicaode->isChecked(), dialog.chkSuppressBlank->isChecked()};
+  if (const Outcome e = stelvan::exportText(*doc_, file, options)) ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+void PreviewWindow::printReport() {
+  if (!doc_ || doc_->pages.empty()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setFullPage(true);  // positions are measured from the paper's edge
+  PrintRange range;
+  range.setMax(static_cast<int>(doc_->pages.size()));
+  range.setMin(1);
+  range.setFromPage(1);
+  range.setToPage(static_cast<int>(doc_->pages.size()));
+  if (!range.showPrinter(ui_, printer)) return;
+  printer.setFullPage(true);
+  BusyPointer busy(ui_);
+  const int first = std::max(1, range.fromPage()) - 1;
+  const int last = range.toPage() >= 1 ? range.toPage() - 1 : static_cast<int>(doc_->pages.size()) - 1;
+  if (!paintReport(printer, *doc_, first, last))
+    ui_.message({QStringLiteral("The printer could not be started."), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+}
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!AppName.isEmpty() && UseStoredLocation) WindowPlacement::restorePlacement(*this, SectionName, settings_);
+  arv_->setRulerVisible(false);
+  raise();
+  activateWindow();
+  if (report_ && !doc_) QTimer::singleShot(0, this, [this] { generate(); });
+}
+
+void PreviewWindow::unload() {
+  if (UseStoredLocation) WindowPlacement::savePlacement(*this, SectionName, settings_);
+  stop_ = true;
+  unloading_ = true;
+  close();
+  unloading_ = false;
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+  stop_ = true;  // a run still going ends cleanly
+  if (programUnloadOnly_ && !unloading_) {
+    // The user's close only hides the window; the component reuses it.
+    event->ignore();
+    hide();
+    if (isModal() || result() == 0) done(QDialog::Rejected);
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    if (programUnloadOnly_) close();
+    return;  // Esc never closes the window otherwise
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_X && (key->modifiers() & Qt::AltModifier)) {
+      popUpFileMenu();
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace stelvan

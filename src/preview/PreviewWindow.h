@@ -1,0 +1,116 @@
+#pragma once
+// The report preview: pages shown with zoom, navigation and a ruler, printed
+// at exact geometry, and exported to text, PDF, HTML, RTF and Excel. The
+// component creates it once and reuses it; the user's close only hides it.
+
+#include "report/ReportEngine.h"
+#include "preview/Exports.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace stelvan {
+
+class SettingsStore;
+class ReportViewer;
+class UserInterface;
+
+class PreviewWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget* parent = nullptr);
+  ~PreviewWindow() override;
+
+  // The report to show; it runs (with progress and Stop) when the window is shown.
+  void setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options = {});
+  Report* reportSource() const { return report_.get(); }
+  void clearReportSource();
+  // Runs the attached report now; returns the pages it laid out.
+  std::shared_ptr<const ReportDocument> generate();
+  std::shared_ptr<const ReportDocument> pages() const { return doc_; }
+
+  QString AppName, SectionName, AppPath, Heading1, Heading2, SubHeading, TmpFile, BBFileName;
+  bool UseStoredLocation = false;
+  bool IsBatchBilling = false;
+  bool IsBBAutoSave = false;
+  bool programUnloadOnly() const { return programUnloadOnly_; }
+  void setProgramUnloadOnly(bool value) { programUnloadOnly_ = value; }
+
+  // Closes the window for good, whatever ProgramUnloadOnly says.
+  void unload();
+
+  ReportViewer* viewer() const { return arv_; }
+  QMenu* fileMenu() const { return mnuFile_; }
+
+ public slots:
+  void exportText();
+  void exportPdf();
+  void exportHtml();
+  void exportRtf();
+  void exportExcel();
+  void printReport();
+  void stopReport();
+  void toggleRuler();
+
+ signals:
+  void MouseMove(short button, short shift, float x, float y);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void exportWith(const QString& title, const QString& filter, const QString& extension,
+                  Outcome (*writer)(const ReportDocument&, const QString&));
+  void popUpFileMenu();
+  void updatePageLabel(int page, int count);
+
+  UserInterface& ui_;
+  SettingsStore& settings_;
+  ReportViewer* arv_ = nullptr;
+  QMenu* mnuFile_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QAction* stopAction_ = nullptr;
+  QLabel* pageLabel_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  std::unique_ptr<Report> report_;
+  ReportRunOptions runOptions_;
+  std::shared_ptr<const ReportDocument> doc_;
+  std::atomic<bool> stop_{false};
+  bool running_ = false;
+  bool programUnloadOnly_ = false;
+  bool unloading_ = false;
+  bool altDown_ = false;
+};
+
+// The options of a text export, asked before it runs.
+class TextExportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  TextExportDialog(UserInterface& ui, QWidget* parent = nullptr);
+  QLineEdit* txtFileName;
+  QLineEdit* txtFieldDelimiter;
+  QLineEdit* txtPageDelimiter;
+  QCheckBox* chkSuppressBlank;
+  QCheckBox* chkUnicaode;
+  QPushButton* btnOpen;
+  QPushButton* btnOK;
+  QPushButton* btnCancel;
+  bool cancelled = true;
+};
+
+}  // namespace stelvan

@@ -1,0 +1,26 @@
+#include "preview/PrinterMargins.h"
+
+#include <QPrinter>
+
+#include <cmath>
+
+namespace stelvan {
+namespace {
+double inches2(double points) { return std::round(points / 72.0 * 100.0) / 100.0; }
+}  // namespace
+
+PrinterMargins measurePrinterMargins(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  const QRectF paper = layout.fullRectPoints();
+  // A platform that reports no margins gives a printable area of the whole sheet.
+  const QRectF printable = layout.paintRectPoints();
+  PrinterMargins g;
+  g.left = inches2(printable.left() - paper.left());
+  g.top = inches2(printable.top() - paper.top());
+  g.printableWidth = inches2(printable.width());
+  g.right = inches2(paper.width() - printable.width() - (printable.left() - paper.left()));
+  g.bottom = inches2(paper.height() - printable.height() - (printable.top() - paper.top()));
+  return g;
+}
+
+}  // namespace stelvan

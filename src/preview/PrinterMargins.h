@@ -1,0 +1,16 @@
+#pragma once
+// The printer's unprintable strips and printable width, in inches rounded to
+// two decimals, as the label job hands them to the report.
+
+class QPrinter;
+
+namespace stelvan {
+
+struct PrinterMargins {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double printableWidth = 0;
+};
+
+PrinterMargins measurePrinterMargins(const QPrinter& printer);
+
+}  // namespace stelvan

@@ -1,0 +1,91 @@
+#pragma once
+// Our report engine: a report supplies detail instances through its events;
+// the engine lays them out in columns across then down, page after page,
+// and keeps each page as a short list of positioned texts. Preview, printer
+// and every export walk the same pages.
+
+#include "core/FontSpec.h"
+#include "core/Length.h"
+
+#include <QFont>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace stelvan {
+
+// The rich-text control of the detail section.
+struct RichTextControl {
+  Length left;
+  Length top;
+  Length width;
+  Length height;
+  FontSpec font;
+  QString text;
+  bool isRtf = false;
+};
+
+// One printed detail instance: where its cell lies on the page, where its
+// text box lies, and what it shows. Text never leaves the cell.
+struct ReportItem {
+  Length cellX, cellY, cellWidth, cellHeight;
+  Length textX, textY, textWidth, textHeight;
+  int row = 0;     // row of the cell on its page, from 0
+  int column = 0;  // column of the cell, from 0
+  QString text;    // plain text, lines separated by "\n"
+  bool isRtf = false;
+  int font = 0;    // index into ReportDocument::fonts
+};
+
+struct ReportPage {
+  std::vector<ReportItem> items;
+};
+
+struct ReportDocument {
+  Length pageWidth;
+  Length pageHeight;
+  int columns = 1;
+  int rowsPerPage = 1;
+  std::vector<FontSpec> fonts;
+  std::vector<ReportPage> pages;
+  bool stopped = false;  // the run was stopped before the data ended
+};
+
+class Report {
+ public:
+  enum class LayoutAction { PrintAndMoveOn, SkipPosition };
+
+  virtual ~Report();
+
+  // Events, in the order the engine raises them.
+  virtual void initialize() {}
+  virtual void dataInitialize() {}
+  virtual void fetchData(bool& eof) = 0;
+  virtual LayoutAction detailFormat() = 0;
+  virtual void terminate() {}
+
+  // Page set-up, as the report leaves it after DataInitialize.
+  Length marginLeft, marginTop, marginRight, marginBottom;
+  Length printWidth;
+  Length detailHeight;
+  int columnCount = 1;
+  Length columnSpacing;
+  // The most detail rows a page may hold (a sheet's rows); 0: as many as fit.
+  int maxRowsPerPage = 0;
+  Length pageHeaderHeight;
+  Length pageFooterHeight;
+  RichTextControl rtfMainLabel;
+};
+
+struct ReportRunOptions {
+  Length pageWidth = Length::inches(8.5);
+  Length pageHeight = Length::inches(11);
+  const std::atomic<bool>* stop = nullptr;  // set from elsewhere to end the run cleanly
+  std::function<void(int instances, int pages)> progress;  // every 500 instances
+};
+
+ReportDocument runReport(Report& report, const ReportRunOptions& options = {});
+
+}  // namespace stelvan

@@ -1,0 +1,45 @@
+#include "report/ReportRenderer.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace stelvan {
+
+void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, double dpi) {
+  if (page < 0 || page >= static_cast<int>(doc.pages.size())) return;
+  auto px = [dpi](Length l) { return l.toInches() * dpi; };
+  std::vector<QFont> fonts;
+  fonts.reserve(doc.fonts.size());
+  for (const FontSpec& f : doc.fonts) fonts.push_back(f.toQFont());
+  painter.save();
+  painter.setPen(Qt::black);
+  int current = -1;
+  for (const ReportItem& item : doc.pages[static_cast<size_t>(page)].items) {
+    if (item.font != current) {
+      painter.setFont(fonts[static_cast<size_t>(item.font)]);
+      current = item.font;
+    }
+    const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
+    const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
+    painter.setClipRect(cell.intersected(box));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
+  }
+  painter.restore();
+}
+
+bool paintReport(QPagedPaintDevice& device, const ReportDocument& doc, int first, int last,
+                 const std::function<bool(int)>& keepGoing) {
+  const int count = static_cast<int>(doc.pages.size());
+  if (last < 0 || last >= count) last = count - 1;
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  const double dpi = device.logicalDpiX();
+  for (int page = first; page <= last; ++page) {
+    if (keepGoing && !keepGoing(page)) break;
+    if (page > first) device.newPage();
+    paintReportPage(painter, doc, page, dpi);
+  }
+  return painter.end();
+}
+
+}  // namespace stelvan

@@ -1,0 +1,118 @@
+#include "report/ReportViewer.h"
+
+#include "report/ReportRenderer.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace stelvan {
+
+class ReportViewer::Page final : public QWidget {
+ public:
+  explicit Page(ReportViewer* viewer) : QWidget(viewer), viewer_(viewer) { setMouseTracking(true); }
+
+  static constexpr int kRuler = 22;
+  static constexpr int kGap = 16;
+
+  QSize pageSizeFor(const ReportDocument& doc) const {
+    const double dpi = 96.0 * viewer_->zoom_;
+    return {qRound(doc.pageWidth.toInches() * dpi), qRound(doc.pageHeight.toInches() * dpi)};
+  }
+  void relayout() {
+    const ReportDocument* doc = viewer_->doc_.get();
+    const QSize page = doc ? pageSizeFor(*doc) : QSize(400, 300);
+    resize(page.width() + 2 * kGap, page.height() + 2 * kGap + (viewer_->ruler_ ? kRuler : 0));
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+    const ReportDocument* doc = viewer_->doc_.get();
+    if (!doc) return;
+    const double dpi = 96.0 * viewer_->zoom_;
+    const QSize size = pageSizeFor(*doc);
+    int top = kGap;
+    if (viewer_->ruler_) {
+      const QRect ruler(kGap, kGap / 2, size.width(), kRuler - 4);
+      p.fillRect(ruler, QColor(0xf4, 0xf1, 0xe8));
+      p.setPen(Qt::black);
+      QFont f = font();
+      f.setPointSizeF(7);
+      p.setFont(f);
+      // Eighths of an inch, longer marks on the halves and the inches.
+      for (int e = 0; e <= qFloor(doc->pageWidth.toInches() * 8); ++e) {
+        const int x = ruler.left() + qRound(e * dpi / 8);
+        const int h = e % 8 == 0 ? 10 : e % 4 == 0 ? 6 : 3;
+        p.drawLine(x, ruler.bottom(), x, ruler.bottom() - h);
+        if (e % 8 == 0 && e > 0) p.drawText(x + 2, ruler.top() + 9, QString::number(e / 8));
+      }
+      top += kRuler;
+    }
+    // The page is drawn at the screen's resolution times the zoom, so fonts scale with it.
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    {
+      QPainter ip(&image);
+      ip.setRenderHint(QPainter::TextAntialiasing);
+      paintReportPage(ip, *doc, viewer_->page_, dpi);
+    }
+    p.fillRect(QRect(kGap + 3, top + 3, size.width(), size.height()), QColor(0x50, 0x50, 0x50));
+    p.drawImage(kGap, top, image);
+  }
+
+ private:
+  ReportViewer* viewer_;
+};
+
+ReportViewer::ReportViewer(QWidget* parent) : QScrollArea(parent), pageWidget_(new Page(this)) {
+  setObjectName(QStringLiteral("arv"));
+  setWidget(pageWidget_);
+  setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  setBackgroundRole(QPalette::Dark);
+  pageWidget_->installEventFilter(this);
+  pageWidget_->relayout();
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::setDocument(std::shared_ptr<const ReportDocument> doc) {
+  doc_ = std::move(doc);
+  page_ = 0;
+  refresh();
+}
+
+void ReportViewer::showPage(int n) {
+  page_ = std::clamp(n, 0, std::max(0, pageCount() - 1));
+  refresh();
+}
+
+void ReportViewer::setZoom(double zoom) {
+  zoom_ = std::clamp(zoom, 0.25, 4.0);
+  refresh();
+}
+
+void ReportViewer::setRulerVisible(bool visible) {
+  ruler_ = visible;
+  refresh();
+}
+
+void ReportViewer::refresh() {
+  static_cast<Page*>(pageWidget_)->relayout();
+  emit pageChanged(page_, pageCount());
+}
+
+bool ReportViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pageWidget_ && event->type() == QEvent::MouseMove) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+                   static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace stelvan

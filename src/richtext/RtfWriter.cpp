@@ -1,0 +1,145 @@
+#include "richtext/RtfWriter.h"
+
+#include <QColor>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <vector>
+
+namespace stelvan {
+namespace {
+
+QString familyOf(const QTextCharFormat& f, const QTextDocument& doc) {
+  const QStringList families = f.fontFamilies().toStringList();
+  if (!families.isEmpty() && !families.first().isEmpty()) return families.first();
+  return doc.defaultFont().family();
+}
+
+int indexOf(std::vector<QString>& list, const QString& value) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == value) return static_cast<int>(i);
+  list.push_back(value);
+  return static_cast<int>(list.size() - 1);
+}
+
+int indexOf(std::vector<QColor>& list, const QColor& value) {
+  for (size_t i = 1; i < list.size(); ++i)
+    if (list[i] == value) return static_cast<int>(i);
+  list.push_back(value);
+  return static_cast<int>(list.size() - 1);
+}
+
+void appendEscaped(QByteArray& out, const QString& text) {
+  static QStringEncoder ansi("windows-1252");
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u == '\\' || u == '{' || u == '}') {
+      out += '\\';
+      out += static_cast<char>(u);
+    } else if (u == 0x2028 || u == '\n') {
+      out += "\\line ";
+    } else if (u == '\t') {
+      out += "\\tab ";
+    } else if (u == 0x00A0) {
+      out += "\\~";
+    } else if (u >= 0x20 && u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x20) {
+      continue;
+    } else {
+      // Unicode for the readers that know it, the nearest ANSI byte for the rest.
+      out += "\\u" + QByteArray::number(static_cast<short>(u));
+      const QByteArray fallback = ansi.encode(QString(ch));
+      if (fallback.size() == 1 && static_cast<unsigned char>(fallback[0]) >= 0x80)
+        out += "\\'" + QByteArray::number(static_cast<unsigned char>(fallback[0]), 16).rightJustified(2, '0');
+      else
+        out += '?';
+    }
+  }
+}
+
+int twips(double pixels) { return qRound(pixels * 15.0); }
+
+}  // namespace
+
+QByteArray writeRtf(const QTextDocument& doc) {
+  std::vector<QString> fonts;
+  std::vector<QColor> colors{QColor()};  // entry 0: the automatic colour
+  indexOf(fonts, doc.defaultFont().family());
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      indexOf(fonts, familyOf(f, doc));
+      if (f.hasProperty(QTextFormat::ForegroundBrush)) indexOf(colors, f.foreground().color());
+      if (f.hasProperty(QTextFormat::BackgroundBrush)) indexOf(colors, f.background().color());
+    }
+
+  QByteArray body;
+  bool firstBlock = true;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (!firstBlock) body += "\r\n\\par ";
+    firstBlock = false;
+    const QTextBlockFormat bf = b.blockFormat();
+    body += "\\pard";
+    const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter) body += "\\qc";
+    else if (a & Qt::AlignRight) body += "\\qr";
+    else if (a & Qt::AlignJustify) body += "\\qj";
+    else body += "\\ql";
+    if (bf.leftMargin() != 0) body += "\\li" + QByteArray::number(twips(bf.leftMargin()));
+    if (bf.rightMargin() != 0) body += "\\ri" + QByteArray::number(twips(bf.rightMargin()));
+    if (bf.textIndent() != 0) body += "\\fi" + QByteArray::number(twips(bf.textIndent()));
+    if (bf.topMargin() != 0) body += "\\sb" + QByteArray::number(twips(bf.topMargin()));
+    if (bf.bottomMargin() != 0) body += "\\sa" + QByteArray::number(twips(bf.bottomMargin()));
+    const int sl = bf.property(QTextFormat::UserProperty).toInt();
+    if (sl != 0) body += "\\sl" + QByteArray::number(sl) + "\\slmult0";
+    body += ' ';
+    // An empty paragraph still carries its font and size, so its height survives.
+    QTextCharFormat blockChar = b.charFormat();
+    if (b.begin().atEnd()) {
+      body += "\\plain\\f" + QByteArray::number(indexOf(fonts, familyOf(blockChar, doc)));
+      if (blockChar.fontPointSize() > 0) body += "\\fs" + QByteArray::number(qRound(blockChar.fontPointSize() * 2));
+      body += ' ';
+    }
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      const QTextCharFormat f = frag.charFormat();
+      QByteArray fmt = "{\\plain\\f" + QByteArray::number(indexOf(fonts, familyOf(f, doc)));
+      const double size = f.fontPointSize() > 0 ? f.fontPointSize() : doc.defaultFont().pointSizeF();
+      fmt += "\\fs" + QByteArray::number(qRound(size * 2));
+      if (f.fontWeight() >= QFont::DemiBold) fmt += "\\b";
+      if (f.fontItalic()) fmt += "\\i";
+      if (f.fontUnderline()) fmt += "\\ul";
+      if (f.fontStrikeOut()) fmt += "\\strike";
+      if (f.hasProperty(QTextFormat::ForegroundBrush)) fmt += "\\cf" + QByteArray::number(indexOf(colors, f.foreground().color()));
+      if (f.hasProperty(QTextFormat::BackgroundBrush)) {
+        const int c = indexOf(colors, f.background().color());
+        fmt += "\\highlight" + QByteArray::number(c) + "\\cb" + QByteArray::number(c);
+      }
+      if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) fmt += "\\super";
+      if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) fmt += "\\sub";
+      body += fmt + ' ';
+      appendEscaped(body, frag.text());
+      body += '}';
+    }
+  }
+
+  QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    out += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil\\fcharset0 ";
+    appendEscaped(out, fonts[i]);
+    out += ";}";
+  }
+  out += "}\r\n{\\colortbl ;";
+  for (size_t i = 1; i < colors.size(); ++i)
+    out += "\\red" + QByteArray::number(colors[i].red()) + "\\green" + QByteArray::number(colors[i].green()) + "\\blue" +
+           QByteArray::number(colors[i].blue()) + ';';
+  out += "}\r\n";
+  out += body;
+  out += "\r\n\\par }\r\n";
+  return out;
+}
+
+}  // namespace stelvan

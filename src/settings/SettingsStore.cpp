@@ -1,0 +1,335 @@
+#include "settings/SettingsStore.h"
+
+#include "core/Failure.h"
+
+#include "core/AtomicFile.h"
+#include "core/ErrorReporter.h"
+#include "core/Tools.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace stelvan {
+
+struct SettingsStore::Doc {
+  pugi::xml_document xml;
+  pugi::xml_parse_result result;
+  bool parseError = true;  // an empty, never-loaded document counts as unreadable
+  QString reason;
+  qint64 line = 0;
+  qint64 linePos = 0;
+};
+
+namespace {
+
+const QString kRoot = QStringLiteral("Data");
+const QByteArray kNewFile = "<?xml version=\"1.0\"?>\r\n<Data>\r\n</Data>\r\n";
+const QString kCData = QStringLiteral("<![CDATA[");
+
+QString mapName(const QString& name, bool nested) {
+  if (name.isEmpty()) return QStringLiteral("F");
+  const QString prefixF = nested ? QStringLiteral(" ,\\-()?:!'#") : QStringLiteral(" ,\\/-()?:!'#");
+  QString prefix;
+  if (name[0].isDigit() && name[0].unicode() < 128)
+    prefix = QStringLiteral("n");
+  else if (prefixF.contains(name[0]))
+    prefix = QStringLiteral("F");
+  QString out = Tools::replaceChars(name, nested ? QStringLiteral(" ,\\") : QStringLiteral(" ,\\/"), QStringLiteral("-"));
+  out = Tools::removeChars(out, QStringLiteral("()?:!'#"));
+  return prefix + out;
+}
+
+// The element at a path, or an empty node. Throws SettingsPathError when the
+// path is not one the query language accepts.
+pugi::xml_node selectElement(pugi::xml_document& doc, const QString& path) {
+  try {
+    const pugi::xpath_node found = doc.select_node(path.toUtf8().constData());
+    return found.node();
+  } catch (const pugi::xpath_exception& e) {
+    throw SettingsPathError(std::string("Invalid settings path ") + path.toStdString() + ": " + e.what());
+  }
+}
+
+// All text inside an element, joined, as a DOM's text property gives it.
+QString elementText(const pugi::xml_node& node) {
+  std::string text;
+  struct Collect : pugi::xml_tree_walker {
+    std::string* out;
+    bool for_each(pugi::xml_node& n) override {
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) *out += n.value();
+      return true;
+    }
+  } walker;
+  walker.out = &text;
+  pugi::xml_node copy = node;
+  copy.traverse(walker);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString fileTime(const QFileInfo& info) {
+  return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(ErrorReporter& reporter) : reporter_(reporter), doc_(std::make_unique<Doc>()) {
+  appPath_ = Tools::componentFolder();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::xmlReplace(const QString& inputText) { return mapName(inputText, false); }
+QString SettingsStore::xmlReplaceEx(const QString& inputText) { return mapName(inputText, true); }
+
+QString SettingsStore::fileName() const { return Tools::withTrailingSlash(appPath_) + appName_ + QStringLiteral(".xml"); }
+
+QString SettingsStore::valueText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
+    default: return value.toString();
+  }
+}
+
+QString SettingsStore::elementPath(const QString& section, const QString& key, Mapping mapping) const {
+  const bool nested = mapping == Mapping::Nested;
+  QString path = QLatin1Char('/') + mapName(kRoot, nested) + QLatin1Char('/') + mapName(section, nested);
+  if (!key.isEmpty()) path += QLatin1Char('/') + mapName(key, nested);
+  return path;
+}
+
+void SettingsStore::rememberFileState() {
+  const QFileInfo info(boundFile_);
+  if (!info.exists()) return;
+  rememberedTime_ = fileTime(info);
+  rememberedAttributes_ = static_cast<int>(QFile::permissions(boundFile_));
+}
+
+bool SettingsStore::fileStateChanged() const {
+  const QFileInfo info(boundFile_);
+  return fileTime(info) != rememberedTime_ || static_cast<int>(QFile::permissions(boundFile_)) != rememberedAttributes_;
+}
+
+void SettingsStore::clearReadFlags() {
+  boundFile_.clear();
+  rememberedTime_.clear();
+  rememberedAttributes_ = 0;
+}
+
+bool SettingsStore::readFileAsRequired() {
+  try {
+    const QString name = fileName();
+    bool read = false;
+    if (boundFile_.isEmpty()) {
+      boundFile_ = name;
+      rememberFileState();
+      read = true;
+    } else if (boundFile_ == name) {
+      if (fileStateChanged()) {
+        rememberFileState();
+        read = true;
+      }
+    } else {
+      read = true;  // a renamed store reads the new file without moving its binding
+    }
+
+    if (read) {
+      auto fresh = std::make_unique<Doc>();
+      QFile file(name);
+      if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                               pugi::parse_default | pugi::parse_declaration);
+        fresh->parseError = !fresh->result || !fresh->xml.document_element();
+        if (fresh->parseError) {
+          const qint64 offset = fresh->result ? bytes.size() : fresh->result.offset;
+          const QByteArray before = bytes.left(offset);
+          fresh->line = before.count('\n') + 1;
+          fresh->linePos = offset - (before.lastIndexOf('\n') + 1) + 1;
+          fresh->reason = fresh->result ? QStringLiteral("No document element") : QString::fromUtf8(fresh->result.description());
+        }
+      }
+      doc_ = std::move(fresh);
+
+      if (doc_->parseError) {
+        if (QFileInfo::exists(boundFile_)) {
+          backUpBoundFile();
+          const QString crlf = QStringLiteral("\r\n");
+          reporter_.reportError(QStringLiteral("CXMLReg"), QStringLiteral("ReadFileAsRequired"),
+                                crlf + crlf + QStringLiteral("XML error in file:  ") + crlf + name + crlf +
+                                    QStringLiteral("Line:  ") + QString::number(doc_->line) + crlf +
+                                    QStringLiteral("Line Pos: ") + QString::number(doc_->linePos) + crlf +
+                                    QStringLiteral("Reason:  ") + doc_->reason + crlf +
+                                    QStringLiteral("A copy of the file has been renamed as:") + crlf + boundFile_ +
+                                    QStringLiteral(".bak"),
+                                QVariant(true));
+        }
+        ensureFile();
+      }
+    }
+    return true;
+  } catch (const SettingsPathError&) {
+    throw;
+  } catch (const std::exception& e) {
+    qCWarning(lcStelvan, "settings file not read: %s", e.what());
+    return false;
+  }
+}
+
+void SettingsStore::backUpBoundFile() {
+  const QString backup = boundFile_ + QStringLiteral(".bak");
+  QFile::remove(backup);
+  QFile::copy(boundFile_, backup);
+  QFile::remove(boundFile_);
+}
+
+void SettingsStore::ensureFile() {
+  if (QFileInfo::exists(boundFile_)) return;
+  writeFileAtomically(boundFile_, kNewFile);
+  clearReadFlags();
+  // Guard against a folder we cannot write: without the file a second read
+  // would only find it missing again.
+  if (QFileInfo::exists(fileName())) readFileAsRequired();
+  else boundFile_ = fileName();
+}
+
+QVariant SettingsStore::get(const QString& section, const QString& key, const QVariant& defaultValue, Mapping mapping) {
+  QVariant result = defaultValue;
+  if (key.isEmpty()) return result;
+  const QString sect = section.isEmpty() ? sectionName_ : section;
+  if (sect.isEmpty()) return result;
+  try {
+    readFileAsRequired();
+    const QString path = elementPath(sect, key, mapping);
+    if (!doc_->parseError) {
+      const pugi::xml_node node = selectElement(doc_->xml, path);
+      if (node) result = elementText(node);
+    }
+  } catch (const std::exception& e) {
+    qCWarning(lcStelvan, "setting not read: %s", e.what());
+    return result;
+  }
+  if (result.toString().isEmpty()) result = defaultValue;
+  return result;
+}
+
+QVariant SettingsStore::getSetting(const QString& section, const QString& key, const QVariant& defaultValue) {
+  return get(section, key, defaultValue, Mapping::Plain);
+}
+
+QVariant SettingsStore::getSettingEx(const QString& section, const QString& key, const QVariant& defaultValue) {
+  return get(section, key, defaultValue, Mapping::Nested);
+}
+
+void SettingsStore::save(const QString& section, const QString& key, const QVariant& value, Mapping mapping) {
+  if (key.isEmpty()) return;
+  const QString sect = section.isEmpty() ? sectionName_ : section;
+  if (sect.isEmpty()) return;
+
+  pugi::xml_node element;
+  QString path;
+  try {
+    // A save before any read binds the file itself, so it never writes nowhere.
+    if (boundFile_.isEmpty() || QFileInfo::exists(boundFile_)) {
+      if (!readFileAsRequired()) {
+        reporter_.reportError(QStringLiteral("CXMLReg"), QStringLiteral("SaveSetting"),
+                              QStringLiteral("Parameter file, ") + boundFile_ +
+                                  QStringLiteral(" was not readable.  A copy has been renamed as *.bak"),
+                              QVariant(true));
+        backUpBoundFile();
+      }
+    }
+    ensureFile();
+    path = elementPath(sect, key, mapping);
+  } catch (const SettingsPathError&) {
+    throw;
+  } catch (const std::exception& e) {
+    qCWarning(lcStelvan, "setting not saved: %s", e.what());
+    return;
+  }
+
+  if (doc_->parseError) {
+    rememberFileState();
+    return;
+  }
+  element = selectElement(doc_->xml, path);
+  if (!element) {
+    const bool nested = mapping == Mapping::Nested;
+    QString walked;
+    for (const QString& component : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      const QString mapped = mapName(component, nested);
+      const QString next = walked + QLatin1Char('/') + component;
+      if (!selectElement(doc_->xml, next)) {
+        pugi::xml_node parent = walked.isEmpty() ? pugi::xml_node(doc_->xml) : selectElement(doc_->xml, walked);
+        parent.append_child(mapped.toUtf8().constData());
+      }
+      walked += QLatin1Char('/') + mapped;
+    }
+    element = selectElement(doc_->xml, path);
+    if (!element) return;
+  }
+
+  try {
+    const QString text = valueText(value);
+    if (text.startsWith(kCData)) {
+      element.append_child(pugi::node_cdata).set_value(text.mid(kCData.size()).toUtf8().constData());
+    } else {
+      while (element.first_child()) element.remove_child(element.first_child());
+      element.text().set(text.toUtf8().constData());
+    }
+    if (enableSave_) writeDocument();
+    rememberFileState();
+  } catch (const std::exception& e) {
+    qCWarning(lcStelvan, "settings file not written: %s", e.what());
+  }
+}
+
+void SettingsStore::saveSetting(const QString& section, const QString& key, const QVariant& value) {
+  save(section, key, value, Mapping::Plain);
+}
+
+void SettingsStore::saveSettingEx(const QString& section, const QString& key, const QVariant& value) {
+  save(section, key, value, Mapping::Nested);
+}
+
+void SettingsStore::deleteSetting(const QString& section, const QString& key) {
+  try {
+    const QString sect = section.isEmpty() ? sectionName_ : section;
+    if (sect.isEmpty()) return;
+    if (!readFileAsRequired()) return;
+    const QString path = elementPath(sect, key, Mapping::Plain);
+    if (doc_->parseError) {
+      rememberFileState();
+      return;
+    }
+    pugi::xml_node node = selectElement(doc_->xml, path);
+    if (!node) return;
+    node.parent().remove_child(node);
+    if (enableSave_) writeDocument();
+    rememberFileState();
+  } catch (const std::exception& e) {
+    qCWarning(lcStelvan, "settings file not written: %s", e.what());
+  }
+}
+
+void SettingsStore::saveFile() {
+  if (boundFile_.isEmpty()) return;
+  writeDocument();
+  rememberFileState();
+}
+
+bool SettingsStore::writeDocument() {
+  std::ostringstream out;
+  doc_->xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+  const std::string text = out.str();
+  return writeFileAtomically(boundFile_, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace stelvan

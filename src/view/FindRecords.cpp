@@ -1,0 +1,107 @@
+#include "view/FindRecords.h"
+
+#include "grid/RecordGrid.h"
+
+#include <QStringList>
+
+namespace stelvan {
+
+std::pair<QString, QString> parseFindCondition(const QString& templ) {
+  if (!templ.contains(QLatin1Char('['))) {
+    const QStringList items = templ.split(QLatin1Char(' '));
+    return {items.value(0), items.size() > 4 ? items.value(4) : QString()};
+  }
+  const qsizetype open = templ.indexOf(QLatin1Char('['));
+  const qsizetype close = templ.indexOf(QLatin1Char(']'), open);
+  if (close < 0) return {templ.mid(open + 1), QString()};
+  const QString first = templ.mid(open + 1, close - open - 1);
+  const QStringList items = templ.mid(close + 2).split(QLatin1Char(' '));
+  QString second;
+  for (qsizetype i = 3; i <= items.size() - 3; ++i) second += items[i] + QLatin1Char(' ');
+  second = second.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+  return {first, second};
+}
+
+namespace {
+
+enum class Mode { Prefix, Contains, All, Any };
+
+bool startsWith(const QString& field, const QString& value) { return field.startsWith(value, Qt::CaseInsensitive); }
+
+}  // namespace
+
+int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int& lastFound, bool& newSearch) {
+  const QString lower = templ.toLower();
+  Mode mode = Mode::Prefix;
+  if (lower.contains(QLatin1String(" and "))) mode = Mode::All;
+  else if (lower.contains(QLatin1String(" or "))) mode = Mode::Any;
+  else if (lower.contains(QLatin1String(" in "))) mode = Mode::Contains;
+  auto [field1, field2] = parseFindCondition(templ);
+
+  QString value1, value2;
+  if (mode == Mode::Prefix || mode == Mode::Contains) {
+    value1 = text.trimmed().toLower();
+  } else if (mode == Mode::All && !text.contains(QLatin1Char(',')) && text.contains(QLatin1Char(' '))) {
+    const QStringList items = text.split(QLatin1Char(' '));
+    value1 = items[0].toLower();
+    if (items.size() == 2) value2 = items[1].trimmed().toLower();
+  } else if (mode == Mode::All) {
+    const QStringList items = text.split(QLatin1Char(','));
+    value2 = items[0].toLower();
+    if (items.size() == 2) {
+      value1 = items[1].trimmed().toLower();
+    } else {
+      // A last name alone: a prefix search on the second field.
+      mode = Mode::Prefix;
+      field1 = field2;
+      value1 = value2;
+    }
+  } else {
+    const QStringList items = text.split(QLatin1Char(' '));
+    value1 = items[0].toLower();
+    if (items.size() == 2) value2 = items[1].trimmed().toLower();
+  }
+
+  // Columns are looked up once; a name the record set lacks matches nothing.
+  const int column1 = grid.recordset().fieldIndex(field1);
+  const int column2 = field2.isEmpty() ? -1 : grid.recordset().fieldIndex(field2);
+  if (column1 < 0 || (!field2.isEmpty() && column2 < 0)) {
+    newSearch = false;
+    return 0;
+  }
+  bool wrapAllowed = !newSearch;
+  int start = newSearch ? 1 : lastFound + 1;
+  const int rows = grid.rowCount();
+  if (start > rows) start = 1;
+  int found = 0;
+  for (;;) {
+    for (int p = start; p <= rows && !found; ++p) {
+      const int record = grid.rowRecord(p);
+      if (record < 0) continue;  // a group header
+      const QString f1 = grid.fieldText(record, column1);
+      const QString f2 = column2 < 0 ? QString() : grid.fieldText(record, column2);
+      bool match = false;
+      switch (mode) {
+        case Mode::Prefix: match = startsWith(f1, value1); break;
+        case Mode::Contains: match = f1.contains(value1, Qt::CaseInsensitive); break;
+        case Mode::All: match = startsWith(f1, value1) && startsWith(f2, value2); break;
+        case Mode::Any:
+          match = value2.isEmpty() ? startsWith(f1, value1) || startsWith(f2, value1)
+                                   : startsWith(f1, value1) || startsWith(f2, value2);
+          break;
+      }
+      if (match) found = p;
+    }
+    if (found || !wrapAllowed) break;
+    wrapAllowed = false;
+    start = 1;
+  }
+  if (found) {
+    grid.moveToRecord(grid.rowRecord(found));
+    lastFound = found;
+  }
+  newSearch = false;
+  return found;
+}
+
+}  // namespace stelvan

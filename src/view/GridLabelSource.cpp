@@ -1,0 +1,16 @@
+#include "view/GridLabelSource.h"
+
+#include "grid/RecordGrid.h"
+
+namespace stelvan {
+
+int GridLabelSource::recordCount() const { return grid_.recordCount(); }
+int GridLabelSource::selectedCount() const { return grid_.selectedCount(); }
+int GridLabelSource::selectedRow(int n) const { return grid_.selectedRow(n); }
+
+QString GridLabelSource::keyAt(int row, const QString& field) {
+  grid_.recordset().setBookmark(row);
+  return grid_.fieldText(row, field);
+}
+
+}  // namespace stelvan

@@ -1,0 +1,152 @@
+#include "view/StelvanPrivate.h"
+
+#include "core/Tools.h"
+#include "labels/LabelQueries.h"
+#include "labels/LabelReport.h"
+#include "preview/Dialogs.h"
+#include "preview/PreviewWindow.h"
+#include "preview/PrinterMargins.h"
+#include "grid/RecordGrid.h"
+#include "report/ReportRenderer.h"
+#include "view/GridLabelSource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace stelvan {
+
+using namespace view;
+
+void Stelvan::Impl::measurePrinterMargins() {
+  trace(QStringLiteral("GetPrinterInfo"));
+  try {
+    QPrinter printer(QPrinter::HighResolution);
+    const PrinterMargins g = stelvan::measurePrinterMargins(printer);
+    printerArea = PrinterArea{g.printableWidth * 1440, g.left * 1440, g.top * 1440, g.right * 1440, g.bottom * 1440};
+  } catch (const std::exception& e) {
+    reporter.reportError(QStringLiteral("Stelvans"), QStringLiteral("GetPrinterInfo"), errorText(0, QString::fromLocal8Bit(e.what())));
+  }
+}
+
+LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) const {
+  const StelvanView& v = *view;
+  LabelJob job;
+  job.kind = shownKind();
+  job.appPath = appPath;
+  job.stock = v.cboLabelSize->currentText();
+  job.font = labelFont;
+  job.print.phone = v.chkPrintPhoneNumber->isChecked();
+  job.print.account = v.chkPrintAccountNumber->isChecked();
+  job.print.mnemonic = v.chkPrintMnemonic->isChecked();
+  job.print.dateOfBirth = v.chkPrintDOB->isChecked();
+  job.print.lastNameFirst = v.chkLastNameFirst->isChecked();
+  job.print.noAddress = v.chkExcludeAddress->isChecked();
+  job.startRow = startRow;
+  job.startColumn = startColumn;
+  job.copies = copies;
+  job.birthdayMonth = v.dtpMonth->date();
+  job.withinYears = v.chkWithinYears->isChecked();
+  job.firstYear = v.dtpYear1->date();
+  job.lastYear = v.dtpYear2->date();
+  job.recallMonth = v.dtpRecallDate->date();
+  job.printer = printerArea;
+  return job;
+}
+
+void Stelvan::Impl::processLabels() {
+  trace(QStringLiteral("ProcessLabels"));
+  StelvanView& v = *view;
+  try {
+    saveCustomTemplateChoice();
+    if (v.cboLabelSize->currentIndex() <= 0) {
+      showBalloon(QStringLiteral("  Please select a label size!"));
+      return;
+    }
+    preview->AppName = appName;
+    preview->SectionName = kSection;
+    if (auto* hostWindow = qobject_cast<QWidget*>(host.data()); hostWindow && preview->windowState() == Qt::WindowNoState)
+      preview->setGeometry(hostWindow->geometry());
+    if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
+    preview->setWindowTitle(QStringLiteral("Labels"));
+
+    getLabelDims();
+    bool rowOk = false, colOk = false, copiesOk = false;
+    const int startRow = qRound(v.txtStartRow->text().trimmed().toDouble(&rowOk));
+    const int startCol = qRound(v.txtStartCol->text().trimmed().toDouble(&colOk));
+    const int copies = qRound(v.txtCopies->text().trimmed().toDouble(&copiesOk));
+    if (!rowOk || !colOk || !copiesOk) throw ToolsError(13, QStringLiteral("Type mismatch"));
+    if (startRow > numDown) {
+      v.txtStartRow->setFocus();
+      showBalloon(QStringLiteral("  Invalid row selection!"));
+      return;
+    }
+    if (startCol > numAcross) {
+      v.txtStartCol->setFocus();
+      showBalloon(QStringLiteral("  Invalid column selection!"));
+      return;
+    }
+    const bool startPoint = v.chkStartingPoint->isChecked();
+    measurePrinterMargins();
+    LabelJob job = labelJob(startPoint ? startRow : 1, startPoint ? startCol : 1, copies);
+
+    // The sheet is the printer's paper when there is a printer, else the stock's own.
+    ReportRunOptions run;
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (!defaultPrinter.isNull()) {
+      const QRectF paper = QPrinter(defaultPrinter, QPrinter::HighResolution).pageLayout().fullRectPoints();
+      run.pageWidth = Length::points(paper.width());
+      run.pageHeight = Length::points(paper.height());
+    } else {
+      const PaperSize paper = paperFor(getLabelGeometry(appPath, job.stock, reporter), job.stock);
+      run.pageWidth = paper.width;
+      run.pageHeight = paper.height;
+      if (job.printer.printableWidth <= 0) job.printer.printableWidth = paper.width.toTwips();
+    }
+
+    // The picked rows stay with the job until the preview lets go of the report.
+    jobSource.reset();
+    if (RecordGrid* grid = gridOf(job.kind)) jobSource = std::make_unique<GridLabelSource>(*grid);
+    auto report = std::make_unique<LabelReport>(job, connection, jobSource.get(), reporter);
+
+    if (previewMode) {
+      preview->setReportSource(std::move(report), run);
+      ui->execModal(*preview);
+    } else {
+      const ReportDocument doc = runReport(*report, run);
+      QPrinter printer(QPrinter::HighResolution);
+      PrintRange range;
+      range.setMax(static_cast<int>(doc.pages.size()));
+      range.setMin(1);
+      range.setToPage(static_cast<int>(doc.pages.size()));
+      range.setFromPage(1);
+      if (!doc.pages.empty() && range.showPrinter(*ui, printer)) {
+        printer.setFullPage(true);
+        BusyPointer busy(*ui);
+        if (!paintReport(printer, doc, range.fromPage() - 1, range.toPage() - 1))
+          throw ToolsError(482, QStringLiteral("Printer error: the print job could not be started"));
+      }
+    }
+
+    if (job.kind == ListKind::Recall && v.chkClearDate->isChecked() &&
+        ui->message({QStringLiteral("Clear Recall Dates?"), QStringLiteral("Recall Dates"), MsgIcon::Question,
+                     MsgButtons::YesNo}) == MsgAnswer::Yes)
+      Recordset::execute(connection, clearRecallSQL(SqlDialect::of(connection), v.dtpRecallDate->date()));
+    preview->clearReportSource();
+  } catch (const std::exception& e) {
+    const auto* numbered = dynamic_cast<const NumberedError*>(&e);
+    const QString description = numbered ? numbered->description() : QString::fromLocal8Bit(e.what());
+    QString text = errorText(numbered ? numbered->number() : 0, description);
+    if (description.contains(QLatin1String("disconnected")) || description.toLower().contains(QLatin1String("print")))
+      text += QStringLiteral("\r\nThis is probably caused by the printer or printer server being turned off.");
+    reporter.reportError(kObject, QStringLiteral("ProcessLabels"), text);
+    preview->clearReportSource();
+  }
+  jobSource.reset();
+}
+
+}  // namespace stelvan

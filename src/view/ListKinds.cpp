@@ -1,0 +1,121 @@
+#include "view/StelvanPrivate.h"
+
+#include "core/Tools.h"
+#include "grid/RecordGrid.h"
+#include "settings/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+
+namespace stelvan {
+
+using namespace view;
+
+void Stelvan::Impl::listKindChanged() {
+  trace(QStringLiteral("cboLabelType_Click"));
+  const ListKind kind = shownKind();
+  const QString number = QString::number(indexOf(kind));
+  for (int k = 0; k < kListKindCount; ++k) view->panel(*listKindAt(k))->hide();
+  view->panel(kind)->show();
+  arrangePrintOptions(kind);
+  ignoringFailure("loadSelectedLayout", [&] { loadSelectedLayout(); });
+  applyCustomState();
+  currentKind = kind;
+  ignoringFailure("listKindChanged", [&] {
+    const QString path = settings->getSetting(kLayoutSection, QStringLiteral("CustomLabel_") + number, templatePath(kind))
+                             .toString();
+    view->txtCustom->setText(path);
+    setCustomBold(false);
+    const auto use = toInt(settings->getSetting(kLayoutSection, QStringLiteral("UseCustomLabel_") + number, 0));
+    view->chkCustom->setChecked(use && *use == 1);
+    applyCustomState();
+  });
+}
+
+void Stelvan::Impl::arrangePrintOptions(ListKind kind) {
+  StelvanView& v = *view;
+  TwipsRow* row = v.printOptions;
+  const int phoneLeft = row->leftTwips(v.chkPrintPhoneNumber);
+  const int acctLeft = row->leftTwips(v.chkPrintAccountNumber);
+  const int width = 1450;
+  row->place(v.chkPrintMnemonic, acctLeft, width);
+  v.chkPrintPhoneNumber->setVisible(kind != ListKind::Referrals);
+  v.chkPrintAccountNumber->setVisible(isPatientList(kind));
+  v.chkPrintMnemonic->setVisible(kind == ListKind::Carriers);
+  v.chkExcludeAddress->setVisible(kind == ListKind::Patients);
+  v.chkLastNameFirst->setVisible(kind != ListKind::Carriers);
+  if (kind == ListKind::Patients) {
+    row->place(v.chkExcludeAddress, acctLeft + (acctLeft - phoneLeft), 1750);
+    row->place(v.chkLastNameFirst, 4800, 2400);
+    v.cmdPatLabFindNow->setDefault(true);
+  } else if (isDateList(kind)) {
+    row->place(v.chkLastNameFirst, acctLeft, 2400);
+  } else if (kind == ListKind::Carriers) {
+    v.cmdInsCarFindNow->setDefault(true);
+  } else if (kind == ListKind::Referrals) {
+    row->place(v.chkLastNameFirst, phoneLeft, 2400);
+    v.cmdRefSrcFindNow->setDefault(true);
+  }
+}
+
+void Stelvan::Impl::applyCustomState() {
+  StelvanView& v = *view;
+  const bool custom = v.chkCustom->isChecked();
+  for (QWidget* w : {static_cast<QWidget*>(v.txtCustom), static_cast<QWidget*>(v.cmdEditTemplate),
+                     static_cast<QWidget*>(v.cmdBrowseForTemplate), static_cast<QWidget*>(v.cmdResetCustom)})
+    w->setEnabled(custom);
+  for (QCheckBox* box : {v.chkPrintPhoneNumber, v.chkPrintAccountNumber, v.chkPrintMnemonic, v.chkLastNameFirst,
+                         v.chkExcludeAddress})
+    box->setEnabled(!custom);
+}
+
+void Stelvan::Impl::saveCustomTemplateChoice() {
+  const QString kind = QString::number(indexOf(currentKind));
+  if (view->txtCustom->font().bold()) {
+    setCustomBold(false);
+    settings->saveSetting(kLayoutSection, QStringLiteral("CustomLabel_") + kind, view->txtCustom->text());
+  }
+  settings->saveSetting(kLayoutSection, QStringLiteral("UseCustomLabel_") + kind, view->chkCustom->isChecked() ? 1 : 0);
+}
+
+void Stelvan::Impl::browseForTemplate() {
+  FileDialogRequest r;
+  const QString current = view->txtCustom->text();
+  r.initialPath = current.isEmpty() ? Tools::filesystemRoot() : current;
+  r.filter = QStringLiteral("All Files (*)|*| Text (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf");
+  const QString ext = Tools::getExtension(current).toLower();
+  r.filterIndex = ext == QLatin1String("txt") ? 2 : ext == QLatin1String("rtf") ? 3 : 1;
+  if (const auto chosen = ui->openFile(r)) view->txtCustom->setText(*chosen);
+}
+
+void Stelvan::Impl::editTemplate() {
+  ignoringFailure("editTemplate", [&] {
+    Tools::shell(QLatin1Char('"') + view->txtCustom->text() + QLatin1Char('"'), 1, QString(), *launcher, &reporter);
+  });
+}
+
+void Stelvan::Impl::resetCustom() {
+  const QString file = kTemplateFiles[static_cast<size_t>(indexOf(currentKind))];
+  const QString folder = appPath + QStringLiteral("/Template/");
+  try {
+    Tools::copyFileList(folder + QStringLiteral("defaults/"), folder, file);
+  } catch (const ToolsError&) {
+    return;  // the path box stays as it was when the factory copy cannot be put in place
+  }
+  view->txtCustom->setText(folder + file);
+}
+
+void Stelvan::Impl::validateYearRange(QDateEdit* changed) {
+  QDateEdit* start = view->dtpYear1;
+  QDateEdit* end = view->dtpYear2;
+  if (end->date() >= start->date()) return;
+  ui->message({QStringLiteral("Ending month must be on or after Beginning month!"), QString(), MsgIcon::Exclamation,
+               MsgButtons::Ok});
+  QDateEdit* other = changed == start ? end : start;
+  const QSignalBlocker block(other);
+  other->setDate(changed->date());
+}
+
+}  // namespace stelvan

@@ -1,0 +1,410 @@
+#include "view/StelvanPrivate.h"
+
+#include "core/QtUserInterface.h"
+#include "core/Tools.h"
+#include "grid/GridDialogs.h"
+#include "grid/RecordGrid.h"
+#include "labels/LabelSource.h"
+#include "preview/PreviewWindow.h"
+#include "settings/SettingsStore.h"
+#include "view/StartPosition.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace stelvan {
+
+using namespace view;
+
+namespace view {
+
+std::optional<int> gridSlot(ListKind kind) {
+  switch (kind) {
+    case ListKind::Patients: return 0;
+    case ListKind::Carriers: return 1;
+    case ListKind::Referrals: return 2;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<int> toInt(const QVariant& v) {
+  bool ok = false;
+  const double d = v.toString().trimmed().toDouble(&ok);
+  if (!ok || d < -32768 || d > 32767) return std::nullopt;
+  return qRound(d);
+}
+
+std::optional<bool> toBool(const QVariant& v) {
+  const QString t = v.toString().trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  if (const auto n = toInt(v)) return *n != 0;
+  return std::nullopt;
+}
+
+std::optional<QDate> toDate(const QVariant& v) {
+  const QString t = v.toString().trimmed();
+  QDate d = QDate::fromString(t, Qt::ISODate);
+  if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
+  if (!d.isValid()) return std::nullopt;
+  return d;
+}
+
+}  // namespace view
+
+namespace {
+
+// The settings file sits beside the component's folder unless that place is
+// not ours to write (a system-wide install); then the user's own
+// configuration folder keeps the options.
+QString defaultSettingsFolder() {
+  const QString beside = QDir::cleanPath(Tools::componentFolder() + QStringLiteral("/.."));
+  if (QFileInfo(beside).isWritable()) return beside;
+  const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan");
+  QDir().mkpath(own);
+  return own;
+}
+
+}  // namespace
+
+Stelvan::Impl::Impl(Stelvan* owner, std::unique_ptr<UserInterface> u, std::unique_ptr<Launcher> l)
+    : q(owner), ui(std::move(u)), launcher(std::move(l)), reporter(*ui) {}
+
+Stelvan::Impl::~Impl() = default;
+
+Stelvan::Stelvan(QWidget* parent) : Stelvan(parent, Services{}) {}
+
+Stelvan::Stelvan(QWidget* parent, Services services)
+    : QWidget(parent),
+      d(std::make_unique<Impl>(this, services.ui ? std::move(services.ui) : std::make_unique<QtUserInterface>(this),
+                               services.launcher ? std::move(services.launcher) : std::make_unique<DesktopLauncher>())) {
+  const QString& settingsFolder = services.settingsFolder;
+  setObjectName(QStringLiteral("Stelvan"));
+  d->trace(QStringLiteral("UserControl_Initialize"));
+  d->settings = std::make_unique<SettingsStore>(d->reporter);
+  d->settings->setAppName(Tools::currentUserName());
+  d->settings->setAppPath(settingsFolder.isEmpty() ? defaultSettingsFolder() : settingsFolder);
+  d->preview = std::make_unique<PreviewWindow>(*d->ui, *d->settings);
+  d->preview->setProgramUnloadOnly(true);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenTwips = screen ? qRound(screen->geometry().height() * 1440.0 / screen->logicalDotsPerInchY()) : 0;
+  d->balloonTop = screenTwips - 2000;
+
+  d->view = std::make_unique<StelvanView>(this);
+  d->wire();
+}
+
+Stelvan::~Stelvan() {
+  // The elements outlive this body; nothing they signal while they go may reach the view's state.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  d->trace(QStringLiteral("UserControl_Terminate"));
+  if (!d->everConnected) return;
+  d->connection = QSqlDatabase();
+  d->host.clear();
+  d->catalogue.reset();
+  if (d->preview) {
+    d->preview->unload();
+    d->preview.reset();
+  }
+  if (!d->appName.isEmpty()) {
+    ignoringFailure("saveOptions", [&] { d->saveOptions(); });
+    ignoringFailure("saveLayouts", [&] { d->saveLayouts(); });
+  }
+  d->settings.reset();
+}
+
+QString Stelvan::settingsFile() const { return d->settings->fileName(); }
+
+bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QObject* theMain) {
+  if (!theMain) throw HostFormError("Display needs the host's main window (theMain)");
+  const QVariant flag = theMain->property("DebugFlag");
+  const QVariant logFile = theMain->property("DebugLogFile");
+  if (!flag.isValid() || !logFile.isValid())
+    throw HostFormError("The host window given to Display has no DebugFlag and DebugLogFile properties");
+  d->host = theMain;
+  d->reporter.setDebugFlag(flag.toInt());
+  d->reporter.setDebugLogFile(logFile.toString());
+
+  d->trace(QStringLiteral("Display"));
+  d->displayed = true;
+  d->initializeControl();
+  updateGeometry();
+
+  d->appName = appName;
+  // From here on a failing step leaves its element as it was and the next step runs.
+  ignoringFailure("Display", [&] {
+    d->connection = connection;
+    if (connection.isValid()) d->everConnected = true;
+  });
+  const bool first = !d->firstDisplayDone;
+  if (first) {
+    ignoringFailure("Display", [&] {
+      const auto kind = toInt(d->settings->getSetting(kSection, QStringLiteral("LabelType"), 0));
+      if (kind && listKindAt(*kind)) setLabelType(static_cast<short>(*kind));
+    });
+  }
+  ignoringFailure("loadSelectedLayout", [&] { d->loadSelectedLayout(); });
+  if (first) {
+    ignoringFailure("loadAveryTypes", [&] { d->loadAveryTypes(); });
+    ignoringFailure("restoreOptions", [&] { d->restoreOptions(); });
+  }
+  ignoringFailure("Display", [&] {
+    d->applyCustomState();
+    d->setCustomBold(false);
+  });
+  d->firstDisplayDone = true;
+  return true;
+}
+
+QString Stelvan::appPath() const { return d->appPath; }
+
+void Stelvan::setAppPath(const QString& newValue) {
+  d->appPath = newValue;
+  d->initializeControl();
+}
+
+void Stelvan::AllowAddNew(bool) {}
+
+short Stelvan::reasonForUpdate() const { return d->reasonForUpdate; }
+
+void Stelvan::setReasonForUpdate(short reason) {
+  d->reasonForUpdate = reason;
+  ignoringFailure("loadSelectedLayout", [&] { d->loadSelectedLayout(); });
+}
+
+short Stelvan::labelType() const { return static_cast<short>(d->view->cboLabelType->currentIndex()); }
+
+void Stelvan::setLabelType(short labelType) {
+  d->view->cboLabelType->setCurrentIndex(labelType);
+  d->currentKind = d->shownKind();
+}
+
+void Stelvan::Hide() {
+  d->hiding = true;
+  if (d->preview) d->preview->hide();
+}
+
+void Stelvan::StopHiding() {
+  if (d->hiding && d->preview) ignoringFailure("StopHiding", [&] { d->ui->execModal(*d->preview); });
+  d->hiding = false;
+}
+
+void Stelvan::mouseMoveEvent(QMouseEvent* event) {
+  emit MouseMove(static_cast<short>(event->buttons()), static_cast<short>(event->modifiers() >> 25),
+                 static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+  QWidget::mouseMoveEvent(event);
+}
+
+bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+                   static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
+  } else if (event->type() == QEvent::KeyPress) {
+    // Up, Down, Page Up and Page Down step the start position and copies boxes.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool up = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp;
+    const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
+    if (up || down) {
+      if (watched == d->view->txtStartRow) d->step(d->view->txtStartRow, up, d->numDown);
+      else if (watched == d->view->txtStartCol) d->step(d->view->txtStartCol, up, d->numAcross);
+      else if (watched == d->view->txtCopies) d->step(d->view->txtCopies, up, d->numAcross);
+      else return QWidget::eventFilter(watched, event);
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusIn) {
+    if (auto* box = qobject_cast<QLineEdit*>(watched)) QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+
+void Stelvan::Impl::wire() {
+  StelvanView& v = *view;
+  q->setMouseTracking(true);
+  for (int kind = 0; kind < kListKindCount; ++kind) {
+    v.panel(*listKindAt(kind))->setMouseTracking(true);
+    v.panel(*listKindAt(kind))->installEventFilter(q);
+  }
+  QObject::connect(preview.get(), &PreviewWindow::MouseMove, q, &Stelvan::MouseMove);
+
+  QObject::connect(v.cboLabelType, &QComboBox::currentIndexChanged, q, [this] { listKindChanged(); });
+  QObject::connect(v.chkCustom, &QCheckBox::toggled, q, [this] { applyCustomState(); });
+  QObject::connect(v.txtCustom, &QLineEdit::textChanged, q, [this] { setCustomBold(true); });
+  QObject::connect(v.cmdBrowseForTemplate, &QPushButton::clicked, q, [this] { browseForTemplate(); });
+  QObject::connect(v.cmdEditTemplate, &QPushButton::clicked, q, [this] { editTemplate(); });
+  QObject::connect(v.cmdResetCustom, &QPushButton::clicked, q, [this] { resetCustom(); });
+  QObject::connect(v.chkWithinYears, &QCheckBox::toggled, q, [this](bool on) {
+    view->dtpYear1->setEnabled(on);
+    view->dtpYear2->setEnabled(on);
+    if (on) validateYearRange(view->dtpYear1);
+  });
+  QObject::connect(v.dtpYear1, &QDateEdit::dateChanged, q, [this] {
+    if (view->chkWithinYears->isChecked()) validateYearRange(view->dtpYear1);
+  });
+  QObject::connect(v.dtpYear2, &QDateEdit::dateChanged, q, [this] { validateYearRange(view->dtpYear2); });
+  QObject::connect(v.cmdFont, &QPushButton::clicked, q, [this] { chooseFont(); });
+  QObject::connect(v.cboLabelSize, &QComboBox::currentIndexChanged, q, [this] {
+    view->txtStartRow->setText(QStringLiteral("1"));
+    view->txtStartCol->setText(QStringLiteral("1"));
+  });
+
+  QObject::connect(v.chkStartingPoint, &QCheckBox::toggled, q, [this](bool on) { setStartEnabled(on); });
+  auto stepper = [this](UpDown* upd, QLineEdit* box, int Impl::*bound) {
+    QObject::connect(upd->up, &QToolButton::clicked, q, [this, box, bound] {
+      box->setFocus();
+      step(box, true, this->*bound);
+    });
+    QObject::connect(upd->down, &QToolButton::clicked, q, [this, box, bound] {
+      box->setFocus();
+      step(box, false, this->*bound);
+    });
+    box->installEventFilter(q);
+  };
+  stepper(v.updStartRow, v.txtStartRow, &Impl::numDown);
+  stepper(v.updStartCol, v.txtStartCol, &Impl::numAcross);
+  stepper(v.updCopies, v.txtCopies, &Impl::numDown);
+
+  for (int slot = 0; slot < 3; ++slot) {
+    RecordGrid* grid = gridInSlot(slot);
+    QObject::connect(grid, &RecordGrid::rightClicked, q, [this, grid](const QPoint& at) { popUpGridMenu(grid, at); });
+    QObject::connect(grid, &RecordGrid::selectAllRequested, q, [this, grid] { selectAll(grid); });
+    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::textChanged, q, [this, slot] {
+      newSearch[static_cast<size_t>(slot)] = true;
+      findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Now"));
+    });
+    QObject::connect(findButtons()[static_cast<size_t>(slot)], &QPushButton::clicked, q, [this, slot] { findNow(slot); });
+    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::returnPressed, q, [this, slot] { findNow(slot); });
+  }
+  QObject::connect(v.cmdSelectAllPatients, &QPushButton::clicked, q, [this] { selectAll(view->grdPatient); });
+  QObject::connect(v.cmdSelectAllCarriers, &QPushButton::clicked, q, [this] { selectAll(view->grdCarriers); });
+  QObject::connect(v.cmdSelectAllReferrals, &QPushButton::clicked, q, [this] { selectAll(view->grdReferrals); });
+  QObject::connect(v.cmdDeselectAllPatients, &QPushButton::clicked, q, [this] { clearSelection(view->grdPatient); });
+  QObject::connect(v.cmdDeselectAllCarriers, &QPushButton::clicked, q, [this] { clearSelection(view->grdCarriers); });
+  QObject::connect(v.CmdDeselectAllReferrals, &QPushButton::clicked, q, [this] { clearSelection(view->grdReferrals); });
+  QObject::connect(v.mnuPopShow, &QAction::triggered, q, [this] {
+    if (popupSource) showFields(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopSort, &QAction::triggered, q, [this] {
+    if (popupSource) sortGrid(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopGroupBy, &QAction::triggered, q, [this] {
+    if (popupSource) groupGrid(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopFormatView, &QAction::triggered, q, [this] {
+    if (popupSource) formatGrid(*ui, *popupSource);
+  });
+  QObject::connect(v.mnuPopColAll, &QAction::triggered, q, [this] {
+    if (popupSource) popupSource->collapseAll();
+  });
+  QObject::connect(v.mnuPopExAll, &QAction::triggered, q, [this] {
+    if (popupSource) popupSource->expandAll();
+  });
+  QObject::connect(v.mnuRestoreDefaultLayout, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
+  QObject::connect(v.cmdClose, &QToolButton::clicked, q, [this] { emit q->LabelTypeChanged(-1); });
+  QObject::connect(v.cmdPreview, &QPushButton::clicked, q, [this] {
+    previewMode = true;
+    processLabels();
+  });
+  QObject::connect(v.cmdPrint, &QPushButton::clicked, q, [this] {
+    previewMode = false;
+    processLabels();
+  });
+
+  auto shortcut = [this](const QKeySequence& keys, auto&& action) {
+    auto* s = new QShortcut(keys, q);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(s, &QShortcut::activated, q, action);
+  };
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] {
+    // The group-by box on or off: the grid's quick display switch.
+    if (RecordGrid* grid = gridOf(shownKind())) {
+      GridAppearance look = grid->layout().look;
+      look.groupByBox = !look.groupByBox;
+      grid->setAppearance(look);
+    }
+  });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+    QLineEdit* box = nullptr;
+    switch (shownKind()) {
+      case ListKind::Patients: box = view->txtFindBy; break;
+      case ListKind::Carriers: box = view->txtFindByCarrier; break;
+      case ListKind::Referrals: box = view->txtFindByReferralName; break;
+      default: break;
+    }
+    if (box && box->isVisible()) box->setFocus();
+  });
+  shortcut(QKeySequence(Qt::Key_Escape), [this] { emit q->LabelTypeChanged(-1); });
+}
+
+void Stelvan::Impl::initializeControl() {
+  if (initialised) return;
+  initialised = true;
+  trace(QStringLiteral("InitializeControl"));
+  StelvanView& v = *view;
+  {
+    const QSignalBlocker block(v.cboLabelType);
+    v.cboLabelType->setCurrentIndex(0);
+  }
+  listKindChanged();
+  v.cboLabelSize->addItem(QStringLiteral("Select..."));
+  v.cboLabelSize->setCurrentIndex(0);
+  v.cboFindMethod->setCurrentIndex(0);
+  v.txtFindBy->clear();
+  v.txtStartRow->setText(QStringLiteral("1"));
+  v.txtStartCol->setText(QStringLiteral("1"));
+  setStartEnabled(false);
+  v.txtCopies->setText(QStringLiteral("1"));
+  v.txtCopies->setEnabled(true);
+  const bool within = v.chkWithinYears->isChecked();
+  v.dtpYear1->setEnabled(within);
+  v.dtpYear2->setEnabled(within);
+}
+
+void Stelvan::Impl::setStartEnabled(bool enabled) {
+  StelvanView& v = *view;
+  for (QLineEdit* box : {v.txtStartRow, v.txtStartCol}) {
+    box->setEnabled(enabled);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, enabled ? q->palette().color(QPalette::Base) : q->palette().color(QPalette::Button));
+    box->setPalette(p);
+  }
+  v.updStartRow->setEnabled(enabled);
+  v.updStartCol->setEnabled(enabled);
+}
+
+void Stelvan::Impl::step(QLineEdit* box, bool up, int bound) {
+  bool notNumber = false;
+  const QString result = stepValue(box->text(), up, bound, notNumber);
+  if (notNumber) showBalloon(QStringLiteral("Value must be formatted as a number!"));
+  box->setText(result);
+}
+
+
+void Stelvan::Impl::showBalloon(const QString& text) {
+  BalloonRequest r;
+  r.title = QStringLiteral("Labels");
+  r.text = text;
+  r.posY = balloonTop;
+  r.icon = QStringLiteral("i");
+  r.showClose = true;
+  r.autoCloseAfterMs = 10000;
+  r.font = QStringLiteral("MS Sans Serif");
+  ui->balloon(r);
+}
+
+}  // namespace stelvan

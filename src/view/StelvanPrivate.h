@@ -1,0 +1,172 @@
+#pragma once
+// The label view's state and the concerns it is split into. Each concern
+// lives in its own file beside Stelvan.cpp: saved options, list kinds,
+// record finding, grid layouts and the label job.
+
+#include <stelvan/Stelvan.h>
+
+#include "core/ErrorReporter.h"
+#include "core/Failure.h"
+#include "core/Launcher.h"
+#include "core/UserInterface.h"
+#include "labels/LabelCatalogue.h"
+#include "labels/LabelJob.h"
+#include "view/StelvanView.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFont>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+
+class QDateEdit;
+
+namespace stelvan {
+
+class LabelSource;
+class PreviewWindow;
+class RecordGrid;
+class SettingsStore;
+
+// What a test host brings in place of the real dialogs, launcher and settings folder.
+struct Stelvan::Services {
+  std::unique_ptr<UserInterface> ui;
+  std::unique_ptr<Launcher> launcher;
+  QString settingsFolder;  // empty: beside the component, or the user's configuration folder
+};
+
+namespace view {
+
+// Names the error log and the settings file show.
+inline const QString kObject = QStringLiteral("Stelvan");
+inline const QString kSection = QStringLiteral("Stelvans");
+inline const QString kLayoutSection = QStringLiteral("Layout");
+inline const std::array<QString, kListKindCount> kTemplateFiles = {
+    QStringLiteral("PatientLabels.rtf"), QStringLiteral("BirthdayLabels.rtf"), QStringLiteral("RecallLabels.rtf"),
+    QStringLiteral("InsuranceLabels.rtf"), QStringLiteral("ReferralLabels.rtf")};
+inline constexpr std::array<int, kListKindCount> kHelpContext = {520, 530, 540, 550, 560};
+
+// The three grids by slot: 0 patients, 1 carriers, 2 referral sources.
+inline constexpr int kGridSlots = 3;
+inline const std::array<QString, kGridSlots> kLayoutFiles = {
+    QStringLiteral("TPatientLabels.lyt"), QStringLiteral("TInsCarrierLabels.lyt"), QStringLiteral("TRefSourcesLabels.lyt")};
+// The grid slot of a list kind; empty for the date lists.
+std::optional<int> gridSlot(ListKind kind);
+
+// Saved values as the settings file holds them; empty when they do not parse.
+std::optional<int> toInt(const QVariant& v);
+std::optional<bool> toBool(const QVariant& v);
+std::optional<QDate> toDate(const QVariant& v);
+inline QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace view
+
+// Hidden even though it is nested in the exported widget: nothing outside the library may reach it.
+struct STELVAN_NO_EXPORT Stelvan::Impl {
+  Stelvan* q;
+  std::unique_ptr<UserInterface> ui;
+  std::unique_ptr<Launcher> launcher;
+  ErrorReporter reporter;
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<PreviewWindow> preview;
+  std::unique_ptr<StelvanView> view;
+  std::optional<LabelCatalogue> catalogue;
+
+  QSqlDatabase connection;
+  bool everConnected = false;
+  QPointer<QObject> host;
+  QString appPath;
+  QString appName;
+  ListKind currentKind = ListKind::Patients;
+  bool displayed = false;
+  bool firstDisplayDone = false;
+  bool initialised = false;
+  bool hiding = false;
+  bool previewMode = false;
+  short reasonForUpdate = 0;
+  int numDown = 0;
+  int numAcross = 0;
+  std::array<bool, view::kGridSlots> newSearch{true, true, true};
+  std::array<int, view::kGridSlots> lastFound{0, 0, 0};
+  PrinterArea printerArea;
+  int balloonTop = 0;
+  FontSpec labelFont;
+  QString layoutConnection;
+  std::array<bool, view::kGridSlots> layoutLoaded{false, false, false};
+  std::array<QByteArray, view::kGridSlots> layoutSnapshot;
+  std::array<bool, view::kGridSlots> layoutTroubleTold{false, false, false};
+  RecordGrid* popupSource = nullptr;
+  std::unique_ptr<LabelSource> jobSource;  // the picked rows of the job running now
+
+  Impl(Stelvan* owner, std::unique_ptr<UserInterface> u, std::unique_ptr<Launcher> l);
+  ~Impl();
+
+  void trace(const QString& procedure) { reporter.debugTrace(view::kObject, procedure); }
+  ListKind shownKind() const { return listKindAt(view->cboLabelType->currentIndex()).value_or(ListKind::Patients); }
+  void wire();
+  void initializeControl();
+
+  // Saved options (SavedOptions.cpp).
+  void loadAveryTypes();
+  void getLabelDims();
+  void restoreOptions();
+  void saveOptions();
+  void chooseFont();
+
+  // List kinds and the custom template (ListKinds.cpp).
+  void listKindChanged();
+  void arrangePrintOptions(ListKind kind);
+  void applyCustomState();
+  QString templatePath(ListKind kind) const {
+    return appPath + QStringLiteral("/Template/") + view::kTemplateFiles[static_cast<size_t>(indexOf(kind))];
+  }
+  void setCustomBold(bool bold) {
+    QFont f = view->txtCustom->font();
+    f.setBold(bold);
+    view->txtCustom->setFont(f);
+  }
+  void saveCustomTemplateChoice();
+  void browseForTemplate();
+  void editTemplate();
+  void resetCustom();
+  void validateYearRange(QDateEdit* changed);
+
+  // Grid layouts (GridLayouts.cpp).
+  RecordGrid* gridOf(ListKind kind) const;
+  RecordGrid* gridInSlot(int slot) const;
+  void loadSelectedLayout();
+  void loadGridLayout(int slot);
+  void saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot);
+  void saveLayouts();
+  void restoreDefaultLayout();
+  void popUpGridMenu(RecordGrid* grid, const QPoint& at);
+
+  // Record finding (RecordFinding.cpp).
+  void findNow(int slot);
+  void selectAll(RecordGrid* grid);
+  void clearSelection(RecordGrid* grid);
+  std::array<QLineEdit*, view::kGridSlots> findBoxes() const {
+    return {view->txtFindBy, view->txtFindByCarrier, view->txtFindByReferralName};
+  }
+  std::array<QPushButton*, view::kGridSlots> findButtons() const {
+    return {view->cmdPatLabFindNow, view->cmdInsCarFindNow, view->cmdRefSrcFindNow};
+  }
+
+  // Start position and copies (Stelvan.cpp).
+  void setStartEnabled(bool enabled);
+  void step(QLineEdit* box, bool up, int bound);
+  void showBalloon(const QString& text);
+
+  // The label job (LabelJobRun.cpp).
+  void processLabels();
+  void measurePrinterMargins();
+  // The job the view's choices describe; the caller has checked the stock and start position.
+  LabelJob labelJob(int startRow, int startColumn, int copies) const;
+};
+
+}  // namespace stelvan

@@ -1,0 +1,123 @@
+#pragma once
+// The elements of the label view, created once with their captions and
+// names; the component wires their behaviour.
+
+#include "labels/LabelJob.h"
+
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+
+namespace stelvan {
+
+class RecordGrid;
+
+// Two stacked arrow buttons beside a text box.
+class UpDown : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UpDown(QWidget* parent);
+  QToolButton* up;
+  QToolButton* down;
+};
+
+// A row whose children sit at fixed places given in twips.
+class TwipsRow : public QWidget {
+ public:
+  explicit TwipsRow(QWidget* parent) : QWidget(parent) {}
+  void place(QWidget* child, int leftTwips, int widthTwips);
+  int leftTwips(const QWidget* child) const;
+  QSize sizeHint() const override;
+  int pixels(int twips) const;
+};
+
+struct StelvanView {
+  explicit StelvanView(QWidget* owner);
+
+  QComboBox* cboLabelType;
+  QComboBox* cboLabelSize;
+  QPushButton* cmdFont;
+
+  TwipsRow* printOptions;
+  QCheckBox* chkPrintPhoneNumber;
+  QCheckBox* chkPrintAccountNumber;
+  QCheckBox* chkPrintMnemonic;
+  QCheckBox* chkLastNameFirst;
+  QCheckBox* chkExcludeAddress;
+
+  QGroupBox* fraPatients;
+  QGroupBox* fraBirthday;
+  QGroupBox* fraRecall;
+  QGroupBox* fraInsurance;
+  QGroupBox* fraReferral;
+
+  RecordGrid* grdPatient;
+  QComboBox* cboFindMethod;
+  QLineEdit* txtFindBy;
+  QPushButton* cmdPatLabFindNow;
+  QPushButton* cmdSelectAllPatients;
+  QPushButton* cmdDeselectAllPatients;
+
+  QDateEdit* dtpMonth;
+  QCheckBox* chkPrintDOB;
+  QCheckBox* chkWithinYears;
+  QDateEdit* dtpYear1;
+  QDateEdit* dtpYear2;
+
+  QDateEdit* dtpRecallDate;
+  QCheckBox* chkClearDate;
+
+  RecordGrid* grdCarriers;
+  QLineEdit* txtFindByCarrier;
+  QPushButton* cmdInsCarFindNow;
+  QPushButton* cmdSelectAllCarriers;
+  QPushButton* cmdDeselectAllCarriers;
+
+  RecordGrid* grdReferrals;
+  QLineEdit* txtFindByReferralName;
+  QPushButton* cmdRefSrcFindNow;
+  QPushButton* cmdSelectAllReferrals;
+  QPushButton* CmdDeselectAllReferrals;
+
+  QCheckBox* chkCustom;
+  QLineEdit* txtCustom;
+  QPushButton* cmdBrowseForTemplate;
+  QPushButton* cmdEditTemplate;
+  QPushButton* cmdResetCustom;
+
+  QCheckBox* chkStartingPoint;
+  QLineEdit* txtStartRow;
+  UpDown* updStartRow;
+  QLineEdit* txtStartCol;
+  UpDown* updStartCol;
+  QLineEdit* txtCopies;
+  UpDown* updCopies;
+
+  QPushButton* cmdPreview;
+  QPushButton* cmdPrint;
+  QToolButton* cmdClose;
+  QTextEdit* rtfBox;
+
+  QGroupBox* panel(ListKind kind) const;
+  QMenu* mnuPopGrid;
+  QAction* mnuPopShow;
+  QAction* mnuPopSort;
+  QAction* mnuPopGroupBy;
+  QAction* mnuPopFormatView;
+  QMenu* mnuPopExCol;
+  QAction* mnuPopColAll;
+  QAction* mnuPopExAll;
+  QAction* mnuRestoreDefaultLayout;
+};
+
+}  // namespace stelvan

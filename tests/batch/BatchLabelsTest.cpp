@@ -1,0 +1,88 @@
+// The batch tool as scripts call it: arguments, messages and exit codes.
+
+#include "practice/PracticeDatabase.h"
+#include "practice/PracticeSchema.h"
+#include "database/Recordset.h"
+#include "support/TempFolder.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::TempFolder;
+
+namespace {
+
+struct Batch : ::testing::Test {
+  TempFolder dir;
+  QString database;
+  void SetUp() override {
+    database = dir.file(QStringLiteral("practice.sqlite"));
+    {
+      QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-test"));
+      createPracticeSchema(db);
+      const QList<QVariantList> rows = {{1, "Adams", "Ann", "1970-03-09"}, {2, "Baker", "Bob", "1980-04-01"}, {3, "Clark", "Cy", "1990-03-30"}};
+      for (const QVariantList& r : rows)
+        Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay) VALUES (?,?,?,?)"), r});
+      Recordset::execute(db, {QStringLiteral("INSERT INTO InsIdent (InsNum, CorpName, Mnem) VALUES (7, 'Aetna', 'AETNA')"), {}});
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("batch-test"));
+  }
+  struct Run {
+    int code;
+    QString err;
+    QStringList lines;  // of the text file written
+  };
+  Run run(QStringList args) {
+    const QString out = dir.file(QStringLiteral("out.txt"));
+    QFile::remove(out);
+    args = QStringList{"--app-path", STELVAN_APP_DATA, "--database", database, "--stock", "1", "--out", out} + args;
+    QProcess p;
+    p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), args);
+    p.waitForFinished(60000);
+    Run r{p.exitCode(), QString::fromUtf8(p.readAllStandardError()), {}};
+    for (const QString& l : QString::fromUtf8(TempFolder::read(out)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) r.lines << l;
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(Batch, PrintsPickedRecordsInTheOrderGiven) {
+  const Run r = run({"--kind", "patients", "--keys", "3,1", "--field-delimiter", "|"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  // A blank first line (the stock is an inch tall), the name, an empty address, an empty city line.
+  EXPECT_EQ(r.lines, (QStringList{"|Cy  Clark||,  |", "|Ann  Adams||,  |"}));
+}
+
+TEST_F(Batch, EveryKindByItsOwnChoice) {
+  EXPECT_EQ(run({"--kind", "patients", "--all"}).lines.size(), 3);
+  EXPECT_EQ(run({"--kind", "birthday", "--month", "3"}).lines.size(), 2);
+  EXPECT_EQ(run({"--kind", "birthday", "--month", "3", "--years", "1985-1995"}).lines.size(), 1);
+  const Run carriers = run({"--kind", "carriers", "--all", "--mnemonic", "--field-delimiter", "/"});
+  EXPECT_EQ(carriers.lines, QStringList{"/Aetna//,  /AETNA "});
+}
+
+TEST_F(Batch, RefusesWhatTheViewWouldRefuse) {
+  const Run stock = run({"--kind", "patients", "--all", "--stock", "77"});
+  EXPECT_EQ(stock.code, 1);
+  EXPECT_TRUE(stock.err.contains(QStringLiteral("Please select a label size!")));
+  const Run row = run({"--kind", "patients", "--all", "--start-row", "11"});
+  EXPECT_EQ(row.code, 1);
+  EXPECT_TRUE(row.err.contains(QStringLiteral("Invalid row selection!")));
+  const Run col = run({"--kind", "patients", "--all", "--start-col", "4"});
+  EXPECT_EQ(col.code, 1);
+  EXPECT_TRUE(col.err.contains(QStringLiteral("Invalid column selection!")));
+}
+
+TEST_F(Batch, UsageErrorsExitTwo) {
+  for (const QStringList& args : {QStringList{"--kind", "everyone", "--all"}, QStringList{"--kind", "patients"},
+                                  QStringList{"--kind", "birthday"}, QStringList{"--kind", "patients", "--all", "--copies", "x"},
+                                  QStringList{"--kind", "patients", "--all", "--out", "labels.doc"}}) {
+    const Run r = run(args);
+    EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+  }
+}

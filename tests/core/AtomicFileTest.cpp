@@ -1,0 +1,35 @@
+#include "core/AtomicFile.h"
+
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QIODevice>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::TempFolder;
+
+TEST(AtomicFile, ReplacesTheContent) {
+  TempFolder dir;
+  const QString path = dir.write(QStringLiteral("s.xml"), "old");
+  ASSERT_TRUE(writeFileAtomically(path, QByteArray("new content")));
+  EXPECT_EQ(TempFolder::read(path), QByteArray("new content"));
+}
+
+TEST(AtomicFile, AnInterruptedWriteLeavesThePreviousFile) {
+  TempFolder dir;
+  const QString path = dir.write(QStringLiteral("s.xml"), "<Data><a>1</a></Data>");
+  const bool ok = writeFileAtomically(path, [](QIODevice& out) {
+    out.write("<Data><a>2</a>");  // half a document, then the writer gives up
+    return false;
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_THROW(writeFileAtomically(path, [](QIODevice& out) -> bool {
+                 out.write("<Da");
+                 throw std::runtime_error("disk gone");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(TempFolder::read(path), QByteArray("<Data><a>1</a></Data>"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.xml")});  // no temporary left behind
+}

@@ -1,0 +1,57 @@
+#include "database/Recordset.h"
+#include "support/PracticeDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::PracticeDb;
+
+namespace {
+class RecordsetOn : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+TEST_P(RecordsetOn, ReadsFieldsTypedAndByBookmark) {
+  PracticeDb p(GetParam());
+  ASSERT_TRUE(p.ok()) << p.error().toStdString();
+  const QStringList cols = {"PtNum", "LastNam", "FirstNam", "BirthDay", "Autobill", "Refnum"};
+  p.insert("Identfil", cols, {1, "  O'Brien ", QVariant(QMetaType(QMetaType::QString)), QDate(1975, 3, 31), true, 12});
+  p.insert("Identfil", cols, {2, "Núñez", "Inés", QVariant(QMetaType(QMetaType::QDate)), false, QVariant(QMetaType(QMetaType::Int))});
+
+  Recordset rs = p.open({QStringLiteral("SELECT * FROM Identfil ORDER BY PtNum"), {}});
+  ASSERT_EQ(rs.recordCount(), 2);
+  EXPECT_EQ(rs.text("lastnam"), QStringLiteral("O'Brien"));
+  EXPECT_EQ(rs.text("FIRSTNAM"), QString());
+  EXPECT_TRUE(rs.isNull("FirstNam"));
+  EXPECT_EQ(rs.date("BirthDay"), QDate(1975, 3, 31));
+  EXPECT_EQ(rs.boolean("Autobill"), true);
+  EXPECT_EQ(rs.integer("Refnum"), 12);
+  const Recordset::Bookmark first = rs.bookmark();
+
+  rs.moveNext();
+  EXPECT_EQ(rs.text("LastNam"), QStringLiteral("Núñez"));
+  EXPECT_FALSE(rs.date("BirthDay"));
+  EXPECT_EQ(rs.boolean("Autobill"), false);
+  EXPECT_FALSE(rs.integer("Refnum"));
+  EXPECT_FALSE(rs.number("Refnum"));
+  rs.moveNext();
+  EXPECT_TRUE(rs.atEnd());
+  EXPECT_THROW(rs.text("LastNam"), DatabaseError);  // no current record
+
+  rs.setBookmark(first);
+  EXPECT_EQ(rs.integer("PtNum"), 1);
+  EXPECT_THROW(rs.text("NoSuchField"), DatabaseError);
+}
+
+TEST_P(RecordsetOn, RefusedStatementsSayWhy) {
+  PracticeDb p(GetParam());
+  ASSERT_TRUE(p.ok()) << p.error().toStdString();
+  try {
+    p.open({QStringLiteral("SELECT * FROM NoSuchTable"), {}});
+    FAIL() << "expected a DatabaseError";
+  } catch (const DatabaseError& e) {
+    EXPECT_TRUE(e.description().contains(QStringLiteral("NoSuchTable"), Qt::CaseInsensitive));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordsetOn, ::testing::ValuesIn(stelvan::testing::kEngines),
+                         [](const auto& info) { return info.param; });

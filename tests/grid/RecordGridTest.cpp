@@ -1,0 +1,242 @@
+// The record grid, finding records in it, and its option dialogs.
+
+#include "practice/PracticeSchema.h"
+#include "grid/RecordGrid.h"
+#include "view/FindRecords.h"
+#include "grid/GridDialogs.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+
+namespace {
+
+struct Grid : ::testing::Test {
+  QSqlDatabase db;
+  RecordGrid grid;
+  stelvan::testing::ScriptedUserInterface ui;
+
+  void SetUp() override {
+    static int n = 0;
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("grid%1").arg(++n));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(db.open());
+    createPracticeSchema(db);
+    const QList<QVariantList> rows = {
+        {1, "Smithers", "Ann", "NV", "(555) 100-2000", "7025550000"}, {2, "Adams", "John", "CA", "7025551111", "5551234"},
+        {3, "Smith", "John", "NV", "702-555-3333", ""},              {4, "smith", "Joanne", "CA", "", "555-9999"},
+        {5, "Jones", "John Q", "NV", "5550001111", ""}};
+    for (const QVariantList& r : rows)
+      Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, State, HomPhone, BusPhone) VALUES (?,?,?,?,?,?)"), r});
+    Recordset::execute(db, {QStringLiteral("INSERT INTO Ref (RefNum, Ref_Last, Ref_First) VALUES (1, 'Smithson', 'Joe'), (2, 'Smith', 'Bob')"), {}});
+    GridLayout l;
+    l.recordSource = QStringLiteral("SELECT PtNum, LastNam, FirstNam, State, HomPhone, BusPhone FROM Identfil");
+    for (const char* f : {"PtNum", "LastNam", "FirstNam", "State", "HomPhone", "BusPhone"}) l.columns.push_back({f, f});
+    ASSERT_FALSE(grid.loadLayout(l, db));
+  }
+  // The PtNum of the current row.
+  QString current() { return grid.fieldText(grid.currentRecord(), QStringLiteral("PtNum")); }
+  QStringList order() {
+    QStringList out;
+    for (int p = 1; p <= grid.rowCount(); ++p)
+      out << (grid.isRecordRow(p) ? grid.fieldText(grid.rowRecord(p), QStringLiteral("PtNum")) : QStringLiteral("-"));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(FindCondition, BothTemplateForms) {
+  EXPECT_EQ(parseFindCondition(QStringLiteral("ptnum = integer")), std::make_pair(QString("ptnum"), QString()));
+  EXPECT_EQ(parseFindCondition(QStringLiteral("firstnam like string and lastnam like string")),
+            std::make_pair(QString("firstnam"), QString("lastnam")));
+  EXPECT_EQ(parseFindCondition(QStringLiteral("[Last Name] like string and [First Name] like string")),
+            std::make_pair(QString("Last Name"), QString("First Name")));
+  EXPECT_EQ(parseFindCondition(QStringLiteral("[Corp Name] like string")), std::make_pair(QString("Corp Name"), QString()));
+}
+
+TEST_F(Grid, FindsByNameNumberAndPhone) {
+  struct Case {
+    const char* templ;
+    const char* text;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"lastnam like string", "smith", "1"},
+      {"firstnam like string and lastnam like string", "john smith", "3"},
+      {"firstnam like string and lastnam like string", "smith, jo", "3"},
+      {"firstnam like string and lastnam like string", "smith", "1"},
+      {"firstnam like string and lastnam like string", "john q smith", "2"},
+      {"homphone like string Or busphone like string", "555", "2"},
+      {"ptnum = integer", "4", "4"},
+      {"lastnam in string", "ith", "1"},
+  };
+  for (const Case& c : cases) {
+    int last = 0;
+    bool fresh = true;
+    EXPECT_GT(findInGrid(grid, QString::fromLatin1(c.templ), QString::fromLatin1(c.text), last, fresh), 0) << c.text;
+    EXPECT_EQ(current(), QString::fromLatin1(c.found)) << c.templ << " / " << c.text;
+    EXPECT_FALSE(fresh);
+  }
+  int last = 0;
+  bool fresh = true;
+  EXPECT_EQ(findInGrid(grid, QStringLiteral("lastnam like string"), QStringLiteral("zzz"), last, fresh), 0);
+}
+
+TEST_F(Grid, FindNextContinuesThenWrapsOnce) {
+  int last = 0;
+  bool fresh = true;
+  const QString templ = QStringLiteral("lastnam like string");
+  QStringList found;
+  for (int i = 0; i < 5; ++i) {
+    findInGrid(grid, templ, QStringLiteral("smith"), last, fresh);
+    found << current();
+  }
+  EXPECT_EQ(found, (QStringList{"1", "3", "4", "1", "3"}));
+}
+
+TEST_F(Grid, GroupHeadersAreNeverFoundNorTicked) {
+  grid.setGroupKeys({{QStringLiteral("State"), 1}}, false);
+  grid.setSortKeys({{QStringLiteral("LastNam"), 1}});
+  EXPECT_EQ(order(), (QStringList{"-", "2", "4", "-", "5", "3", "1"}));
+  int last = 0;
+  bool fresh = true;
+  findInGrid(grid, QStringLiteral("State like string"), QStringLiteral("nv"), last, fresh);
+  EXPECT_EQ(current(), QStringLiteral("5"));
+  grid.selectAllRows();
+  EXPECT_EQ(grid.selectedCount(), 5);
+  EXPECT_EQ(grid.view()->selectionModel()->selectedRows().size(), 5);
+  EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, 0)) & Qt::ItemIsSelectable);
+  grid.collapseAll();
+  EXPECT_EQ(order(), (QStringList{"-", "-"}));
+  EXPECT_EQ(grid.selectedCount(), 5);  // ticked records stay ticked while their group is closed
+  grid.expandAll();
+  EXPECT_EQ(grid.rowCount(), 7);
+}
+
+TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
+  QSignalSpy changes(grid.view()->selectionModel(), &QItemSelectionModel::selectionChanged);
+  grid.selectRecord(3);
+  grid.selectRecord(0);
+  grid.selectRecord(3);
+  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{3, 0}));
+  EXPECT_EQ(grid.fieldText(grid.selectedRow(1), QStringLiteral("PtNum")), QStringLiteral("4"));
+  EXPECT_EQ(grid.selRowPosition(2), 1);  // the record in the first row was ticked second
+  grid.selRemove(1);
+  grid.selAdd(4);
+  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3}));
+  // A click in the view adds to the end.
+  grid.view()->selectionModel()->select(grid.view()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3, 1}));
+  changes.clear();
+  grid.selectAllRows();
+  EXPECT_EQ(changes.size(), 1);  // one change for the whole range
+  EXPECT_EQ(grid.selectedCount(), 5);
+  grid.clearRowSelection();
+  EXPECT_EQ(grid.selectedCount(), 0);
+  EXPECT_EQ(grid.currentRecord(), -1);
+}
+
+TEST_F(Grid, LayoutTextIsStable) {
+  const QByteArray text = grid.layoutText();
+  EXPECT_EQ(parseGridLayout(text)->toText(), text);
+  grid.setSortKeys({{QStringLiteral("LastNam"), -1}});
+  EXPECT_NE(grid.layoutText(), text);
+  grid.setSortKeys({});
+  EXPECT_EQ(grid.layoutText(), text);
+  QString why;
+  EXPECT_FALSE(parseGridLayout("<NotOurs/>", &why));
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_FALSE(parseGridLayout("<GridLayout><Colu", &why));
+}
+
+TEST_F(Grid, ShowFieldsArrangesColumns) {
+  ui.onModal = [](QDialog& d) {
+    auto& f = static_cast<ColumnsDialog&>(d);
+    f.lstVisible->setCurrentRow(0);  // PtNum
+    f.cmdRemove->click();
+    f.lstVisible->setCurrentRow(2);  // State
+    f.cmdUp->click();
+    f.cmdOK->click();
+    return 1;
+  };
+  EXPECT_TRUE(showFields(ui, grid));
+  QStringList visible;
+  for (const GridColumn& c : grid.layout().columns)
+    if (c.visible) visible << c.field;
+  EXPECT_EQ(visible, (QStringList{"LastNam", "State", "FirstNam", "HomPhone", "BusPhone"}));
+  ui.onModal = [](QDialog& d) {
+    auto& f = static_cast<ColumnsDialog&>(d);
+    while (f.lstVisible->count()) {
+      f.lstVisible->setCurrentRow(0);
+      f.cmdRemove->click();
+    }
+    f.cmdOK->click();
+    return 1;
+  };
+  EXPECT_TRUE(showFields(ui, grid));
+  EXPECT_EQ(grid.view()->model()->columnCount(), 0);
+  ui.onModal = nullptr;  // cancelled
+  EXPECT_FALSE(showFields(ui, grid));
+}
+
+TEST_F(Grid, SortAndGroupTouchTheGridOnlyOnAChange) {
+  grid.setSortKeys({{QStringLiteral("LastNam"), 1}});
+  auto choose = [](int level, const QString& caption, bool descending) {
+    return [=](QDialog& d) {
+      auto& f = static_cast<SortGroupDialog&>(d);
+      f.cboGroups[static_cast<size_t>(level)]->setCurrentIndex(f.cboGroups[static_cast<size_t>(level)]->findText(caption));
+      f.optOrder[static_cast<size_t>(level * 2 + (descending ? 1 : 0))]->setChecked(true);
+      f.cmdOK->click();
+      return 1;
+    };
+  };
+  ui.onModal = choose(0, QStringLiteral("LastNam"), false);
+  sortGrid(ui, grid);
+  EXPECT_EQ(ui.busyCalls, 0);  // same keys: the grid is not touched
+  ui.onModal = choose(0, QStringLiteral("LastNam"), true);
+  sortGrid(ui, grid);
+  EXPECT_EQ(grid.layout().sortKeys, (std::vector<GridKey>{{"LastNam", -1}}));
+
+  grid.setGroupKeys({{QStringLiteral("State"), 1}, {QStringLiteral("LastNam"), 1}}, false);
+  ui.onModal = [](QDialog& d) {
+    auto& f = static_cast<SortGroupDialog&>(d);
+    f.cboExpand->setCurrentIndex(1);  // All Collapsed alone changes nothing
+    f.cmdOK->click();
+    return 1;
+  };
+  groupGrid(ui, grid);
+  EXPECT_FALSE(grid.layout().groupsCollapsed);
+  ui.onModal = choose(1, QStringLiteral("(None)"), false);
+  groupGrid(ui, grid);
+  EXPECT_EQ(grid.layout().groupKeys, (std::vector<GridKey>{{"State", 1}}));
+}
+
+TEST_F(Grid, FormatViewCancelKeepsOnlyTheLiveSwitches) {
+  const GridAppearance before = grid.layout().look;
+  ui.onModal = [](QDialog& d) {
+    auto& f = static_cast<GridLookDialog&>(d);
+    f.chkGroupBy->setChecked(!f.chkGroupBy->isChecked());
+    f.cmdDefaultColors->click();
+    f.cboGridlines->setCurrentIndex(1);
+    f.cmdCancel->click();
+    return 0;
+  };
+  GridAppearance changed = before;
+  changed.colors[FgCellArea] = 0x0000FF;
+  grid.setAppearance(changed);
+  formatGrid(ui, grid);
+  EXPECT_EQ(grid.layout().look.groupByBox, !before.groupByBox);
+  EXPECT_EQ(grid.layout().look.colors[FgCellArea], 0x0000FFu);  // restored, not the default
+  EXPECT_TRUE(grid.layout().look.gridLines);
+  EXPECT_EQ(GridLookDialog::fontSample(QStringLiteral("MS Sans Serif,8.25,0,0,0,0")), QStringLiteral("8 pt. MS Sans Serif"));
+}

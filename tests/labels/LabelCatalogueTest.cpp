@@ -1,0 +1,138 @@
+#include "labels/LabelCatalogue.h"
+
+#include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
+#include "core/ErrorReporter.h"
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::TempFolder;
+
+namespace {
+
+QByteArray label(const char* id, const char* brand = "Avery", const char* number = "5160", const char* extra = "") {
+  return QByteArray("<Label><Id>") + id + "</Id><Brand>" + brand + "</Brand><Number>" + number +
+         "</Number><Width>2.625</Width><Height>1</Height><NumAcross>3</NumAcross><NumDown>10</NumDown>"
+         "<HPitch>2.75</HPitch><VPitch>1</VPitch><SMargin>0.1875</SMargin><TMargin>0.5</TMargin>"
+         "<Type>Address</Type>" + extra + "</Label>\n";
+}
+
+struct Catalogue : ::testing::Test {
+  TempFolder dir;
+  void write(const QByteArray& labels) { dir.write(QStringLiteral("Labels.xml"), "<?xml version=\"1.0\"?>\n<Data>\n" + labels + "</Data>\n"); }
+};
+
+}  // namespace
+
+TEST_F(Catalogue, ItemLinesHaveFixedColumns) {
+  write(label("1") + label("12", "Avery US", "5161"));
+  const CatalogueList list = LabelCatalogue::load(dir.path()).listItems();
+  ASSERT_EQ(list.items.size(), 2);
+  const QString first = list.items[0];
+  EXPECT_EQ(first.size(), 80);
+  EXPECT_EQ(first.left(4), QStringLiteral("1   "));
+  EXPECT_EQ(LabelCatalogue::keyOf(first), QStringLiteral("1"));
+  EXPECT_EQ(first.mid(16, 6), QStringLiteral("2.625\""));  // columns 17 to 22
+  EXPECT_EQ(first.mid(22, 1), QStringLiteral("x"));        // column 23
+  EXPECT_EQ(first.mid(23, 1), QStringLiteral(" "));        // column 24
+  EXPECT_EQ(first.mid(24, 2), QStringLiteral("1\""));      // columns 25, 26
+  EXPECT_EQ(first.mid(30, 1), QStringLiteral("x"));        // column 31
+  EXPECT_EQ(first.mid(32, 1), QStringLiteral("3"));        // column 33
+  EXPECT_EQ(first.mid(34, 7), QStringLiteral("Address"));  // column 35
+
+  const QString second = list.items[1];
+  EXPECT_EQ(LabelCatalogue::keyOf(second), QStringLiteral("12"));
+  EXPECT_EQ(second.mid(4, 6), QStringLiteral("Avery "));  // an eight-character brand shows six
+  EXPECT_EQ(second.mid(10, 4), QStringLiteral("5161"));
+}
+
+TEST(CatalogueItem, TheTypeIsCutAtColumnEighty) {
+  const QString line = formatLabelItem(QStringLiteral("7"), QStringLiteral("B"), QStringLiteral("N"), QStringLiteral("1"),
+                                       QStringLiteral("1"), QStringLiteral("1"), QString(60, QLatin1Char('T')));
+  EXPECT_EQ(line.size(), 80);
+  EXPECT_TRUE(line.endsWith(QString(46, QLatin1Char('T'))));
+}
+
+TEST_F(Catalogue, LookupsByKey) {
+  write(label(" 5") + label("1") + label("1", "Other") +
+        "<Label><Id>2</Id><Brand>A</Brand><Number>L7160</Number><Width>2.5</Width><Height>1.5</Height>"
+        "<NumAcross>3</NumAcross><NumDown>7</NumDown><VPitch>1.5</VPitch><SMargin>0.2835</SMargin>"
+        "<TMargin>0.5965</TMargin><Type>A4</Type></Label>\n");
+  const LabelCatalogue cat = LabelCatalogue::load(dir.path());
+  const QStringList items = cat.listItems().items;
+  ASSERT_EQ(items.size(), 4);
+
+  LabelGeometry g;
+  ASSERT_TRUE(cat.geometry(items[1], g));
+  EXPECT_EQ(g.across, 3);
+  EXPECT_EQ(g.down, 10);
+  EXPECT_DOUBLE_EQ(g.sideMargin.toTwips(), 270);
+  EXPECT_DOUBLE_EQ(g.width.toTwips(), 3780);
+  EXPECT_DOUBLE_EQ(g.hPitch.toTwips(), 3960);
+  EXPECT_DOUBLE_EQ(g.topMargin.toTwips(), 720);
+
+  LabelGeometry noPitch;
+  ASSERT_TRUE(cat.geometry(items[3], noPitch));
+  EXPECT_EQ(noPitch.hPitch.toTwips(), 0);  // no HPitch element: stays 0
+  EXPECT_DOUBLE_EQ(noPitch.height.toTwips(), 2160);
+  EXPECT_EQ(noPitch.down, 7);
+
+  int across = 99, down = 99;
+  EXPECT_FALSE(cat.dims(QStringLiteral("Select..."), across, down));
+  EXPECT_FALSE(cat.dims(items[0], across, down));  // " 5" is stored with a space: never found
+  EXPECT_EQ(across, 99);
+  EXPECT_TRUE(cat.dims(items[2], across, down));  // the first stock with Id 1 wins
+  EXPECT_EQ(across, 3);
+  EXPECT_EQ(down, 10);
+}
+
+TEST_F(Catalogue, AMissingCountLeavesTheEarlierValue) {
+  write("<Label><Id>9</Id><NumAcross>4</NumAcross></Label>\n");
+  int across = 0, down = 6;
+  ASSERT_TRUE(LabelCatalogue::load(dir.path()).dims(QStringLiteral("9 rest"), across, down));
+  EXPECT_EQ(across, 4);
+  EXPECT_EQ(down, 6);
+}
+
+TEST_F(Catalogue, ALabelMissingAChildStopsTheListThere) {
+  write(label("1") + "<Label><Id>2</Id><Brand>A</Brand><Number>1</Number><Width>1</Width><Height>1</Height><Type>T</Type></Label>\n" + label("3"));
+  const CatalogueList list = LabelCatalogue::load(dir.path()).listItems();
+  EXPECT_EQ(list.items.size(), 1);
+  EXPECT_TRUE(list.stoppedAt.contains(QStringLiteral("NumAcross")));
+}
+
+TEST_F(Catalogue, NoLabelsIsToldApartFromAnError) {
+  write("<Other/>\n");
+  const LabelCatalogue cat = LabelCatalogue::load(dir.path());
+  EXPECT_TRUE(cat.ok());
+  EXPECT_TRUE(cat.listItems().noLabels);
+}
+
+TEST_F(Catalogue, ParseErrorsSayWhereAndWhy) {
+  dir.write(QStringLiteral("Labels.xml"), "<?xml version=\"1.0\"?>\n<Data>\n<Label><Id>1</Id></Labl>\n</Data>\n");
+  const LabelCatalogue cat = LabelCatalogue::load(dir.path());
+  ASSERT_FALSE(cat.ok());
+  EXPECT_EQ(cat.error()->line, 3);
+  EXPECT_EQ(cat.error()->lineText, QStringLiteral("<Label><Id>1</Id></Labl>"));
+  const QStringList parts = cat.error()->message().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(parts.size(), 4);
+  EXPECT_FALSE(parts[1].isEmpty());  // the parser's reason
+  EXPECT_EQ(parts[2], QStringLiteral("3"));
+  EXPECT_EQ(parts[3], QStringLiteral("<Label><Id>1</Id></Labl>"));
+}
+
+TEST_F(Catalogue, GeometryReaderReportsAnUnreadableFileAndReturnsZero) {
+  stelvan::testing::ScriptedUserInterface ui;
+  ErrorReporter reporter(ui);
+  const LabelGeometry g = getLabelGeometry(dir.path(), QStringLiteral("1   Avery"), reporter);
+  EXPECT_EQ(g.across, 0);
+  EXPECT_EQ(g.width.units(), 0);
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("arLabels/GetLabelGeometry:  ")));
+
+  write(label("1"));
+  const LabelGeometry found = getLabelGeometry(dir.path(), QStringLiteral("1   Avery"), reporter);
+  EXPECT_EQ(found.across, 3);
+  EXPECT_EQ(ui.messages.size(), 1);
+}

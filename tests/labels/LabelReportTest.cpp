@@ -1,0 +1,160 @@
+// The label report run end to end on a small practice, on both engines.
+
+#include "report/ReportEngine.h"
+#include "labels/LabelSource.h"
+#include "labels/LabelReport.h"
+#include "support/PracticeDb.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
+#include "core/ErrorReporter.h"
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::PracticeDb;
+
+namespace {
+
+// A 3 x 10 sheet like the common address stock, with half-inch labels.
+const QByteArray kCatalogue =
+    "<?xml version=\"1.0\"?>\n<Data><Label><Id>1</Id><Brand>Test</Brand><Number>3x10</Number><Width>2.625</Width>"
+    "<Height>0.5</Height><NumAcross>3</NumAcross><NumDown>10</NumDown><HPitch>2.75</HPitch><VPitch>1</VPitch>"
+    "<SMargin>0.1875</SMargin><TMargin>0.5</TMargin><Type>Test</Type></Label></Data>\n";
+
+class LabelSheets : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    p = std::make_unique<PracticeDb>(GetParam());
+    ASSERT_TRUE(p->ok()) << p->error().toStdString();
+    dir.write(QStringLiteral("Labels.xml"), kCatalogue);
+    const QStringList cols = {"PtNum", "LastNam", "FirstNam", "Address1", "City", "State", "ZIP"};
+    p->insert("Identfil", cols, {1, "Adams", "Ann", "1 Elm", "Reno", "NV", "89501"});
+    p->insert("Identfil", cols, {2, "Baker", "Bob", "2 Oak", "Reno", "NV", "89501"});
+    p->insert("Identfil", cols, {3, "Clark", "Cy", "3 Ash", "Reno", "NV", "89501"});
+  }
+  LabelJob job(ListKind kind = ListKind::Patients) const {
+    LabelJob j;
+    j.kind = kind;
+    j.appPath = dir.path();
+    j.stock = QStringLiteral("1   Test  3x10");
+    j.printer.printableWidth = 8.5 * 1440;
+    return j;
+  }
+  std::unique_ptr<LabelReport> report(const LabelJob& j, LabelSource* source = nullptr) {
+    return std::make_unique<LabelReport>(j, p->db(), source, reporter);
+  }
+  // The first line of every printed label, position by position (empty: a blank position).
+  static QStringList positions(const ReportDocument& doc) {
+    QStringList out;
+    for (const ReportPage& page : doc.pages) {
+      int next = 0;
+      for (const ReportItem& item : page.items) {
+        const int at = item.row * doc.columns + item.column;
+        while (next < at) {
+          out << QString();
+          ++next;
+        }
+        out << item.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        ++next;
+      }
+    }
+    return out;
+  }
+
+  std::unique_ptr<PracticeDb> p;
+  stelvan::testing::TempFolder dir;
+  stelvan::testing::ScriptedUserInterface ui;
+  ErrorReporter reporter{ui};
+};
+
+}  // namespace
+
+TEST_P(LabelSheets, StartPositionLeavesBlanksThenLabels) {
+  KeyListSource grid({2, 1}, 3);
+  LabelJob j = job();
+  j.startRow = 2;
+  j.startColumn = 2;
+  auto r = report(j, &grid);
+  const ReportDocument doc = runReport(*r);
+  EXPECT_EQ(positions(doc), (QStringList{"", "", "", "", "Bob  Baker", "Ann  Adams"}));
+  EXPECT_EQ(r->queriesRun(), 2);  // one query per ticked row
+  EXPECT_EQ(doc.rowsPerPage, 10);
+}
+
+TEST_P(LabelSheets, CopiesRepeatEachRecord) {
+  KeyListSource grid({1, 2}, 3);
+  LabelJob j = job();
+  j.copies = 3;
+  auto r = report(j, &grid);
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Ann  Adams", "Ann  Adams", "Ann  Adams", "Bob  Baker", "Bob  Baker", "Bob  Baker"}));
+  j.copies = 0;
+  auto once = report(j, &grid);
+  EXPECT_EQ(positions(runReport(*once)), (QStringList{"Ann  Adams", "Bob  Baker"}));
+}
+
+TEST_P(LabelSheets, EveryRowTickedIsOneQueryInListOrder) {
+  KeyListSource grid({3, 1, 2}, 3);
+  auto r = report(job(), &grid);
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Ann  Adams", "Bob  Baker", "Cy  Clark"}));
+  EXPECT_EQ(r->queriesRun(), 1);
+}
+
+TEST_P(LabelSheets, ATickedRowWithoutARecordIsSkipped) {
+  KeyListSource grid({3, 99, 1}, 4);
+  auto r = report(job(), &grid);
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Cy  Clark", "Ann  Adams"}));
+  EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_P(LabelSheets, AFailingSourceIsReportedOnceAndEndsTheRun) {
+  KeyListSource grid({1, 2, 3}, 4);
+  auto r = report(job(), &grid);
+  Recordset::execute(p->db(), {QStringLiteral("DROP TABLE Identfil"), {}});
+  const ReportDocument doc = runReport(*r);
+  EXPECT_TRUE(doc.pages.empty());
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Stelvans/ActiveReport_FetchData:  Error #: ")));
+}
+
+TEST_P(LabelSheets, LabelsLandWhereTheStockPutsThem) {
+  KeyListSource grid({1, 2, 3, 1}, 5);
+  LabelJob j = job();
+  j.startColumn = 3;
+  auto r = report(j, &grid);
+  const ReportDocument doc = runReport(*r);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const auto& items = doc.pages[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  // Position 3 is row 0, column 2; the next ones wrap to row 1.
+  const int expected[][2] = {{0, 2}, {1, 0}, {1, 1}, {1, 2}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int row = expected[i][0], col = expected[i][1];
+    EXPECT_EQ(items[i].cellX, Length::inches(0.1875) + Length::inches(2.75) * col);
+    EXPECT_EQ(items[i].cellY, Length::inches(0.5) + Length::inches(1) * row);
+    EXPECT_EQ(items[i].cellWidth, Length::inches(2.625));
+    EXPECT_EQ(items[i].textX, items[i].cellX + Length::inches(0.1875));
+    EXPECT_EQ(items[i].textY, items[i].cellY + Length::twips(90));
+  }
+}
+
+TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
+  Recordset::execute(p->db(), {QStringLiteral("UPDATE Identfil SET BirthDay = ?, Recall = ? WHERE PtNum <> 2"),
+                               {p->dialect().dateValue(QDate(1970, 6, 9)), p->dialect().dateValue(QDate(2026, 6, 30))}});
+  LabelJob birthday = job(ListKind::Birthday);
+  birthday.birthdayMonth = QDate(2000, 6, 1);
+  birthday.print.dateOfBirth = true;
+  auto b = report(birthday);
+  const ReportDocument birthdays = runReport(*b);
+  EXPECT_EQ(positions(birthdays), (QStringList{"Ann  Adams", "Cy  Clark"}));
+  EXPECT_TRUE(birthdays.pages[0].items[0].text.endsWith(QStringLiteral("6/9/1970 ")));
+  birthday.birthdayMonth = QDate(2000, 7, 1);
+  auto none = report(birthday);
+  EXPECT_TRUE(runReport(*none).pages.empty());
+  LabelJob recallJob = job(ListKind::Recall);
+  recallJob.recallMonth = QDate(2026, 6, 2);
+  auto recall = report(recallJob);
+  EXPECT_EQ(positions(runReport(*recall)), (QStringList{"Ann  Adams", "Cy  Clark"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LabelSheets, ::testing::ValuesIn(stelvan::testing::kEngines),
+                         [](const auto& info) { return info.param; });

@@ -1,0 +1,76 @@
+#include "practice/SamplePractice.h"
+#include "support/PracticeDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::PracticeDb;
+
+namespace {
+
+class SampleOn : public ::testing::TestWithParam<std::string> {};
+
+QString fingerprint(const PracticeDb& p) {
+  Recordset rs = p.open({QStringLiteral("SELECT PtNum, LastNam, FirstNam, ZIP, HomPhone, BirthDay, Recall FROM Identfil ORDER BY PtNum"), {}});
+  QString all;
+  for (; !rs.atEnd(); rs.moveNext())
+    for (const char* f : {"PtNum", "LastNam", "FirstNam", "ZIP", "HomPhone", "BirthDay", "Recall"}) all += rs.text(QLatin1String(f)) + QLatin1Char('|');
+  return all;
+}
+
+int count(const PracticeDb& p, const QString& sql, const QVariantList& values = {}) {
+  return static_cast<int>(*p.open({sql, values}).integer("n"));
+}
+
+}  // namespace
+
+TEST_P(SampleOn, SameSeedSamePractice) {
+  PracticeDb a(GetParam()), b(GetParam());
+  ASSERT_TRUE(a.ok() && b.ok()) << a.error().toStdString();
+  SamplePracticeOptions o;
+  o.patients = 400;
+  o.seed = 42;
+  o.today = QDate(2026, 12, 13);
+  const SamplePracticeCounts ca = createSamplePractice(a.db(), o);
+  createSamplePractice(b.db(), o);
+  EXPECT_EQ(ca.patients, 400);
+  EXPECT_EQ(fingerprint(a), fingerprint(b));
+  o.seed = 43;
+  createSamplePractice(b.db(), o);
+  EXPECT_NE(fingerprint(a), fingerprint(b));
+}
+
+TEST_P(SampleOn, HoldsTheAwkwardCasesARealPracticeHas) {
+  PracticeDb p(GetParam());
+  ASSERT_TRUE(p.ok()) << p.error().toStdString();
+  SamplePracticeOptions o;
+  o.patients = 1500;
+  o.seed = 3;
+  o.today = QDate(2026, 12, 13);
+  createSamplePractice(p.db(), o);
+  const SqlDialect& d = p.dialect();
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LastNam LIKE '%''%'"), 0);               // O'Brien
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LastNam = ?", {QStringLiteral("Muñoz")}), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE Address2 IS NOT NULL"), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LENGTH(ZIP) = 9"), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE HomPhone IS NULL"), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE MidInit = ''"), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PatIns WHERE ASSGN = 'n' OR ASSGN = 'N'"), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE PtNum NOT IN (SELECT PtNum FROM PatIns)"), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE PtNum NOT IN (SELECT PtNum FROM PostFile)"), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Posted <> " + d.trueLiteral()), 0);
+  for (int m = 1; m <= 12; ++m)
+    EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE " + d.monthOf("BirthDay") + " = ?", {m}), 0) << m;
+  // Every aging window holds money.
+  const QDate today = o.today;
+  const int bounds[][2] = {{0, 30}, {30, 60}, {60, 90}, {90, 120}};
+  for (const auto& b : bounds)
+    EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte > ? AND Dte <= ?",
+                    {d.dateValue(today.addDays(-b[1])), d.dateValue(today.addDays(-b[0]))}), 0) << b[1];
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte <= ?", {d.dateValue(today.addDays(-120))}), 0);
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE Recall >= ? AND Recall < ?",
+                  {d.dateValue(QDate(2026, 12, 1)), d.dateValue(QDate(2027, 1, 1))}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SampleOn, ::testing::ValuesIn(stelvan::testing::kEngines),
+                         [](const auto& info) { return info.param; });

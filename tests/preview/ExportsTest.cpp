@@ -1,0 +1,165 @@
+// Every export opens in a real consumer, and the PDF puts each label where
+// the stock's geometry says, measured from the paper's edge.
+
+#include "preview/Exports.h"
+#include "labels/LabelSource.h"
+#include "labels/LabelReport.h"
+#include "support/PracticeDb.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
+#include "core/ErrorReporter.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+using namespace stelvan;
+using stelvan::testing::TempFolder;
+
+namespace {
+
+const QByteArray kCatalogue =
+    "<?xml version=\"1.0\"?>\n<Data><Label><Id>1</Id><Brand>Test</Brand><Number>5160</Number><Width>2.625</Width>"
+    "<Height>0.5</Height><NumAcross>3</NumAcross><NumDown>10</NumDown><HPitch>2.75</HPitch><VPitch>1</VPitch>"
+    "<SMargin>0.1875</SMargin><TMargin>0.5</TMargin><Type>Address</Type></Label></Data>\n";
+
+QByteArray run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  return p.readAllStandardOutput();
+}
+
+// Thirty-two labels "Pnn" on the 3 x 10 stock: a full sheet and two on the next.
+struct Sheets : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(db.ok()) << db.error().toStdString();
+    dir.write(QStringLiteral("Labels.xml"), kCatalogue);
+    for (int i = 1; i <= 32; ++i)
+      db.insert("Identfil", {"PtNum", "LastNam", "FirstNam", "Address1", "City", "State", "ZIP"},
+                {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Zoë"), "1 Elm St", "Reno", "NV", "89501"});
+    LabelJob job;
+    job.appPath = dir.path();
+    job.stock = QStringLiteral("1   Test");
+    job.printer.printableWidth = 8.5 * 1440;
+    job.print.lastNameFirst = true;
+    QList<qint64> all;
+    for (int i = 1; i <= 32; ++i) all << i;
+    KeyListSource picked(all, 32);
+    LabelReport r(job, db.db(), &picked, reporter);
+    doc = runReport(r);
+  }
+  stelvan::testing::PracticeDb db{"sqlite"};
+  TempFolder dir;
+  stelvan::testing::ScriptedUserInterface ui;
+  ErrorReporter reporter{ui};
+  ReportDocument doc;
+};
+
+}  // namespace
+
+TEST_F(Sheets, PdfPutsEveryLabelAtItsPlace) {
+  ASSERT_EQ(doc.pages.size(), 2u);
+  const QString pdf = dir.file(QStringLiteral("labels.pdf"));
+  ASSERT_FALSE(exportPdf(doc, pdf));
+  const QByteArray info = run(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_TRUE(QString::fromUtf8(info).contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
+  EXPECT_TRUE(info.contains("612 x 792 pts"));
+
+  const QString bbox = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+  const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">P([0-9]+),</word>"));
+  int found = 0;
+  for (auto m = word.globalMatch(bbox); m.hasNext();) {
+    const auto w = m.next();
+    const int n = w.captured(4).toInt() - 1;
+    const int onPage = n % 30;
+    const double x = (0.1875 + 2.75 * (onPage % 3) + 0.1875) * 72;
+    const double y = (0.5 + onPage / 3 + 90.0 / 1440) * 72;
+    EXPECT_NEAR(w.captured(1).toDouble(), x, 0.5) << "label " << n + 1;
+    // The glyph box of the first line starts at the text box's top.
+    EXPECT_NEAR(w.captured(2).toDouble(), y, 0.5) << "label " << n + 1;
+    ++found;
+  }
+  EXPECT_EQ(found, 32);
+}
+
+TEST_F(Sheets, HtmlIsOneParsableFileWithEveryLabel) {
+  const QString html = dir.file(QStringLiteral("labels.html"));
+  ASSERT_FALSE(exportHtml(doc, html));
+  pugi::xml_document parsed;
+  ASSERT_TRUE(parsed.load_file(html.toLocal8Bit().constData(), pugi::parse_default | pugi::parse_doctype));
+  EXPECT_EQ(parsed.select_nodes("//div[@class='page']").size(), 2u);
+  const auto labels = parsed.select_nodes("//pre");
+  ASSERT_EQ(labels.size(), 32u);
+  EXPECT_STREQ(labels.first().node().child_value(), "P01,  Zoë \n1 Elm St\nReno, NV 89501\n");
+  const std::string style = parsed.select_node("//div[@class='cell']").node().attribute("style").value();
+  EXPECT_EQ(style, "left:13.50pt;top:36.00pt;width:189.00pt;height:72.00pt");
+}
+
+TEST_F(Sheets, XlsxReadsBackCellByCell) {
+  const QString xlsx = dir.file(QStringLiteral("labels.xlsx"));
+  ASSERT_FALSE(exportXlsx(doc, xlsx));
+  const QByteArray sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+  const QByteArray strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+  pugi::xml_document s, t;
+  ASSERT_TRUE(s.load_buffer(sheet.constData(), sheet.size()));
+  ASSERT_TRUE(t.load_buffer(strings.constData(), strings.size()));
+  std::vector<std::string> shared;
+  for (const auto& si : t.select_nodes("//*[local-name()='si']")) shared.push_back(si.node().first_child().child_value());
+  auto cell = [&](const char* ref) -> std::string {
+    const auto c = s.select_node((std::string("//*[local-name()='c'][@r='") + ref + "']").c_str()).node();
+    return c ? shared.at(std::stoul(c.first_child().child_value())) : std::string();
+  };
+  EXPECT_EQ(cell("A1"), "P01,  Zoë \n1 Elm St\nReno, NV 89501\n");
+  EXPECT_EQ(cell("C10").substr(0, 3), "P30");
+  EXPECT_EQ(cell("A11").substr(0, 3), "P31");  // the second sheet follows the first
+  EXPECT_EQ(cell("C11"), "");
+}
+
+TEST_F(Sheets, RtfIsBalancedAndHoldsTheLabelsInPlace) {
+  const QString rtf = dir.file(QStringLiteral("labels.rtf"));
+  ASSERT_FALSE(exportRtf(doc, rtf));
+  const QByteArray bytes = TempFolder::read(rtf);
+  int depth = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\\') {
+      ++i;
+      continue;
+    }
+    depth += bytes[i] == '{' ? 1 : bytes[i] == '}' ? -1 : 0;
+    ASSERT_GE(depth, 0);
+  }
+  EXPECT_EQ(depth, 0);
+  EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+  EXPECT_TRUE(bytes.contains("\\paperw12240\\paperh15840"));
+  EXPECT_TRUE(bytes.contains("\\posx540\\posy810\\absw3510\\absh-720"));  // first label's text box, kept in its cell
+  EXPECT_TRUE(bytes.contains("P01,  Zo\\u235? \\line 1 Elm St"));
+  EXPECT_EQ(bytes.count("\\page"), 1);
+}
+
+TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
+  const QString txt = dir.file(QStringLiteral("labels.txt"));
+  ASSERT_FALSE(exportText(doc, txt, {QStringLiteral("|"), QStringLiteral("<<page>>"), false, true}));
+  const QStringList lines = QString::fromUtf8(TempFolder::read(txt)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 33);
+  EXPECT_EQ(lines[0], QStringLiteral("P01,  Zoë |1 Elm St|Reno, NV 89501"));
+  EXPECT_EQ(lines[30], QStringLiteral("<<page>>"));
+
+  ASSERT_FALSE(exportText(doc, txt, {QStringLiteral(";"), QStringLiteral(" "), true, false}));
+  const QByteArray utf16 = TempFolder::read(txt);
+  ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
+  EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2)
+                  .startsWith(QStringLiteral("P01,  Zoë ;1 Elm St;Reno, NV 89501;\r\n")));
+}
+
+TEST_F(Sheets, AnUnwritablePlaceIsAnErrorNamingTheFile) {
+  const QString bad = dir.file(QStringLiteral("missing/folder/labels.html"));
+  const Outcome e = exportByExtension(doc, bad);
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(e->reason.contains(bad));
+  EXPECT_EQ(e->file, bad);
+  EXPECT_TRUE(exportByExtension(doc, dir.file(QStringLiteral("labels.doc"))));
+}

@@ -1,0 +1,216 @@
+#include "preview/Dialogs.h"
+#include "preview/PrinterMargins.h"
+#include "preview/PreviewWindow.h"
+
+#include "report/ReportViewer.h"
+#include "settings/SettingsStore.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
+#include "core/ErrorReporter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QPrinter>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::ScriptedUserInterface;
+using stelvan::testing::TempFolder;
+
+TEST(PageRange, StaysOrdered) {
+  PrintRange d;
+  d.setFromPage(7);
+  d.setToPage(9);
+  EXPECT_EQ(d.max(), 9);
+  d.setMax(5);
+  EXPECT_EQ(d.toPage(), 5);
+  EXPECT_EQ(d.fromPage(), 5);
+  EXPECT_EQ(d.min(), 0);
+  d.setMin(3);
+  d.setFromPage(-4);
+  EXPECT_EQ(d.fromPage(), 0);
+  EXPECT_EQ(d.min(), 0);
+  d.setMin(8);
+  EXPECT_EQ(d.fromPage(), 8);
+  EXPECT_EQ(d.toPage(), 8);
+  EXPECT_EQ(d.max(), 8);
+}
+
+TEST(SaveDialog, OutputsAfterOkAndCancel) {
+  ScriptedUserInterface ui;
+  QString name = QStringLiteral("labels"), title = QStringLiteral("t"), filter = QStringLiteral("Excel Format (*.xlsx)| *.xlsx");
+  int index = 1, flags = 2621444;
+  ui.files.push_back(QStringLiteral("/tmp/out/labels.xlsx"));
+  ASSERT_TRUE(showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("Export to Excel"), QStringLiteral("xlsx"), flags));
+  EXPECT_EQ(name, QStringLiteral("/tmp/out/labels.xlsx"));
+  EXPECT_EQ(title, QStringLiteral("labels.xlsx"));
+  EXPECT_EQ(filter, QStringLiteral("Excel Format (*.xlsx)") + QChar(u'\0') + QStringLiteral(" *.xlsx"));
+  EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Export to Excel"));
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, QStringLiteral("xlsx"));
+
+  EXPECT_FALSE(showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("x"), QStringLiteral("x"), flags));
+  EXPECT_TRUE(name.isEmpty() && title.isEmpty() && filter.isEmpty());
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(flags, 0);
+}
+
+TEST(PrinterInfo, MarginsFromThePageLayout) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 36, 9, 72), QPageLayout::Point));
+  const PrinterMargins g = measurePrinterMargins(printer);
+  EXPECT_DOUBLE_EQ(g.left, 0.25);
+  EXPECT_DOUBLE_EQ(g.top, 0.5);
+  EXPECT_DOUBLE_EQ(g.right, 0.13);
+  EXPECT_DOUBLE_EQ(g.bottom, 1.0);
+  EXPECT_DOUBLE_EQ(g.printableWidth, 8.13);
+}
+
+namespace {
+
+// Three labels, one per sheet row, for the preview to show and export.
+class ThreeLabels final : public Report {
+ public:
+  ThreeLabels() {
+    detailHeight = Length::inches(1);
+    columnCount = 1;
+    printWidth = Length::inches(4);
+    marginTop = Length::inches(0.5);
+    maxRowsPerPage = 2;
+    rtfMainLabel.width = Length::inches(4);
+    rtfMainLabel.height = Length::inches(1);
+  }
+  void fetchData(bool& eof) override { eof = ++n_ > 3; }
+  LayoutAction detailFormat() override {
+    rtfMainLabel.text = QStringLiteral("Label %1\r\nSecond line").arg(n_);
+    return LayoutAction::PrintAndMoveOn;
+  }
+
+ private:
+  int n_ = 0;
+};
+
+struct Preview : ::testing::Test {
+  ScriptedUserInterface ui;
+  ErrorReporter reporter{ui};
+  TempFolder dir;
+  SettingsStore settings{reporter};
+  std::unique_ptr<PreviewWindow> window;
+  void SetUp() override {
+    settings.setAppName(QStringLiteral("jdoe"));
+    settings.setAppPath(dir.path());
+    window = std::make_unique<PreviewWindow>(ui, settings);
+    window->setReportSource(std::make_unique<ThreeLabels>());
+    window->generate();
+  }
+  QAction* toolbarItem(int id) {
+    for (QAction* a : window->findChild<QToolBar*>()->actions())
+      if (a->data().toInt() == id) return a;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(Preview, ShowsPagesAndNavigates) {
+  ReportViewer* viewer = window->viewer();
+  EXPECT_EQ(viewer->pageCount(), 2);
+  toolbarItem(5005)->trigger();
+  EXPECT_EQ(viewer->currentPage(), 1);
+  toolbarItem(5004)->trigger();
+  EXPECT_EQ(viewer->currentPage(), 0);
+  EXPECT_FALSE(viewer->rulerVisible());
+  toolbarItem(5003)->trigger();
+  EXPECT_TRUE(viewer->rulerVisible());
+  toolbarItem(5003)->trigger();
+  EXPECT_FALSE(viewer->rulerVisible());
+  ASSERT_NE(toolbarItem(999), nullptr);
+  EXPECT_EQ(toolbarItem(999)->toolTip(), QStringLiteral("Report Export Options"));
+}
+
+TEST_F(Preview, TheUsersCloseOnlyHides) {
+  window->setProgramUnloadOnly(true);
+  window->show();
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(window->viewer()->pageCount(), 2);  // the same window, ready to show again
+
+  window->setProgramUnloadOnly(false);
+  window->show();
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_TRUE(window->isVisible());
+  window->setProgramUnloadOnly(true);
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Preview, ExportsThroughTheSaveDialog) {
+  const QString file = dir.file(QStringLiteral("labels.xlsx"));
+  ui.files.push_back(file);
+  window->exportExcel();
+  ASSERT_EQ(ui.fileRequests.size(), 1);
+  EXPECT_EQ(ui.fileRequests[0].filter, QStringLiteral("Excel Format (*.xlsx)| *.xlsx"));
+  EXPECT_TRUE(QFileInfo(file).size() > 0);
+  window->exportHtml();  // cancelled: nothing written, nothing said
+  EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Preview, AutomaticPdfNeedsAFileName) {
+  window->IsBBAutoSave = true;
+  window->exportPdf();
+  EXPECT_TRUE(ui.fileRequests.isEmpty());
+  window->BBFileName = dir.file(QStringLiteral("bill.pdf"));
+  window->exportPdf();
+  EXPECT_TRUE(ui.fileRequests.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(window->BBFileName));
+}
+
+TEST_F(Preview, TextExportForBatchBillingKeepsItsOptions) {
+  window->IsBatchBilling = true;
+  QString proposed;
+  const QString file = dir.file(QStringLiteral("bills/dec/bill.txt"));
+  ui.onModal = [&](QDialog& d) {
+    auto& o = static_cast<TextExportDialog&>(d);
+    proposed = o.txtFileName->text();
+    EXPECT_EQ(o.txtFieldDelimiter->text(), QStringLiteral(" "));
+    EXPECT_EQ(o.txtPageDelimiter->text(), QStringLiteral(" "));
+    o.txtFileName->setText(file);
+    o.txtFieldDelimiter->setText(QStringLiteral("|"));
+    o.chkSuppressBlank->setChecked(true);
+    o.btnOK->click();
+    return 1;
+  };
+  window->exportText();
+  EXPECT_EQ(proposed, QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../PatientBills/bill.txt")));
+  EXPECT_EQ(TempFolder::read(file).left(22), QByteArray("Label 1|Second line\r\nL"));
+  EXPECT_EQ(settings.getSetting(QStringLiteral("Billing"), QStringLiteral("Text Export File")).toString(), file);
+  EXPECT_EQ(settings.getSetting(QStringLiteral("Billing"), QStringLiteral("Text Export Suppress Blank")).toString(), QStringLiteral("True"));
+
+  dir.write(QStringLiteral("blocker"), "x");
+  ui.onModal = [&](QDialog& d) {
+    auto& o = static_cast<TextExportDialog&>(d);
+    o.txtFileName->setText(dir.file(QStringLiteral("blocker/sub/bill.txt")));
+    o.btnOK->click();
+    return 1;
+  };
+  window->exportText();
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_EQ(ui.messages[0].text, QStringLiteral("Error creating output file:  ") + dir.file(QStringLiteral("blocker/sub/bill.txt")));
+}
+
+TEST_F(Preview, PrintingAsksForTheRangeOfSheets) {
+  ui.printAnswers.push_back(std::nullopt);  // the user cancels
+  window->printReport();
+  ASSERT_EQ(ui.printRequests.size(), 1);
+  EXPECT_EQ(ui.printRequests[0].minPage, 1);
+  EXPECT_EQ(ui.printRequests[0].maxPage, 2);
+  EXPECT_EQ(ui.printRequests[0].fromPage, 1);
+  EXPECT_EQ(ui.printRequests[0].toPage, 2);
+}

@@ -1,0 +1,155 @@
+// What word processors write reads with the right text and formatting; what
+// we write reads back the same; nothing a file holds takes the reader down.
+
+#include "richtext/RichTextDocument.h"
+
+#include "support/TempFolder.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+
+namespace {
+
+const QString kData = QStringLiteral(STELVAN_TEST_DATA "/rtf/");
+
+QStringList paragraphs(RichTextDocument& d) { return d.plainText().split(QLatin1Char('\n')); }
+
+// The format of the character at a plain-text position.
+QTextCharFormat formatAt(RichTextDocument& d, const QString& text) {
+  const int at = static_cast<int>(d.plainText().indexOf(text));
+  EXPECT_GE(at, 0) << text.toStdString();
+  QTextCursor c(&d.document());
+  c.setPosition(at + 1);
+  return c.charFormat();
+}
+
+QTextBlockFormat blockOf(RichTextDocument& d, const QString& text) {
+  QTextCursor c(&d.document());
+  c.setPosition(static_cast<int>(d.plainText().indexOf(text)));
+  return c.blockFormat();
+}
+
+}  // namespace
+
+TEST(RtfReader, WordPad) {
+  RichTextDocument d;
+  ASSERT_FALSE(d.loadFile(kData + "wordpad-patient.rtf"));
+  EXPECT_EQ(paragraphs(d), (QStringList{"[FirstName ][MI. ][LastName]", "[Address]", "[City, ][State ][Zip]", "Balance due: [PatientDue]"}));
+  EXPECT_EQ(formatAt(d, "[FirstName").fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(d, "[Address").fontWeight(), QFont::Normal);
+  const QTextCharFormat balance = formatAt(d, "Balance");
+  EXPECT_EQ(balance.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+  EXPECT_EQ(balance.fontPointSize(), 10);
+  EXPECT_EQ(balance.foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(formatAt(d, "[City").fontFamilies().toStringList().value(0), QStringLiteral("Calibri"));
+}
+
+TEST(RtfReader, WordWithEverythingAroundTheText) {
+  RichTextDocument d;
+  ASSERT_FALSE(d.loadFile(kData + "word-patient.rtf"));
+  EXPECT_EQ(paragraphs(d), (QStringList{QStringLiteral("[Title ][FirstName ][LastName]"),
+                                        QStringLiteral("Café € 5 “quoted” łódź 1"),
+                                        QStringLiteral("[Ins1Name]\t[Ins1Phone]\t"), QStringLiteral("1Due: [PatientDue]")}));
+  EXPECT_EQ(blockOf(d, "[Title").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(formatAt(d, "[Title").fontPointSize(), 14);
+  EXPECT_EQ(formatAt(d, "[Title").fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(d, "Café").foreground().color(), QColor(192, 0, 0));
+  EXPECT_DOUBLE_EQ(blockOf(d, "Café").leftMargin(), 48);  // 720 twips
+  EXPECT_DOUBLE_EQ(blockOf(d, "Café").textIndent(), -24);
+  EXPECT_EQ(blockOf(d, "Due:").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(formatAt(d, "1Due").verticalAlignment(), QTextCharFormat::AlignSuperScript);
+  EXPECT_FALSE(d.plainText().contains(QStringLiteral("Riverside")));  // the header is not body text
+  EXPECT_FALSE(d.plainText().contains(QStringLiteral("Front Desk")));
+}
+
+TEST(RtfReader, LibreOfficeWriter) {
+  RichTextDocument d;
+  ASSERT_FALSE(d.loadFile(kData + "libreoffice-patient.rtf"));
+  const QStringList p = paragraphs(d);
+  ASSERT_GE(p.size(), 6);
+  EXPECT_EQ(p.mid(0, 6), (QStringList{"[Title ][FirstName ][MI. ][LastName]", "[Address]", "[Address2\\n]", "[City, ][State ][Zip]",
+                                       "Account [AccountRF8] Balance [TotalAging]", QStringLiteral("Zoë Müller – “Dr.” ½")}));
+  EXPECT_EQ(formatAt(d, "[Title").fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(d, "[Title").fontFamilies().toStringList().value(0), QStringLiteral("Liberation Serif"));
+  EXPECT_TRUE(formatAt(d, "Account").fontItalic());
+  EXPECT_EQ(formatAt(d, "Account").fontPointSize(), 9);
+  EXPECT_EQ(formatAt(d, "Balance").foreground().color(), QColor(0xc0, 0, 0));
+  EXPECT_EQ(blockOf(d, "Account").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(blockOf(d, "Zoë").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+  RichTextDocument table;
+  ASSERT_FALSE(table.loadFile(kData + "libreoffice-insurance.rtf"));
+  const QString text = table.plainText();
+  for (const char* cell : {"[Ins1Address1]", "[Ins1Phone]", "[Ins1City, ][Ins1State ][Ins1Zip]", "Näme"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(cell))) << cell;
+  EXPECT_LT(text.indexOf(QStringLiteral("[Ins1Address1]")), text.indexOf(QStringLiteral("Näme")));  // cells in order
+  EXPECT_TRUE(formatAt(table, "underlined").fontUnderline());
+  EXPECT_TRUE(formatAt(table, "struck").fontStrikeOut());
+}
+
+TEST(RtfReader, MalformedInputReadsWhatItCan) {
+  static const char kJunk[] = "{\\rtf1 junk \x01\x02\xff\xfe\x00 and more}";
+  const QByteArray cases[] = {
+      "{\\rtf1 unbalanced {\\b bold",
+      "{\\rtf1 closes twice}}}} after",
+      "{\\rtf1 \\fs999999999999999999 huge \\li-99999999999 \\u99999999 \\uc99999999 x}",
+      "{\\rtf1 truncated \\'",
+      "{\\rtf1 \\bin999999999 ",
+      "{\\rtf1 {\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red999\\green-5\\blue;}\\cf7\\f99 text\\par}",
+      QByteArray(kJunk, sizeof(kJunk) - 1),
+      "{\\rtf1 " + QByteArray(5000, '{') + "deep" + QByteArray(5000, '}'),
+      "{\\rtf1 \\" + QByteArray(100, 'a') + "1 long word}",
+  };
+  for (const QByteArray& rtf : cases) {
+    RichTextDocument d;
+    EXPECT_TRUE(d.setTextRTF(rtf));
+    EXPECT_GE(d.length(), 0);
+  }
+  RichTextDocument d;
+  d.setTextRTF("{\\rtf1 unbalanced {\\b bold");
+  EXPECT_EQ(d.plainText(), QStringLiteral("unbalanced bold"));
+  d.setTextRTF("{\\rtf1 {\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red999\\green-5\\blue;}\\cf7\\f99 text\\par}");
+  EXPECT_EQ(d.plainText(), QStringLiteral("text"));
+  EXPECT_FALSE(d.setTextRTF("plain text, not rtf"));
+}
+
+TEST(RtfWriter, RoundTripKeepsTextAndFormatting) {
+  for (const char* file : {"wordpad-patient.rtf", "word-patient.rtf", "libreoffice-patient.rtf", "libreoffice-insurance.rtf"}) {
+    RichTextDocument original;
+    ASSERT_FALSE(original.loadFile(kData + file));
+    RichTextDocument again;
+    ASSERT_TRUE(again.setTextRTF(original.textRTF()));
+    EXPECT_EQ(again.plainText(), original.plainText()) << file;
+    QTextBlock a = original.document().begin(), b = again.document().begin();
+    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+      EXPECT_EQ(a.blockFormat().alignment(), b.blockFormat().alignment()) << file;
+      EXPECT_DOUBLE_EQ(a.blockFormat().leftMargin(), b.blockFormat().leftMargin()) << file;
+      for (auto fa = a.begin(), fb = b.begin(); !fa.atEnd() && !fb.atEnd(); ++fa, ++fb) {
+        const QTextCharFormat x = fa.fragment().charFormat(), y = fb.fragment().charFormat();
+        EXPECT_EQ(fa.fragment().text(), fb.fragment().text()) << file;
+        EXPECT_EQ(x.fontWeight(), y.fontWeight()) << file;
+        EXPECT_EQ(x.fontItalic(), y.fontItalic()) << file;
+        EXPECT_EQ(x.fontUnderline(), y.fontUnderline()) << file;
+        EXPECT_EQ(x.fontStrikeOut(), y.fontStrikeOut()) << file;
+        EXPECT_EQ(x.fontPointSize(), y.fontPointSize()) << file;
+        EXPECT_EQ(x.fontFamilies(), y.fontFamilies()) << file;
+        EXPECT_EQ(x.foreground().color(), y.foreground().color()) << file;
+        EXPECT_EQ(x.verticalAlignment(), y.verticalAlignment()) << file;
+      }
+    }
+    EXPECT_EQ(again.textRTF(), original.textRTF()) << file;  // stable from the first write on
+  }
+}
+
+TEST(RtfWriter, NonAsciiHasAnAnsiFallback) {
+  RichTextDocument d;
+  d.document().setPlainText(QStringLiteral("Zoë € 日"));
+  const QByteArray rtf = d.textRTF();
+  EXPECT_TRUE(rtf.contains("Zo\\u235\\'eb \\u8364\\'80 \\u26085?"));
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+}

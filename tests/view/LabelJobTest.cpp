@@ -1,0 +1,171 @@
+// Display and Print from the view: the checks, the report handed to the
+// preview, and the recall clearing afterwards.
+
+#include <stelvan/Stelvan.h>
+
+#include "practice/PracticeSchema.h"
+#include "grid/RecordGrid.h"
+#include "database/Recordset.h"
+#include "database/SqlDialect.h"
+#include "preview/PreviewWindow.h"
+#include "support/ViewFixture.h"
+#include "support/TempFolder.h"
+#include "core/Tools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace stelvan;
+using stelvan::testing::ScriptedUserInterface;
+using stelvan::testing::TempFolder;
+
+namespace {
+
+struct Job : stelvan::testing::ViewFixture {
+  std::unique_ptr<Stelvan> c;
+
+  void SetUp() override {
+    openPractice();
+    const SqlDialect d = SqlDialect::of(db);
+    const QList<QVariantList> rows = {{1, "Adams", "Ann", d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
+                                      {2, "Baker", "Bob", d.dateValue(QDate(1980, 4, 1)), d.dateValue(QDate(2026, 3, 31))},
+                                      {3, "Clark", "Cy", d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
+    for (const QVariantList& r : rows)
+      Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay, Recall) VALUES (?,?,?,?,?)"), r});
+    c = makeView();
+    c->Display(db, QStringLiteral("Corvane"), &host);
+  }
+  template <typename W>
+  W* find(const char* name) {
+    return c->findChild<W*>(QLatin1String(name));
+  }
+  void press(const char* button) { find<QPushButton>(button)->click(); }
+  int labelsIn(QDialog& d) {
+    int n = 0;
+    for (const ReportPage& p : static_cast<PreviewWindow&>(d).pages()->pages) n += static_cast<int>(p.items.size());
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(Job, NothingHappensWithoutALabelSize) {
+  press("cmdPreview");
+  ASSERT_EQ(ui->balloons.size(), 1);
+  EXPECT_EQ(ui->balloons[0].text, QStringLiteral("  Please select a label size!"));
+  EXPECT_EQ(ui->balloons[0].title, QStringLiteral("Labels"));
+  EXPECT_EQ(ui->balloons[0].autoCloseAfterMs, 10000);
+  EXPECT_EQ(ui->modalShown, 0);
+}
+
+TEST_F(Job, TheStartPositionMustLieOnTheSheet) {
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);  // 3 across, 10 down
+  find<QLineEdit>("txtStartRow")->setText(QStringLiteral("11"));
+  press("cmdPrint");
+  find<QLineEdit>("txtStartRow")->setText(QStringLiteral("10"));
+  find<QLineEdit>("txtStartCol")->setText(QStringLiteral("4"));
+  press("cmdPreview");
+  ASSERT_EQ(ui->balloons.size(), 2);
+  EXPECT_EQ(ui->balloons[0].text, QStringLiteral("  Invalid row selection!"));
+  EXPECT_EQ(ui->balloons[1].text, QStringLiteral("  Invalid column selection!"));
+  EXPECT_EQ(ui->modalShown, 0);
+  EXPECT_TRUE(ui->printRequests.isEmpty());
+
+  find<QLineEdit>("txtCopies")->setText(QStringLiteral("two"));
+  find<QLineEdit>("txtStartCol")->setText(QStringLiteral("1"));
+  press("cmdPreview");
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Stelvan/ProcessLabels:  Error #: 13, Descr: Type mismatch"));
+}
+
+TEST_F(Job, BirthdayLabelsReachThePreview) {
+  c->setLabelType(1);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 3, 1));
+  int shown = -1;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    shown = labelsIn(d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Labels"));
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(shown, 2);  // Adams and Clark were born in March
+}
+
+TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
+  c->setLabelType(2);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QDateEdit>("dtpRecallDate")->setDate(QDate(2026, 3, 17));
+  find<QCheckBox>("chkClearDate")->setChecked(true);
+  QStringList order;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    order << QStringLiteral("preview:%1").arg(labelsIn(d));
+    return 0;
+  };
+  ui->answers.push_back(MsgAnswer::No);
+  press("cmdPreview");
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Clear Recall Dates?"));
+  EXPECT_EQ(ui->messages[0].title, QStringLiteral("Recall Dates"));
+  EXPECT_EQ(order, QStringList{"preview:2"});
+  auto recalls = [&] {
+    return Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil WHERE Recall IS NOT NULL"), {}}).integer("n");
+  };
+  EXPECT_EQ(recalls(), 3);
+
+  ui->answers.push_back(MsgAnswer::Yes);
+  press("cmdPreview");
+  EXPECT_EQ(recalls(), 1);  // March cleared; April 1 stays
+}
+
+TEST_F(Job, FindNowFindsThenFindNextContinues) {
+  const QList<QVariantList> rows = {{10, "Smith", "Ann"}, {11, "Smithers", "Bo"}};
+  for (const QVariantList& r : rows)
+    Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"), r});
+  c->setReasonForUpdate(1);  // the host asks for fresh rows
+  find<QComboBox>("cboFindMethod")->setCurrentIndex(1);  // Name
+  auto* text = find<QLineEdit>("txtFindBy");
+  auto* button = find<QPushButton>("cmdPatLabFindNow");
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  text->setText(QStringLiteral("smith"));
+  button->click();
+  EXPECT_EQ(button->text(), QStringLiteral("Find Next"));
+  EXPECT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("10"));
+  button->click();
+  EXPECT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("11"));
+  text->setText(QStringLiteral("smith, a"));
+  EXPECT_EQ(button->text(), QStringLiteral("Find Now"));
+  button->click();
+  EXPECT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("10"));
+
+  find<QPushButton>("cmdSelectAllPatients")->click();
+  EXPECT_EQ(grid->selectedCount(), grid->recordCount());
+  EXPECT_GE(ui->busyCalls, 2);  // the hourglass while it ran
+  find<QPushButton>("cmdDeselectAllPatients")->click();
+  EXPECT_EQ(grid->selectedCount(), 0);
+}
+
+TEST_F(Job, TickedPatientsPrintInTheOrderTheyWereTicked) {
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  c->setReasonForUpdate(1);
+  ASSERT_EQ(grid->recordCount(), 3);
+  grid->selectRecord(2);  // Clark
+  grid->selectRecord(0);  // Adams
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  QStringList firstLines;
+  ui->onModal = [&](QDialog& d) {
+    for (const ReportPage& p : static_cast<PreviewWindow&>(d).generate()->pages)
+      for (const ReportItem& item : p.items) firstLines << item.text.section(QLatin1Char('\n'), 1, 1);
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(firstLines, (QStringList{"Cy  Clark", "Ann  Adams"}));
+}

@@ -1,0 +1,296 @@
+#include <stelvan/Stelvan.h>
+
+#include "support/ViewFixture.h"
+#include "support/TempFolder.h"
+#include "core/Tools.h"
+#include "practice/PracticeSchema.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+using namespace stelvan;
+using stelvan::testing::ScriptedUserInterface;
+using stelvan::testing::TempFolder;
+
+namespace {
+
+struct Component : stelvan::testing::ViewFixture {
+  void SetUp() override { openPractice(); }
+  std::unique_ptr<Stelvan> make() { return makeView(); }
+
+  template <typename W>
+  static W* find(Stelvan& c, const char* name) {
+    W* w = c.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  QString settingsFile() const { return settingsDir.file(Tools::currentUserName() + QStringLiteral(".xml")); }
+  std::string stored(const char* key) const {
+    pugi::xml_document doc;
+    doc.load_file(settingsFile().toLocal8Bit().constData());
+    return doc.child("Data").child("Stelvans").child(key).text().get();
+  }
+  bool anyStored() const {
+    pugi::xml_document doc;
+    doc.load_file(settingsFile().toLocal8Bit().constData());
+    return static_cast<bool>(doc.child("Data").child("Stelvans"));
+  }
+  void store(const QByteArray& stelvans) {
+    settingsDir.write(Tools::currentUserName() + QStringLiteral(".xml"),
+                      "<?xml version=\"1.0\"?>\r\n<Data>\r\n<Stelvans>" + stelvans + "</Stelvans>\r\n</Data>\r\n");
+  }
+};
+
+}  // namespace
+
+TEST_F(Component, DisplayRefusesAHostWithoutTheDebugMembers) {
+  auto c = make();
+  QObject bare;
+  EXPECT_THROW(c->Display(db, QStringLiteral("Corvane"), &bare), HostFormError);
+  EXPECT_THROW(c->Display(db, QStringLiteral("Corvane"), nullptr), HostFormError);
+  EXPECT_TRUE(c->Display(db, QStringLiteral("Corvane"), &host));
+}
+
+TEST_F(Component, WithoutSettingsEveryOptionTakesItsDefault) {
+  {
+    auto c = make();
+    ASSERT_TRUE(c->Display(db, QStringLiteral("Corvane"), &host));
+    EXPECT_EQ(c->labelType(), 0);
+    EXPECT_EQ(find<QComboBox>(*c, "cboLabelSize")->currentText(), QStringLiteral("Select..."));
+    EXPECT_EQ(find<QComboBox>(*c, "cboFindMethod")->currentText(), QStringLiteral("Patient Number"));
+    for (const char* box : {"chkPrintPhoneNumber", "chkPrintAccountNumber", "chkLastNameFirst", "chkPrintDOB",
+                            "chkWithinYears", "chkClearDate", "chkPrintMnemonic"})
+      EXPECT_FALSE(find<QCheckBox>(*c, box)->isChecked()) << box;
+    for (const char* picker : {"dtpMonth", "dtpYear1", "dtpYear2", "dtpRecallDate"})
+      EXPECT_EQ(find<QDateEdit>(*c, picker)->date(), QDate(2000, 7, 11)) << picker;
+    EXPECT_TRUE(find<QGroupBox>(*c, "fraPatients")->isVisibleTo(c.get()));
+  }
+  EXPECT_EQ(stored("LabelFontName"), "Arial");
+  EXPECT_EQ(stored("LabelFontSize"), "10");
+  EXPECT_EQ(stored("LabelFontBold"), "False");
+  EXPECT_EQ(stored("Month"), "2000-07-11");
+  EXPECT_EQ(stored("LabelSize"), "0");
+}
+
+TEST_F(Component, FirstDisplayRestoresAndTearDownSavesBack) {
+  store("<LabelType>2</LabelType><LabelSize>3</LabelSize><PrintPhone>1</PrintPhone><PrintDOB>1</PrintDOB>"
+        "<LabelFontName>Liberation Serif</LabelFontName><LabelFontSize>12.5</LabelFontSize><LabelFontBold>True</LabelFontBold>"
+        "<FindBy>2</FindBy><Month>2026-03-01</Month><RecallDate>2026-12-01</RecallDate><PrintMnemonic>1</PrintMnemonic>"
+        "<WithinYears>7</WithinYears>");
+  {
+    auto c = make();
+    c->Display(db, QStringLiteral("Corvane"), &host);
+    EXPECT_EQ(c->labelType(), 2);
+    EXPECT_TRUE(find<QGroupBox>(*c, "fraRecall")->isVisibleTo(c.get()));
+    EXPECT_FALSE(find<QGroupBox>(*c, "fraPatients")->isVisibleTo(c.get()));
+    EXPECT_EQ(find<QComboBox>(*c, "cboLabelSize")->currentIndex(), 3);
+    EXPECT_TRUE(find<QCheckBox>(*c, "chkPrintPhoneNumber")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(*c, "chkPrintMnemonic")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(*c, "chkWithinYears")->isChecked());  // 7 is no check box value
+    EXPECT_EQ(find<QComboBox>(*c, "cboFindMethod")->currentIndex(), 2);
+    EXPECT_EQ(find<QDateEdit>(*c, "dtpMonth")->date(), QDate(2026, 3, 1));
+
+    // A later Display keeps what the user changed in between.
+    find<QCheckBox>(*c, "chkPrintPhoneNumber")->setChecked(false);
+    find<QComboBox>(*c, "cboLabelType")->setCurrentIndex(4);
+    c->Display(db, QStringLiteral("Corvane"), &host);
+    EXPECT_FALSE(find<QCheckBox>(*c, "chkPrintPhoneNumber")->isChecked());
+    EXPECT_EQ(c->labelType(), 4);
+  }
+  EXPECT_EQ(stored("LabelType"), "4");
+  EXPECT_EQ(stored("LabelSize"), "3");
+  EXPECT_EQ(stored("PrintPhone"), "0");
+  EXPECT_EQ(stored("PrintDOB"), "1");
+  EXPECT_EQ(stored("LabelFontName"), "Liberation Serif");
+  EXPECT_EQ(stored("LabelFontSize"), "12.5");
+  EXPECT_EQ(stored("LabelFontBold"), "True");
+  EXPECT_EQ(stored("RecallDate"), "2026-12-01");
+}
+
+TEST_F(Component, NothingIsWrittenWithoutAnApplicationNameOrAConnection) {
+  {
+    auto c = make();
+    c->Display(db, QString(), &host);
+    find<QCheckBox>(*c, "chkPrintPhoneNumber")->setChecked(true);
+  }
+  EXPECT_FALSE(anyStored());
+  {
+    auto c = make();
+    c->Display(QSqlDatabase(), QStringLiteral("Corvane"), &host);
+    find<QCheckBox>(*c, "chkPrintPhoneNumber")->setChecked(true);
+  }
+  EXPECT_FALSE(anyStored());
+}
+
+TEST_F(Component, CloseAndEscapeAskTheHostToCloseTheModule) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  c->show();
+  QApplication::setActiveWindow(c.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c.get()));
+  QSignalSpy spy(c.get(), &Stelvan::LabelTypeChanged);
+  find<QToolButton>(*c, "cmdClose")->click();
+  find<QLineEdit>(*c, "txtFindBy")->setFocus();
+  QTest::keyClick(find<QLineEdit>(*c, "txtFindBy"), Qt::Key_Escape);
+  ASSERT_EQ(spy.size(), 2);
+  EXPECT_EQ(spy[0][0].value<short>(), -1);
+  EXPECT_EQ(spy[1][0].value<short>(), -1);
+  EXPECT_TRUE(c->isVisible());
+}
+
+TEST_F(Component, LayoutLoadsRaiseTheListKindAndSetTheHelpContext) {
+  auto c = make();
+  QSignalSpy spy(c.get(), &Stelvan::LabelTypeChanged);
+  c->setReasonForUpdate(5);  // no connection yet: kept for later
+  EXPECT_EQ(c->reasonForUpdate(), 5);
+  EXPECT_EQ(spy.size(), 0);
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  EXPECT_EQ(c->reasonForUpdate(), 0);  // the first refresh ran with 5 and reset it
+  EXPECT_EQ(spy.size(), 0);
+  c->setLabelType(3);
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_EQ(spy[0][0].value<short>(), 3);
+  EXPECT_EQ(host.property("HelpContextID").toInt(), 550);
+  c->setReasonForUpdate(3);
+  EXPECT_EQ(spy.size(), 1);
+  EXPECT_EQ(c->reasonForUpdate(), 0);
+}
+
+TEST_F(Component, StopHidingShowsThePreviewOnlyAfterHide) {
+  auto c = make();
+  c->StopHiding();
+  EXPECT_EQ(ui->modalShown, 0);
+  c->Hide();
+  c->StopHiding();
+  EXPECT_EQ(ui->modalShown, 1);
+  c->StopHiding();
+  EXPECT_EQ(ui->modalShown, 1);
+}
+
+TEST_F(Component, ListKindsArrangeThePrintOptions) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  auto* phone = find<QCheckBox>(*c, "chkPrintPhoneNumber");
+  auto* acct = find<QCheckBox>(*c, "chkPrintAccountNumber");
+  auto* mnemonic = find<QCheckBox>(*c, "chkPrintMnemonic");
+  auto* lastFirst = find<QCheckBox>(*c, "chkLastNameFirst");
+  auto* exclude = find<QCheckBox>(*c, "chkExcludeAddress");
+  auto shown = [&](QWidget* w) { return w->isVisibleTo(c.get()); };
+
+  EXPECT_TRUE(shown(exclude));
+  auto left = [](QWidget* w) { return w->property("leftTwips").toInt(); };
+  EXPECT_EQ(left(exclude) - left(acct), left(acct) - left(phone));
+  EXPECT_EQ(left(lastFirst), 4800);
+  c->setLabelType(1);
+  EXPECT_TRUE(shown(find<QGroupBox>(*c, "fraBirthday")));
+  EXPECT_FALSE(shown(exclude));
+  EXPECT_EQ(left(lastFirst), left(acct));
+  c->setLabelType(3);
+  EXPECT_TRUE(shown(mnemonic));
+  EXPECT_FALSE(shown(acct));
+  EXPECT_EQ(mnemonic->geometry(), acct->geometry());
+  EXPECT_FALSE(shown(lastFirst));
+  c->setLabelType(4);
+  EXPECT_FALSE(shown(phone));
+  EXPECT_FALSE(shown(mnemonic));
+  EXPECT_TRUE(shown(lastFirst));
+  EXPECT_EQ(left(lastFirst), left(phone));
+}
+
+TEST_F(Component, TemplateChoiceDefaultsAndUnsavedEditsAreDropped) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  auto* path = find<QLineEdit>(*c, "txtCustom");
+  c->setLabelType(2);
+  EXPECT_EQ(path->text(), appDir.path() + QStringLiteral("/Template/RecallLabels.rtf"));
+  EXPECT_FALSE(find<QCheckBox>(*c, "chkCustom")->isChecked());
+  EXPECT_FALSE(path->isEnabled());
+  find<QCheckBox>(*c, "chkCustom")->setChecked(true);
+  EXPECT_FALSE(find<QCheckBox>(*c, "chkPrintPhoneNumber")->isEnabled());
+  path->setText(QStringLiteral("/elsewhere/mine.rtf"));
+  EXPECT_TRUE(path->font().bold());
+  c->setLabelType(0);
+  c->setLabelType(2);
+  EXPECT_EQ(path->text(), appDir.path() + QStringLiteral("/Template/RecallLabels.rtf"));
+  EXPECT_FALSE(path->font().bold());
+}
+
+TEST_F(Component, YearRangeIsKeptInOrder) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  auto* start = find<QDateEdit>(*c, "dtpYear1");
+  auto* end = find<QDateEdit>(*c, "dtpYear2");
+  end->setDate(QDate(1990, 1, 1));
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Ending month must be on or after Beginning month!"));
+  EXPECT_EQ(start->date(), QDate(1990, 1, 1));
+  find<QCheckBox>(*c, "chkWithinYears")->setChecked(true);
+  start->setDate(QDate(1995, 1, 1));
+  EXPECT_EQ(end->date(), QDate(1995, 1, 1));
+  EXPECT_EQ(ui->messages.size(), 2);
+}
+
+TEST_F(Component, LabelSizesComeFromTheCatalogue) {
+  store("<LabelSize>1</LabelSize>");
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  auto* sizes = find<QComboBox>(*c, "cboLabelSize");
+  ASSERT_GT(sizes->count(), 40);
+  EXPECT_EQ(sizes->itemText(0), QStringLiteral("Select..."));
+  EXPECT_TRUE(sizes->currentText().startsWith(QStringLiteral("1   Avery 5160")));
+  EXPECT_TRUE(QFontInfo(sizes->font()).fixedPitch());
+
+  // The stock bounds the start position: 10 rows, 3 columns.
+  find<QCheckBox>(*c, "chkStartingPoint")->setChecked(true);
+  auto* row = find<QLineEdit>(*c, "txtStartRow");
+  auto* col = find<QLineEdit>(*c, "txtStartCol");
+  row->setText(QStringLiteral("10"));
+  QTest::keyClick(row, Qt::Key_Up);
+  EXPECT_EQ(row->text(), QStringLiteral("10"));
+  col->setText(QStringLiteral("5"));
+  QTest::keyClick(col, Qt::Key_PageUp);
+  EXPECT_EQ(col->text(), QStringLiteral("3"));
+  col->setText(QStringLiteral("abc"));
+  QTest::keyClick(col, Qt::Key_Down);
+  EXPECT_EQ(col->text(), QStringLiteral("1"));
+  ASSERT_EQ(ui->balloons.size(), 1);
+  EXPECT_EQ(ui->balloons[0].text, QStringLiteral("Value must be formatted as a number!"));
+  EXPECT_EQ(ui->balloons[0].title, QStringLiteral("Labels"));
+
+  row->setText(QStringLiteral("4"));
+  sizes->setCurrentIndex(2);
+  EXPECT_EQ(row->text(), QStringLiteral("1"));
+}
+
+TEST_F(Component, AnEmptyCatalogueIsReported) {
+  appDir.write(QStringLiteral("Labels.xml"), "<?xml version=\"1.0\"?><Data/>");
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Label database is malfunctioning (Get).  Contact support."));
+  EXPECT_EQ(find<QComboBox>(*c, "cboLabelSize")->count(), 1);
+}
+
+TEST_F(Component, AnUnreadableCatalogueIsReportedWithItsLine) {
+  appDir.write(QStringLiteral("Labels.xml"), "<?xml version=\"1.0\"?>\n<Data>\n<Label><Id>1</Label>\n</Data>");
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("Stelvan/LoadAveryTypes:  ")));
+  EXPECT_TRUE(ui->messages[0].text.endsWith(QStringLiteral("\r\n3\r\n<Label><Id>1</Label>")));
+}
