@@ -2,8 +2,8 @@
 
 #include "database/Recordset.h"
 #include "labels/LabelCatalogue.h"
-#include "labels/LabelSource.h"
 #include "labels/LabelReport.h"
+#include "labels/LabelSource.h"
 #include "practice/PracticeDatabase.h"
 
 #include <QUuid>
@@ -36,7 +36,8 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
   };
 
   const LabelCatalogue catalogue = LabelCatalogue::load(job.label.appPath);
-  if (!catalogue.ok()) return refuse(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  if (!catalogue.ok())
+    return refuse(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   QString selected;
   for (const QString& item : catalogue.listItems().items)
     if (LabelCatalogue::keyOf(item) == job.stockId) {
@@ -75,7 +76,8 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
     int rows = 0;
     try {
       const Recordset count = Recordset::open(
-          connection.db, {QStringLiteral("SELECT COUNT(*) AS n FROM ") + QLatin1String(kTables[indexOf(label.kind)]), {}});
+          connection.db,
+          {QStringLiteral("SELECT COUNT(*) AS n FROM ") + QLatin1String(kTables[indexOf(label.kind)]), {}});
       rows = static_cast<int>(count.integer(QStringLiteral("n")).value_or(0));
     } catch (const DatabaseError& e) {
       return refuse(e.description());

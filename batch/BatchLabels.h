@@ -17,18 +17,18 @@ class ErrorReporter;
 struct BatchJob {
   // What to print; its stock is filled in from stockId, its printer area from the paper.
   LabelJob label;
-  QString stockId;       // the stock's key in the catalogue
-  QString database;      // file path or postgresql:// URL
-  bool all = false;      // every record of a patient, carrier or referral list
-  QList<qint64> keys;    // or these records, in the order they were picked
+  QString stockId;                         // the stock's key in the catalogue
+  QString database;                        // file path or postgresql:// URL
+  bool all = false;                        // every record of a patient, carrier or referral list
+  QList<qint64> keys;                      // or these records, in the order they were picked
   QString paper = QStringLiteral("auto");  // auto, letter, a4
   TextExportOptions text;
   QString out;
 };
 
 struct BatchResult {
-  int exitCode = 0;      // 0 done, 1 refused or failed
-  QString message;       // what the user is told when it is not 0
+  int exitCode = 0;  // 0 done, 1 refused or failed
+  QString message;   // what the user is told when it is not 0
   int labels = 0;
   int pages = 0;
   int queries = 0;

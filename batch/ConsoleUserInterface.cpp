@@ -5,7 +5,9 @@
 namespace stelvan {
 
 MsgAnswer ConsoleUserInterface::message(const MessageRequest& request) {
-  if (!quiet_) std::fprintf(stderr, "%s\n", qPrintable(QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+  if (!quiet_)
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
   return MsgAnswer::Ok;
 }
 

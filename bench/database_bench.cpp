@@ -2,10 +2,10 @@
 // the whole patient list, and the label report's one-patient lookups.
 // PostgreSQL runs need STELVAN_TEST_PG_URL (./run.sh test prints how it starts one).
 
-#include "practice/PracticeDatabase.h"
 #include "database/Recordset.h"
-#include "practice/SamplePractice.h"
 #include "labels/LabelQueries.h"
+#include "practice/PracticeDatabase.h"
+#include "practice/SamplePractice.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -80,7 +80,8 @@ void BM_TenThousandPatientLookups(benchmark::State& state) {
   std::uniform_int_distribution<int> pick(1, kPatients);
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
-      const stelvan::Recordset rs = stelvan::Recordset::open(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, pick(rng)));
+      const stelvan::Recordset rs =
+          stelvan::Recordset::open(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, pick(rng)));
       benchmark::DoNotOptimize(rs.recordCount());
     }
   }

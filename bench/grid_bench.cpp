@@ -1,11 +1,11 @@
 // The patient grid at a large practice's size. Targets: load < 1 s,
 // Find Next across the grid < 50 ms, select all < 100 ms, sort < 300 ms.
 
-#include "practice/PracticeDatabase.h"
+#include "grid/GridLayout.h"
 #include "grid/RecordGrid.h"
+#include "practice/PracticeDatabase.h"
 #include "practice/SamplePractice.h"
 #include "view/FindRecords.h"
-#include "grid/GridLayout.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

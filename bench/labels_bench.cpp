@@ -1,14 +1,14 @@
 // 30,000 composed labels to PDF, against the floor: a bare Qt loop drawing
 // the same texts at the same places into a QPdfWriter. Target: at most 1.5x.
 
+#include "batch/ConsoleUserInterface.h"
+#include "core/ErrorReporter.h"
+#include "labels/LabelReport.h"
+#include "labels/LabelSource.h"
 #include "practice/PracticeDatabase.h"
-#include "report/ReportRenderer.h"
 #include "practice/SamplePractice.h"
 #include "preview/Exports.h"
-#include "labels/LabelSource.h"
-#include "labels/LabelReport.h"
-#include "core/ErrorReporter.h"
-#include "batch/ConsoleUserInterface.h"
+#include "report/ReportRenderer.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kLabels = 30000;
-
 
 QTemporaryDir& scratch() {
   static QTemporaryDir dir;
@@ -93,8 +92,8 @@ void BM_FloorBareQtPdfLoop(benchmark::State& state) {
       if (!first) writer.newPage();
       first = false;
       for (const stelvan::ReportItem& item : page.items)
-        painter.drawText(QRectF(item.textX.toInches() * dpi, item.textY.toInches() * dpi, item.textWidth.toInches() * dpi,
-                                item.textHeight.toInches() * dpi),
+        painter.drawText(QRectF(item.textX.toInches() * dpi, item.textY.toInches() * dpi,
+                                item.textWidth.toInches() * dpi, item.textHeight.toInches() * dpi),
                          Qt::AlignLeft | Qt::AlignTop, item.text);
     }
   }

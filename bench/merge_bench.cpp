@@ -1,10 +1,10 @@
 // The merge runs once per label: 140 fields into a one-page template must
 // take well under a millisecond.
 
-#include "richtext/RichTextDocument.h"
-#include "merge/FieldDictionary.h"
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
+#include "merge/FieldDictionary.h"
+#include "richtext/RichTextDocument.h"
 
 #include <QFile>
 #include <QGuiApplication>

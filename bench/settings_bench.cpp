@@ -1,10 +1,10 @@
 // Reads of unchanged settings must cost one parse for the whole run; the
 // catalogue is read once per report run and once at start-up.
 
-#include "settings/SettingsStore.h"
-#include "labels/LabelCatalogue.h"
-#include "core/ErrorReporter.h"
 #include "batch/ConsoleUserInterface.h"
+#include "core/ErrorReporter.h"
+#include "labels/LabelCatalogue.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

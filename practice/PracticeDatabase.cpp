@@ -15,7 +15,8 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
   QSqlDatabase db;
   if (isServerTarget(target)) {
     const QUrl url(target);
-    if (!url.isValid() || url.host().isEmpty()) throw DatabaseError(0, QStringLiteral("Not a database address: ") + target);
+    if (!url.isValid() || url.host().isEmpty())
+      throw DatabaseError(0, QStringLiteral("Not a database address: ") + target);
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setHostName(url.host());
     db.setPort(url.port(5432));

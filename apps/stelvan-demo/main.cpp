@@ -1,7 +1,7 @@
 #include "DemoHost.h"
 
-#include "practice/PracticeDatabase.h"
 #include "database/Recordset.h"
+#include "practice/PracticeDatabase.h"
 #include "practice/SamplePractice.h"
 
 #include <QApplication>

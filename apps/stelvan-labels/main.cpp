@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
 
@@ -32,7 +32,9 @@ int usage(const QString& why) {
 int listStocks(const QString& appPath) {
   const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
   if (!catalogue.ok()) {
-    std::fprintf(stderr, "%s\n", qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
     return 1;
   }
   const stelvan::CatalogueList list = catalogue.listItems();
@@ -42,7 +44,8 @@ int listStocks(const QString& appPath) {
   }
   for (const QString& item : list.items) std::printf("%s\n", item.toUtf8().constData());
   if (!list.stoppedAt.isEmpty()) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(stelvan::LabelCatalogue::fileName(appPath)), qPrintable(list.stoppedAt));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(stelvan::LabelCatalogue::fileName(appPath)),
+                 qPrintable(list.stoppedAt));
     return 1;
   }
   return 0;

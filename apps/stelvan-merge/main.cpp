@@ -1,11 +1,11 @@
 // Checks a label template before it is printed with: merges the given field
 // values into it and writes the result.
 
-#include "richtext/RichTextDocument.h"
-#include "merge/FieldDictionary.h"
-#include "core/AtomicFile.h"
 #include "batch/ConsoleUserInterface.h"
+#include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
+#include "merge/FieldDictionary.h"
+#include "richtext/RichTextDocument.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription(QStringLiteral("Merges field values into a label template."));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The merged document."), QStringLiteral("FILE"));
+  const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The merged document."),
+                                     QStringLiteral("FILE"));
   const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("Write plain text instead of RTF."));
   parser.addOptions({outOption, textOption});
   parser.addPositionalArgument(QStringLiteral("TEMPLATE"), QStringLiteral("The RTF label template."));
-  parser.addPositionalArgument(QStringLiteral("NAME=VALUE"), QStringLiteral("A merge field's value."), QStringLiteral("[NAME=VALUE ...]"));
+  parser.addPositionalArgument(QStringLiteral("NAME=VALUE"), QStringLiteral("A merge field's value."),
+                               QStringLiteral("[NAME=VALUE ...]"));
   if (!parser.parse(app.arguments())) return usage(parser.errorText());
   if (parser.isSet(QStringLiteral("help"))) {
     std::printf("%s", qPrintable(parser.helpText()));

@@ -1,15 +1,15 @@
 // Creates the practice schema and fills it with a realistic sample practice.
 
-#include "practice/PracticeDatabase.h"
 #include "database/Recordset.h"
+#include "practice/PracticeDatabase.h"
 #include "practice/SamplePractice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
 int usage(const char* why) {
@@ -30,9 +30,10 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription(QStringLiteral("Creates the practice schema and fills it with a sample practice."));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("A file path (SQLite) or a postgresql:// URL."),
-                                     QStringLiteral("TARGET"));
-  const QCommandLineOption patientsOption(QStringLiteral("patients"), QStringLiteral("How many patients."), QStringLiteral("N"));
+  const QCommandLineOption outOption(
+      QStringLiteral("out"), QStringLiteral("A file path (SQLite) or a postgresql:// URL."), QStringLiteral("TARGET"));
+  const QCommandLineOption patientsOption(QStringLiteral("patients"), QStringLiteral("How many patients."),
+                                          QStringLiteral("N"));
   const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("The same seed gives the same practice."),
                                       QStringLiteral("S"));
   const QCommandLineOption todayOption(QStringLiteral("today"), QStringLiteral("The day the practice is made on."),

@@ -28,8 +28,7 @@ class ErrorReporter {
   // Shows the report in a box and always logs it when a log file is named.
   void reportError(const QString& object, const QString& procedure, const QString& message);
   // The same; the box is shown only when show is a boolean True.
-  void reportError(const QString& object, const QString& procedure, const QString& message,
-                   const QVariant& show);
+  void reportError(const QString& object, const QString& procedure, const QString& message, const QVariant& show);
 
   // Any argument may be left null to leave it out of the trace text.
   void debugTrace(const QString& object = {}, const QString& procedure = {}, const QString& message = {});

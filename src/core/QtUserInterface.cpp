@@ -10,11 +10,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -26,21 +26,30 @@ namespace {
 
 QMessageBox::Icon boxIcon(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MsgIcon::Critical:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons boxButtons(MsgButtons buttons) {
   switch (buttons) {
-    case MsgButtons::Ok: return QMessageBox::Ok;
-    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::Ok:
+      return QMessageBox::Ok;
+    case MsgButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
   return QMessageBox::Ok;
 }
@@ -93,7 +102,8 @@ class BalloonTip final : public QWidget {
     const int w = static_cast<int>(Length::twips(r.widthTwips).toPixels(logicalDpiX()));
     const int h = static_cast<int>(Length::twips(r.heightTwips).toPixels(logicalDpiY()));
     resize(w, h);
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    const QRect screen =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
     const int x = r.posX ? static_cast<int>(Length::twips(*r.posX).toPixels(logicalDpiX())) : (screen.width() - w) / 2;
     const int y = r.posY ? static_cast<int>(Length::twips(*r.posY).toPixels(logicalDpiY())) : (screen.height() - h) / 2;
     move(x, y);
@@ -142,10 +152,14 @@ MsgAnswer QtUserInterface::message(const MessageRequest& r) {
   QMessageBox box(boxIcon(r.icon), r.title.isEmpty() ? QStringLiteral("Stelvan") : r.title, r.text,
                   boxButtons(r.buttons), parent_);
   switch (box.exec()) {
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    default: return MsgAnswer::Ok;
+    case QMessageBox::Cancel:
+      return MsgAnswer::Cancel;
+    case QMessageBox::Yes:
+      return MsgAnswer::Yes;
+    case QMessageBox::No:
+      return MsgAnswer::No;
+    default:
+      return MsgAnswer::Ok;
   }
 }
 
@@ -197,7 +211,8 @@ std::optional<FontSpec> QtUserInterface::chooseFont(const FontSpec& current) {
   font.setItalic(current.italic);
   bool ok = false;
   // No effects section: underline and strike-through keep their values.
-  const QFont chosen = QFontDialog::getFont(&ok, font, parent_, QString(), QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
+  const QFont chosen =
+      QFontDialog::getFont(&ok, font, parent_, QString(), QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
   if (!ok) return std::nullopt;
   FontSpec result = current;
   result.name = chosen.family();

@@ -26,9 +26,7 @@ QString withTrailingSlash(const QString& path) {
   return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-QString withoutTrailingSlash(const QString& path) {
-  return path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
-}
+QString withoutTrailingSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path; }
 
 QString getPath(const QString& path) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -161,7 +159,8 @@ QString formatPhone(const QString& number) {
   const QString t = number.trimmed();
   if (t.size() < 4) return {};
   if (t.size() == 7) return t.left(3) + QLatin1Char('-') + t.right(4);
-  if (t.size() == 10) return QLatin1Char('(') + t.left(3) + QLatin1Char(')') + t.mid(3, 3) + QLatin1Char('-') + t.right(4);
+  if (t.size() == 10)
+    return QLatin1Char('(') + t.left(3) + QLatin1Char(')') + t.mid(3, 3) + QLatin1Char('-') + t.right(4);
   return t;
 }
 
@@ -198,12 +197,24 @@ bool tryParseDouble(const QVariant& value, double& number) {
 int daysInMonth(int& month, int& year) {
   if (month == 0) month = QDate::currentDate().month();
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 4: case 6: case 9: case 11: return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
     case 2:
       if (year == 0) year = QDate::currentDate().year();
       return QDate(year, 2, 29).isValid() ? 29 : 28;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

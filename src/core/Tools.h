@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QVariant>
 
-
 #include "core/ErrorReporter.h"
 #include "core/Launcher.h"
 

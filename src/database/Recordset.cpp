@@ -12,7 +12,8 @@ QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
   query.setForwardOnly(true);
   auto fail = [&] {
     const QSqlError e = query.lastError();
-    throw DatabaseError(e.nativeErrorCode().toInt(), e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
+    throw DatabaseError(e.nativeErrorCode().toInt(),
+                        e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
   };
   // A statement without values runs as it stands (a server cannot prepare DDL).
   if (statement.values.isEmpty()) {
@@ -23,7 +24,8 @@ QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
   for (const QVariant& v : statement.values) query.addBindValue(v);
   if (!query.exec()) {
     const QSqlError e = query.lastError();
-    throw DatabaseError(e.nativeErrorCode().toInt(), e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
+    throw DatabaseError(e.nativeErrorCode().toInt(),
+                        e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
   }
   return query;
 }
@@ -118,8 +120,10 @@ std::optional<bool> Recordset::boolean(const QString& name) const {
   if (v.isNull()) return std::nullopt;
   if (v.typeId() == QMetaType::Bool) return v.toBool();
   const QString t = v.toString().trimmed().toLower();
-  if (t == QLatin1String("1") || t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("y")) return true;
-  if (t == QLatin1String("0") || t == QLatin1String("f") || t == QLatin1String("false") || t == QLatin1String("n")) return false;
+  if (t == QLatin1String("1") || t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("y"))
+    return true;
+  if (t == QLatin1String("0") || t == QLatin1String("f") || t == QLatin1String("false") || t == QLatin1String("n"))
+    return false;
   return std::nullopt;
 }
 

@@ -1,8 +1,9 @@
 #include "grid/GridDialogs.h"
 
-#include "grid/RecordGrid.h"
 #include "core/UserInterface.h"
+#include "grid/RecordGrid.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QButtonGroup>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -85,10 +85,22 @@ ColumnsDialog::ColumnsDialog(QWidget* parent) : QDialog(parent) {
   side->addStretch(1);
   grid->addLayout(side, 1, 3);
   grid->addLayout(okCancel(this, cmdOK, cmdCancel, &ok), 2, 0, 1, 4);
-  connect(cmdAdd, &QPushButton::clicked, this, [this] { moveBetween(lstAvail, lstVisible); updateButtons(); });
-  connect(lstAvail, &QListWidget::itemDoubleClicked, this, [this] { moveBetween(lstAvail, lstVisible); updateButtons(); });
-  connect(cmdRemove, &QPushButton::clicked, this, [this] { moveBetween(lstVisible, lstAvail); updateButtons(); });
-  connect(lstVisible, &QListWidget::itemDoubleClicked, this, [this] { moveBetween(lstVisible, lstAvail); updateButtons(); });
+  connect(cmdAdd, &QPushButton::clicked, this, [this] {
+    moveBetween(lstAvail, lstVisible);
+    updateButtons();
+  });
+  connect(lstAvail, &QListWidget::itemDoubleClicked, this, [this] {
+    moveBetween(lstAvail, lstVisible);
+    updateButtons();
+  });
+  connect(cmdRemove, &QPushButton::clicked, this, [this] {
+    moveBetween(lstVisible, lstAvail);
+    updateButtons();
+  });
+  connect(lstVisible, &QListWidget::itemDoubleClicked, this, [this] {
+    moveBetween(lstVisible, lstAvail);
+    updateButtons();
+  });
   auto move = [this](int by) {
     const int row = lstVisible->currentRow();
     if (row < 0 || row + by < 0 || row + by >= lstVisible->count()) return;
@@ -147,9 +159,10 @@ SortGroupDialog::SortGroupDialog(bool grouping, QWidget* parent) : QDialog(paren
   setProperty("HelpContextID", grouping ? 730 : 720);
   auto* layout = new QVBoxLayout(this);
   for (int level = 0; level < 4; ++level) {
-    auto* frame = new QGroupBox(level == 0 ? (grouping ? QStringLiteral("Group Items by") : QStringLiteral("Sort Items by"))
-                                           : QStringLiteral("Then by"),
-                                this);
+    auto* frame =
+        new QGroupBox(level == 0 ? (grouping ? QStringLiteral("Group Items by") : QStringLiteral("Sort Items by"))
+                                 : QStringLiteral("Then by"),
+                      this);
     auto* row = new QHBoxLayout(frame);
     cboGroups[static_cast<size_t>(level)] = new QComboBox(frame);
     cboGroups[static_cast<size_t>(level)]->setObjectName(QStringLiteral("cboGroups%1").arg(level));
@@ -163,7 +176,8 @@ SortGroupDialog::SortGroupDialog(bool grouping, QWidget* parent) : QDialog(paren
       row->addWidget(r);
     }
     layout->addWidget(frame);
-    connect(cboGroups[static_cast<size_t>(level)], &QComboBox::currentIndexChanged, this, [this, level] { chooseAt(level); });
+    connect(cboGroups[static_cast<size_t>(level)], &QComboBox::currentIndexChanged, this,
+            [this, level] { chooseAt(level); });
   }
   auto* bottom = new QHBoxLayout;
   cmdClearAll = named(new QPushButton(QStringLiteral("Clear All"), this), "cmdClearAll");
@@ -224,13 +238,16 @@ void runLevels(UserInterface& ui, RecordGrid& grid, bool grouping) {
       if (hasKey) changed = true;
       break;
     }
-    if (!hasKey || current[level].field.compare(field, Qt::CaseInsensitive) != 0 || current[level].order != order) changed = true;
+    if (!hasKey || current[level].field.compare(field, Qt::CaseInsensitive) != 0 || current[level].order != order)
+      changed = true;
     chosen.push_back({field, order});
   }
   if (!changed) return;  // a new Expand/Collapse choice alone changes nothing
   BusyPointer busy(ui);
-  if (grouping) grid.setGroupKeys(chosen, d.cboExpand->currentData().toInt() == -1);
-  else grid.setSortKeys(chosen);
+  if (grouping)
+    grid.setGroupKeys(chosen, d.cboExpand->currentData().toInt() == -1);
+  else
+    grid.setSortKeys(chosen);
 }
 
 }  // namespace
@@ -245,7 +262,8 @@ QString GridLookDialog::fontSample(const QString& text) {
   return QString::number(static_cast<int>(std::lround(f.pointSizeF()))) + QStringLiteral(" pt. ") + f.family();
 }
 
-GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* parent) : QDialog(parent), ui_(ui), grid_(grid) {
+GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* parent)
+    : QDialog(parent), ui_(ui), grid_(grid) {
   setObjectName(QStringLiteral("frmTableview"));
   setWindowTitle(QStringLiteral("Format Table View"));
   setProperty("HelpContextID", 740);
@@ -257,15 +275,16 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
   chkRecordNav = named(new QCheckBox(QStringLiteral("Show Record Navigator"), control), "chkRecordNav");
   chkRowSizing = named(new QCheckBox(QStringLiteral("Allow Row Sizing"), control), "chkRowSizing");
   cmdResizeRows = named(new QPushButton(QStringLiteral("Resize Rows"), control), "cmdResizeRows");
-  for (QWidget* w : {static_cast<QWidget*>(chkGroupBy), static_cast<QWidget*>(chkRecordNav), static_cast<QWidget*>(chkRowSizing),
-                     static_cast<QWidget*>(cmdResizeRows)})
+  for (QWidget* w : {static_cast<QWidget*>(chkGroupBy), static_cast<QWidget*>(chkRecordNav),
+                     static_cast<QWidget*>(chkRowSizing), static_cast<QWidget*>(cmdResizeRows)})
     c->addWidget(w);
   layout->addWidget(control, 0, 0);
 
   auto* colors = new QGroupBox(QStringLiteral("Colors"), this);
   auto* g = new QGridLayout(colors);
   cboFgColors = named(new QComboBox(colors), "cboFgColors");
-  cboFgColors->addItems({"Cell Area", "Header", "Info Text", "Group Rows", "Grid Lines", "Mask", "Even Rows", "Odd Rows"});
+  cboFgColors->addItems(
+      {"Cell Area", "Header", "Info Text", "Group Rows", "Grid Lines", "Mask", "Even Rows", "Odd Rows"});
   cboBgColors = named(new QComboBox(colors), "cboBgColors");
   cboBgColors->addItems({"Cell Area", "Non-Cell Area", "Header", "Group By", "Info Text", "Group Rows"});
   lblForegroundColor = named(new QLabel(QStringLiteral("Foreground Color"), colors), "lblForegroundColor");
@@ -340,17 +359,22 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
   showSwatches();
 
   // Live changes.
-  connect(chkGroupBy, &QCheckBox::toggled, this, [this](bool on) { apply([on](GridAppearance& x) { x.groupByBox = on; }); });
-  connect(chkRecordNav, &QCheckBox::toggled, this, [this](bool on) { apply([on](GridAppearance& x) { x.recordNavigator = on; }); });
-  connect(chkRowSizing, &QCheckBox::toggled, this, [this](bool on) { apply([on](GridAppearance& x) { x.rowSizing = on; }); });
-  connect(chkOddEven, &QCheckBox::toggled, this, [this](bool on) { apply([on](GridAppearance& x) { x.alternatingRows = on; }); });
+  connect(chkGroupBy, &QCheckBox::toggled, this,
+          [this](bool on) { apply([on](GridAppearance& x) { x.groupByBox = on; }); });
+  connect(chkRecordNav, &QCheckBox::toggled, this,
+          [this](bool on) { apply([on](GridAppearance& x) { x.recordNavigator = on; }); });
+  connect(chkRowSizing, &QCheckBox::toggled, this,
+          [this](bool on) { apply([on](GridAppearance& x) { x.rowSizing = on; }); });
+  connect(chkOddEven, &QCheckBox::toggled, this,
+          [this](bool on) { apply([on](GridAppearance& x) { x.alternatingRows = on; }); });
   connect(cboGridlines, &QComboBox::currentIndexChanged, this,
           [this](int i) { apply([i](GridAppearance& x) { x.gridLines = i == 0; }); });
   connect(cmdResizeRows, &QPushButton::clicked, this, [this] { apply([](GridAppearance& x) { x.rowHeight = -1; }); });
   connect(cboFgColors, &QComboBox::currentIndexChanged, this, [this] { showSwatches(); });
   connect(cboBgColors, &QComboBox::currentIndexChanged, this, [this] { showSwatches(); });
   auto pick = [this](bool foreground) {
-    const int element = foreground ? std::max(0, cboFgColors->currentIndex()) : BgCellArea + std::max(0, cboBgColors->currentIndex());
+    const int element =
+        foreground ? std::max(0, cboFgColors->currentIndex()) : BgCellArea + std::max(0, cboBgColors->currentIndex());
     const auto chosen = ui_.chooseColor(gridColor(grid_.layout().look.colors[static_cast<size_t>(element)]));
     if (!chosen) return;
     apply([&](GridAppearance& x) { x.colors[static_cast<size_t>(element)] = gridColorValue(*chosen); });
@@ -365,7 +389,8 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
   for (int i = 0; i < 2; ++i)
     connect(cmdfont[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
       const QFont current = fontFromText(fonts[static_cast<size_t>(i)]);
-      FontSpec choice{current.family(), current.pointSizeF(), current.bold(), current.italic(), current.underline(), current.strikeOut()};
+      FontSpec choice{current.family(), current.pointSizeF(), current.bold(),
+                      current.italic(), current.underline(),  current.strikeOut()};
       const auto chosen = ui_.chooseFont(choice);
       if (!chosen) return;
       QFont next(chosen->name);
@@ -398,7 +423,8 @@ void GridLookDialog::showSwatches() {
     l->setPalette(p);
   };
   paint(lblForegroundColor, gridColor(a.colors[static_cast<size_t>(std::max(0, cboFgColors->currentIndex()))]));
-  paint(lblBackgroundColor, gridColor(a.colors[static_cast<size_t>(BgCellArea + std::max(0, cboBgColors->currentIndex()))]));
+  paint(lblBackgroundColor,
+        gridColor(a.colors[static_cast<size_t>(BgCellArea + std::max(0, cboBgColors->currentIndex()))]));
 }
 
 void formatGrid(UserInterface& ui, RecordGrid& grid) {

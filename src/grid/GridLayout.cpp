@@ -17,10 +17,12 @@ namespace {
 
 constexpr quint32 kSystem = 0x80000000u;
 const char* const kColorNames[GridColorCount] = {
-    "FgCellArea", "FgHeader", "FgInfoText", "FgGroupRows", "FgGridLines", "FgMask", "FgEvenRows",
-    "FgOddRows",  "BgCellArea", "BgNonCellArea", "BgHeader", "BgGroupBy", "BgInfoText", "BgGroupRows"};
+    "FgCellArea", "FgHeader",   "FgInfoText",    "FgGroupRows", "FgGridLines", "FgMask",     "FgEvenRows",
+    "FgOddRows",  "BgCellArea", "BgNonCellArea", "BgHeader",    "BgGroupBy",   "BgInfoText", "BgGroupRows"};
 
-quint32 rgb(int r, int g, int b) { return static_cast<quint32>(b) * 65536u + static_cast<quint32>(g) * 256u + static_cast<quint32>(r); }
+quint32 rgb(int r, int g, int b) {
+  return static_cast<quint32>(b) * 65536u + static_cast<quint32>(g) * 256u + static_cast<quint32>(r);
+}
 
 const char* yes(bool b) { return b ? "1" : "0"; }
 
@@ -44,22 +46,29 @@ std::vector<GridKey> readKeys(const pugi::xml_node& parent) {
 }  // namespace
 
 std::array<quint32, GridColorCount> defaultGridColors() {
-  return {rgb(0, 0, 0),       kSystem + 18, kSystem + 16, kSystem + 18, kSystem + 16, rgb(192, 192, 192), rgb(176, 215, 193),
-          rgb(255, 255, 191), kSystem + 5,  kSystem + 5,  kSystem + 16, kSystem + 15, kSystem + 15,       kSystem + 15};
+  return {rgb(0, 0, 0),       kSystem + 18,       kSystem + 16,       kSystem + 18, kSystem + 16,
+          rgb(192, 192, 192), rgb(176, 215, 193), rgb(255, 255, 191), kSystem + 5,  kSystem + 5,
+          kSystem + 16,       kSystem + 15,       kSystem + 15,       kSystem + 15};
 }
 
 QColor gridColor(quint32 value) {
   if (value & kSystem) {
     const QPalette p = QGuiApplication::palette();
     switch (value & 0xFF) {
-      case 5: return p.color(QPalette::Base);
-      case 15: return p.color(QPalette::Button);
-      case 16: return p.color(QPalette::Mid);
-      case 18: return p.color(QPalette::ButtonText);
-      default: return p.color(QPalette::WindowText);
+      case 5:
+        return p.color(QPalette::Base);
+      case 15:
+        return p.color(QPalette::Button);
+      case 16:
+        return p.color(QPalette::Mid);
+      case 18:
+        return p.color(QPalette::ButtonText);
+      default:
+        return p.color(QPalette::WindowText);
     }
   }
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
 }
 
 quint32 gridColorValue(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
@@ -142,9 +151,9 @@ std::optional<GridLayout> parseGridLayout(const QByteArray& text, QString* reaso
     return std::nullopt;
   }
   for (const pugi::xml_node& n : root.child("Columns").children("Column"))
-    l.columns.push_back({QString::fromUtf8(n.attribute("field").value()), QString::fromUtf8(n.attribute("caption").value()),
-                         n.attribute("visible").as_bool(true), std::clamp(n.attribute("width").as_int(100), 8, 2000),
-                         n.attribute("type").as_int(0)});
+    l.columns.push_back({QString::fromUtf8(n.attribute("field").value()),
+                         QString::fromUtf8(n.attribute("caption").value()), n.attribute("visible").as_bool(true),
+                         std::clamp(n.attribute("width").as_int(100), 8, 2000), n.attribute("type").as_int(0)});
   l.sortKeys = readKeys(root.child("Sort"));
   l.groupKeys = readKeys(root.child("Group"));
   l.groupsCollapsed = root.child("Group").attribute("collapsed").as_bool(false);
@@ -163,7 +172,8 @@ std::optional<GridLayout> parseGridLayout(const QByteArray& text, QString* reaso
     a.newItemRow = look.attribute("newItemRow").as_bool(a.newItemRow);
     for (const pugi::xml_node& c : look.children("Color"))
       for (int i = 0; i < GridColorCount; ++i)
-        if (std::string(c.attribute("element").value()) == kColorNames[i]) a.colors[static_cast<size_t>(i)] = c.attribute("value").as_uint();
+        if (std::string(c.attribute("element").value()) == kColorNames[i])
+          a.colors[static_cast<size_t>(i)] = c.attribute("value").as_uint();
   }
   return l;
 }
@@ -189,6 +199,8 @@ std::optional<GridLayout> readGridLayout(const QString& file, Failure* error) {
   return layout;
 }
 
-bool writeGridLayout(const QString& file, const GridLayout& layout) { return writeFileAtomically(file, layout.toText()); }
+bool writeGridLayout(const QString& file, const GridLayout& layout) {
+  return writeFileAtomically(file, layout.toText());
+}
 
 }  // namespace stelvan

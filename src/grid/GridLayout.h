@@ -32,8 +32,21 @@ struct GridKey {
 // The fourteen colours, as 32-bit values: blue * 65536 + green * 256 + red,
 // or 0x80000000 + a system colour index.
 enum GridColor {
-  FgCellArea, FgHeader, FgInfoText, FgGroupRows, FgGridLines, FgMask, FgEvenRows, FgOddRows,
-  BgCellArea, BgNonCellArea, BgHeader, BgGroupBy, BgInfoText, BgGroupRows, GridColorCount
+  FgCellArea,
+  FgHeader,
+  FgInfoText,
+  FgGroupRows,
+  FgGridLines,
+  FgMask,
+  FgEvenRows,
+  FgOddRows,
+  BgCellArea,
+  BgNonCellArea,
+  BgHeader,
+  BgGroupBy,
+  BgInfoText,
+  BgGroupRows,
+  GridColorCount
 };
 std::array<quint32, GridColorCount> defaultGridColors();
 

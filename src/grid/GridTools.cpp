@@ -1,7 +1,7 @@
 #include "grid/GridTools.h"
 
-#include "grid/RecordGrid.h"
 #include "core/Tools.h"
+#include "grid/RecordGrid.h"
 
 namespace stelvan {
 

@@ -23,7 +23,7 @@ class RecordGridModel final : public QAbstractTableModel {
   struct Entry {
     int record;  // -1: a group header
     int level;
-    int group;   // header: its own group; record: its innermost group (-1 without grouping)
+    int group;  // header: its own group; record: its innermost group (-1 without grouping)
   };
   struct Group {
     QString label;
@@ -41,25 +41,36 @@ class RecordGridModel final : public QAbstractTableModel {
   QColor groupForeground, groupBackground;
   QFont groupFont;
 
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(shown.size()); }
-  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(columns.size()); }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(shown.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(columns.size());
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
     const Entry& e = shown[static_cast<size_t>(index.row())];
     if (e.record < 0) {
       switch (role) {
         case Qt::DisplayRole:
-          return index.column() == 0 ? QString(QString(e.level * 4, QLatin1Char(' ')) +
-                                               (groups[static_cast<size_t>(e.group)].collapsed ? QStringLiteral("\u25B8 ") : QStringLiteral("\u25BE ")) +
-                                               groups[static_cast<size_t>(e.group)].label)
-                                     : QVariant();
-        case Qt::BackgroundRole: return groupBackground;
-        case Qt::ForegroundRole: return groupForeground;
-        case Qt::FontRole: return groupFont;
-        default: return {};
+          return index.column() == 0
+                     ? QString(QString(e.level * 4, QLatin1Char(' ')) +
+                               (groups[static_cast<size_t>(e.group)].collapsed ? QStringLiteral("\u25B8 ")
+                                                                               : QStringLiteral("\u25BE ")) +
+                               groups[static_cast<size_t>(e.group)].label)
+                     : QVariant();
+        case Qt::BackgroundRole:
+          return groupBackground;
+        case Qt::ForegroundRole:
+          return groupForeground;
+        case Qt::FontRole:
+          return groupFont;
+        default:
+          return {};
       }
     }
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return text(e.record, columns[static_cast<size_t>(index.column())]);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+      return text(e.record, columns[static_cast<size_t>(index.column())]);
     return {};
   }
 
@@ -83,7 +94,8 @@ class RecordGridModel final : public QAbstractTableModel {
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return shown[static_cast<size_t>(index.row())].record < 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return shown[static_cast<size_t>(index.row())].record < 0 ? Qt::ItemIsEnabled
+                                                              : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   }
 
   void reshow() {
@@ -129,8 +141,10 @@ SortColumn extract(const Recordset& rs, int column, int order) {
     const int t = v.typeId();
     bool ok = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt ||
               t == QMetaType::ULongLong;
-    if (ok) s.numbers[static_cast<size_t>(r)] = v.toDouble();
-    else s.numeric = false;
+    if (ok)
+      s.numbers[static_cast<size_t>(r)] = v.toDouble();
+    else
+      s.numeric = false;
   }
   if (!s.numeric) {
     s.numbers.clear();
@@ -325,15 +339,17 @@ void RecordGrid::rebuild() {
   for (int record : order) {
     int changedAt = levels;
     for (int l = 0; l < levels; ++l)
-      if (previous < 0 || m.text(record, groupColumns[static_cast<size_t>(l)]).compare(
-                              m.text(previous, groupColumns[static_cast<size_t>(l)]), Qt::CaseInsensitive) != 0) {
+      if (previous < 0 ||
+          m.text(record, groupColumns[static_cast<size_t>(l)])
+                  .compare(m.text(previous, groupColumns[static_cast<size_t>(l)]), Qt::CaseInsensitive) != 0) {
         changedAt = l;
         break;
       }
     for (int l = changedAt; l < levels; ++l) {
       const QString value = m.text(record, groupColumns[static_cast<size_t>(l)]);
-      m.groups.push_back({captionOf.value(l) + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("(none)") : value), l,
-                          layout_.groupsCollapsed});
+      m.groups.push_back(
+          {captionOf.value(l) + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("(none)") : value), l,
+           layout_.groupsCollapsed});
       counts.push_back(0);
       open[static_cast<size_t>(l)] = static_cast<int>(m.groups.size() - 1);
       m.all.push_back({-1, l, open[static_cast<size_t>(l)]});
@@ -343,7 +359,9 @@ void RecordGrid::rebuild() {
     previous = record;
   }
   for (size_t g = 0; g < m.groups.size(); ++g)
-    m.groups[g].label += QStringLiteral(" (%1 %2)").arg(counts[g]).arg(counts[g] == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+    m.groups[g].label += QStringLiteral(" (%1 %2)")
+                             .arg(counts[g])
+                             .arg(counts[g] == 1 ? QStringLiteral("item") : QStringLiteral("items"));
   m.reshow();
   spanHeaders();
   for (size_t c = 0; c < m.columns.size(); ++c) {
@@ -353,8 +371,9 @@ void RecordGrid::rebuild() {
       if (col.visible && rows_.fieldIndex(col.field) >= 0 && seen++ == static_cast<int>(c)) width = col.width;
     view_->setColumnWidth(static_cast<int>(c), width);
   }
-  groupBar_->setText(layout_.groupKeys.empty() ? QStringLiteral("Not grouped")
-                                               : QStringLiteral("Grouped by: ") + captionOf.join(QStringLiteral("  \u203A  ")));
+  groupBar_->setText(layout_.groupKeys.empty()
+                         ? QStringLiteral("Not grouped")
+                         : QStringLiteral("Grouped by: ") + captionOf.join(QStringLiteral("  \u203A  ")));
   syncSelectionToView();
   updateNavigator();
 }
@@ -375,9 +394,10 @@ void RecordGrid::applyLook() {
   p.setColor(QPalette::AlternateBase, color(FgEvenRows));
   p.setColor(QPalette::Window, color(BgNonCellArea));
   view_->setPalette(p);
-  view_->setStyleSheet(QStringLiteral("QTableView{gridline-color:%1;}QHeaderView::section{color:%2;background:%3;padding:3px;border:0;"
-                                      "border-right:1px solid %1;border-bottom:1px solid %1;}")
-                           .arg(color(FgGridLines).name(), color(FgHeader).name(), color(BgHeader).name()));
+  view_->setStyleSheet(
+      QStringLiteral("QTableView{gridline-color:%1;}QHeaderView::section{color:%2;background:%3;padding:3px;border:0;"
+                     "border-right:1px solid %1;border-bottom:1px solid %1;}")
+          .arg(color(FgGridLines).name(), color(FgHeader).name(), color(BgHeader).name()));
   QPalette bar = groupBar_->palette();
   bar.setColor(QPalette::Window, color(BgGroupBy));
   groupBar_->setPalette(bar);
@@ -424,7 +444,9 @@ int RecordGrid::currentRecord() const {
   return index.isValid() ? rowRecord(index.row() + 1) : -1;
 }
 
-void RecordGrid::clearCurrentRow() { view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate); }
+void RecordGrid::clearCurrentRow() {
+  view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
 
 QString RecordGrid::fieldText(int record, const QString& field) const {
   const int column = rows_.fieldIndex(field);
@@ -548,7 +570,9 @@ void RecordGrid::updateNavigator() {
   int n = 0;
   if (record >= 0)
     for (int p = 1; p <= positionOfRecord(record); ++p) n += isRecordRow(p) ? 1 : 0;
-  navigatorText_->setText(QStringLiteral("Record %1 of %2").arg(record >= 0 ? QString::number(n) : QStringLiteral("-")).arg(rows_.recordCount()));
+  navigatorText_->setText(QStringLiteral("Record %1 of %2")
+                              .arg(record >= 0 ? QString::number(n) : QStringLiteral("-"))
+                              .arg(rows_.recordCount()));
 }
 
 bool RecordGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -57,8 +57,8 @@ void writeAt(QString& buffer, int column, const QString& value) {
 static Failure catalogueFailure(const QString& file, const QString& reason, int line, const QString& lineText) {
   const QString crlf = QStringLiteral("\r\n");
   Failure f;
-  f.reason = QStringLiteral("Unable to load the label catalogue ") + file + crlf + reason + crlf + QString::number(line) +
-             crlf + lineText;
+  f.reason = QStringLiteral("Unable to load the label catalogue ") + file + crlf + reason + crlf +
+             QString::number(line) + crlf + lineText;
   f.file = file;
   f.line = line;
   f.lineText = lineText;
@@ -70,7 +70,9 @@ LabelCatalogue::~LabelCatalogue() = default;
 LabelCatalogue::LabelCatalogue(LabelCatalogue&&) noexcept = default;
 LabelCatalogue& LabelCatalogue::operator=(LabelCatalogue&&) noexcept = default;
 
-QString LabelCatalogue::fileName(const QString& appPath) { return Tools::withTrailingSlash(appPath) + QStringLiteral("Labels.xml"); }
+QString LabelCatalogue::fileName(const QString& appPath) {
+  return Tools::withTrailingSlash(appPath) + QStringLiteral("Labels.xml");
+}
 
 LabelCatalogue LabelCatalogue::load(const QString& appPath) {
   LabelCatalogue catalogue(std::make_unique<Doc>());
@@ -90,8 +92,9 @@ LabelCatalogue LabelCatalogue::load(const QString& appPath) {
     if (lineEnd < 0) lineEnd = bytes.size();
     QString lineText = QString::fromUtf8(bytes.mid(lineStart, lineEnd - lineStart));
     while (lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
-    catalogue.error_ = catalogueFailure(path, result ? QStringLiteral("No document element") : QString::fromUtf8(result.description()),
-                                         static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
+    catalogue.error_ =
+        catalogueFailure(path, result ? QStringLiteral("No document element") : QString::fromUtf8(result.description()),
+                         static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
   }
   return catalogue;
 }

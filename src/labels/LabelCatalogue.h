@@ -26,12 +26,11 @@ struct LabelGeometry {
   int down = 0;
 };
 
-
 // The items of the label-size list, or where building them stopped.
 struct CatalogueList {
   QStringList items;
-  bool noLabels = false;   // the file holds no Data/Label element
-  QString stoppedAt;       // a Label without one of its listed children
+  bool noLabels = false;  // the file holds no Data/Label element
+  QString stoppedAt;      // a Label without one of its listed children
 };
 
 class LabelCatalogue {

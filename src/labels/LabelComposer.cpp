@@ -37,11 +37,10 @@ QString composeLabel(const LabelContent& o, const FieldReader& f, const DateRead
     case ListKind::Recall: {
       const QString t = f(QStringLiteral("Title1"));
       title = t.isEmpty() ? QString() : t + QLatin1Char(' ');
-      name = o.lastNameFirst
-                 ? f(QStringLiteral("LastNam")) + QStringLiteral(", ") + title + QLatin1Char(' ') + f(QStringLiteral("FirstNam")) +
-                       QLatin1Char(' ') + f(QStringLiteral("MidInit"))
-                 : f(QStringLiteral("FirstNam")) + QLatin1Char(' ') + f(QStringLiteral("MidInit")) + QLatin1Char(' ') +
-                       f(QStringLiteral("LastNam"));
+      name = o.lastNameFirst ? f(QStringLiteral("LastNam")) + QStringLiteral(", ") + title + QLatin1Char(' ') +
+                                   f(QStringLiteral("FirstNam")) + QLatin1Char(' ') + f(QStringLiteral("MidInit"))
+                             : f(QStringLiteral("FirstNam")) + QLatin1Char(' ') + f(QStringLiteral("MidInit")) +
+                                   QLatin1Char(' ') + f(QStringLiteral("LastNam"));
       if (!o.excludeAddress) {
         address1 = f(QStringLiteral("Address1"));
         address2 = f(QStringLiteral("Address2"));
@@ -57,8 +56,8 @@ QString composeLabel(const LabelContent& o, const FieldReader& f, const DateRead
       name = f(QStringLiteral("CorpName"));
       address1 = f(QStringLiteral("CorpAddr1"));
       address2 = f(QStringLiteral("CorpAddr2"));
-      cityLine = f(QStringLiteral("Corp_City")) + QStringLiteral(", ") + f(QStringLiteral("Corp_State")) + QLatin1Char(' ') +
-                 maskZip(f(QStringLiteral("Corp_Zip")));
+      cityLine = f(QStringLiteral("Corp_City")) + QStringLiteral(", ") + f(QStringLiteral("Corp_State")) +
+                 QLatin1Char(' ') + maskZip(f(QStringLiteral("Corp_Zip")));
       if (o.printAcctNum) account = f(QStringLiteral("Mnem"));
       if (o.printPhone) phone = formattedPhone(f(QStringLiteral("Phone")));
       break;

@@ -20,7 +20,8 @@ SqlStatement buildLabelSQL(ListKind kind, std::optional<qint64> key) {
       order = QStringLiteral("Lastnam");
       break;
     case ListKind::Carriers:
-      base = QStringLiteral("SELECT CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone FROM InsIdent");
+      base = QStringLiteral(
+          "SELECT CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone FROM InsIdent");
       keyFilter = QStringLiteral("InsIdent.InsNum=?");
       order = QStringLiteral("CorpName");
       break;

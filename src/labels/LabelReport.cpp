@@ -1,12 +1,11 @@
 #include "labels/LabelReport.h"
 
-#include "labels/LabelSource.h"
-#include "labels/LabelQueries.h"
 #include "core/ErrorReporter.h"
 #include "core/Tools.h"
+#include "labels/LabelQueries.h"
+#include "labels/LabelSource.h"
 
 #include <cmath>
-
 
 namespace stelvan {
 
@@ -32,8 +31,8 @@ void LabelReport::dataInitialize() {
 
   const PrinterArea& printer = job_.printer;
   const Length area = Length::twips(printer.printableWidth);
-  Length width = g.across != 1 ? area - g.sideMargin * 2 + Length::twips(printer.left) + Length::twips(printer.right)
-                               : g.hPitch;
+  Length width =
+      g.across != 1 ? area - g.sideMargin * 2 + Length::twips(printer.left) + Length::twips(printer.right) : g.hPitch;
   if (width > area) width = area;
 
   detailHeight = g.vPitch;
@@ -68,7 +67,8 @@ std::optional<Recordset> LabelReport::openDateListRecords() {
       s = birthdayListSQL(dialect, job_.birthdayMonth, job_.withinYears, job_.firstYear, job_.lastYear);
     else if (job_.kind == ListKind::Recall)
       s = recallListSQL(dialect, job_.recallMonth);
-    else return std::nullopt;
+    else
+      return std::nullopt;
     Recordset rs = open(s);
     if (rs.isEmpty()) return std::nullopt;
     rs.moveFirst();
@@ -80,9 +80,12 @@ std::optional<Recordset> LabelReport::openDateListRecords() {
 
 QString LabelReport::keyField() const {
   switch (job_.kind) {
-    case ListKind::Carriers: return QStringLiteral("InsNum");
-    case ListKind::Referrals: return QStringLiteral("Refnum");
-    default: return QStringLiteral("PtNum");
+    case ListKind::Carriers:
+      return QStringLiteral("InsNum");
+    case ListKind::Referrals:
+      return QStringLiteral("Refnum");
+    default:
+      return QStringLiteral("PtNum");
   }
 }
 

@@ -1,7 +1,7 @@
 #include "merge/KeywordMerge.h"
 
-#include "richtext/RichTextDocument.h"
 #include "core/ErrorReporter.h"
+#include "richtext/RichTextDocument.h"
 
 namespace stelvan {
 namespace {
@@ -30,9 +30,11 @@ int widthOf(const QString& text) {
 }
 
 QString widthValue(const QString& suffix, const QString& text, int n) {
-  if (suffix == QLatin1String("RF")) return text.size() >= n ? text.right(n) : QString(n - text.size(), QLatin1Char(' ')) + text;
+  if (suffix == QLatin1String("RF"))
+    return text.size() >= n ? text.right(n) : QString(n - text.size(), QLatin1Char(' ')) + text;
   if (suffix == QLatin1String("R")) return text.right(n);
-  if (suffix == QLatin1String("LF")) return text.size() >= n ? text.left(n) : text + QString(n - text.size(), QLatin1Char(' '));
+  if (suffix == QLatin1String("LF"))
+    return text.size() >= n ? text.left(n) : text + QString(n - text.size(), QLatin1Char(' '));
   return text.left(n);
 }
 
@@ -100,10 +102,10 @@ void processKeyword(RichTextDocument& doc, const QString& fieldName, const QStri
   try {
     for (const char* suffix : {"RF", "R", "LF", "L"}) replaceWidthForm(doc, key, QLatin1String(suffix), text);
   } catch (const WidthError& e) {
-    reporter.reportError(QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
-                         QStringLiteral("Error #: ") + QString::number(e.number) + QStringLiteral(", Description: ") +
-                             e.description,
-                         QVariant(false));
+    reporter.reportError(
+        QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
+        QStringLiteral("Error #: ") + QString::number(e.number) + QStringLiteral(", Description: ") + e.description,
+        QVariant(false));
   }
 }
 

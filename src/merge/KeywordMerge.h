@@ -10,6 +10,7 @@ namespace stelvan {
 class ErrorReporter;
 class RichTextDocument;
 
-void processKeyword(RichTextDocument& document, const QString& fieldName, const QString& value, ErrorReporter& reporter);
+void processKeyword(RichTextDocument& document, const QString& fieldName, const QString& value,
+                    ErrorReporter& reporter);
 
 }  // namespace stelvan

@@ -16,7 +16,9 @@ SqlStatement doctorSQL(const QString& doc) {
   return {QStringLiteral("SELECT * FROM DocIdent WHERE Typ = 'A' AND Doc = ?"), {doc}};
 }
 
-SqlStatement billToOtherSQL(qint64 ptNum) { return {QStringLiteral("SELECT * FROM BillOthe WHERE PtNum = ?"), {ptNum}}; }
+SqlStatement billToOtherSQL(qint64 ptNum) {
+  return {QStringLiteral("SELECT * FROM BillOthe WHERE PtNum = ?"), {ptNum}};
+}
 
 SqlStatement referralSQL(qint64 refNum) { return {QStringLiteral("SELECT * FROM Ref WHERE RefNum = ?"), {refNum}}; }
 
@@ -41,7 +43,8 @@ SqlStatement typeSumSQL(SumOf expression, QChar type, qint64 ptNum) {
     first = QStringLiteral("P");
     second = QStringLiteral("X");
   }
-  return {QStringLiteral("SELECT SUM(") + e + QStringLiteral(") AS theSum FROM postfile WHERE (Typ = ? OR Typ = ?) AND ptnum = ?"),
+  return {QStringLiteral("SELECT SUM(") + e +
+              QStringLiteral(") AS theSum FROM postfile WHERE (Typ = ? OR Typ = ?) AND ptnum = ?"),
           {first, second, ptNum}};
 }
 
@@ -60,7 +63,8 @@ SqlStatement agedChargeSQL(const SqlDialect& dialect, int days, const QDate& tod
 SqlStatement unpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum) {
   auto sum = [](const char* typ, const char* as) {
     return QStringLiteral(" SUM(") +
-           SqlDialect::iif(QStringLiteral("Typ='%1'").arg(QLatin1String(typ)), QStringLiteral("Amount"), QStringLiteral("0.00")) +
+           SqlDialect::iif(QStringLiteral("Typ='%1'").arg(QLatin1String(typ)), QStringLiteral("Amount"),
+                           QStringLiteral("0.00")) +
            QStringLiteral(") AS ") + QLatin1String(as);
   };
   return {QStringLiteral("SELECT ") + sum("C", "TotChrgs") + QLatin1Char(',') + sum("P", "TotPmts") + QLatin1Char(',') +
@@ -74,17 +78,18 @@ SqlStatement duesSQL(qint64 ptNum) {
   auto due = [](const QString& share, const QString& paidBy, const char* as) {
     return QStringLiteral(" SUM(") +
            SqlDialect::iif(QStringLiteral("Typ = 'C' OR Typ = 'D'"), share,
-                           SqlDialect::iif(QStringLiteral("Typ = 'P' AND ") + paidBy, QStringLiteral("-(Amount - Applied)"),
-                                           QStringLiteral("0.00"))) +
+                           SqlDialect::iif(QStringLiteral("Typ = 'P' AND ") + paidBy,
+                                           QStringLiteral("-(Amount - Applied)"), QStringLiteral("0.00"))) +
            QStringLiteral(") AS ") + QLatin1String(as);
   };
-  return {QStringLiteral("SELECT") + due(QStringLiteral("Ins1"), QStringLiteral("Explan = 'Ins.1'"), "Ins1Due") +
-              QLatin1Char(',') +
-              due(QStringLiteral("Ins2"), QStringLiteral("Explan <> 'Ins.1' AND SUBSTR(Explan, 1, 3) = 'Ins'"), "Ins2Due") +
-              QLatin1Char(',') + due(QStringLiteral("PtNt"), QStringLiteral("Explan = 'Patnt'"), "PatientDue") +
-              QLatin1Char(',') + due(QStringLiteral("Other"), QStringLiteral("Explan = 'Other'"), "OtherDue") +
-              QStringLiteral(" FROM PostFile  WHERE PtNum = ?"),
-          {ptNum}};
+  return {
+      QStringLiteral("SELECT") + due(QStringLiteral("Ins1"), QStringLiteral("Explan = 'Ins.1'"), "Ins1Due") +
+          QLatin1Char(',') +
+          due(QStringLiteral("Ins2"), QStringLiteral("Explan <> 'Ins.1' AND SUBSTR(Explan, 1, 3) = 'Ins'"), "Ins2Due") +
+          QLatin1Char(',') + due(QStringLiteral("PtNt"), QStringLiteral("Explan = 'Patnt'"), "PatientDue") +
+          QLatin1Char(',') + due(QStringLiteral("Other"), QStringLiteral("Explan = 'Other'"), "OtherDue") +
+          QStringLiteral(" FROM PostFile  WHERE PtNum = ?"),
+      {ptNum}};
 }
 
 }  // namespace stelvan::PatientQueries

@@ -1,7 +1,7 @@
 #include "preview/Exports.h"
 
-#include "report/ReportRenderer.h"
 #include "core/AtomicFile.h"
+#include "report/ReportRenderer.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -27,7 +27,8 @@ QString pt(Length l) { return QString::number(l.toPoints(), 'f', 2) + QStringLit
 QString htmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
 Outcome writeOut(const QString& file, const QByteArray& bytes) {
-  if (!writeFileAtomically(file, bytes)) return cantWrite(file, QStringLiteral("the file or its folder cannot be written"));
+  if (!writeFileAtomically(file, bytes))
+    return cantWrite(file, QStringLiteral("the file or its folder cannot be written"));
   return std::nullopt;
 }
 
@@ -38,8 +39,9 @@ Outcome exportPdf(const ReportDocument& doc, const QString& file) {
   writer.setCreator(QStringLiteral("Stelvan"));
   writer.setTitle(QStringLiteral("Labels"));
   writer.setResolution(1200);
-  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.pageWidth.toPoints(), doc.pageHeight.toPoints()), QPageSize::Point),
-                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QSizeF(doc.pageWidth.toPoints(), doc.pageHeight.toPoints()), QPageSize::Point),
+                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   if (!paintReport(writer, doc)) return cantWrite(file, QStringLiteral("the PDF could not be started"));
   if (!QFileInfo::exists(file)) return cantWrite(file, QStringLiteral("nothing was written"));
   return std::nullopt;
@@ -47,12 +49,15 @@ Outcome exportPdf(const ReportDocument& doc, const QString& file) {
 
 Outcome exportHtml(const ReportDocument& doc, const QString& file) {
   QString h;
-  h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Labels</title>\n<style>\n");
+  h += QStringLiteral(
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Labels</title>\n<style>\n");
   h += QStringLiteral("body{margin:0;background:#888}\n");
-  h += QStringLiteral(".page{position:relative;overflow:hidden;background:#fff;margin:12pt auto;width:%1;height:%2;"
-                      "page-break-after:always;break-after:page}\n")
+  h += QStringLiteral(
+           ".page{position:relative;overflow:hidden;background:#fff;margin:12pt auto;width:%1;height:%2;"
+           "page-break-after:always;break-after:page}\n")
            .arg(pt(doc.pageWidth), pt(doc.pageHeight));
-  h += QStringLiteral(".cell{position:absolute;overflow:hidden}\n.text{position:absolute;white-space:pre;line-height:1.15;margin:0}\n");
+  h += QStringLiteral(
+      ".cell{position:absolute;overflow:hidden}\n.text{position:absolute;white-space:pre;line-height:1.15;margin:0}\n");
   h += QStringLiteral("@media print{body{background:none}.page{margin:0}}\n");
   for (size_t i = 0; i < doc.fonts.size(); ++i) {
     const FontSpec& f = doc.fonts[i];
@@ -62,7 +67,9 @@ Outcome exportHtml(const ReportDocument& doc, const QString& file) {
              .arg(f.points)
              .arg(f.bold ? QStringLiteral("bold") : QStringLiteral("normal"))
              .arg(f.italic ? QStringLiteral("italic") : QStringLiteral("normal"))
-             .arg(f.underline ? QStringLiteral("underline") : f.strikeout ? QStringLiteral("line-through") : QStringLiteral("none"));
+             .arg(f.underline   ? QStringLiteral("underline")
+                  : f.strikeout ? QStringLiteral("line-through")
+                                : QStringLiteral("none"));
   }
   h += QStringLiteral("</style>\n</head>\n<body>\n");
   for (size_t p = 0; p < doc.pages.size(); ++p) {
@@ -90,7 +97,8 @@ Outcome exportXlsx(const ReportDocument& doc, const QString& file) {
   lxw_format* wrap = workbook_add_format(book);
   format_set_text_wrap(wrap);
   format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
-  for (int c = 0; c < doc.columns; ++c) worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
+  for (int c = 0; c < doc.columns; ++c)
+    worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
   for (size_t p = 0; p < doc.pages.size(); ++p) {
     for (const ReportItem& item : doc.pages[p].items) {
       const auto row = static_cast<lxw_row_t>(p * static_cast<size_t>(doc.rowsPerPage) + static_cast<size_t>(item.row));
@@ -138,9 +146,12 @@ qint64 tw(Length l) { return qRound64(l.toTwips()); }
 
 Outcome exportRtf(const ReportDocument& doc, const QString& file) {
   QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
-  for (size_t i = 0; i < doc.fonts.size(); ++i) r += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(rtfText(doc.fonts[i].name));
+  for (size_t i = 0; i < doc.fonts.size(); ++i)
+    r += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(rtfText(doc.fonts[i].name));
   r += QStringLiteral("}\n");
-  r += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n").arg(tw(doc.pageWidth)).arg(tw(doc.pageHeight));
+  r += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
+           .arg(tw(doc.pageWidth))
+           .arg(tw(doc.pageHeight));
   for (size_t p = 0; p < doc.pages.size(); ++p) {
     if (p > 0) r += QStringLiteral("\\page\n");
     for (const ReportItem& item : doc.pages[p].items) {
@@ -195,7 +206,8 @@ Outcome exportByExtension(const ReportDocument& doc, const QString& file, const 
   if (ext == QLatin1String("rtf")) return exportRtf(doc, file);
   if (ext == QLatin1String("txt")) return exportText(doc, file, text);
   Failure f;
-  f.reason = QStringLiteral("Unknown export format: ") + file + QStringLiteral(" (use .pdf, .html, .xlsx, .rtf or .txt)");
+  f.reason =
+      QStringLiteral("Unknown export format: ") + file + QStringLiteral(" (use .pdf, .html, .xlsx, .rtf or .txt)");
   f.file = file;
   return f;
 }

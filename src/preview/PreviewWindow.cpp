@@ -1,12 +1,12 @@
 #include "preview/PreviewWindow.h"
 
-#include "report/ReportRenderer.h"
-#include "report/ReportViewer.h"
-#include "preview/Dialogs.h"
-#include "settings/SettingsStore.h"
-#include "settings/WindowPlacement.h"
 #include "core/Tools.h"
 #include "core/UserInterface.h"
+#include "preview/Dialogs.h"
+#include "report/ReportRenderer.h"
+#include "report/ReportViewer.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,24 +128,34 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  tool(QStringLiteral("&Print"), QStyle::SP_DialogSaveButton, QStringLiteral("Print the labels"), 1, [this] { printReport(); });
-  tool(QStringLiteral("E&xport"), QStyle::SP_DriveFDIcon, QStringLiteral("Report Export Options"), kExportId, [this] { popUpFileMenu(); });
+  tool(QStringLiteral("&Print"), QStyle::SP_DialogSaveButton, QStringLiteral("Print the labels"), 1,
+       [this] { printReport(); });
+  tool(QStringLiteral("E&xport"), QStyle::SP_DriveFDIcon, QStringLiteral("Report Export Options"), kExportId,
+       [this] { popUpFileMenu(); });
   toolbar_->addSeparator()->setData(1000);
-  tool(QString(), QStyle::SP_FileDialogDetailedView, QStringLiteral("Show/Hide Ruler"), kRulerId, [this] { toggleRuler(); });
-  tool(QStringLiteral("Zoom In"), QStyle::SP_ArrowUp, QStringLiteral("Zoom in"), 5001, [this] { arv_->setZoom(arv_->zoom() * 1.25); });
-  tool(QStringLiteral("Zoom Out"), QStyle::SP_ArrowDown, QStringLiteral("Zoom out"), 5002, [this] { arv_->setZoom(arv_->zoom() / 1.25); });
+  tool(QString(), QStyle::SP_FileDialogDetailedView, QStringLiteral("Show/Hide Ruler"), kRulerId,
+       [this] { toggleRuler(); });
+  tool(QStringLiteral("Zoom In"), QStyle::SP_ArrowUp, QStringLiteral("Zoom in"), 5001,
+       [this] { arv_->setZoom(arv_->zoom() * 1.25); });
+  tool(QStringLiteral("Zoom Out"), QStyle::SP_ArrowDown, QStringLiteral("Zoom out"), 5002,
+       [this] { arv_->setZoom(arv_->zoom() / 1.25); });
   toolbar_->addSeparator();
-  tool(QString(), QStyle::SP_MediaSkipBackward, QStringLiteral("Move to beginning"), kFirstId, [this] { arv_->showPage(0); });
-  tool(QString(), QStyle::SP_MediaSeekBackward, QStringLiteral("Previous page"), 5006, [this] { arv_->showPage(arv_->currentPage() - 1); });
+  tool(QString(), QStyle::SP_MediaSkipBackward, QStringLiteral("Move to beginning"), kFirstId,
+       [this] { arv_->showPage(0); });
+  tool(QString(), QStyle::SP_MediaSeekBackward, QStringLiteral("Previous page"), 5006,
+       [this] { arv_->showPage(arv_->currentPage() - 1); });
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName(QStringLiteral("pageLabel"));
   pageLabel_->setMinimumWidth(90);
   pageLabel_->setAlignment(Qt::AlignCenter);
   toolbar_->addWidget(pageLabel_);
-  tool(QString(), QStyle::SP_MediaSeekForward, QStringLiteral("Next page"), 5007, [this] { arv_->showPage(arv_->currentPage() + 1); });
-  tool(QString(), QStyle::SP_MediaSkipForward, QStringLiteral("Move to end"), kLastId, [this] { arv_->showPage(arv_->pageCount() - 1); });
+  tool(QString(), QStyle::SP_MediaSeekForward, QStringLiteral("Next page"), 5007,
+       [this] { arv_->showPage(arv_->currentPage() + 1); });
+  tool(QString(), QStyle::SP_MediaSkipForward, QStringLiteral("Move to end"), kLastId,
+       [this] { arv_->showPage(arv_->pageCount() - 1); });
   toolbar_->addSeparator();
-  stopAction_ = tool(QStringLiteral("Stop"), QStyle::SP_BrowserStop, QStringLiteral("Stop the report"), 5008, [this] { stopReport(); });
+  stopAction_ = tool(QStringLiteral("Stop"), QStyle::SP_BrowserStop, QStringLiteral("Stop the report"), 5008,
+                     [this] { stopReport(); });
   stopAction_->setEnabled(false);
   layout->addWidget(toolbar_);
 
@@ -217,7 +227,8 @@ void PreviewWindow::stopReport() {
 void PreviewWindow::toggleRuler() { arv_->setRulerVisible(!arv_->rulerVisible()); }
 
 void PreviewWindow::updatePageLabel(int page, int count) {
-  pageLabel_->setText(count == 0 ? QStringLiteral("No pages") : QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
+  pageLabel_->setText(count == 0 ? QStringLiteral("No pages")
+                                 : QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
 }
 
 void PreviewWindow::popUpFileMenu() {
@@ -226,13 +237,12 @@ void PreviewWindow::popUpFileMenu() {
 }
 
 void PreviewWindow::exportWith(const QString& title, const QString& filter, const QString& extension,
-                            Outcome (*writer)(const ReportDocument&, const QString&)) {
+                               Outcome (*writer)(const ReportDocument&, const QString&)) {
   QString name, fileTitle, f = filter;
   int index = 1, flags = 2621444;
   if (!showSaveDialog(ui_, name, fileTitle, true, f, index, QString(), title, extension, flags)) return;
   if (!doc_ || doc_->pages.empty()) return;
-  if (const Outcome e = writer(*doc_, name))
-    ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (const Outcome e = writer(*doc_, name)) ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 void PreviewWindow::exportHtml() {
@@ -241,32 +251,44 @@ void PreviewWindow::exportHtml() {
 }
 
 void PreviewWindow::exportRtf() {
-  exportWith(QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("RTF"), &stelvan::exportRtf);
+  exportWith(QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("RTF"),
+             &stelvan::exportRtf);
 }
 
 // Workbooks are written as Office Open XML, so they carry that format's name.
 void PreviewWindow::exportExcel() {
-  exportWith(QStringLiteral("Export to Excel"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("xlsx"), &stelvan::exportXlsx);
+  exportWith(QStringLiteral("Export to Excel"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("xlsx"),
+             &stelvan::exportXlsx);
 }
 
 void PreviewWindow::exportPdf() {
   if (IsBBAutoSave) {
     if (BBFileName.trimmed().isEmpty() || !doc_ || doc_->pages.empty()) return;
-    if (const Outcome e = stelvan::exportPdf(*doc_, BBFileName)) ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+    if (const Outcome e = stelvan::exportPdf(*doc_, BBFileName))
+      ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
-  exportWith(QStringLiteral("Export to PDF"), QStringLiteral("Portable Document Format (*.PDF)| *.PDF"), QStringLiteral("PDF"), &stelvan::exportPdf);
+  exportWith(QStringLiteral("Export to PDF"), QStringLiteral("Portable Document Format (*.PDF)| *.PDF"),
+             QStringLiteral("PDF"), &stelvan::exportPdf);
 }
 
 void PreviewWindow::exportText() {
   TextExportDialog dialog(ui_, this);
   if (IsBatchBilling) {
-    const QString proposed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../PatientBills/bill.txt"));
-    dialog.txtFileName->setText(settings_.getSetting(kBilling, QStringLiteral("Text Export File"), proposed).toString());
-    dialog.txtFieldDelimiter->setText(settings_.getSetting(kBilling, QStringLiteral("Text Export Delimiter"), QStringLiteral(" ")).toString());
-    dialog.txtPageDelimiter->setText(settings_.getSetting(kBilling, QStringLiteral("Text Export Page Delimiter"), QStringLiteral(" ")).toString());
-    dialog.chkSuppressBlank->setChecked(settings_.getSetting(kBilling, QStringLiteral("Text Export Suppress Blank"), false).toString() == QLatin1String("True"));
-    dialog.chkUnicaode->setChecked(settings_.getSetting(kBilling, QStringLiteral("Text Export Unicode"), false).toString() == QLatin1String("True"));
+    const QString proposed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../PatientBills/bill.txt"));
+    dialog.txtFileName->setText(
+        settings_.getSetting(kBilling, QStringLiteral("Text Export File"), proposed).toString());
+    dialog.txtFieldDelimiter->setText(
+        settings_.getSetting(kBilling, QStringLiteral("Text Export Delimiter"), QStringLiteral(" ")).toString());
+    dialog.txtPageDelimiter->setText(
+        settings_.getSetting(kBilling, QStringLiteral("Text Export Page Delimiter"), QStringLiteral(" ")).toString());
+    dialog.chkSuppressBlank->setChecked(
+        settings_.getSetting(kBilling, QStringLiteral("Text Export Suppress Blank"), false).toString() ==
+        QLatin1String("True"));
+    dialog.chkUnicaode->setChecked(
+        settings_.getSetting(kBilling, QStringLiteral("Text Export Unicode"), false).toString() ==
+        QLatin1String("True"));
   }
   ui_.execModal(dialog);
   if (dialog.cancelled) return;
@@ -289,7 +311,8 @@ void PreviewWindow::exportText() {
   if (!doc_ || doc_->pages.empty()) return;
   const TextExportOptions options{dialog.txtFieldDelimiter->text(), dialog.txtPageDelimiter->text(),
                                   dialog.chkUnicaode->isChecked(), dialog.chkSuppressBlank->isChecked()};
-  if (const Outcome e = stelvan::exportText(*doc_, file, options)) ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (const Outcome e = stelvan::exportText(*doc_, file, options))
+    ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 void PreviewWindow::printReport() {

@@ -3,8 +3,8 @@
 // at exact geometry, and exported to text, PDF, HTML, RTF and Excel. The
 // component creates it once and reuses it; the user's close only hides it.
 
-#include "report/ReportEngine.h"
 #include "preview/Exports.h"
+#include "report/ReportEngine.h"
 
 #include <QDialog>
 

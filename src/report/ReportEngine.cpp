@@ -46,10 +46,12 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
   const Length bottom = doc.pageHeight - report.marginBottom - report.pageFooterHeight;
   // The label itself is what must fit: a last row whose pitch overhangs the
   // bottom edge still prints, so a stock with a thin bottom margin keeps it.
-  const Length labelHeight = std::min(report.rtfMainLabel.height, pitch.units() > 0 ? pitch : report.rtfMainLabel.height);
+  const Length labelHeight =
+      std::min(report.rtfMainLabel.height, pitch.units() > 0 ? pitch : report.rtfMainLabel.height);
   int rows = 1;
   if (pitch.units() > 0)
-    while ((report.maxRowsPerPage <= 0 || rows < report.maxRowsPerPage) && top + pitch * rows + labelHeight <= bottom) ++rows;
+    while ((report.maxRowsPerPage <= 0 || rows < report.maxRowsPerPage) && top + pitch * rows + labelHeight <= bottom)
+      ++rows;
   doc.columns = columns;
   doc.rowsPerPage = rows;
   const int perPage = rows * columns;

@@ -36,7 +36,7 @@ struct ReportItem {
   int column = 0;  // column of the cell, from 0
   QString text;    // plain text, lines separated by "\n"
   bool isRtf = false;
-  int font = 0;    // index into ReportDocument::fonts
+  int font = 0;  // index into ReportDocument::fonts
 };
 
 struct ReportPage {
@@ -82,7 +82,7 @@ class Report {
 struct ReportRunOptions {
   Length pageWidth = Length::inches(8.5);
   Length pageHeight = Length::inches(11);
-  const std::atomic<bool>* stop = nullptr;  // set from elsewhere to end the run cleanly
+  const std::atomic<bool>* stop = nullptr;                 // set from elsewhere to end the run cleanly
   std::function<void(int instances, int pages)> progress;  // every 500 instances
 };
 

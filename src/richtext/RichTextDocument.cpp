@@ -12,9 +12,7 @@
 
 namespace stelvan {
 
-RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) {
-  doc_->setDocumentMargin(0);
-}
+RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) { doc_->setDocumentMargin(0); }
 RichTextDocument::~RichTextDocument() = default;
 
 QString RichTextDocument::plainText() const {
@@ -31,7 +29,8 @@ int RichTextDocument::length() const { return doc_->characterCount() - 1; }
 
 int RichTextDocument::find(const QString& text, int start, bool matchCase) {
   if (text.isEmpty() || start < 0) return -1;
-  const int at = static_cast<int>(plainText().indexOf(text, start, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
+  const int at =
+      static_cast<int>(plainText().indexOf(text, start, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
   if (at >= 0) {
     selStart_ = at;
     selLength_ = static_cast<int>(text.size());
@@ -59,7 +58,8 @@ void RichTextDocument::setSelText(const QString& text) {
   cursor.setPosition(selStart_ + selLength_, QTextCursor::KeepAnchor);
   cursor.beginEditBlock();
   cursor.removeSelectedText();
-  const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QLatin1Char('\r'));
+  const QStringList paragraphs =
+      QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QLatin1Char('\r'));
   for (qsizetype i = 0; i < paragraphs.size(); ++i) {
     if (i > 0) cursor.insertBlock(cursor.blockFormat(), format);
     QString piece = paragraphs[i];

@@ -15,8 +15,8 @@
 namespace stelvan {
 namespace {
 
-constexpr int kMaxDepth = 512;          // deeper nesting is treated as plain content of the last group
-constexpr long kMaxParam = 100000000;   // numbers beyond this are clamped
+constexpr int kMaxDepth = 512;         // deeper nesting is treated as plain content of the last group
+constexpr long kMaxParam = 100000000;  // numbers beyond this are clamped
 
 enum class Dest { Text, Skip, FontTable, ColorTable, FieldResult };
 
@@ -48,20 +48,34 @@ struct Font {
 
 int codePageOfCharset(int charset) {
   switch (charset) {
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 0;
+    case 128:
+      return 932;
+    case 129:
+      return 949;
+    case 134:
+      return 936;
+    case 136:
+      return 950;
+    case 161:
+      return 1253;
+    case 162:
+      return 1254;
+    case 163:
+      return 1258;
+    case 177:
+      return 1255;
+    case 178:
+      return 1256;
+    case 186:
+      return 1257;
+    case 204:
+      return 1251;
+    case 222:
+      return 874;
+    case 238:
+      return 1250;
+    default:
+      return 0;
   }
 }
 
@@ -97,8 +111,10 @@ class Reader {
     }
     flushBytes();
     // A closing \par ends the last paragraph; it does not open an empty one.
-    if (blockJustEnded_ && cursor_.block().length() <= 1 && doc_.blockCount() > 1) cursor_.deletePreviousChar();
-    else finishParagraph(false);
+    if (blockJustEnded_ && cursor_.block().length() <= 1 && doc_.blockCount() > 1)
+      cursor_.deletePreviousChar();
+    else
+      finishParagraph(false);
     return true;
   }
 
@@ -153,7 +169,9 @@ class Reader {
 
   void controlSymbol(char c) {
     switch (c) {
-      case '\\': case '{': case '}':
+      case '\\':
+      case '{':
+      case '}':
         addByte(c);
         break;
       case '\'': {
@@ -184,7 +202,8 @@ class Reader {
       case '_':
         addText(QString(QChar(0x2011)));
         break;
-      case '\r': case '\n':
+      case '\r':
+      case '\n':
         flushBytes();
         if (g().dest == Dest::Text || g().dest == Dest::FieldResult) finishParagraph(true);
         break;
@@ -235,9 +254,12 @@ class Reader {
   }
 
   void colorTableWord(const QByteArray& w, long n) {
-    if (w == "red") red_ = static_cast<int>(n);
-    else if (w == "green") green_ = static_cast<int>(n);
-    else if (w == "blue") blue_ = static_cast<int>(n);
+    if (w == "red")
+      red_ = static_cast<int>(n);
+    else if (w == "green")
+      green_ = static_cast<int>(n);
+    else if (w == "blue")
+      blue_ = static_cast<int>(n);
   }
 
   // A word that opens a destination; false when it is not one.
@@ -254,12 +276,23 @@ class Reader {
       red_ = green_ = blue_ = -1;
       return true;
     }
-    static const char* const skipped[] = {"stylesheet", "info", "pict", "object", "header", "footer", "headerl",
-                                          "headerr", "headerf", "footerl", "footerr", "footerf", "footnote",
-                                          "fldinst", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-                                          "generator", "xmlnstbl", "themedata", "colorschememapping",
-                                          "latentstyles", "datastore", "mmathPr", "pgdsctbl", "nonshppict",
-                                          "bkmkstart", "bkmkend", "pntext", "pntxtb", "pntxta", "listtext"};
+    static const char* const skipped[] = {"stylesheet",   "info",
+                                          "pict",         "object",
+                                          "header",       "footer",
+                                          "headerl",      "headerr",
+                                          "headerf",      "footerl",
+                                          "footerr",      "footerf",
+                                          "footnote",     "fldinst",
+                                          "listtable",    "listoverridetable",
+                                          "revtbl",       "rsidtbl",
+                                          "generator",    "xmlnstbl",
+                                          "themedata",    "colorschememapping",
+                                          "latentstyles", "datastore",
+                                          "mmathPr",      "pgdsctbl",
+                                          "nonshppict",   "bkmkstart",
+                                          "bkmkend",      "pntext",
+                                          "pntxtb",       "pntxta",
+                                          "listtext"};
     for (const char* d : skipped)
       if (w == d) {
         setDest(Dest::Skip);
@@ -282,9 +315,12 @@ class Reader {
   bool specialCharacterWord(const QByteArray& w, long n) {
     CharState& c = g().chars;
     const int v = static_cast<int>(n);
-    if (w == "ansicpg") docCodePage_ = v;
-    else if (w == "deff") defaultFont_ = v;
-    else if (w == "uc") c.unicodeSkip = std::clamp(v, 0, 10);
+    if (w == "ansicpg")
+      docCodePage_ = v;
+    else if (w == "deff")
+      defaultFont_ = v;
+    else if (w == "uc")
+      c.unicodeSkip = std::clamp(v, 0, 10);
     else if (w == "u") {
       flushBytes();
       int code = v < 0 ? v + 65536 : v;
@@ -304,14 +340,22 @@ class Reader {
       addText(QString(QChar(0x2028)));
     } else if (w == "tab" || w == "cell") {
       addText(QStringLiteral("\t"));
-    } else if (w == "emdash") addText(QString(QChar(0x2014)));
-    else if (w == "endash") addText(QString(QChar(0x2013)));
-    else if (w == "bullet") addText(QString(QChar(0x2022)));
-    else if (w == "lquote") addText(QString(QChar(0x2018)));
-    else if (w == "rquote") addText(QString(QChar(0x2019)));
-    else if (w == "ldblquote") addText(QString(QChar(0x201C)));
-    else if (w == "rdblquote") addText(QString(QChar(0x201D)));
-    else return false;
+    } else if (w == "emdash")
+      addText(QString(QChar(0x2014)));
+    else if (w == "endash")
+      addText(QString(QChar(0x2013)));
+    else if (w == "bullet")
+      addText(QString(QChar(0x2022)));
+    else if (w == "lquote")
+      addText(QString(QChar(0x2018)));
+    else if (w == "rquote")
+      addText(QString(QChar(0x2019)));
+    else if (w == "ldblquote")
+      addText(QString(QChar(0x201C)));
+    else if (w == "rdblquote")
+      addText(QString(QChar(0x201D)));
+    else
+      return false;
     return true;
   }
 
@@ -322,49 +366,78 @@ class Reader {
       const int skip = c.unicodeSkip;
       c = CharState{};
       c.unicodeSkip = skip;
-    } else if (w == "b") c.bold = !has || n != 0;
-    else if (w == "i") c.italic = !has || n != 0;
-    else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth") c.underline = !has || n != 0;
-    else if (w == "ulnone") c.underline = false;
-    else if (w == "strike" || w == "striked") c.strike = !has || n != 0;
-    else if (w == "f") c.font = v;
-    else if (w == "fs") c.halfPoints = has && n > 0 ? std::clamp(v, 2, 3276) : 24;
-    else if (w == "cf") c.color = v;
-    else if (w == "highlight" || w == "cb" || w == "chcbpat") c.highlight = v;
-    else if (w == "super") c.vertical = 1;
-    else if (w == "sub") c.vertical = -1;
-    else if (w == "nosupersub") c.vertical = 0;
-    else return false;
+    } else if (w == "b")
+      c.bold = !has || n != 0;
+    else if (w == "i")
+      c.italic = !has || n != 0;
+    else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth")
+      c.underline = !has || n != 0;
+    else if (w == "ulnone")
+      c.underline = false;
+    else if (w == "strike" || w == "striked")
+      c.strike = !has || n != 0;
+    else if (w == "f")
+      c.font = v;
+    else if (w == "fs")
+      c.halfPoints = has && n > 0 ? std::clamp(v, 2, 3276) : 24;
+    else if (w == "cf")
+      c.color = v;
+    else if (w == "highlight" || w == "cb" || w == "chcbpat")
+      c.highlight = v;
+    else if (w == "super")
+      c.vertical = 1;
+    else if (w == "sub")
+      c.vertical = -1;
+    else if (w == "nosupersub")
+      c.vertical = 0;
+    else
+      return false;
     return true;
   }
 
   void paragraphFormatWord(const QByteArray& w, bool has, long n) {
     ParaState& p = g().para;
     const int v = static_cast<int>(n);
-    if (w == "pard") p = ParaState{};
-    else if (w == "ql") p.align = Qt::AlignLeft;
-    else if (w == "qc") p.align = Qt::AlignHCenter;
-    else if (w == "qr") p.align = Qt::AlignRight;
-    else if (w == "qj") p.align = Qt::AlignJustify;
-    else if (w == "li") p.left = std::clamp(v, -31680, 31680);
-    else if (w == "ri") p.right = std::clamp(v, -31680, 31680);
-    else if (w == "fi") p.first = std::clamp(v, -31680, 31680);
-    else if (w == "sb") p.before = std::clamp(v, 0, 31680);
-    else if (w == "sa") p.after = std::clamp(v, 0, 31680);
-    else if (w == "sl") p.line = std::clamp(v, -31680, 31680);
-    else if (w == "bin" && has && n > 0) pos_ = std::min<qsizetype>(in_.size(), pos_ + n);
+    if (w == "pard")
+      p = ParaState{};
+    else if (w == "ql")
+      p.align = Qt::AlignLeft;
+    else if (w == "qc")
+      p.align = Qt::AlignHCenter;
+    else if (w == "qr")
+      p.align = Qt::AlignRight;
+    else if (w == "qj")
+      p.align = Qt::AlignJustify;
+    else if (w == "li")
+      p.left = std::clamp(v, -31680, 31680);
+    else if (w == "ri")
+      p.right = std::clamp(v, -31680, 31680);
+    else if (w == "fi")
+      p.first = std::clamp(v, -31680, 31680);
+    else if (w == "sb")
+      p.before = std::clamp(v, 0, 31680);
+    else if (w == "sa")
+      p.after = std::clamp(v, 0, 31680);
+    else if (w == "sl")
+      p.line = std::clamp(v, -31680, 31680);
+    else if (w == "bin" && has && n > 0)
+      pos_ = std::min<qsizetype>(in_.size(), pos_ + n);
   }
 
   void addByte(char c) {
     const Dest d = g().dest;
     if (d == Dest::FontTable) {
-      if (c == ';') storeFont();
-      else fontName_.append(c);
+      if (c == ';')
+        storeFont();
+      else
+        fontName_.append(c);
       return;
     }
     if (d == Dest::ColorTable) {
       if (c == ';') {
-        colors_.push_back(red_ < 0 ? QColor() : QColor(std::clamp(red_, 0, 255), std::clamp(green_, 0, 255), std::clamp(blue_, 0, 255)));
+        colors_.push_back(
+            red_ < 0 ? QColor()
+                     : QColor(std::clamp(red_, 0, 255), std::clamp(green_, 0, 255), std::clamp(blue_, 0, 255)));
         red_ = green_ = blue_ = -1;
       }
       return;
@@ -404,7 +477,12 @@ class Reader {
       text = QString::fromUtf8(pendingBytes_);
     } else {
       QStringDecoder decoder(QByteArray("windows-") + QByteArray::number(cp));
-      if (!decoder.isValid()) decoder = QStringDecoder(cp == 932 ? "Shift_JIS" : cp == 936 ? "GBK" : cp == 950 ? "Big5" : cp == 949 ? "EUC-KR" : "windows-1252");
+      if (!decoder.isValid())
+        decoder = QStringDecoder(cp == 932   ? "Shift_JIS"
+                                 : cp == 936 ? "GBK"
+                                 : cp == 950 ? "Big5"
+                                 : cp == 949 ? "EUC-KR"
+                                             : "windows-1252");
       text = decoder.isValid() ? decoder.decode(pendingBytes_) : QString::fromLatin1(pendingBytes_);
     }
     pendingBytes_.clear();
@@ -427,10 +505,12 @@ class Reader {
     f.setFontItalic(c.italic);
     f.setFontUnderline(c.underline);
     f.setFontStrikeOut(c.strike);
-    if (c.color > 0 && c.color < static_cast<int>(colors_.size()) && colors_[c.color].isValid()) f.setForeground(colors_[c.color]);
+    if (c.color > 0 && c.color < static_cast<int>(colors_.size()) && colors_[c.color].isValid())
+      f.setForeground(colors_[c.color]);
     if (c.highlight > 0 && c.highlight < static_cast<int>(colors_.size()) && colors_[c.highlight].isValid())
       f.setBackground(colors_[c.highlight]);
-    if (c.vertical) f.setVerticalAlignment(c.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+    if (c.vertical)
+      f.setVerticalAlignment(c.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
     return f;
   }
 

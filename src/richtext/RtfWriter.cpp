@@ -84,10 +84,14 @@ QByteArray writeRtf(const QTextDocument& doc) {
     const QTextBlockFormat bf = b.blockFormat();
     body += "\\pard";
     const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter) body += "\\qc";
-    else if (a & Qt::AlignRight) body += "\\qr";
-    else if (a & Qt::AlignJustify) body += "\\qj";
-    else body += "\\ql";
+    if (a & Qt::AlignHCenter)
+      body += "\\qc";
+    else if (a & Qt::AlignRight)
+      body += "\\qr";
+    else if (a & Qt::AlignJustify)
+      body += "\\qj";
+    else
+      body += "\\ql";
     if (bf.leftMargin() != 0) body += "\\li" + QByteArray::number(twips(bf.leftMargin()));
     if (bf.rightMargin() != 0) body += "\\ri" + QByteArray::number(twips(bf.rightMargin()));
     if (bf.textIndent() != 0) body += "\\fi" + QByteArray::number(twips(bf.textIndent()));
@@ -113,7 +117,8 @@ QByteArray writeRtf(const QTextDocument& doc) {
       if (f.fontItalic()) fmt += "\\i";
       if (f.fontUnderline()) fmt += "\\ul";
       if (f.fontStrikeOut()) fmt += "\\strike";
-      if (f.hasProperty(QTextFormat::ForegroundBrush)) fmt += "\\cf" + QByteArray::number(indexOf(colors, f.foreground().color()));
+      if (f.hasProperty(QTextFormat::ForegroundBrush))
+        fmt += "\\cf" + QByteArray::number(indexOf(colors, f.foreground().color()));
       if (f.hasProperty(QTextFormat::BackgroundBrush)) {
         const int c = indexOf(colors, f.background().color());
         fmt += "\\highlight" + QByteArray::number(c) + "\\cb" + QByteArray::number(c);
@@ -134,8 +139,8 @@ QByteArray writeRtf(const QTextDocument& doc) {
   }
   out += "}\r\n{\\colortbl ;";
   for (size_t i = 1; i < colors.size(); ++i)
-    out += "\\red" + QByteArray::number(colors[i].red()) + "\\green" + QByteArray::number(colors[i].green()) + "\\blue" +
-           QByteArray::number(colors[i].blue()) + ';';
+    out += "\\red" + QByteArray::number(colors[i].red()) + "\\green" + QByteArray::number(colors[i].green()) +
+           "\\blue" + QByteArray::number(colors[i].blue()) + ';';
   out += "}\r\n";
   out += body;
   out += "\r\n\\par }\r\n";

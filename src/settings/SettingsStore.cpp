@@ -39,7 +39,8 @@ QString mapName(const QString& name, bool nested) {
     prefix = QStringLiteral("n");
   else if (prefixF.contains(name[0]))
     prefix = QStringLiteral("F");
-  QString out = Tools::replaceChars(name, nested ? QStringLiteral(" ,\\") : QStringLiteral(" ,\\/"), QStringLiteral("-"));
+  QString out =
+      Tools::replaceChars(name, nested ? QStringLiteral(" ,\\") : QStringLiteral(" ,\\/"), QStringLiteral("-"));
   out = Tools::removeChars(out, QStringLiteral("()?:!'#"));
   return prefix + out;
 }
@@ -71,9 +72,7 @@ QString elementText(const pugi::xml_node& node) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString fileTime(const QFileInfo& info) {
-  return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+QString fileTime(const QFileInfo& info) { return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 }  // namespace
 
@@ -86,15 +85,21 @@ SettingsStore::~SettingsStore() = default;
 QString SettingsStore::xmlReplace(const QString& inputText) { return mapName(inputText, false); }
 QString SettingsStore::xmlReplaceEx(const QString& inputText) { return mapName(inputText, true); }
 
-QString SettingsStore::fileName() const { return Tools::withTrailingSlash(appPath_) + appName_ + QStringLiteral(".xml"); }
+QString SettingsStore::fileName() const {
+  return Tools::withTrailingSlash(appPath_) + appName_ + QStringLiteral(".xml");
+}
 
 QString SettingsStore::valueText(const QVariant& value) {
   switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-    default: return value.toString();
+    case QMetaType::Float:
+      return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+      return value.toDate().toString(Qt::ISODate);
+    default:
+      return value.toString();
   }
 }
 
@@ -153,7 +158,8 @@ bool SettingsStore::readFileAsRequired() {
           const QByteArray before = bytes.left(offset);
           fresh->line = before.count('\n') + 1;
           fresh->linePos = offset - (before.lastIndexOf('\n') + 1) + 1;
-          fresh->reason = fresh->result ? QStringLiteral("No document element") : QString::fromUtf8(fresh->result.description());
+          fresh->reason =
+              fresh->result ? QStringLiteral("No document element") : QString::fromUtf8(fresh->result.description());
         }
       }
       doc_ = std::move(fresh);
@@ -196,8 +202,10 @@ void SettingsStore::ensureFile() {
   clearReadFlags();
   // Guard against a folder we cannot write: without the file a second read
   // would only find it missing again.
-  if (QFileInfo::exists(fileName())) readFileAsRequired();
-  else boundFile_ = fileName();
+  if (QFileInfo::exists(fileName()))
+    readFileAsRequired();
+  else
+    boundFile_ = fileName();
 }
 
 QVariant SettingsStore::get(const QString& section, const QString& key, const QVariant& defaultValue, Mapping mapping) {

@@ -64,7 +64,8 @@ bool savePlacement(const QWidget& form, const QString& section, SettingsStore& s
 bool restorePlacement(QWidget& form, const QString& section, SettingsStore& store) {
   try {
     const QString caption = form.windowTitle();
-    if (form.isMinimized()) applyState(form, readInt(store, section, caption + QStringLiteral("WindowState"), kMinimized));
+    if (form.isMinimized())
+      applyState(form, readInt(store, section, caption + QStringLiteral("WindowState"), kMinimized));
 
     const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);

@@ -33,9 +33,12 @@ bool startsWith(const QString& field, const QString& value) { return field.start
 int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int& lastFound, bool& newSearch) {
   const QString lower = templ.toLower();
   Mode mode = Mode::Prefix;
-  if (lower.contains(QLatin1String(" and "))) mode = Mode::All;
-  else if (lower.contains(QLatin1String(" or "))) mode = Mode::Any;
-  else if (lower.contains(QLatin1String(" in "))) mode = Mode::Contains;
+  if (lower.contains(QLatin1String(" and ")))
+    mode = Mode::All;
+  else if (lower.contains(QLatin1String(" or ")))
+    mode = Mode::Any;
+  else if (lower.contains(QLatin1String(" in ")))
+    mode = Mode::Contains;
   auto [field1, field2] = parseFindCondition(templ);
 
   QString value1, value2;
@@ -82,9 +85,15 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
       const QString f2 = column2 < 0 ? QString() : grid.fieldText(record, column2);
       bool match = false;
       switch (mode) {
-        case Mode::Prefix: match = startsWith(f1, value1); break;
-        case Mode::Contains: match = f1.contains(value1, Qt::CaseInsensitive); break;
-        case Mode::All: match = startsWith(f1, value1) && startsWith(f2, value2); break;
+        case Mode::Prefix:
+          match = startsWith(f1, value1);
+          break;
+        case Mode::Contains:
+          match = f1.contains(value1, Qt::CaseInsensitive);
+          break;
+        case Mode::All:
+          match = startsWith(f1, value1) && startsWith(f2, value2);
+          break;
         case Mode::Any:
           match = value2.isEmpty() ? startsWith(f1, value1) || startsWith(f2, value1)
                                    : startsWith(f1, value1) || startsWith(f2, value2);

@@ -14,10 +14,14 @@ using namespace view;
 
 RecordGrid* Stelvan::Impl::gridOf(ListKind kind) const {
   switch (kind) {
-    case ListKind::Patients: return view->grdPatient;
-    case ListKind::Carriers: return view->grdCarriers;
-    case ListKind::Referrals: return view->grdReferrals;
-    default: return nullptr;
+    case ListKind::Patients:
+      return view->grdPatient;
+    case ListKind::Carriers:
+      return view->grdCarriers;
+    case ListKind::Referrals:
+      return view->grdReferrals;
+    default:
+      return nullptr;
   }
 }
 
@@ -42,7 +46,8 @@ void Stelvan::Impl::loadSelectedLayout() {
       loadGridLayout(slot);
     } else if (reasonForUpdate != 0) {
       // The grid keeps the rows it showed; the next refresh tries again.
-      if (const Outcome failed = grid->refresh()) qCWarning(lcStelvan, "grid not refreshed: %s", qPrintable(failed->reason));
+      if (const Outcome failed = grid->refresh())
+        qCWarning(lcStelvan, "grid not refreshed: %s", qPrintable(failed->reason));
     }
     layoutSnapshot[static_cast<size_t>(slot)] = grid->layoutText();
   }
@@ -67,8 +72,10 @@ void Stelvan::Impl::loadGridLayout(int slot) {
     Failure factoryError;
     layout = readGridLayout(appPath + QStringLiteral("/defaults/") + name, &factoryError);
     tell(QStringLiteral("The grid layout could not be read") +
-         (layout ? QStringLiteral(", so the standard layout is shown instead.") : QStringLiteral(", nor the standard one.")) +
-         QStringLiteral("\r\n\r\n") + error.message() + (layout ? QString() : QStringLiteral("\r\n") + factoryError.message()));
+         (layout ? QStringLiteral(", so the standard layout is shown instead.")
+                 : QStringLiteral(", nor the standard one.")) +
+         QStringLiteral("\r\n\r\n") + error.message() +
+         (layout ? QString() : QStringLiteral("\r\n") + factoryError.message()));
     if (!layout) return;
   }
   if (const auto failed = grid->loadLayout(*layout, connection))

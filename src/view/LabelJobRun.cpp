@@ -1,12 +1,12 @@
 #include "view/StelvanPrivate.h"
 
 #include "core/Tools.h"
+#include "grid/RecordGrid.h"
 #include "labels/LabelQueries.h"
 #include "labels/LabelReport.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
 #include "preview/PrinterMargins.h"
-#include "grid/RecordGrid.h"
 #include "report/ReportRenderer.h"
 #include "view/GridLabelSource.h"
 
@@ -29,7 +29,8 @@ void Stelvan::Impl::measurePrinterMargins() {
     const PrinterMargins g = stelvan::measurePrinterMargins(printer);
     printerArea = PrinterArea{g.printableWidth * 1440, g.left * 1440, g.top * 1440, g.right * 1440, g.bottom * 1440};
   } catch (const std::exception& e) {
-    reporter.reportError(QStringLiteral("Stelvans"), QStringLiteral("GetPrinterInfo"), errorText(0, QString::fromLocal8Bit(e.what())));
+    reporter.reportError(QStringLiteral("Stelvans"), QStringLiteral("GetPrinterInfo"),
+                         errorText(0, QString::fromLocal8Bit(e.what())));
   }
 }
 
@@ -69,7 +70,8 @@ void Stelvan::Impl::processLabels() {
     }
     preview->AppName = appName;
     preview->SectionName = kSection;
-    if (auto* hostWindow = qobject_cast<QWidget*>(host.data()); hostWindow && preview->windowState() == Qt::WindowNoState)
+    if (auto* hostWindow = qobject_cast<QWidget*>(host.data());
+        hostWindow && preview->windowState() == Qt::WindowNoState)
       preview->setGeometry(hostWindow->geometry());
     if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
     preview->setWindowTitle(QStringLiteral("Labels"));

@@ -24,8 +24,8 @@ void Stelvan::Impl::listKindChanged() {
   applyCustomState();
   currentKind = kind;
   ignoringFailure("listKindChanged", [&] {
-    const QString path = settings->getSetting(kLayoutSection, QStringLiteral("CustomLabel_") + number, templatePath(kind))
-                             .toString();
+    const QString path =
+        settings->getSetting(kLayoutSection, QStringLiteral("CustomLabel_") + number, templatePath(kind)).toString();
     view->txtCustom->setText(path);
     setCustomBold(false);
     const auto use = toInt(settings->getSetting(kLayoutSection, QStringLiteral("UseCustomLabel_") + number, 0));
@@ -66,8 +66,8 @@ void Stelvan::Impl::applyCustomState() {
   for (QWidget* w : {static_cast<QWidget*>(v.txtCustom), static_cast<QWidget*>(v.cmdEditTemplate),
                      static_cast<QWidget*>(v.cmdBrowseForTemplate), static_cast<QWidget*>(v.cmdResetCustom)})
     w->setEnabled(custom);
-  for (QCheckBox* box : {v.chkPrintPhoneNumber, v.chkPrintAccountNumber, v.chkPrintMnemonic, v.chkLastNameFirst,
-                         v.chkExcludeAddress})
+  for (QCheckBox* box :
+       {v.chkPrintPhoneNumber, v.chkPrintAccountNumber, v.chkPrintMnemonic, v.chkLastNameFirst, v.chkExcludeAddress})
     box->setEnabled(!custom);
 }
 

@@ -24,13 +24,15 @@ const std::array<QString, 5> kFindTemplates = {
 void Stelvan::Impl::findNow(int slot) {
   QLineEdit* box = findBoxes()[static_cast<size_t>(slot)];
   if (box->text().isEmpty()) return;
-  const QString templ = slot == 0   ? kFindTemplates[static_cast<size_t>(std::clamp(view->cboFindMethod->currentIndex(), 0, 4))]
+  const QString templ = slot == 0
+                            ? kFindTemplates[static_cast<size_t>(std::clamp(view->cboFindMethod->currentIndex(), 0, 4))]
                         : slot == 1 ? QStringLiteral("corpname like string")
                                     : QStringLiteral("ref_first like string and ref_last like string");
   {
     BusyPointer busy(*ui);
     ignoringFailure("findNow", [&] {
-      findInGrid(*gridInSlot(slot), templ, box->text(), lastFound[static_cast<size_t>(slot)], newSearch[static_cast<size_t>(slot)]);
+      findInGrid(*gridInSlot(slot), templ, box->text(), lastFound[static_cast<size_t>(slot)],
+                 newSearch[static_cast<size_t>(slot)]);
     });
   }
   findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Next"));

@@ -67,7 +67,9 @@ void Stelvan::Impl::restoreOptions() {
   check(QStringLiteral("PrintDOB"), v.chkPrintDOB);
   check(QStringLiteral("WithinYears"), v.chkWithinYears);
   check(QStringLiteral("ClearRecallDate"), v.chkClearDate);
-  ignoringFailure("restoreOptions", [&] { labelFont.name = s.getSetting(kSection, QStringLiteral("LabelFontName"), QStringLiteral("Arial")).toString(); });
+  ignoringFailure("restoreOptions", [&] {
+    labelFont.name = s.getSetting(kSection, QStringLiteral("LabelFontName"), QStringLiteral("Arial")).toString();
+  });
   ignoringFailure("restoreOptions", [&] {
     bool ok = false;
     const double size = s.getSetting(kSection, QStringLiteral("LabelFontSize"), 10).toString().toDouble(&ok);
@@ -90,7 +92,9 @@ void Stelvan::Impl::saveOptions() {
   SettingsStore& s = *settings;
   // One write for the whole set, so a failure part-way never leaves half the options.
   s.setEnableSave(false);
-  auto save = [&](const QString& key, const QVariant& value) { ignoringFailure("saveOptions", [&] { s.saveSetting(kSection, key, value); }); };
+  auto save = [&](const QString& key, const QVariant& value) {
+    ignoringFailure("saveOptions", [&] { s.saveSetting(kSection, key, value); });
+  };
   auto tick = [](const QCheckBox* box) { return box->isChecked() ? 1 : 0; };
   save(QStringLiteral("LabelType"), v.cboLabelType->currentIndex());
   save(QStringLiteral("LabelSize"), v.cboLabelSize->currentIndex());

@@ -33,10 +33,14 @@ namespace view {
 
 std::optional<int> gridSlot(ListKind kind) {
   switch (kind) {
-    case ListKind::Patients: return 0;
-    case ListKind::Carriers: return 1;
-    case ListKind::Referrals: return 2;
-    default: return std::nullopt;
+    case ListKind::Patients:
+      return 0;
+    case ListKind::Carriers:
+      return 1;
+    case ListKind::Referrals:
+      return 2;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -73,7 +77,8 @@ namespace {
 QString defaultSettingsFolder() {
   const QString beside = QDir::cleanPath(Tools::componentFolder() + QStringLiteral("/.."));
   if (QFileInfo(beside).isWritable()) return beside;
-  const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan");
+  const QString own =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan");
   QDir().mkpath(own);
   return own;
 }
@@ -89,8 +94,9 @@ Stelvan::Stelvan(QWidget* parent) : Stelvan(parent, Services{}) {}
 
 Stelvan::Stelvan(QWidget* parent, Services services)
     : QWidget(parent),
-      d(std::make_unique<Impl>(this, services.ui ? std::move(services.ui) : std::make_unique<QtUserInterface>(this),
-                               services.launcher ? std::move(services.launcher) : std::make_unique<DesktopLauncher>())) {
+      d(std::make_unique<Impl>(
+          this, services.ui ? std::move(services.ui) : std::make_unique<QtUserInterface>(this),
+          services.launcher ? std::move(services.launcher) : std::make_unique<DesktopLauncher>())) {
   const QString& settingsFolder = services.settingsFolder;
   setObjectName(QStringLiteral("Stelvan"));
   d->trace(QStringLiteral("UserControl_Initialize"));
@@ -219,14 +225,19 @@ bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
     const bool up = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp;
     const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
     if (up || down) {
-      if (watched == d->view->txtStartRow) d->step(d->view->txtStartRow, up, d->numDown);
-      else if (watched == d->view->txtStartCol) d->step(d->view->txtStartCol, up, d->numAcross);
-      else if (watched == d->view->txtCopies) d->step(d->view->txtCopies, up, d->numAcross);
-      else return QWidget::eventFilter(watched, event);
+      if (watched == d->view->txtStartRow)
+        d->step(d->view->txtStartRow, up, d->numDown);
+      else if (watched == d->view->txtStartCol)
+        d->step(d->view->txtStartCol, up, d->numAcross);
+      else if (watched == d->view->txtCopies)
+        d->step(d->view->txtCopies, up, d->numAcross);
+      else
+        return QWidget::eventFilter(watched, event);
       return true;
     }
   } else if (event->type() == QEvent::FocusIn) {
-    if (auto* box = qobject_cast<QLineEdit*>(watched)) QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    if (auto* box = qobject_cast<QLineEdit*>(watched))
+      QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -287,8 +298,10 @@ void Stelvan::Impl::wire() {
       newSearch[static_cast<size_t>(slot)] = true;
       findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Now"));
     });
-    QObject::connect(findButtons()[static_cast<size_t>(slot)], &QPushButton::clicked, q, [this, slot] { findNow(slot); });
-    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::returnPressed, q, [this, slot] { findNow(slot); });
+    QObject::connect(findButtons()[static_cast<size_t>(slot)], &QPushButton::clicked, q,
+                     [this, slot] { findNow(slot); });
+    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::returnPressed, q,
+                     [this, slot] { findNow(slot); });
   }
   QObject::connect(v.cmdSelectAllPatients, &QPushButton::clicked, q, [this] { selectAll(view->grdPatient); });
   QObject::connect(v.cmdSelectAllCarriers, &QPushButton::clicked, q, [this] { selectAll(view->grdCarriers); });
@@ -341,10 +354,17 @@ void Stelvan::Impl::wire() {
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
     QLineEdit* box = nullptr;
     switch (shownKind()) {
-      case ListKind::Patients: box = view->txtFindBy; break;
-      case ListKind::Carriers: box = view->txtFindByCarrier; break;
-      case ListKind::Referrals: box = view->txtFindByReferralName; break;
-      default: break;
+      case ListKind::Patients:
+        box = view->txtFindBy;
+        break;
+      case ListKind::Carriers:
+        box = view->txtFindByCarrier;
+        break;
+      case ListKind::Referrals:
+        box = view->txtFindByReferralName;
+        break;
+      default:
+        break;
     }
     if (box && box->isVisible()) box->setFocus();
   });
@@ -393,7 +413,6 @@ void Stelvan::Impl::step(QLineEdit* box, bool up, int bound) {
   if (notNumber) showBalloon(QStringLiteral("Value must be formatted as a number!"));
   box->setText(result);
 }
-
 
 void Stelvan::Impl::showBalloon(const QString& text) {
   BalloonRequest r;

@@ -53,8 +53,9 @@ inline constexpr std::array<int, kListKindCount> kHelpContext = {520, 530, 540, 
 
 // The three grids by slot: 0 patients, 1 carriers, 2 referral sources.
 inline constexpr int kGridSlots = 3;
-inline const std::array<QString, kGridSlots> kLayoutFiles = {
-    QStringLiteral("TPatientLabels.lyt"), QStringLiteral("TInsCarrierLabels.lyt"), QStringLiteral("TRefSourcesLabels.lyt")};
+inline const std::array<QString, kGridSlots> kLayoutFiles = {QStringLiteral("TPatientLabels.lyt"),
+                                                             QStringLiteral("TInsCarrierLabels.lyt"),
+                                                             QStringLiteral("TRefSourcesLabels.lyt")};
 // The grid slot of a list kind; empty for the date lists.
 std::optional<int> gridSlot(ListKind kind);
 

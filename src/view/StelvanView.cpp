@@ -291,11 +291,16 @@ StelvanView::StelvanView(QWidget* owner) {
 
 QGroupBox* StelvanView::panel(ListKind kind) const {
   switch (kind) {
-    case ListKind::Patients: return fraPatients;
-    case ListKind::Birthday: return fraBirthday;
-    case ListKind::Recall: return fraRecall;
-    case ListKind::Carriers: return fraInsurance;
-    case ListKind::Referrals: return fraReferral;
+    case ListKind::Patients:
+      return fraPatients;
+    case ListKind::Birthday:
+      return fraBirthday;
+    case ListKind::Recall:
+      return fraRecall;
+    case ListKind::Carriers:
+      return fraInsurance;
+    case ListKind::Referrals:
+      return fraReferral;
   }
   return fraPatients;
 }

@@ -1,8 +1,8 @@
 // The batch tool as scripts call it: arguments, messages and exit codes.
 
+#include "database/Recordset.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/PracticeSchema.h"
-#include "database/Recordset.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>
@@ -22,10 +22,13 @@ struct Batch : ::testing::Test {
     {
       QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-test"));
       createPracticeSchema(db);
-      const QList<QVariantList> rows = {{1, "Adams", "Ann", "1970-03-09"}, {2, "Baker", "Bob", "1980-04-01"}, {3, "Clark", "Cy", "1990-03-30"}};
+      const QList<QVariantList> rows = {
+          {1, "Adams", "Ann", "1970-03-09"}, {2, "Baker", "Bob", "1980-04-01"}, {3, "Clark", "Cy", "1990-03-30"}};
       for (const QVariantList& r : rows)
-        Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay) VALUES (?,?,?,?)"), r});
-      Recordset::execute(db, {QStringLiteral("INSERT INTO InsIdent (InsNum, CorpName, Mnem) VALUES (7, 'Aetna', 'AETNA')"), {}});
+        Recordset::execute(
+            db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay) VALUES (?,?,?,?)"), r});
+      Recordset::execute(
+          db, {QStringLiteral("INSERT INTO InsIdent (InsNum, CorpName, Mnem) VALUES (7, 'Aetna', 'AETNA')"), {}});
       db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("batch-test"));
@@ -43,7 +46,8 @@ struct Batch : ::testing::Test {
     p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), args);
     p.waitForFinished(60000);
     Run r{p.exitCode(), QString::fromUtf8(p.readAllStandardError()), {}};
-    for (const QString& l : QString::fromUtf8(TempFolder::read(out)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) r.lines << l;
+    for (const QString& l : QString::fromUtf8(TempFolder::read(out)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+      r.lines << l;
     return r;
   }
 };
@@ -78,9 +82,10 @@ TEST_F(Batch, RefusesWhatTheViewWouldRefuse) {
 }
 
 TEST_F(Batch, UsageErrorsExitTwo) {
-  for (const QStringList& args : {QStringList{"--kind", "everyone", "--all"}, QStringList{"--kind", "patients"},
-                                  QStringList{"--kind", "birthday"}, QStringList{"--kind", "patients", "--all", "--copies", "x"},
-                                  QStringList{"--kind", "patients", "--all", "--out", "labels.doc"}}) {
+  for (const QStringList& args :
+       {QStringList{"--kind", "everyone", "--all"}, QStringList{"--kind", "patients"},
+        QStringList{"--kind", "birthday"}, QStringList{"--kind", "patients", "--all", "--copies", "x"},
+        QStringList{"--kind", "patients", "--all", "--out", "labels.doc"}}) {
     const Run r = run(args);
     EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();

@@ -25,10 +25,11 @@ TEST(AtomicFile, AnInterruptedWriteLeavesThePreviousFile) {
     return false;
   });
   EXPECT_FALSE(ok);
-  EXPECT_THROW(writeFileAtomically(path, [](QIODevice& out) -> bool {
-                 out.write("<Da");
-                 throw std::runtime_error("disk gone");
-               }),
+  EXPECT_THROW(writeFileAtomically(path,
+                                   [](QIODevice& out) -> bool {
+                                     out.write("<Da");
+                                     throw std::runtime_error("disk gone");
+                                   }),
                std::runtime_error);
   EXPECT_EQ(TempFolder::read(path), QByteArray("<Data><a>1</a></Data>"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.xml")});  // no temporary left behind

@@ -29,12 +29,9 @@ TEST(ErrorReporter, TraceTextJoinsWhatIsGiven) {
   };
   const QString none;
   const Case cases[] = {
-      {"Stelvan", none, none, "Stelvan"},
-      {"Stelvan", "Display", none, "Stelvan/Display"},
-      {none, "Display", none, "Display"},
-      {"Tools", "Shell", "File:  x", "Tools/Shell:  File:  x"},
-      {"Tools", none, "note", "Tools/note"},
-      {none, none, "just this", "just this"},
+      {"Stelvan", none, none, "Stelvan"},    {"Stelvan", "Display", none, "Stelvan/Display"},
+      {none, "Display", none, "Display"},    {"Tools", "Shell", "File:  x", "Tools/Shell:  File:  x"},
+      {"Tools", none, "note", "Tools/note"}, {none, none, "just this", "just this"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ErrorReporter::traceText(c.object, c.procedure, c.message), c.expected) << c.expected.toStdString();
@@ -55,7 +52,8 @@ TEST(ErrorReporter, ErrorsReachTheLogEvenWithTracingOff) {
   Reporter r;
   r.reporter.setDebugLogFile(r.log());
   r.reporter.debugTrace(QStringLiteral("Stelvan"), QStringLiteral("Display"));
-  r.reporter.reportError(QStringLiteral("Stelvan"), QStringLiteral("ProcessLabels"), QStringLiteral("boom"), QVariant(false));
+  r.reporter.reportError(QStringLiteral("Stelvan"), QStringLiteral("ProcessLabels"), QStringLiteral("boom"),
+                         QVariant(false));
   const QStringList lines = r.lines();
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tStelvan/ProcessLabels:  boom")));
@@ -65,7 +63,8 @@ TEST(ErrorReporter, ErrorsReachTheLogEvenWithTracingOff) {
 
 TEST(ErrorReporter, ShowFlagMustBeBooleanTrue) {
   Reporter r;
-  r.reporter.reportError(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QVariant(QStringLiteral("True")));
+  r.reporter.reportError(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                         QVariant(QStringLiteral("True")));
   r.reporter.reportError(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QVariant(1));
   EXPECT_TRUE(r.ui.messages.isEmpty());
   r.reporter.reportError(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QVariant(true));

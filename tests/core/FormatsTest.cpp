@@ -9,10 +9,10 @@
 using namespace stelvan;
 
 namespace {
-struct CLocale : ::testing::Test {
+struct PosixLocale : ::testing::Test {
   void SetUp() override { QLocale::setDefault(QLocale::c()); }
 };
-using Formats = CLocale;
+using Formats = PosixLocale;
 }  // namespace
 
 TEST_F(Formats, Amounts) {
@@ -46,8 +46,7 @@ TEST_F(Formats, TextFormatsTable) {
       {Tools::formatSSN, "123456789", "123-45-6789"},
       {Tools::formatSSN, "12345678", "12345678"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.format(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+  for (const Case& c : cases) EXPECT_EQ(c.format(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
 }
 
 TEST_F(Formats, TryParseDouble) {
@@ -64,7 +63,8 @@ TEST_F(Formats, DaysInMonth) {
   struct Case {
     int month, year, days;
   };
-  const Case cases[] = {{1, 2023, 31}, {4, 2023, 30}, {2, 2000, 29}, {2, 2024, 29}, {2, 1900, 28}, {2, 2023, 28}, {13, 2023, 0}};
+  const Case cases[] = {{1, 2023, 31}, {4, 2023, 30}, {2, 2000, 29}, {2, 2024, 29},
+                        {2, 1900, 28}, {2, 2023, 28}, {13, 2023, 0}};
   for (const Case& c : cases) {
     int m = c.month, y = c.year;
     EXPECT_EQ(Tools::daysInMonth(m, y), c.days) << c.month << "/" << c.year;

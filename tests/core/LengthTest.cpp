@@ -11,13 +11,15 @@ TEST(Length, InchTextParsesExactly) {
     const char* text;
     double twips;
   };
-  const Case cases[] = {{"2.625", 3780}, {"0.1875", 270}, {"1", 1440}, {"0.15625", 225}, {"0.7874", 1133.856}, {" 11 ", 15840}};
+  const Case cases[] = {{"2.625", 3780},  {"0.1875", 270},      {"1", 1440},
+                        {"0.15625", 225}, {"0.7874", 1133.856}, {" 11 ", 15840}};
   for (const Case& c : cases) {
     const auto l = Length::parseInches(QString::fromLatin1(c.text));
     ASSERT_TRUE(l) << c.text;
     EXPECT_DOUBLE_EQ(l->toTwips(), c.twips) << c.text;
   }
-  for (const char* bad : {"", "abc", "1.2.3", "2,5", "."}) EXPECT_FALSE(Length::parseInches(QString::fromLatin1(bad))) << bad;
+  for (const char* bad : {"", "abc", "1.2.3", "2,5", "."})
+    EXPECT_FALSE(Length::parseInches(QString::fromLatin1(bad))) << bad;
 }
 
 TEST(Length, PositionsByMultiplicationDoNotDrift) {

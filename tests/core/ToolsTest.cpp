@@ -1,8 +1,8 @@
 #include "core/Tools.h"
 
-#include "support/TempFolder.h"
 #include "core/ErrorReporter.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,8 @@ TEST(Tools, PathPieces) {
 TEST(Tools, CharacterLists) {
   EXPECT_EQ(Tools::removeChars(QStringLiteral("(800) 555-1234"), QStringLiteral("()- ")), QStringLiteral("8005551234"));
   EXPECT_EQ(Tools::removeChars(QStringLiteral("aAa"), QStringLiteral("a")), QStringLiteral("A"));
-  EXPECT_EQ(Tools::replaceChars(QStringLiteral("a b,c"), QStringLiteral(" ,"), QStringLiteral("-")), QStringLiteral("a-b-c"));
+  EXPECT_EQ(Tools::replaceChars(QStringLiteral("a b,c"), QStringLiteral(" ,"), QStringLiteral("-")),
+            QStringLiteral("a-b-c"));
   EXPECT_EQ(Tools::replaceChars(QString(), QStringLiteral(" "), QStringLiteral("-")), QString());
 }
 
@@ -59,7 +60,8 @@ TEST(Tools, CopyFileListOverwritesReadOnlyTargets) {
   dir.write(QStringLiteral("defaults/b.lyt"), "new b");
   const QString target = dir.write(QStringLiteral("etc/a.lyt"), "old a");
   ASSERT_TRUE(Tools::setAttributes(target, Tools::kAttrReadOnly));
-  Tools::copyFileList(dir.file(QStringLiteral("defaults/")), dir.file(QStringLiteral("etc/")), QStringLiteral("a.lyt;b.lyt"));
+  Tools::copyFileList(dir.file(QStringLiteral("defaults/")), dir.file(QStringLiteral("etc/")),
+                      QStringLiteral("a.lyt;b.lyt"));
   EXPECT_EQ(TempFolder::read(target), QByteArray("new a"));
   EXPECT_EQ(TempFolder::read(dir.file(QStringLiteral("etc/b.lyt"))), QByteArray("new b"));
   EXPECT_TRUE(QFile::permissions(target) & QFile::WriteOwner);
@@ -83,7 +85,8 @@ struct RecordingLauncher : Launcher {
     return documentOpens;
   }
   bool startProgram(const QString& program, const QStringList& arguments, const QString& folder) override {
-    calls << QStringLiteral("start|") + program + QLatin1Char('|') + arguments.join(QLatin1Char(',')) + QLatin1Char('|') + folder;
+    calls << QStringLiteral("start|") + program + QLatin1Char('|') + arguments.join(QLatin1Char(',')) +
+                 QLatin1Char('|') + folder;
     return programStarts;
   }
 };
@@ -96,7 +99,8 @@ TEST(Tools, ShellSplitsTheCommandLine) {
   };
   const QString cwd = QDir::currentPath();
   const Case cases[] = {
-      {"\"/home/doc/My Templates/Patient Labels.rtf\"", "open|/home/doc/My Templates/Patient Labels.rtf||/home/doc/My Templates"},
+      {"\"/home/doc/My Templates/Patient Labels.rtf\"",
+       "open|/home/doc/My Templates/Patient Labels.rtf||/home/doc/My Templates"},
       {"\"/opt/x.rtf\"  -p 2", "open|/opt/x.rtf|-p 2|/opt"},
       {"/x.rtf", "open|/x.rtf||/"},
       {"notes.txt", "open|notes.txt||CWD"},
@@ -114,7 +118,9 @@ TEST(Tools, ShellStartsAProgramWithAnArgumentListWhenNoDocumentOpens) {
   launcher.documentOpens = false;
   stelvan::testing::ScriptedUserInterface ui;
   ErrorReporter trace(ui);
-  EXPECT_EQ(Tools::shell(QStringLiteral("/usr/bin/editor \"a b.rtf\"; rm -rf x"), 1, QStringLiteral("/tmp"), launcher, &trace), 42);
+  EXPECT_EQ(Tools::shell(QStringLiteral("/usr/bin/editor \"a b.rtf\"; rm -rf x"), 1, QStringLiteral("/tmp"), launcher,
+                         &trace),
+            42);
   ASSERT_EQ(launcher.calls.size(), 2);
   EXPECT_EQ(launcher.calls[1], QStringLiteral("start|/usr/bin/editor|a b.rtf;,rm,-rf,x|/tmp"));
   launcher.programStarts = false;

@@ -15,7 +15,8 @@ TEST_P(RecordsetOn, ReadsFieldsTypedAndByBookmark) {
   ASSERT_TRUE(p.ok()) << p.error().toStdString();
   const QStringList cols = {"PtNum", "LastNam", "FirstNam", "BirthDay", "Autobill", "Refnum"};
   p.insert("Identfil", cols, {1, "  O'Brien ", QVariant(QMetaType(QMetaType::QString)), QDate(1975, 3, 31), true, 12});
-  p.insert("Identfil", cols, {2, "Núñez", "Inés", QVariant(QMetaType(QMetaType::QDate)), false, QVariant(QMetaType(QMetaType::Int))});
+  p.insert("Identfil", cols,
+           {2, "Núñez", "Inés", QVariant(QMetaType(QMetaType::QDate)), false, QVariant(QMetaType(QMetaType::Int))});
 
   Recordset rs = p.open({QStringLiteral("SELECT * FROM Identfil ORDER BY PtNum"), {}});
   ASSERT_EQ(rs.recordCount(), 2);

@@ -1,16 +1,16 @@
 // The record grid, finding records in it, and its option dialogs.
 
-#include "practice/PracticeSchema.h"
-#include "grid/RecordGrid.h"
-#include "view/FindRecords.h"
 #include "grid/GridDialogs.h"
+#include "grid/RecordGrid.h"
+#include "practice/PracticeSchema.h"
 #include "support/ScriptedUserInterface.h"
+#include "view/FindRecords.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -31,13 +31,20 @@ struct Grid : ::testing::Test {
     db.setDatabaseName(QStringLiteral(":memory:"));
     ASSERT_TRUE(db.open());
     createPracticeSchema(db);
-    const QList<QVariantList> rows = {
-        {1, "Smithers", "Ann", "NV", "(555) 100-2000", "7025550000"}, {2, "Adams", "John", "CA", "7025551111", "5551234"},
-        {3, "Smith", "John", "NV", "702-555-3333", ""},              {4, "smith", "Joanne", "CA", "", "555-9999"},
-        {5, "Jones", "John Q", "NV", "5550001111", ""}};
+    const QList<QVariantList> rows = {{1, "Smithers", "Ann", "NV", "(555) 100-2000", "7025550000"},
+                                      {2, "Adams", "John", "CA", "7025551111", "5551234"},
+                                      {3, "Smith", "John", "NV", "702-555-3333", ""},
+                                      {4, "smith", "Joanne", "CA", "", "555-9999"},
+                                      {5, "Jones", "John Q", "NV", "5550001111", ""}};
     for (const QVariantList& r : rows)
-      Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, State, HomPhone, BusPhone) VALUES (?,?,?,?,?,?)"), r});
-    Recordset::execute(db, {QStringLiteral("INSERT INTO Ref (RefNum, Ref_Last, Ref_First) VALUES (1, 'Smithson', 'Joe'), (2, 'Smith', 'Bob')"), {}});
+      Recordset::execute(
+          db, {QStringLiteral(
+                   "INSERT INTO Identfil (PtNum, LastNam, FirstNam, State, HomPhone, BusPhone) VALUES (?,?,?,?,?,?)"),
+               r});
+    Recordset::execute(
+        db, {QStringLiteral(
+                 "INSERT INTO Ref (RefNum, Ref_Last, Ref_First) VALUES (1, 'Smithson', 'Joe'), (2, 'Smith', 'Bob')"),
+             {}});
     GridLayout l;
     l.recordSource = QStringLiteral("SELECT PtNum, LastNam, FirstNam, State, HomPhone, BusPhone FROM Identfil");
     for (const char* f : {"PtNum", "LastNam", "FirstNam", "State", "HomPhone", "BusPhone"}) l.columns.push_back({f, f});
@@ -61,7 +68,8 @@ TEST(FindCondition, BothTemplateForms) {
             std::make_pair(QString("firstnam"), QString("lastnam")));
   EXPECT_EQ(parseFindCondition(QStringLiteral("[Last Name] like string and [First Name] like string")),
             std::make_pair(QString("Last Name"), QString("First Name")));
-  EXPECT_EQ(parseFindCondition(QStringLiteral("[Corp Name] like string")), std::make_pair(QString("Corp Name"), QString()));
+  EXPECT_EQ(parseFindCondition(QStringLiteral("[Corp Name] like string")),
+            std::make_pair(QString("Corp Name"), QString()));
 }
 
 TEST_F(Grid, FindsByNameNumberAndPhone) {
@@ -135,7 +143,8 @@ TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
   grid.selAdd(4);
   EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3}));
   // A click in the view adds to the end.
-  grid.view()->selectionModel()->select(grid.view()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  grid.view()->selectionModel()->select(grid.view()->model()->index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
   EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3, 1}));
   changes.clear();
   grid.selectAllRows();
@@ -194,7 +203,8 @@ TEST_F(Grid, SortAndGroupTouchTheGridOnlyOnAChange) {
   auto choose = [](int level, const QString& caption, bool descending) {
     return [=](QDialog& d) {
       auto& f = static_cast<SortGroupDialog&>(d);
-      f.cboGroups[static_cast<size_t>(level)]->setCurrentIndex(f.cboGroups[static_cast<size_t>(level)]->findText(caption));
+      f.cboGroups[static_cast<size_t>(level)]->setCurrentIndex(
+          f.cboGroups[static_cast<size_t>(level)]->findText(caption));
       f.optOrder[static_cast<size_t>(level * 2 + (descending ? 1 : 0))]->setChecked(true);
       f.cmdOK->click();
       return 1;
@@ -238,5 +248,6 @@ TEST_F(Grid, FormatViewCancelKeepsOnlyTheLiveSwitches) {
   EXPECT_EQ(grid.layout().look.groupByBox, !before.groupByBox);
   EXPECT_EQ(grid.layout().look.colors[FgCellArea], 0x0000FFu);  // restored, not the default
   EXPECT_TRUE(grid.layout().look.gridLines);
-  EXPECT_EQ(GridLookDialog::fontSample(QStringLiteral("MS Sans Serif,8.25,0,0,0,0")), QStringLiteral("8 pt. MS Sans Serif"));
+  EXPECT_EQ(GridLookDialog::fontSample(QStringLiteral("MS Sans Serif,8.25,0,0,0,0")),
+            QStringLiteral("8 pt. MS Sans Serif"));
 }

@@ -1,8 +1,8 @@
 #include "labels/LabelCatalogue.h"
 
+#include "core/ErrorReporter.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
-#include "core/ErrorReporter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,15 @@ QByteArray label(const char* id, const char* brand = "Avery", const char* number
   return QByteArray("<Label><Id>") + id + "</Id><Brand>" + brand + "</Brand><Number>" + number +
          "</Number><Width>2.625</Width><Height>1</Height><NumAcross>3</NumAcross><NumDown>10</NumDown>"
          "<HPitch>2.75</HPitch><VPitch>1</VPitch><SMargin>0.1875</SMargin><TMargin>0.5</TMargin>"
-         "<Type>Address</Type>" + extra + "</Label>\n";
+         "<Type>Address</Type>" +
+         extra + "</Label>\n";
 }
 
 struct Catalogue : ::testing::Test {
   TempFolder dir;
-  void write(const QByteArray& labels) { dir.write(QStringLiteral("Labels.xml"), "<?xml version=\"1.0\"?>\n<Data>\n" + labels + "</Data>\n"); }
+  void write(const QByteArray& labels) {
+    dir.write(QStringLiteral("Labels.xml"), "<?xml version=\"1.0\"?>\n<Data>\n" + labels + "</Data>\n");
+  }
 };
 
 }  // namespace
@@ -48,8 +51,9 @@ TEST_F(Catalogue, ItemLinesHaveFixedColumns) {
 }
 
 TEST(CatalogueItem, TheTypeIsCutAtColumnEighty) {
-  const QString line = formatLabelItem(QStringLiteral("7"), QStringLiteral("B"), QStringLiteral("N"), QStringLiteral("1"),
-                                       QStringLiteral("1"), QStringLiteral("1"), QString(60, QLatin1Char('T')));
+  const QString line =
+      formatLabelItem(QStringLiteral("7"), QStringLiteral("B"), QStringLiteral("N"), QStringLiteral("1"),
+                      QStringLiteral("1"), QStringLiteral("1"), QString(60, QLatin1Char('T')));
   EXPECT_EQ(line.size(), 80);
   EXPECT_TRUE(line.endsWith(QString(46, QLatin1Char('T'))));
 }
@@ -96,7 +100,10 @@ TEST_F(Catalogue, AMissingCountLeavesTheEarlierValue) {
 }
 
 TEST_F(Catalogue, ALabelMissingAChildStopsTheListThere) {
-  write(label("1") + "<Label><Id>2</Id><Brand>A</Brand><Number>1</Number><Width>1</Width><Height>1</Height><Type>T</Type></Label>\n" + label("3"));
+  write(
+      label("1") +
+      "<Label><Id>2</Id><Brand>A</Brand><Number>1</Number><Width>1</Width><Height>1</Height><Type>T</Type></Label>\n" +
+      label("3"));
   const CatalogueList list = LabelCatalogue::load(dir.path()).listItems();
   EXPECT_EQ(list.items.size(), 1);
   EXPECT_TRUE(list.stoppedAt.contains(QStringLiteral("NumAcross")));

@@ -10,13 +10,21 @@ using namespace stelvan;
 namespace {
 
 QString compose(const LabelContent& o, const QMap<QString, QString>& fields, const QString& dob = {}) {
-  return composeLabel(o, [&](const QString& f) { return fields.value(f); }, [&](const QString&) { return dob; });
+  return composeLabel(
+      o, [&](const QString& f) { return fields.value(f); }, [&](const QString&) { return dob; });
 }
 
-const QMap<QString, QString> kPatient = {
-    {"PtNum", "12345"}, {"Title1", "Dr."}, {"FirstNam", "Mary"}, {"MidInit", "K"}, {"LastNam", "O'Brien"},
-    {"Address1", "12 Oak Ave"}, {"Address2", ""}, {"City", "Boise"}, {"State", "ID"}, {"ZIP", "837021234"},
-    {"HomPhone", "(800) 555-1234"}};
+const QMap<QString, QString> kPatient = {{"PtNum", "12345"},
+                                         {"Title1", "Dr."},
+                                         {"FirstNam", "Mary"},
+                                         {"MidInit", "K"},
+                                         {"LastNam", "O'Brien"},
+                                         {"Address1", "12 Oak Ave"},
+                                         {"Address2", ""},
+                                         {"City", "Boise"},
+                                         {"State", "ID"},
+                                         {"ZIP", "837021234"},
+                                         {"HomPhone", "(800) 555-1234"}};
 
 }  // namespace
 
@@ -26,8 +34,9 @@ TEST(FirstLabelPosition, FromRowAndColumn) {
 }
 
 TEST(MaskZip, NineAndFiveDigits) {
-  const char* cases[][2] = {{"837021234", "83702-1234"}, {"83702", "83702"}, {" 83702 ", "83702"}, {"1234", "1234"},
-                            {"837021", "83-7021"}, {"", ""}};
+  const char* cases[][2] = {{"837021234", "83702-1234"}, {"83702", "83702"},
+                            {" 83702 ", "83702"},        {"1234", "1234"},
+                            {"837021", "83-7021"},       {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(maskZip(QString::fromLatin1(c[0])), QString::fromLatin1(c[1])) << c[0];
 }
 
@@ -54,11 +63,17 @@ TEST(ComposeLabel, PatientLinesAndExtras) {
   const Case cases[] = {
       {"three lines without address 2", plain, {}, "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
       {"last name first", lastFirst, {}, "O'Brien, Dr.  Mary K\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
-      {"account and phone on one line", acctPhone, {}, "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n12345 (800)555-1234"},
+      {"account and phone on one line",
+       acctPhone,
+       {},
+       "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n12345 (800)555-1234"},
       {"account and date break before the phone", acctDobPhone, "03/15/1980",
        "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n12345 03/15/1980\r\n(800)555-1234"},
       {"name only", noAddress, {}, "Dr. Mary K O'Brien\r\n(800)555-1234"},
-      {"a blank first line on tall labels", tall, {}, "\r\nDr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
+      {"a blank first line on tall labels",
+       tall,
+       {},
+       "\r\nDr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(compose(c.options, kPatient, c.dob), c.expected) << c.what;
 }
@@ -78,9 +93,9 @@ TEST(ComposeLabel, EmptyPartsKeepTheirSeparators) {
 }
 
 TEST(ComposeLabel, CarriersAndReferralSources) {
-  const QMap<QString, QString> carrier = {{"CorpName", "Aetna"}, {"CorpAddr1", "PO Box 1"}, {"CorpAddr2", "Claims"},
-                                          {"Corp_City", "Hartford"}, {"Corp_State", "CT"}, {"Corp_Zip", "06156"},
-                                          {"Mnem", "AETNA"}, {"Phone", "8005551234"}};
+  const QMap<QString, QString> carrier = {{"CorpName", "Aetna"},     {"CorpAddr1", "PO Box 1"}, {"CorpAddr2", "Claims"},
+                                          {"Corp_City", "Hartford"}, {"Corp_State", "CT"},      {"Corp_Zip", "06156"},
+                                          {"Mnem", "AETNA"},         {"Phone", "8005551234"}};
   LabelContent c;
   c.kind = ListKind::Carriers;
   c.printAcctNum = true;
@@ -88,7 +103,8 @@ TEST(ComposeLabel, CarriersAndReferralSources) {
   EXPECT_EQ(compose(c, carrier), "Aetna\r\nPO Box 1\r\nClaims\r\nHartford, CT 06156\r\nAETNA (800)555-1234");
 
   const QMap<QString, QString> ref = {{"Ref_Last", "Jones"}, {"Ref_First", "Amy"}, {"Ref_Int", "B"},
-                                      {"Address", "1 Elm"}, {"City", "Reno"}, {"State", "NV"}, {"Zip", "89501"}};
+                                      {"Address", "1 Elm"},  {"City", "Reno"},     {"State", "NV"},
+                                      {"Zip", "89501"}};
   LabelContent r;
   r.kind = ListKind::Referrals;
   r.lastNameFirst = true;
@@ -98,7 +114,8 @@ TEST(ComposeLabel, CarriersAndReferralSources) {
 
 TEST(LabelContentFor, EachListKindDecidesWhatItsLabelsShow) {
   LabelJob job;
-  job.print = {.phone = true, .account = true, .mnemonic = false, .dateOfBirth = true, .lastNameFirst = true, .noAddress = true};
+  job.print = {
+      .phone = true, .account = true, .mnemonic = false, .dateOfBirth = true, .lastNameFirst = true, .noAddress = true};
   struct Case {
     ListKind kind;
     bool dob, account, lastFirst;

@@ -1,12 +1,12 @@
 // The label report run end to end on a small practice, on both engines.
 
-#include "report/ReportEngine.h"
-#include "labels/LabelSource.h"
+#include "core/ErrorReporter.h"
 #include "labels/LabelReport.h"
+#include "labels/LabelSource.h"
+#include "report/ReportEngine.h"
 #include "support/PracticeDb.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
-#include "core/ErrorReporter.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ TEST_P(LabelSheets, CopiesRepeatEachRecord) {
   LabelJob j = job();
   j.copies = 3;
   auto r = report(j, &grid);
-  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Ann  Adams", "Ann  Adams", "Ann  Adams", "Bob  Baker", "Bob  Baker", "Bob  Baker"}));
+  EXPECT_EQ(positions(runReport(*r)),
+            (QStringList{"Ann  Adams", "Ann  Adams", "Ann  Adams", "Bob  Baker", "Bob  Baker", "Bob  Baker"}));
   j.copies = 0;
   auto once = report(j, &grid);
   EXPECT_EQ(positions(runReport(*once)), (QStringList{"Ann  Adams", "Bob  Baker"}));
@@ -138,8 +139,9 @@ TEST_P(LabelSheets, LabelsLandWhereTheStockPutsThem) {
 }
 
 TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
-  Recordset::execute(p->db(), {QStringLiteral("UPDATE Identfil SET BirthDay = ?, Recall = ? WHERE PtNum <> 2"),
-                               {p->dialect().dateValue(QDate(1970, 6, 9)), p->dialect().dateValue(QDate(2026, 6, 30))}});
+  Recordset::execute(p->db(),
+                     {QStringLiteral("UPDATE Identfil SET BirthDay = ?, Recall = ? WHERE PtNum <> 2"),
+                      {p->dialect().dateValue(QDate(1970, 6, 9)), p->dialect().dateValue(QDate(2026, 6, 30))}});
   LabelJob birthday = job(ListKind::Birthday);
   birthday.birthdayMonth = QDate(2000, 6, 1);
   birthday.print.dateOfBirth = true;

@@ -1,8 +1,8 @@
 // Every statement the component sends, answered alike by both engines on a
 // small practice whose answers are known.
 
-#include "merge/PatientQueries.h"
 #include "labels/LabelQueries.h"
+#include "merge/PatientQueries.h"
 #include "support/PracticeDb.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ class Queries : public ::testing::TestWithParam<std::string> {
     p->insert("Identfil", pat, {2, "O'Brien", "Mary", QDate(1975, 3, 31), QDate(2026, 12, 31)});
     p->insert("Identfil", pat, {3, "Adams", "Zoë", QDate(1990, 4, 1), QDate(2027, 1, 1)});
     p->insert("Identfil", pat, {4, "Zeller", "Raúl", QDate(1980, 3, 1), QDate(2026, 11, 30)});
-    p->insert("Identfil", pat, {5, "Brown", "Ann", QVariant(QMetaType(QMetaType::QDate)), QVariant(QMetaType(QMetaType::QDate))});
+    p->insert("Identfil", pat,
+              {5, "Brown", "Ann", QVariant(QMetaType(QMetaType::QDate)), QVariant(QMetaType(QMetaType::QDate))});
 
     const QStringList ins = {"InsNum", "CorpName", "Mnem", "Ins_Type"};
     p->insert("InsIdent", ins, {20, "Blue Cross", "BCBS", 5});
@@ -51,11 +52,13 @@ class Queries : public ::testing::TestWithParam<std::string> {
     p->insert("Appointment", appt, {3, 1, QDateTime(QDate(2027, 1, 5), QTime(8, 30))});
     p->insert("Appointment", appt, {4, 1, QDateTime(QDate(2026, 12, 20), QTime(14, 15))});
 
-    const QStringList post = {"TrNum", "PtNum", "Typ", "Amount", "Applied", "Dte", "Posted", "Explan", "Ins1", "Ins2", "PtNt", "Other", "ICD9_1"};
+    const QStringList post = {"TrNum",  "PtNum", "Typ",  "Amount", "Applied", "Dte",   "Posted",
+                              "Explan", "Ins1",  "Ins2", "PtNt",   "Other",   "ICD9_1"};
     auto add = [&](int tr, const char* typ, double amount, double applied, int daysAgo, bool posted, const char* explan,
                    double i1, double i2, double pt, const char* icd) {
-      p->insert("PostFile", post, {tr, 1, typ, amount, applied, kToday.addDays(-daysAgo), posted, explan, i1, i2, pt, 0.0,
-                                   icd ? QVariant(icd) : QVariant(QMetaType(QMetaType::QString))});
+      p->insert("PostFile", post,
+                {tr, 1, typ, amount, applied, kToday.addDays(-daysAgo), posted, explan, i1, i2, pt, 0.0,
+                 icd ? QVariant(icd) : QVariant(QMetaType(QMetaType::QString))});
     };
     add(1, "C", 100, 0, 0, true, "Visit", 80, 10, 10, "250.00");
     add(2, "C", 50, 0, 30, true, "Visit", 40, 5, 5, nullptr);
@@ -77,17 +80,20 @@ TEST_P(Queries, LabelRecordsByKeyAndWhole) {
   const SqlStatement one = buildLabelSQL(ListKind::Patients, 2);
   EXPECT_EQ(one.text, QStringLiteral("SELECT * FROM Identfil WHERE PtNum=? ORDER BY Lastnam"));
   EXPECT_EQ(column(p->open(one), "LastNam"), QStringList{"O'Brien"});
-  EXPECT_EQ(column(p->open(buildLabelSQL(ListKind::Patients)), "LastNam"), (QStringList{"Adams", "Brown", "O'Brien", "Smith", "Zeller"}));
+  EXPECT_EQ(column(p->open(buildLabelSQL(ListKind::Patients)), "LastNam"),
+            (QStringList{"Adams", "Brown", "O'Brien", "Smith", "Zeller"}));
 
   const SqlStatement carrier = buildLabelSQL(ListKind::Carriers, 20);
-  EXPECT_EQ(carrier.text, QStringLiteral("SELECT CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone "
-                                         "FROM InsIdent WHERE InsIdent.InsNum=? ORDER BY CorpName"));
+  EXPECT_EQ(carrier.text,
+            QStringLiteral("SELECT CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone "
+                           "FROM InsIdent WHERE InsIdent.InsNum=? ORDER BY CorpName"));
   EXPECT_EQ(column(p->open(carrier), "corpname"), QStringList{"Blue Cross"});
   EXPECT_EQ(column(p->open(buildLabelSQL(ListKind::Carriers)), "CorpName"), (QStringList{"Aetna", "Blue Cross"}));
 
   const SqlStatement referral = buildLabelSQL(ListKind::Referrals, 8);
-  EXPECT_EQ(referral.text, QStringLiteral("SELECT Id, Ref_Last, Ref_First, Ref_Int, Address, City, State, Zip FROM Ref  "
-                                          "WHERE Ref.RefNum=? ORDER BY Ref_Last"));
+  EXPECT_EQ(referral.text,
+            QStringLiteral("SELECT Id, Ref_Last, Ref_First, Ref_Int, Address, City, State, Zip FROM Ref  "
+                           "WHERE Ref.RefNum=? ORDER BY Ref_Last"));
   EXPECT_EQ(column(p->open(referral), "Ref_Last"), QStringList{"Abel"});
   EXPECT_TRUE(p->open(buildLabelSQL(ListKind::Patients, 999)).isEmpty());
 }
@@ -95,7 +101,8 @@ TEST_P(Queries, LabelRecordsByKeyAndWhole) {
 TEST_P(Queries, BirthdayMonthWithAndWithoutYears) {
   const SqlDialect& d = p->dialect();
   const QDate march(2000, 3, 20);
-  EXPECT_EQ(column(p->open(birthdayListSQL(d, march, false, {}, {})), "LastNam"), (QStringList{"O'Brien", "Smith", "Zeller"}));
+  EXPECT_EQ(column(p->open(birthdayListSQL(d, march, false, {}, {})), "LastNam"),
+            (QStringList{"O'Brien", "Smith", "Zeller"}));
   EXPECT_EQ(column(p->open(birthdayListSQL(d, march, true, QDate(1976, 7, 11), QDate(1980, 1, 1))), "LastNam"),
             (QStringList{"Smith", "Zeller"}));
   EXPECT_EQ(column(p->open(birthdayListSQL(d, march, true, QDate(1975, 1, 1), QDate(1975, 12, 31))), "LastNam"),
@@ -133,7 +140,7 @@ TEST_P(Queries, PatientLookups) {
   QList<QDateTime> starts;
   for (; !appts.atEnd(); appts.moveNext()) starts << *appts.dateTime("StartDate");
   EXPECT_EQ(starts, (QList<QDateTime>{QDateTime(kToday, QTime(9, 0)), QDateTime(QDate(2026, 12, 20), QTime(14, 15)),
-                                       QDateTime(QDate(2027, 1, 5), QTime(8, 30))}));
+                                      QDateTime(QDate(2027, 1, 5), QTime(8, 30))}));
 
   Recordset latest = p->open(PatientQueries::latestChargeSQL(1));
   ASSERT_EQ(latest.recordCount(), 1);
@@ -160,7 +167,8 @@ TEST_P(Queries, LedgerSums) {
     double balance;
   } windows[] = {{30, 100}, {60, 80}, {90, 15}, {120, 20}, {121, 70}};
   for (const auto& w : windows)
-    EXPECT_DOUBLE_EQ(*sum(PatientQueries::agedChargeSQL(p->dialect(), w.days, kToday, 1), "ChrgBal"), w.balance) << w.days;
+    EXPECT_DOUBLE_EQ(*sum(PatientQueries::agedChargeSQL(p->dialect(), w.days, kToday, 1), "ChrgBal"), w.balance)
+        << w.days;
   EXPECT_FALSE(sum(PatientQueries::agedChargeSQL(p->dialect(), 30, kToday, 2), "ChrgBal"));
 }
 

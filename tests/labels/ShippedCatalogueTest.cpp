@@ -39,7 +39,8 @@ TEST(ShippedCatalogue, EveryStockFitsItsSheet) {
     EXPECT_TRUE(id.size() >= 1 && id.size() <= 2 && id == id.trimmed());
     EXPECT_FALSE(ids.contains(id));
     ids.insert(id);
-    for (const char* child : {"Brand", "Number", "Type"}) EXPECT_FALSE(QString::fromUtf8(label.child(child).text().get()).isEmpty());
+    for (const char* child : {"Brand", "Number", "Type"})
+      EXPECT_FALSE(QString::fromUtf8(label.child(child).text().get()).isEmpty());
     const bool isA4 = QString::fromUtf8(label.child("Type").text().get()).startsWith(QStringLiteral("A4"));
     a4 += isA4;
     const int across = label.child("NumAcross").text().as_int();
@@ -62,7 +63,8 @@ TEST(ShippedCatalogue, TheCommonAddressStockIsExact) {
   const LabelCatalogue cat = LabelCatalogue::load(kAppData);
   ASSERT_TRUE(cat.ok());
   const QStringList items = cat.listItems().items;
-  const auto it = std::find_if(items.begin(), items.end(), [](const QString& s) { return s.mid(10, 6) == QStringLiteral("5160  "); });
+  const auto it = std::find_if(items.begin(), items.end(),
+                               [](const QString& s) { return s.mid(10, 6) == QStringLiteral("5160  "); });
   ASSERT_NE(it, items.end());
   LabelGeometry g;
   ASSERT_TRUE(cat.geometry(*it, g));
@@ -78,17 +80,20 @@ TEST(ShippedCatalogue, TheCommonAddressStockIsExact) {
 
 TEST(ListStocksTool, PrintsTheDropDownLines) {
   QProcess tool;
-  tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), {QStringLiteral("--list-stocks"), QStringLiteral("--app-path"), kAppData});
+  tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+             {QStringLiteral("--list-stocks"), QStringLiteral("--app-path"), kAppData});
   ASSERT_TRUE(tool.waitForFinished(30000));
   EXPECT_EQ(tool.exitCode(), 0);
-  const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines =
+      QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_EQ(lines, LabelCatalogue::load(kAppData).listItems().items);
   for (const QString& line : lines) EXPECT_EQ(line.size(), 80);
 }
 
 TEST(ListStocksTool, AMissingCatalogueFails) {
   QProcess tool;
-  tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), {QStringLiteral("--list-stocks"), QStringLiteral("--app-path"), QStringLiteral("/nonexistent")});
+  tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+             {QStringLiteral("--list-stocks"), QStringLiteral("--app-path"), QStringLiteral("/nonexistent")});
   ASSERT_TRUE(tool.waitForFinished(30000));
   EXPECT_EQ(tool.exitCode(), 1);
   EXPECT_TRUE(tool.readAllStandardError().contains("Labels.xml"));

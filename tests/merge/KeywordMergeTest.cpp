@@ -1,9 +1,9 @@
 #include "merge/FieldDictionary.h"
 #include "merge/KeywordMerge.h"
 
+#include "core/ErrorReporter.h"
 #include "richtext/RichTextDocument.h"
 #include "support/ScriptedUserInterface.h"
-#include "core/ErrorReporter.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -84,11 +84,11 @@ TEST_F(Merge, AValueTakesTheFormatOfItsKeyword) {
     c.setPosition(at + 1);
     return c.charFormat();
   };
-  EXPECT_EQ(formatAt(5).fontWeight(), QFont::Bold);       // O
-  EXPECT_EQ(formatAt(11).fontWeight(), QFont::Bold);      // n
-  EXPECT_EQ(formatAt(12).fontWeight(), QFont::Normal);    // ,
-  EXPECT_TRUE(formatAt(14).fontItalic());                 // B
-  EXPECT_FALSE(formatAt(21).fontItalic());                // I
+  EXPECT_EQ(formatAt(5).fontWeight(), QFont::Bold);     // O
+  EXPECT_EQ(formatAt(11).fontWeight(), QFont::Bold);    // n
+  EXPECT_EQ(formatAt(12).fontWeight(), QFont::Normal);  // ,
+  EXPECT_TRUE(formatAt(14).fontItalic());               // B
+  EXPECT_FALSE(formatAt(21).fontItalic());              // I
 }
 
 TEST_F(Merge, SetSelTextTurnsCrLfIntoAParagraph) {

@@ -11,10 +11,13 @@ namespace {
 class SampleOn : public ::testing::TestWithParam<std::string> {};
 
 QString fingerprint(const PracticeDb& p) {
-  Recordset rs = p.open({QStringLiteral("SELECT PtNum, LastNam, FirstNam, ZIP, HomPhone, BirthDay, Recall FROM Identfil ORDER BY PtNum"), {}});
+  Recordset rs = p.open(
+      {QStringLiteral("SELECT PtNum, LastNam, FirstNam, ZIP, HomPhone, BirthDay, Recall FROM Identfil ORDER BY PtNum"),
+       {}});
   QString all;
   for (; !rs.atEnd(); rs.moveNext())
-    for (const char* f : {"PtNum", "LastNam", "FirstNam", "ZIP", "HomPhone", "BirthDay", "Recall"}) all += rs.text(QLatin1String(f)) + QLatin1Char('|');
+    for (const char* f : {"PtNum", "LastNam", "FirstNam", "ZIP", "HomPhone", "BirthDay", "Recall"})
+      all += rs.text(QLatin1String(f)) + QLatin1Char('|');
   return all;
 }
 
@@ -49,7 +52,7 @@ TEST_P(SampleOn, HoldsTheAwkwardCasesARealPracticeHas) {
   o.today = QDate(2026, 12, 13);
   createSamplePractice(p.db(), o);
   const SqlDialect& d = p.dialect();
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LastNam LIKE '%''%'"), 0);               // O'Brien
+  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LastNam LIKE '%''%'"), 0);  // O'Brien
   EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LastNam = ?", {QStringLiteral("Muñoz")}), 0);
   EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE Address2 IS NOT NULL"), 0);
   EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LENGTH(ZIP) = 9"), 0);
@@ -66,10 +69,15 @@ TEST_P(SampleOn, HoldsTheAwkwardCasesARealPracticeHas) {
   const int bounds[][2] = {{0, 30}, {30, 60}, {60, 90}, {90, 120}};
   for (const auto& b : bounds)
     EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte > ? AND Dte <= ?",
-                    {d.dateValue(today.addDays(-b[1])), d.dateValue(today.addDays(-b[0]))}), 0) << b[1];
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte <= ?", {d.dateValue(today.addDays(-120))}), 0);
+                    {d.dateValue(today.addDays(-b[1])), d.dateValue(today.addDays(-b[0]))}),
+              0)
+        << b[1];
+  EXPECT_GT(
+      count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte <= ?", {d.dateValue(today.addDays(-120))}),
+      0);
   EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE Recall >= ? AND Recall < ?",
-                  {d.dateValue(QDate(2026, 12, 1)), d.dateValue(QDate(2027, 1, 1))}), 0);
+                  {d.dateValue(QDate(2026, 12, 1)), d.dateValue(QDate(2027, 1, 1))}),
+            0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleOn, ::testing::ValuesIn(stelvan::testing::kEngines),

@@ -1,13 +1,13 @@
 // Every export opens in a real consumer, and the PDF puts each label where
 // the stock's geometry says, measured from the paper's edge.
 
-#include "preview/Exports.h"
-#include "labels/LabelSource.h"
+#include "core/ErrorReporter.h"
 #include "labels/LabelReport.h"
+#include "labels/LabelSource.h"
+#include "preview/Exports.h"
 #include "support/PracticeDb.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
-#include "core/ErrorReporter.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,7 +40,8 @@ struct Sheets : ::testing::Test {
     dir.write(QStringLiteral("Labels.xml"), kCatalogue);
     for (int i = 1; i <= 32; ++i)
       db.insert("Identfil", {"PtNum", "LastNam", "FirstNam", "Address1", "City", "State", "ZIP"},
-                {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Zoë"), "1 Elm St", "Reno", "NV", "89501"});
+                {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Zoë"), "1 Elm St", "Reno",
+                 "NV", "89501"});
     LabelJob job;
     job.appPath = dir.path();
     job.stock = QStringLiteral("1   Test");
@@ -69,8 +70,10 @@ TEST_F(Sheets, PdfPutsEveryLabelAtItsPlace) {
   EXPECT_TRUE(QString::fromUtf8(info).contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
   EXPECT_TRUE(info.contains("612 x 792 pts"));
 
-  const QString bbox = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-  const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">P([0-9]+),</word>"));
+  const QString bbox =
+      QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+  const QRegularExpression word(
+      QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">P([0-9]+),</word>"));
   int found = 0;
   for (auto m = word.globalMatch(bbox); m.hasNext();) {
     const auto w = m.next();
@@ -102,13 +105,16 @@ TEST_F(Sheets, HtmlIsOneParsableFileWithEveryLabel) {
 TEST_F(Sheets, XlsxReadsBackCellByCell) {
   const QString xlsx = dir.file(QStringLiteral("labels.xlsx"));
   ASSERT_FALSE(exportXlsx(doc, xlsx));
-  const QByteArray sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
-  const QByteArray strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+  const QByteArray sheet =
+      run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+  const QByteArray strings =
+      run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
   pugi::xml_document s, t;
   ASSERT_TRUE(s.load_buffer(sheet.constData(), sheet.size()));
   ASSERT_TRUE(t.load_buffer(strings.constData(), strings.size()));
   std::vector<std::string> shared;
-  for (const auto& si : t.select_nodes("//*[local-name()='si']")) shared.push_back(si.node().first_child().child_value());
+  for (const auto& si : t.select_nodes("//*[local-name()='si']"))
+    shared.push_back(si.node().first_child().child_value());
   auto cell = [&](const char* ref) -> std::string {
     const auto c = s.select_node((std::string("//*[local-name()='c'][@r='") + ref + "']").c_str()).node();
     return c ? shared.at(std::stoul(c.first_child().child_value())) : std::string();

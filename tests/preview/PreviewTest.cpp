@@ -1,20 +1,20 @@
 #include "preview/Dialogs.h"
-#include "preview/PrinterMargins.h"
 #include "preview/PreviewWindow.h"
+#include "preview/PrinterMargins.h"
 
+#include "core/ErrorReporter.h"
 #include "report/ReportViewer.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
-#include "core/ErrorReporter.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -45,17 +45,20 @@ TEST(PageRange, StaysOrdered) {
 
 TEST(SaveDialog, OutputsAfterOkAndCancel) {
   ScriptedUserInterface ui;
-  QString name = QStringLiteral("labels"), title = QStringLiteral("t"), filter = QStringLiteral("Excel Format (*.xlsx)| *.xlsx");
+  QString name = QStringLiteral("labels"), title = QStringLiteral("t"),
+          filter = QStringLiteral("Excel Format (*.xlsx)| *.xlsx");
   int index = 1, flags = 2621444;
   ui.files.push_back(QStringLiteral("/tmp/out/labels.xlsx"));
-  ASSERT_TRUE(showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("Export to Excel"), QStringLiteral("xlsx"), flags));
+  ASSERT_TRUE(showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("Export to Excel"),
+                             QStringLiteral("xlsx"), flags));
   EXPECT_EQ(name, QStringLiteral("/tmp/out/labels.xlsx"));
   EXPECT_EQ(title, QStringLiteral("labels.xlsx"));
   EXPECT_EQ(filter, QStringLiteral("Excel Format (*.xlsx)") + QChar(u'\0') + QStringLiteral(" *.xlsx"));
   EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Export to Excel"));
   EXPECT_EQ(ui.fileRequests[0].defaultExtension, QStringLiteral("xlsx"));
 
-  EXPECT_FALSE(showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("x"), QStringLiteral("x"), flags));
+  EXPECT_FALSE(
+      showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("x"), QStringLiteral("x"), flags));
   EXPECT_TRUE(name.isEmpty() && title.isEmpty() && filter.isEmpty());
   EXPECT_EQ(index, 0);
   EXPECT_EQ(flags, 0);
@@ -64,7 +67,8 @@ TEST(SaveDialog, OutputsAfterOkAndCancel) {
 TEST(PrinterInfo, MarginsFromThePageLayout) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 36, 9, 72), QPageLayout::Point));
+  printer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 36, 9, 72), QPageLayout::Point));
   const PrinterMargins g = measurePrinterMargins(printer);
   EXPECT_DOUBLE_EQ(g.left, 0.25);
   EXPECT_DOUBLE_EQ(g.top, 0.5);
@@ -188,10 +192,12 @@ TEST_F(Preview, TextExportForBatchBillingKeepsItsOptions) {
     return 1;
   };
   window->exportText();
-  EXPECT_EQ(proposed, QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../PatientBills/bill.txt")));
+  EXPECT_EQ(proposed,
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../PatientBills/bill.txt")));
   EXPECT_EQ(TempFolder::read(file).left(22), QByteArray("Label 1|Second line\r\nL"));
   EXPECT_EQ(settings.getSetting(QStringLiteral("Billing"), QStringLiteral("Text Export File")).toString(), file);
-  EXPECT_EQ(settings.getSetting(QStringLiteral("Billing"), QStringLiteral("Text Export Suppress Blank")).toString(), QStringLiteral("True"));
+  EXPECT_EQ(settings.getSetting(QStringLiteral("Billing"), QStringLiteral("Text Export Suppress Blank")).toString(),
+            QStringLiteral("True"));
 
   dir.write(QStringLiteral("blocker"), "x");
   ui.onModal = [&](QDialog& d) {
@@ -202,7 +208,8 @@ TEST_F(Preview, TextExportForBatchBillingKeepsItsOptions) {
   };
   window->exportText();
   ASSERT_EQ(ui.messages.size(), 1);
-  EXPECT_EQ(ui.messages[0].text, QStringLiteral("Error creating output file:  ") + dir.file(QStringLiteral("blocker/sub/bill.txt")));
+  EXPECT_EQ(ui.messages[0].text,
+            QStringLiteral("Error creating output file:  ") + dir.file(QStringLiteral("blocker/sub/bill.txt")));
 }
 
 TEST_F(Preview, PrintingAsksForTheRangeOfSheets) {

@@ -39,7 +39,8 @@ QTextBlockFormat blockOf(RichTextDocument& d, const QString& text) {
 TEST(RtfReader, WordPad) {
   RichTextDocument d;
   ASSERT_FALSE(d.loadFile(kData + "wordpad-patient.rtf"));
-  EXPECT_EQ(paragraphs(d), (QStringList{"[FirstName ][MI. ][LastName]", "[Address]", "[City, ][State ][Zip]", "Balance due: [PatientDue]"}));
+  EXPECT_EQ(paragraphs(d), (QStringList{"[FirstName ][MI. ][LastName]", "[Address]", "[City, ][State ][Zip]",
+                                        "Balance due: [PatientDue]"}));
   EXPECT_EQ(formatAt(d, "[FirstName").fontWeight(), QFont::Bold);
   EXPECT_EQ(formatAt(d, "[Address").fontWeight(), QFont::Normal);
   const QTextCharFormat balance = formatAt(d, "Balance");
@@ -52,9 +53,9 @@ TEST(RtfReader, WordPad) {
 TEST(RtfReader, WordWithEverythingAroundTheText) {
   RichTextDocument d;
   ASSERT_FALSE(d.loadFile(kData + "word-patient.rtf"));
-  EXPECT_EQ(paragraphs(d), (QStringList{QStringLiteral("[Title ][FirstName ][LastName]"),
-                                        QStringLiteral("Café € 5 “quoted” łódź 1"),
-                                        QStringLiteral("[Ins1Name]\t[Ins1Phone]\t"), QStringLiteral("1Due: [PatientDue]")}));
+  EXPECT_EQ(paragraphs(d),
+            (QStringList{QStringLiteral("[Title ][FirstName ][LastName]"), QStringLiteral("Café € 5 “quoted” łódź 1"),
+                         QStringLiteral("[Ins1Name]\t[Ins1Phone]\t"), QStringLiteral("1Due: [PatientDue]")}));
   EXPECT_EQ(blockOf(d, "[Title").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   EXPECT_EQ(formatAt(d, "[Title").fontPointSize(), 14);
   EXPECT_EQ(formatAt(d, "[Title").fontWeight(), QFont::Bold);
@@ -72,8 +73,9 @@ TEST(RtfReader, LibreOfficeWriter) {
   ASSERT_FALSE(d.loadFile(kData + "libreoffice-patient.rtf"));
   const QStringList p = paragraphs(d);
   ASSERT_GE(p.size(), 6);
-  EXPECT_EQ(p.mid(0, 6), (QStringList{"[Title ][FirstName ][MI. ][LastName]", "[Address]", "[Address2\\n]", "[City, ][State ][Zip]",
-                                       "Account [AccountRF8] Balance [TotalAging]", QStringLiteral("Zoë Müller – “Dr.” ½")}));
+  EXPECT_EQ(p.mid(0, 6),
+            (QStringList{"[Title ][FirstName ][MI. ][LastName]", "[Address]", "[Address2\\n]", "[City, ][State ][Zip]",
+                         "Account [AccountRF8] Balance [TotalAging]", QStringLiteral("Zoë Müller – “Dr.” ½")}));
   EXPECT_EQ(formatAt(d, "[Title").fontWeight(), QFont::Bold);
   EXPECT_EQ(formatAt(d, "[Title").fontFamilies().toStringList().value(0), QStringLiteral("Liberation Serif"));
   EXPECT_TRUE(formatAt(d, "Account").fontItalic());
@@ -119,7 +121,8 @@ TEST(RtfReader, MalformedInputReadsWhatItCan) {
 }
 
 TEST(RtfWriter, RoundTripKeepsTextAndFormatting) {
-  for (const char* file : {"wordpad-patient.rtf", "word-patient.rtf", "libreoffice-patient.rtf", "libreoffice-insurance.rtf"}) {
+  for (const char* file :
+       {"wordpad-patient.rtf", "word-patient.rtf", "libreoffice-patient.rtf", "libreoffice-insurance.rtf"}) {
     RichTextDocument original;
     ASSERT_FALSE(original.loadFile(kData + file));
     RichTextDocument again;

@@ -1,9 +1,9 @@
 #include "settings/WindowPlacement.h"
 
+#include "core/ErrorReporter.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
-#include "core/ErrorReporter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,7 +32,8 @@ TEST_F(Placement, NormalWindowRoundTrips) {
   w.setWindowTitle(QStringLiteral("Preview"));
   w.setGeometry(40, 60, 500, 300);
   ASSERT_TRUE(WindowPlacement::savePlacement(w, QStringLiteral("frmPreview"), store));
-  EXPECT_EQ(store.getSetting(QStringLiteral("frmPreview"), QStringLiteral("PreviewWindowState")).toString(), QStringLiteral("0"));
+  EXPECT_EQ(store.getSetting(QStringLiteral("frmPreview"), QStringLiteral("PreviewWindowState")).toString(),
+            QStringLiteral("0"));
   EXPECT_EQ(store.getSetting(QStringLiteral("frmPreview"), QStringLiteral("PreviewWidth")).toInt(), twips(500, w));
 
   QWidget again;

@@ -1,8 +1,8 @@
 #include "settings/SettingsStore.h"
 
+#include "core/ErrorReporter.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
-#include "core/ErrorReporter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -55,12 +55,18 @@ TEST(SettingsStoreNames, PlainAndNestedMapping) {
     const char* nested;
   };
   const Case cases[] = {
-      {"1stLine", "n1stLine", "n1stLine"}, {"Last Label", "Last-Label", "Last-Label"},
-      {"(Default)", "FDefault", "FDefault"}, {"-x", "F-x", "F-x"},
-      {"a/b", "a-b", "a/b"},               {"/a", "F-a", "/a"},
-      {"", "F", "F"},                      {"Print DOB", "Print-DOB", "Print-DOB"},
-      {"what?it's#1", "whatits1", "whatits1"}, {"a,b\\c", "a-b-c", "a-b-c"},
-      {"x.y_z", "x.y_z", "x.y_z"},         {"Data", "Data", "Data"},
+      {"1stLine", "n1stLine", "n1stLine"},
+      {"Last Label", "Last-Label", "Last-Label"},
+      {"(Default)", "FDefault", "FDefault"},
+      {"-x", "F-x", "F-x"},
+      {"a/b", "a-b", "a/b"},
+      {"/a", "F-a", "/a"},
+      {"", "F", "F"},
+      {"Print DOB", "Print-DOB", "Print-DOB"},
+      {"what?it's#1", "whatits1", "whatits1"},
+      {"a,b\\c", "a-b-c", "a-b-c"},
+      {"x.y_z", "x.y_z", "x.y_z"},
+      {"Data", "Data", "Data"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SettingsStore::xmlReplace(QString::fromUtf8(c.name)), QString::fromUtf8(c.plain)) << c.name;
@@ -98,9 +104,11 @@ TEST_F(Store, SavesAndReadsBackWithTheirElementNames) {
   EXPECT_EQ(textAt("/Data/Stelvans/Size"), "10.5");
 
   auto other = make();
-  EXPECT_EQ(other->getSetting(QStringLiteral("Stelvans"), QStringLiteral("1stLine")).toString(), QStringLiteral("a & <b>"));
+  EXPECT_EQ(other->getSetting(QStringLiteral("Stelvans"), QStringLiteral("1stLine")).toString(),
+            QStringLiteral("a & <b>"));
   // Names differing only in letter case are different settings.
-  EXPECT_EQ(other->getSetting(QStringLiteral("stelvans"), QStringLiteral("Bold"), QStringLiteral("none")).toString(), QStringLiteral("none"));
+  EXPECT_EQ(other->getSetting(QStringLiteral("stelvans"), QStringLiteral("Bold"), QStringLiteral("none")).toString(),
+            QStringLiteral("none"));
 }
 
 TEST_F(Store, SavingTwiceReplacesTheTextAndAnEmptyElementReadsAsMissing) {
@@ -110,7 +118,8 @@ TEST_F(Store, SavingTwiceReplacesTheTextAndAnEmptyElementReadsAsMissing) {
   s->saveSetting(QStringLiteral("Stelvans"), QStringLiteral("Empty"), QString());
   EXPECT_EQ(QString::fromUtf8(TempFolder::read(file())).count(QStringLiteral("<LabelSize>")), 1);
   EXPECT_EQ(s->getSetting(QStringLiteral("Stelvans"), QStringLiteral("LabelSize")).toInt(), 7);
-  EXPECT_EQ(s->getSetting(QStringLiteral("Stelvans"), QStringLiteral("Empty"), QStringLiteral("dflt")).toString(), QStringLiteral("dflt"));
+  EXPECT_EQ(s->getSetting(QStringLiteral("Stelvans"), QStringLiteral("Empty"), QStringLiteral("dflt")).toString(),
+            QStringLiteral("dflt"));
 }
 
 TEST_F(Store, NestedNamesBecomeNestedElements) {
@@ -147,7 +156,8 @@ TEST_F(Store, CDataValuesKeepTheirMarkup) {
 
 TEST_F(Store, NamesThatFormNoPathFailOnSaveAndDefaultOnRead) {
   auto s = make();
-  EXPECT_EQ(s->getSetting(QStringLiteral("S"), QStringLiteral("a&b"), QStringLiteral("d")).toString(), QStringLiteral("d"));
+  EXPECT_EQ(s->getSetting(QStringLiteral("S"), QStringLiteral("a&b"), QStringLiteral("d")).toString(),
+            QStringLiteral("d"));
   EXPECT_THROW(s->saveSetting(QStringLiteral("S"), QStringLiteral("a&b"), 1), SettingsPathError);
   EXPECT_THROW(s->saveSetting(QStringLiteral("S"), QStringLiteral("a=b"), 1), SettingsPathError);
 }
@@ -184,14 +194,17 @@ TEST_F(Store, AnUnparsableFileIsBackedUpReportedOnceAndReplaced) {
   dir.write(QStringLiteral("jdoe.xml.bak"), "an older backup");
   dir.write(QStringLiteral("jdoe.xml"), "<?xml version=\"1.0\"?>\r\n<Data>\r\n  <Stelvans><a>1</b>\r\n</Data>\r\n");
   auto s = make();
-  EXPECT_EQ(s->getSetting(QStringLiteral("Stelvans"), QStringLiteral("a"), QStringLiteral("d")).toString(), QStringLiteral("d"));
+  EXPECT_EQ(s->getSetting(QStringLiteral("Stelvans"), QStringLiteral("a"), QStringLiteral("d")).toString(),
+            QStringLiteral("d"));
   EXPECT_EQ(TempFolder::read(file() + QStringLiteral(".bak")).left(21), QByteArray("<?xml version=\"1.0\"?>"));
   EXPECT_EQ(TempFolder::read(file()), QByteArray("<?xml version=\"1.0\"?>\r\n<Data>\r\n</Data>\r\n"));
   ASSERT_EQ(ui.messages.size(), 1);
   const QString text = ui.messages[0].text;
-  EXPECT_TRUE(text.startsWith(QStringLiteral("CXMLReg/ReadFileAsRequired:  \r\n\r\nXML error in file:  \r\n") + file() + QStringLiteral("\r\nLine:  3\r\nLine Pos: ")));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("CXMLReg/ReadFileAsRequired:  \r\n\r\nXML error in file:  \r\n") + file() +
+                              QStringLiteral("\r\nLine:  3\r\nLine Pos: ")));
   EXPECT_TRUE(text.contains(QStringLiteral("\r\nReason:  ")));
-  EXPECT_TRUE(text.endsWith(QStringLiteral("A copy of the file has been renamed as:\r\n") + file() + QStringLiteral(".bak")));
+  EXPECT_TRUE(
+      text.endsWith(QStringLiteral("A copy of the file has been renamed as:\r\n") + file() + QStringLiteral(".bak")));
 
   s->saveSetting(QStringLiteral("Stelvans"), QStringLiteral("a"), 2);
   EXPECT_EQ(s->getSetting(QStringLiteral("Stelvans"), QStringLiteral("a")).toInt(), 2);
@@ -216,7 +229,8 @@ TEST_F(Store, WithSavingOffOnlyMemoryChangesUntilSaveFile) {
 
 TEST_F(Store, ElementsKeepTheOrderOfCreation) {
   auto s = make();
-  for (const char* key : {"LabelType", "LabelSize", "PrintPhone"}) s->saveSetting(QStringLiteral("Stelvans"), QLatin1String(key), 0);
+  for (const char* key : {"LabelType", "LabelSize", "PrintPhone"})
+    s->saveSetting(QStringLiteral("Stelvans"), QLatin1String(key), 0);
   const QString text = QString::fromUtf8(TempFolder::read(file()));
   EXPECT_LT(text.indexOf(QStringLiteral("LabelType")), text.indexOf(QStringLiteral("LabelSize")));
   EXPECT_LT(text.indexOf(QStringLiteral("LabelSize")), text.indexOf(QStringLiteral("PrintPhone")));

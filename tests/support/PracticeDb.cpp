@@ -17,7 +17,8 @@ PracticeDb::PracticeDb(const std::string& engine) {
     if (engine == "postgresql") {
       const QString url = QString::fromStdString(serverUrl());
       if (url.isEmpty()) {
-        error_ = QStringLiteral("STELVAN_TEST_PG_URL is not set: run the tests through ./run.sh test, which starts the server");
+        error_ = QStringLiteral(
+            "STELVAN_TEST_PG_URL is not set: run the tests through ./run.sh test, which starts the server");
         return;
       }
       db_ = openPracticeDatabase(url, connectionName_);
@@ -49,14 +50,18 @@ PracticeDb::~PracticeDb() {
 
 void PracticeDb::insert(const QString& table, const QStringList& columns, QVariantList values) {
   for (QVariant& v : values) {
-    if (v.typeId() == QMetaType::QDate) v = dialect_.dateValue(v.toDate());
-    else if (v.typeId() == QMetaType::QDateTime) v = dialect_.dateTimeValue(v.toDateTime());
-    else if (v.typeId() == QMetaType::Bool) v = dialect_.boolValue(v.toBool());
+    if (v.typeId() == QMetaType::QDate)
+      v = dialect_.dateValue(v.toDate());
+    else if (v.typeId() == QMetaType::QDateTime)
+      v = dialect_.dateTimeValue(v.toDateTime());
+    else if (v.typeId() == QMetaType::Bool)
+      v = dialect_.boolValue(v.toBool());
   }
   QStringList marks(columns.size(), QStringLiteral("?"));
-  Recordset::execute(db_, {QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-                               QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                           values});
+  Recordset::execute(db_,
+                     {QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                          QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                      values});
 }
 
 }  // namespace stelvan::testing

@@ -19,9 +19,9 @@ class ScriptedUserInterface final : public UserInterface {
   int modalShown = 0;
   int busyCalls = 0;
 
-  std::deque<MsgAnswer> answers;                 // next answers to message boxes (default Ok)
-  std::deque<std::optional<QString>> files;      // next answers to file dialogs (default cancel)
-  std::deque<std::optional<FontSpec>> fonts;   // next answers to the font dialog (default cancel)
+  std::deque<MsgAnswer> answers;              // next answers to message boxes (default Ok)
+  std::deque<std::optional<QString>> files;   // next answers to file dialogs (default cancel)
+  std::deque<std::optional<FontSpec>> fonts;  // next answers to the font dialog (default cancel)
 
   MsgAnswer message(const MessageRequest& request) override;
   void balloon(const BalloonRequest& request) override { balloons << request; }

@@ -20,7 +20,8 @@ void TempFolder::copyAppData() const {
   for (const char* folder : {"etc", "defaults"}) {
     QDir().mkpath(file(QLatin1String(folder)));
     for (const QString& name : QDir(source.filePath(QLatin1String(folder))).entryList(QDir::Files))
-      QFile::copy(source.filePath(QLatin1String(folder) + QLatin1Char('/') + name), file(QLatin1String(folder) + QLatin1Char('/') + name));
+      QFile::copy(source.filePath(QLatin1String(folder) + QLatin1Char('/') + name),
+                  file(QLatin1String(folder) + QLatin1Char('/') + name));
   }
 }
 

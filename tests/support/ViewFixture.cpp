@@ -20,7 +20,8 @@ void ViewFixture::openPractice(const QString& databaseFile) {
 std::unique_ptr<Stelvan> ViewFixture::makeView() {
   auto scripted = std::make_unique<ScriptedUserInterface>();
   ui = scripted.get();
-  auto view = std::make_unique<Stelvan>(nullptr, Stelvan::Services{std::move(scripted), std::make_unique<RefusingLauncher>(), settingsDir.path()});
+  auto view = std::make_unique<Stelvan>(
+      nullptr, Stelvan::Services{std::move(scripted), std::make_unique<RefusingLauncher>(), settingsDir.path()});
   view->setAppPath(appDir.path());
   return view;
 }

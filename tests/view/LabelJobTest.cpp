@@ -3,14 +3,14 @@
 
 #include <stelvan/Stelvan.h>
 
-#include "practice/PracticeSchema.h"
-#include "grid/RecordGrid.h"
+#include "core/Tools.h"
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
+#include "grid/RecordGrid.h"
+#include "practice/PracticeSchema.h"
 #include "preview/PreviewWindow.h"
-#include "support/ViewFixture.h"
 #include "support/TempFolder.h"
-#include "core/Tools.h"
+#include "support/ViewFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,11 +33,14 @@ struct Job : stelvan::testing::ViewFixture {
   void SetUp() override {
     openPractice();
     const SqlDialect d = SqlDialect::of(db);
-    const QList<QVariantList> rows = {{1, "Adams", "Ann", d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
-                                      {2, "Baker", "Bob", d.dateValue(QDate(1980, 4, 1)), d.dateValue(QDate(2026, 3, 31))},
-                                      {3, "Clark", "Cy", d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
+    const QList<QVariantList> rows = {
+        {1, "Adams", "Ann", d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
+        {2, "Baker", "Bob", d.dateValue(QDate(1980, 4, 1)), d.dateValue(QDate(2026, 3, 31))},
+        {3, "Clark", "Cy", d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
     for (const QVariantList& r : rows)
-      Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay, Recall) VALUES (?,?,?,?,?)"), r});
+      Recordset::execute(
+          db,
+          {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay, Recall) VALUES (?,?,?,?,?)"), r});
     c = makeView();
     c->Display(db, QStringLiteral("Corvane"), &host);
   }
@@ -117,7 +120,8 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
   EXPECT_EQ(ui->messages[0].title, QStringLiteral("Recall Dates"));
   EXPECT_EQ(order, QStringList{"preview:2"});
   auto recalls = [&] {
-    return Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil WHERE Recall IS NOT NULL"), {}}).integer("n");
+    return Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil WHERE Recall IS NOT NULL"), {}})
+        .integer("n");
   };
   EXPECT_EQ(recalls(), 3);
 
@@ -130,7 +134,7 @@ TEST_F(Job, FindNowFindsThenFindNextContinues) {
   const QList<QVariantList> rows = {{10, "Smith", "Ann"}, {11, "Smithers", "Bo"}};
   for (const QVariantList& r : rows)
     Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"), r});
-  c->setReasonForUpdate(1);  // the host asks for fresh rows
+  c->setReasonForUpdate(1);                              // the host asks for fresh rows
   find<QComboBox>("cboFindMethod")->setCurrentIndex(1);  // Name
   auto* text = find<QLineEdit>("txtFindBy");
   auto* button = find<QPushButton>("cmdPatLabFindNow");

@@ -3,11 +3,11 @@
 
 #include <stelvan/Stelvan.h>
 
-#include "practice/PracticeSchema.h"
-#include "grid/RecordGrid.h"
-#include "support/ViewFixture.h"
-#include "support/TempFolder.h"
 #include "core/Tools.h"
+#include "grid/RecordGrid.h"
+#include "practice/PracticeSchema.h"
+#include "support/TempFolder.h"
+#include "support/ViewFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -71,7 +71,8 @@ TEST_F(Layouts, AnUnreadableLayoutShowsTheFactoryOneAndSaysSoOnce) {
   auto c = make();
   c->Display(db, QStringLiteral("Corvane"), &host);
   ASSERT_EQ(ui->messages.size(), 1);
-  EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("The grid layout could not be read, so the standard layout is shown instead.")));
+  EXPECT_TRUE(ui->messages[0].text.startsWith(
+      QStringLiteral("The grid layout could not be read, so the standard layout is shown instead.")));
   EXPECT_EQ(patients(*c)->layout(), *readGridLayout(factory()));
   c->setReasonForUpdate(3);  // loaded again: still unreadable, not told again
   EXPECT_EQ(ui->messages.size(), 1);

@@ -19,7 +19,8 @@ TEST(StepValue, StaysWithinTheStock) {
   };
   for (const Case& c : cases) {
     bool notNumber = false;
-    EXPECT_EQ(stepValue(QString::fromLatin1(c.text), c.up, c.bound, notNumber), QString::fromLatin1(c.expected)) << c.text;
+    EXPECT_EQ(stepValue(QString::fromLatin1(c.text), c.up, c.bound, notNumber), QString::fromLatin1(c.expected))
+        << c.text;
     EXPECT_EQ(notNumber, c.notNumber) << c.text;
   }
 }

@@ -1,9 +1,9 @@
 #include <stelvan/Stelvan.h>
 
-#include "support/ViewFixture.h"
-#include "support/TempFolder.h"
 #include "core/Tools.h"
 #include "practice/PracticeSchema.h"
+#include "support/TempFolder.h"
+#include "support/ViewFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,10 +88,12 @@ TEST_F(Component, WithoutSettingsEveryOptionTakesItsDefault) {
 }
 
 TEST_F(Component, FirstDisplayRestoresAndTearDownSavesBack) {
-  store("<LabelType>2</LabelType><LabelSize>3</LabelSize><PrintPhone>1</PrintPhone><PrintDOB>1</PrintDOB>"
-        "<LabelFontName>Liberation Serif</LabelFontName><LabelFontSize>12.5</LabelFontSize><LabelFontBold>True</LabelFontBold>"
-        "<FindBy>2</FindBy><Month>2026-03-01</Month><RecallDate>2026-12-01</RecallDate><PrintMnemonic>1</PrintMnemonic>"
-        "<WithinYears>7</WithinYears>");
+  store(
+      "<LabelType>2</LabelType><LabelSize>3</LabelSize><PrintPhone>1</PrintPhone><PrintDOB>1</PrintDOB>"
+      "<LabelFontName>Liberation "
+      "Serif</LabelFontName><LabelFontSize>12.5</LabelFontSize><LabelFontBold>True</LabelFontBold>"
+      "<FindBy>2</FindBy><Month>2026-03-01</Month><RecallDate>2026-12-01</RecallDate><PrintMnemonic>1</PrintMnemonic>"
+      "<WithinYears>7</WithinYears>");
   {
     auto c = make();
     c->Display(db, QStringLiteral("Corvane"), &host);
