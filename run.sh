@@ -43,7 +43,7 @@ case "$cmd" in
   demo)
     install_missing
     configure_and_build
-    exec "$build/apps/stelvan-demo/stelvan-demo" --app-path "$here/data"
+    exec "$build/bin/stelvan-demo"
     ;;
   test)
     install_missing

@@ -3,6 +3,9 @@
 #include <stelvan/Stelvan.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -51,3 +54,12 @@ void DemoHost::buildMenus() {
 // The suite calls Display again whenever the module is shown; that is also
 // when the component takes the host's debug switches.
 void DemoHost::redisplay() { labels_->Display(database_, QStringLiteral("Corvane"), this); }
+
+bool DemoHost::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (quitAfterPaint_ && event->type() == QEvent::UpdateRequest) {
+    quitAfterPaint_ = false;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  }
+  return handled;
+}

@@ -17,6 +17,8 @@ class DemoHost : public QMainWindow {
 
  public:
   DemoHost(const QString& appPath, const QSqlDatabase& database);
+  // For start-up checks: the program ends once the window has been drawn.
+  void quitAfterFirstPaint() { quitAfterPaint_ = true; }
 
   int debugFlag() const { return debugFlag_; }
   void setDebugFlag(int flag) { debugFlag_ = flag; }
@@ -24,6 +26,9 @@ class DemoHost : public QMainWindow {
   void setDebugLogFile(const QString& file) { debugLogFile_ = file; }
   int helpContextId() const { return helpContextId_; }
   void setHelpContextId(int id) { helpContextId_ = id; }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void buildMenus();
@@ -34,4 +39,5 @@ class DemoHost : public QMainWindow {
   int debugFlag_ = 0;
   QString debugLogFile_;
   int helpContextId_ = 0;
+  bool quitAfterPaint_ = false;
 };

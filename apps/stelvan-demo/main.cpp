@@ -14,6 +14,23 @@
 
 #include <cstdio>
 
+namespace {
+
+bool copyFolder(const QString& from, const QString& to) {
+  QDir source(from);
+  if (!source.exists() || !QDir().mkpath(to)) return false;
+  for (const QFileInfo& entry : source.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+    const QString target = to + QLatin1Char('/') + entry.fileName();
+    if (entry.isDir() ? !copyFolder(entry.filePath(), target)
+                      : !(QFile::exists(target) || QFile::copy(entry.filePath(), target)))
+      return false;
+    if (entry.isFile()) QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("stelvan-demo"));
@@ -22,19 +39,35 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription(QStringLiteral("Demo host for the Stelvan label view"));
   parser.addHelpOption();
   parser.addVersionOption();
-  QCommandLineOption appPath(QStringLiteral("app-path"), QStringLiteral("The suite's data folder."),
-                             QStringLiteral("DIR"), QStringLiteral(STELVAN_SOURCE_DATA));
+  QCommandLineOption appPath(QStringLiteral("app-path"),
+                             QStringLiteral("The suite's data folder (default: a copy of the shipped one in the "
+                                            "user's data folder, made on first run)."),
+                             QStringLiteral("DIR"));
   QCommandLineOption database(QStringLiteral("database"), QStringLiteral("SQLite practice database file."),
                               QStringLiteral("FILE"));
+  QCommandLineOption quitAfterPaint(QStringLiteral("quit-after-first-paint"),
+                                    QStringLiteral("Quit once the window has been drawn (a start-up check)."));
   parser.addOption(appPath);
   parser.addOption(database);
+  parser.addOption(quitAfterPaint);
   parser.process(app);
+
+  const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QString appFolder = parser.value(appPath);
+  if (appFolder.isEmpty()) {
+    // The demo works on its own copy, so the shipped folder stays as it was built.
+    appFolder = dataFolder + QStringLiteral("/app");
+    if (!QFileInfo::exists(appFolder + QStringLiteral("/Labels.xml")) &&
+        !copyFolder(QStringLiteral(STELVAN_SOURCE_DATA), appFolder)) {
+      std::fprintf(stderr, "Cannot copy the application folder to %s\n", qPrintable(appFolder));
+      return 1;
+    }
+  }
 
   QString dbFile = parser.value(database);
   if (dbFile.isEmpty()) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-    dbFile = folder + QStringLiteral("/practice.sqlite");
+    QDir().mkpath(dataFolder);
+    dbFile = dataFolder + QStringLiteral("/practice.sqlite");
   }
   const bool fresh = !QFileInfo::exists(dbFile);
   QSqlDatabase db;
@@ -49,7 +82,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Cannot open the practice database %s: %s\n", qPrintable(dbFile), qPrintable(e.description()));
     return 1;
   }
-  DemoHost host(parser.value(appPath), db);
+  DemoHost host(appFolder, db);
+  if (parser.isSet(quitAfterPaint)) host.quitAfterFirstPaint();
   host.show();
   return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "core/Tools.h"
 
+#include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
 
 #include <QDate>
@@ -65,11 +66,17 @@ void copyFileList(const QString& sourceFolder, const QString& targetFolder, cons
   for (const QString& name : fileList.split(QLatin1Char(';'))) {
     const QString source = sourceFolder + name;
     const QString target = targetFolder + name;
-    setAttributes(target, kAttrNormal);
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-      throw ToolsError(70, QStringLiteral("Permission denied: ") + target);
-    if (!QFile::copy(source, target))
+    // The copy is made beside the target and put in its place in one step, so a
+    // copy that fails (no factory copy, a full disk) leaves the target as it was.
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
       throw ToolsError(53, QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
+    const QByteArray content = from.readAll();
+    if (from.error() != QFileDevice::NoError)
+      throw ToolsError(53, QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
+    setAttributes(target, kAttrNormal);
+    if (!writeFileAtomically(target, content))
+      throw ToolsError(70, QStringLiteral("Permission denied: ") + target);
     setAttributes(target, kAttrNormal);
   }
 }

@@ -20,6 +20,20 @@ QString applyMask(const QString& mask, const QString& value) {
   return out;
 }
 
+// The parts of a name one blank apart, whichever of them are missing.
+QString words(const QStringList& parts) {
+  QStringList present;
+  for (const QString& p : parts)
+    if (!p.isEmpty()) present << p;
+  return present.join(QLatin1Char(' '));
+}
+
+// "Last, Title First Middle"; the comma only when something follows it.
+QString lastFirst(const QString& last, const QStringList& rest) {
+  const QString after = words(rest);
+  return after.isEmpty() ? last : last + QStringLiteral(", ") + after;
+}
+
 QString formattedPhone(const QString& stored) { return Tools::formatPhone(Tools::cleanPhone(stored)); }
 
 }  // namespace
@@ -30,17 +44,15 @@ QString maskZip(const QString& stored) {
 }
 
 QString composeLabel(const LabelContent& o, const FieldReader& f, const DateReader& date) {
-  QString title, name, address1, address2, cityLine, dob, account, phone;
+  QString name, address1, address2, cityLine, dob, account, phone;
   switch (o.kind) {
     case ListKind::Patients:
     case ListKind::Birthday:
     case ListKind::Recall: {
       const QString t = f(QStringLiteral("Title1"));
-      title = t.isEmpty() ? QString() : t + QLatin1Char(' ');
-      name = o.lastNameFirst ? f(QStringLiteral("LastNam")) + QStringLiteral(", ") + title + QLatin1Char(' ') +
-                                   f(QStringLiteral("FirstNam")) + QLatin1Char(' ') + f(QStringLiteral("MidInit"))
-                             : f(QStringLiteral("FirstNam")) + QLatin1Char(' ') + f(QStringLiteral("MidInit")) +
-                                   QLatin1Char(' ') + f(QStringLiteral("LastNam"));
+      const QString first = f(QStringLiteral("FirstNam")), middle = f(QStringLiteral("MidInit"));
+      const QString last = f(QStringLiteral("LastNam"));
+      name = o.lastNameFirst ? lastFirst(last, {t, first, middle}) : words({t, first, middle, last});
       if (!o.excludeAddress) {
         address1 = f(QStringLiteral("Address1"));
         address2 = f(QStringLiteral("Address2"));
@@ -62,17 +74,16 @@ QString composeLabel(const LabelContent& o, const FieldReader& f, const DateRead
       if (o.printPhone) phone = formattedPhone(f(QStringLiteral("Phone")));
       break;
     case ListKind::Referrals:
-      name = o.lastNameFirst ? f(QStringLiteral("Ref_Last")) + QStringLiteral(", ") + f(QStringLiteral("Ref_First")) +
-                                   QLatin1Char(' ') + f(QStringLiteral("Ref_Int"))
-                             : f(QStringLiteral("Ref_First")) + QLatin1Char(' ') + f(QStringLiteral("Ref_Int")) +
-                                   QLatin1Char(' ') + f(QStringLiteral("Ref_Last"));
+      name = o.lastNameFirst
+                 ? lastFirst(f(QStringLiteral("Ref_Last")), {f(QStringLiteral("Ref_First")), f(QStringLiteral("Ref_Int"))})
+                 : words({f(QStringLiteral("Ref_First")), f(QStringLiteral("Ref_Int")), f(QStringLiteral("Ref_Last"))});
       address1 = f(QStringLiteral("Address"));
       cityLine = f(QStringLiteral("City")) + QStringLiteral(", ") + f(QStringLiteral("State")) + QLatin1Char(' ') +
                  maskZip(f(QStringLiteral("Zip")));
       break;
   }
 
-  QString text = (o.lastNameFirst ? QString() : title) + name + kCrLf;
+  QString text = name + kCrLf;
   if (!o.excludeAddress) {
     text += address1 + kCrLf;
     if (!address2.trimmed().isEmpty()) text += address2 + kCrLf;

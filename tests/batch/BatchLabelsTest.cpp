@@ -58,7 +58,7 @@ TEST_F(Batch, PrintsPickedRecordsInTheOrderGiven) {
   const Run r = run({"--kind", "patients", "--keys", "3,1", "--field-delimiter", "|"});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   // A blank first line (the stock is an inch tall), the name, an empty address, an empty city line.
-  EXPECT_EQ(r.lines, (QStringList{"|Cy  Clark||,  |", "|Ann  Adams||,  |"}));
+  EXPECT_EQ(r.lines, (QStringList{"|Cy Clark||,  |", "|Ann Adams||,  |"}));
 }
 
 TEST_F(Batch, EveryKindByItsOwnChoice) {

@@ -70,6 +70,15 @@ TEST(Tools, CopyFileListOverwritesReadOnlyTargets) {
                ToolsError);
 }
 
+TEST(Tools, AFailedCopyLeavesTheTargetAsItWas) {
+  TempFolder dir;
+  const QString userTemplate = dir.write(QStringLiteral("Template/PatientLabels.rtf"), "the user's own template");
+  EXPECT_THROW(Tools::copyFileList(dir.file(QStringLiteral("Template/defaults/")), dir.file(QStringLiteral("Template/")),
+                                   QStringLiteral("PatientLabels.rtf")),
+               ToolsError);
+  EXPECT_EQ(TempFolder::read(userTemplate), QByteArray("the user's own template"));
+}
+
 TEST(Tools, SetAttributesOnAMissingFileFails) {
   TempFolder dir;
   EXPECT_FALSE(Tools::setAttributes(dir.file(QStringLiteral("nope")), 0));

@@ -62,7 +62,7 @@ TEST(ComposeLabel, PatientLinesAndExtras) {
   tall.blankFirstLine = true;
   const Case cases[] = {
       {"three lines without address 2", plain, {}, "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
-      {"last name first", lastFirst, {}, "O'Brien, Dr.  Mary K\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
+      {"last name first", lastFirst, {}, "O'Brien, Dr. Mary K\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
       {"account and phone on one line",
        acctPhone,
        {},
@@ -87,9 +87,24 @@ TEST(ComposeLabel, EmptyPartsKeepTheirSeparators) {
   LabelContent lastFirst;
   lastFirst.lastNameFirst = true;
   lastFirst.printPhone = true;
-  EXPECT_EQ(compose(lastFirst, p), "O'Brien,  Mary \r\n12 Oak Ave\r\nApt 4\r\nBoise, ID 83702-1234\r\n");
+  EXPECT_EQ(compose(lastFirst, p), "O'Brien, Mary\r\n12 Oak Ave\r\nApt 4\r\nBoise, ID 83702-1234\r\n");
   LabelContent plain;
-  EXPECT_TRUE(compose(plain, p).startsWith("Mary  O'Brien\r\n"));
+  EXPECT_TRUE(compose(plain, p).startsWith("Mary O'Brien\r\n"));
+  // Names missing parts still print one blank between the parts they have.
+  const struct {
+    QMap<QString, QString> fields;
+    bool lastFirst;
+    const char* name;
+  } names[] = {{{{"Title1", "Mr."}, {"FirstNam", "Ahmed"}, {"LastNam", "Adams"}}, false, "Mr. Ahmed Adams"},
+               {{{"FirstNam", "Jason"}, {"LastNam", "Adams"}}, true, "Adams, Jason"},
+               {{{"LastNam", "Adams"}}, true, "Adams"},
+               {{{"FirstNam", "Jason"}, {"MidInit", "Q"}, {"LastNam", "Adams"}}, true, "Adams, Jason Q"}};
+  for (const auto& n : names) {
+    LabelContent c;
+    c.lastNameFirst = n.lastFirst;
+    c.excludeAddress = true;
+    EXPECT_EQ(compose(c, n.fields), QString::fromUtf8(n.name) + "\r\n") << n.name;
+  }
 }
 
 TEST(ComposeLabel, CarriersAndReferralSources) {

@@ -76,7 +76,7 @@ TEST_P(LabelSheets, StartPositionLeavesBlanksThenLabels) {
   j.startColumn = 2;
   auto r = report(j, &grid);
   const ReportDocument doc = runReport(*r);
-  EXPECT_EQ(positions(doc), (QStringList{"", "", "", "", "Bob  Baker", "Ann  Adams"}));
+  EXPECT_EQ(positions(doc), (QStringList{"", "", "", "", "Bob Baker", "Ann Adams"}));
   EXPECT_EQ(r->queriesRun(), 2);  // one query per ticked row
   EXPECT_EQ(doc.rowsPerPage, 10);
 }
@@ -87,23 +87,23 @@ TEST_P(LabelSheets, CopiesRepeatEachRecord) {
   j.copies = 3;
   auto r = report(j, &grid);
   EXPECT_EQ(positions(runReport(*r)),
-            (QStringList{"Ann  Adams", "Ann  Adams", "Ann  Adams", "Bob  Baker", "Bob  Baker", "Bob  Baker"}));
+            (QStringList{"Ann Adams", "Ann Adams", "Ann Adams", "Bob Baker", "Bob Baker", "Bob Baker"}));
   j.copies = 0;
   auto once = report(j, &grid);
-  EXPECT_EQ(positions(runReport(*once)), (QStringList{"Ann  Adams", "Bob  Baker"}));
+  EXPECT_EQ(positions(runReport(*once)), (QStringList{"Ann Adams", "Bob Baker"}));
 }
 
 TEST_P(LabelSheets, EveryRowTickedIsOneQueryInListOrder) {
   KeyListSource grid({3, 1, 2}, 3);
   auto r = report(job(), &grid);
-  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Ann  Adams", "Bob  Baker", "Cy  Clark"}));
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Ann Adams", "Bob Baker", "Cy Clark"}));
   EXPECT_EQ(r->queriesRun(), 1);
 }
 
 TEST_P(LabelSheets, ATickedRowWithoutARecordIsSkipped) {
   KeyListSource grid({3, 99, 1}, 4);
   auto r = report(job(), &grid);
-  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Cy  Clark", "Ann  Adams"}));
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Cy Clark", "Ann Adams"}));
   EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -147,7 +147,7 @@ TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
   birthday.print.dateOfBirth = true;
   auto b = report(birthday);
   const ReportDocument birthdays = runReport(*b);
-  EXPECT_EQ(positions(birthdays), (QStringList{"Ann  Adams", "Cy  Clark"}));
+  EXPECT_EQ(positions(birthdays), (QStringList{"Ann Adams", "Cy Clark"}));
   EXPECT_TRUE(birthdays.pages[0].items[0].text.endsWith(QStringLiteral("6/9/1970 ")));
   birthday.birthdayMonth = QDate(2000, 7, 1);
   auto none = report(birthday);
@@ -155,7 +155,7 @@ TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
   LabelJob recallJob = job(ListKind::Recall);
   recallJob.recallMonth = QDate(2026, 6, 2);
   auto recall = report(recallJob);
-  EXPECT_EQ(positions(runReport(*recall)), (QStringList{"Ann  Adams", "Cy  Clark"}));
+  EXPECT_EQ(positions(runReport(*recall)), (QStringList{"Ann Adams", "Cy Clark"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LabelSheets, ::testing::ValuesIn(stelvan::testing::kEngines),

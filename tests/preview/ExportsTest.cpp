@@ -97,7 +97,7 @@ TEST_F(Sheets, HtmlIsOneParsableFileWithEveryLabel) {
   EXPECT_EQ(parsed.select_nodes("//div[@class='page']").size(), 2u);
   const auto labels = parsed.select_nodes("//pre");
   ASSERT_EQ(labels.size(), 32u);
-  EXPECT_STREQ(labels.first().node().child_value(), "P01,  Zoë \n1 Elm St\nReno, NV 89501\n");
+  EXPECT_STREQ(labels.first().node().child_value(), "P01, Zoë\n1 Elm St\nReno, NV 89501\n");
   const std::string style = parsed.select_node("//div[@class='cell']").node().attribute("style").value();
   EXPECT_EQ(style, "left:13.50pt;top:36.00pt;width:189.00pt;height:72.00pt");
 }
@@ -119,7 +119,7 @@ TEST_F(Sheets, XlsxReadsBackCellByCell) {
     const auto c = s.select_node((std::string("//*[local-name()='c'][@r='") + ref + "']").c_str()).node();
     return c ? shared.at(std::stoul(c.first_child().child_value())) : std::string();
   };
-  EXPECT_EQ(cell("A1"), "P01,  Zoë \n1 Elm St\nReno, NV 89501\n");
+  EXPECT_EQ(cell("A1"), "P01, Zoë\n1 Elm St\nReno, NV 89501\n");
   EXPECT_EQ(cell("C10").substr(0, 3), "P30");
   EXPECT_EQ(cell("A11").substr(0, 3), "P31");  // the second sheet follows the first
   EXPECT_EQ(cell("C11"), "");
@@ -142,7 +142,7 @@ TEST_F(Sheets, RtfIsBalancedAndHoldsTheLabelsInPlace) {
   EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
   EXPECT_TRUE(bytes.contains("\\paperw12240\\paperh15840"));
   EXPECT_TRUE(bytes.contains("\\posx540\\posy810\\absw3510\\absh-720"));  // first label's text box, kept in its cell
-  EXPECT_TRUE(bytes.contains("P01,  Zo\\u235? \\line 1 Elm St"));
+  EXPECT_TRUE(bytes.contains("P01, Zo\\u235?\\line 1 Elm St"));
   EXPECT_EQ(bytes.count("\\page"), 1);
 }
 
@@ -151,14 +151,14 @@ TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
   ASSERT_FALSE(exportText(doc, txt, {QStringLiteral("|"), QStringLiteral("<<page>>"), false, true}));
   const QStringList lines = QString::fromUtf8(TempFolder::read(txt)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 33);
-  EXPECT_EQ(lines[0], QStringLiteral("P01,  Zoë |1 Elm St|Reno, NV 89501"));
+  EXPECT_EQ(lines[0], QStringLiteral("P01, Zoë|1 Elm St|Reno, NV 89501"));
   EXPECT_EQ(lines[30], QStringLiteral("<<page>>"));
 
   ASSERT_FALSE(exportText(doc, txt, {QStringLiteral(";"), QStringLiteral(" "), true, false}));
   const QByteArray utf16 = TempFolder::read(txt);
   ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
   EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2)
-                  .startsWith(QStringLiteral("P01,  Zoë ;1 Elm St;Reno, NV 89501;\r\n")));
+                  .startsWith(QStringLiteral("P01, Zoë;1 Elm St;Reno, NV 89501;\r\n")));
 }
 
 TEST_F(Sheets, AnUnwritablePlaceIsAnErrorNamingTheFile) {

@@ -171,5 +171,5 @@ TEST_F(Job, TickedPatientsPrintInTheOrderTheyWereTicked) {
     return 0;
   };
   press("cmdPreview");
-  EXPECT_EQ(firstLines, (QStringList{"Cy  Clark", "Ann  Adams"}));
+  EXPECT_EQ(firstLines, (QStringList{"Cy Clark", "Ann Adams"}));
 }
