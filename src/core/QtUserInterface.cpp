@@ -151,6 +151,13 @@ class BalloonTip final : public QWidget {
 MsgAnswer QtUserInterface::message(const MessageRequest& r) {
   QMessageBox box(boxIcon(r.icon), r.title.isEmpty() ? QStringLiteral("Stelvan") : r.title, r.text,
                   boxButtons(r.buttons), parent_);
+  if (r.defaultAnswer) {
+    const QMessageBox::StandardButton button = *r.defaultAnswer == MsgAnswer::Yes      ? QMessageBox::Yes
+                                               : *r.defaultAnswer == MsgAnswer::No     ? QMessageBox::No
+                                               : *r.defaultAnswer == MsgAnswer::Cancel ? QMessageBox::Cancel
+                                                                                       : QMessageBox::Ok;
+    box.setDefaultButton(button);
+  }
   switch (box.exec()) {
     case QMessageBox::Cancel:
       return MsgAnswer::Cancel;

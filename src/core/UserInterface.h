@@ -25,6 +25,8 @@ struct MessageRequest {
   QString title;
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
+  // The button Enter presses; empty: the first one.
+  std::optional<MsgAnswer> defaultAnswer = std::nullopt;
 };
 
 // A validation balloon: lengths in twips like the rest of the view's geometry;

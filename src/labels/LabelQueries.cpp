@@ -61,6 +61,12 @@ SqlStatement recallListSQL(const SqlDialect& dialect, const QDate& date) {
           {dialect.dateValue(first), dialect.dateValue(first.addMonths(1))}};
 }
 
+SqlStatement recallCountSQL(const SqlDialect& dialect, const QDate& date) {
+  const QDate first = firstOfMonth(date);
+  return {QStringLiteral("SELECT COUNT(*) AS n FROM IdentFil WHERE Recall >= ? AND Recall < ?"),
+          {dialect.dateValue(first), dialect.dateValue(first.addMonths(1))}};
+}
+
 SqlStatement clearRecallSQL(const SqlDialect& dialect, const QDate& date) {
   const QDate first = firstOfMonth(date);
   return {QStringLiteral("UPDATE IdentFil SET Recall = NULL  WHERE Recall >= ? AND Recall < ?"),

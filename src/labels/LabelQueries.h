@@ -18,6 +18,8 @@ SqlStatement birthdayListSQL(const SqlDialect& dialect, const QDate& dobMonth, b
                              const QDate& end);
 // Patients whose recall date falls in the month of date.
 SqlStatement recallListSQL(const SqlDialect& dialect, const QDate& date);
+// How many patients have a recall date in the month of date.
+SqlStatement recallCountSQL(const SqlDialect& dialect, const QDate& date);
 // Clears the recall dates of the month of date.
 SqlStatement clearRecallSQL(const SqlDialect& dialect, const QDate& date);
 

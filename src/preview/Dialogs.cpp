@@ -72,8 +72,10 @@ void PrintRange::setMax(int v) {
 bool PrintRange::showPrinter(UserInterface& ui, QPrinter& printer) {
   PageRange range{min_, max_, from_, to_};
   if (!ui.choosePrinter(printer, range)) return false;
-  from_ = range.fromPage;
-  to_ = range.toPage;
+  // "All" comes back as no range at all (0 to 0): every page from Min to Max.
+  const bool all = range.fromPage < 1 && range.toPage < 1;
+  from_ = all ? min_ : range.fromPage;
+  to_ = all ? max_ : range.toPage;
   return true;
 }
 

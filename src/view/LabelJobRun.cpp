@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -57,6 +58,22 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   job.recallMonth = v.dtpRecallDate->date();
   job.printer = printerArea;
   return job;
+}
+
+void Stelvan::Impl::offerRecallClearing(const QDate& month) {
+  const SqlDialect dialect = SqlDialect::of(connection);
+  const qint64 count =
+      Recordset::open(connection, recallCountSQL(dialect, month)).integer(QStringLiteral("n")).value_or(0);
+  if (count == 0) return;
+  // Clearing cannot be undone: the question says what it clears, and Enter answers No.
+  MessageRequest question{QStringLiteral("Clear Recall Dates?\r\n\r\n") +
+                              QStringLiteral("This clears the recall dates of %1 %2 in %3.")
+                                  .arg(count)
+                                  .arg(count == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
+                                  .arg(QLocale(QLocale::English).toString(month, QStringLiteral("MMMM yyyy"))),
+                          QStringLiteral("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
+  question.defaultAnswer = MsgAnswer::No;
+  if (ui->message(question) == MsgAnswer::Yes) Recordset::execute(connection, clearRecallSQL(dialect, month));
 }
 
 void Stelvan::Impl::processLabels() {
@@ -115,10 +132,13 @@ void Stelvan::Impl::processLabels() {
     if (RecordGrid* grid = gridOf(job.kind)) jobSource = std::make_unique<GridLabelSource>(*grid);
     auto report = std::make_unique<LabelReport>(job, connection, jobSource.get(), reporter);
 
+    // A print job that printed nothing leaves the recall dates alone.
+    bool printed = true;
     if (previewMode) {
       preview->setReportSource(std::move(report), run);
       ui->execModal(*preview);
     } else {
+      printed = false;
       const ReportDocument doc = runReport(*report, run);
       QPrinter printer(QPrinter::HighResolution);
       PrintRange range;
@@ -131,13 +151,11 @@ void Stelvan::Impl::processLabels() {
         BusyPointer busy(*ui);
         if (!paintReport(printer, doc, range.fromPage() - 1, range.toPage() - 1))
           throw ToolsError(482, QStringLiteral("Printer error: the print job could not be started"));
+        printed = true;
       }
     }
 
-    if (job.kind == ListKind::Recall && v.chkClearDate->isChecked() &&
-        ui->message({QStringLiteral("Clear Recall Dates?"), QStringLiteral("Recall Dates"), MsgIcon::Question,
-                     MsgButtons::YesNo}) == MsgAnswer::Yes)
-      Recordset::execute(connection, clearRecallSQL(SqlDialect::of(connection), v.dtpRecallDate->date()));
+    if (job.kind == ListKind::Recall && v.chkClearDate->isChecked() && printed) offerRecallClearing(job.recallMonth);
     preview->clearReportSource();
   } catch (const std::exception& e) {
     const auto* numbered = dynamic_cast<const NumberedError*>(&e);

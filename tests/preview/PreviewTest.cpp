@@ -43,6 +43,26 @@ TEST(PageRange, StaysOrdered) {
   EXPECT_EQ(d.max(), 8);
 }
 
+TEST(PageRange, AllInThePrintDialogIsEveryPage) {
+  ScriptedUserInterface ui;
+  QPrinter printer;
+  const struct {
+    PageRange answer;
+    int from, to;
+  } cases[] = {{{1, 9, 0, 0}, 1, 9}, {{1, 9, 3, 4}, 3, 4}};
+  for (const auto& c : cases) {
+    PrintRange d;
+    d.setMax(9);
+    d.setMin(1);
+    d.setToPage(9);
+    d.setFromPage(1);
+    ui.printAnswers.push_back(c.answer);
+    ASSERT_TRUE(d.showPrinter(ui, printer));
+    EXPECT_EQ(d.fromPage(), c.from);
+    EXPECT_EQ(d.toPage(), c.to);
+  }
+}
+
 TEST(SaveDialog, OutputsAfterOkAndCancel) {
   ScriptedUserInterface ui;
   QString name = QStringLiteral("labels"), title = QStringLiteral("t"),

@@ -113,11 +113,15 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
     order << QStringLiteral("preview:%1").arg(labelsIn(d));
     return 0;
   };
+  press("cmdPrint");  // the print dialog is cancelled: nothing printed, so nothing to ask
+  EXPECT_TRUE(ui->messages.isEmpty());
   ui->answers.push_back(MsgAnswer::No);
   press("cmdPreview");
   ASSERT_EQ(ui->messages.size(), 1);
-  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Clear Recall Dates?"));
+  EXPECT_EQ(ui->messages[0].text,
+            QStringLiteral("Clear Recall Dates?\r\n\r\nThis clears the recall dates of 2 patients in March 2026."));
   EXPECT_EQ(ui->messages[0].title, QStringLiteral("Recall Dates"));
+  EXPECT_EQ(ui->messages[0].defaultAnswer, MsgAnswer::No);
   EXPECT_EQ(order, QStringList{"preview:2"});
   auto recalls = [&] {
     return Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil WHERE Recall IS NOT NULL"), {}})
