@@ -148,46 +148,46 @@ const std::vector<QString>& FieldDictionary::fieldNames() {
   return names;
 }
 
-FieldDictionary::Entry FieldDictionary::add(const QString& sFieldName, const QVariant& vData) {
+MergeField& FieldDictionary::add(const QString& sFieldName, const QVariant& vData) {
   const QString key = sFieldName.toLower();
   if (!sFieldName.isEmpty() && byKey_.contains(key))
     throw DictionaryError(
         457, QStringLiteral("This key is already associated with an element of this collection: ") + sFieldName);
-  auto entry = std::make_shared<MergeField>();
-  entry->FieldName = sFieldName;
-  entry->Data = vData.isNull() ? QString() : vData.toString();
-  items_.push_back(entry);
-  if (!sFieldName.isEmpty()) byKey_.insert(key, entry);
-  return entry;
+  items_.push_back(MergeField{sFieldName, vData.isNull() ? QString() : vData.toString()});
+  if (!sFieldName.isEmpty()) byKey_.insert(key, items_.size() - 1);
+  return items_.back();
 }
 
-FieldDictionary::Entry FieldDictionary::item(int position) const {
+MergeField& FieldDictionary::item(int position) {
   if (position < 1 || position > count())
     throw DictionaryError(9, QStringLiteral("Subscript out of range: ") + QString::number(position));
   return items_[static_cast<size_t>(position - 1)];
 }
 
-FieldDictionary::Entry FieldDictionary::item(const QString& key) const {
-  const Entry e = find(key);
+MergeField& FieldDictionary::item(const QString& key) {
+  MergeField* e = find(key);
   if (!e) throw DictionaryError(5, QStringLiteral("Invalid procedure call or argument: no field ") + key);
-  return e;
+  return *e;
 }
 
 void FieldDictionary::remove(int position) {
-  const Entry e = item(position);
-  if (!e->FieldName.isEmpty()) byKey_.remove(e->FieldName.toLower());
+  item(position);  // throws for a position that is not there
   items_.erase(items_.begin() + (position - 1));
+  // Places after the removed entry moved down by one.
+  byKey_.clear();
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (!items_[i].FieldName.isEmpty()) byKey_.insert(items_[i].FieldName.toLower(), i);
 }
 
 void FieldDictionary::remove(const QString& key) {
-  const Entry e = item(key);
-  byKey_.remove(key.toLower());
-  items_.erase(std::find(items_.begin(), items_.end(), e));
+  MergeField& e = item(key);
+  remove(static_cast<int>(&e - items_.data()) + 1);
 }
 
-FieldDictionary::Entry FieldDictionary::find(const QString& fieldName) const {
+MergeField* FieldDictionary::find(const QString& fieldName) {
   if (fieldName.isEmpty()) return nullptr;
-  return byKey_.value(fieldName.toLower());
+  const auto at = byKey_.constFind(fieldName.toLower());
+  return at == byKey_.constEnd() ? nullptr : &items_[*at];
 }
 
 void FieldDictionary::buildDictionary() {
@@ -201,11 +201,11 @@ void FieldDictionary::buildDictionary() {
 }
 
 void FieldDictionary::clearData() {
-  for (const Entry& e : items_) e->Data.clear();
+  for (MergeField& e : items_) e.Data.clear();
 }
 
 void FieldDictionary::processDictionary(RichTextDocument& document, ErrorReporter& reporter) const {
-  for (const Entry& e : items_) processKeyword(document, e->FieldName, e->Data, reporter);
+  for (const MergeField& e : items_) processKeyword(document, e.FieldName, e.Data, reporter);
 }
 
 }  // namespace stelvan

@@ -16,8 +16,8 @@ namespace stelvan {
 class ErrorReporter;
 class RichTextDocument;
 
-class MergeField {
- public:
+// One merge field and the current record's value; held by value in the dictionary.
+struct MergeField {
   QString FieldName;
   QString Data;
 };
@@ -30,19 +30,18 @@ class DictionaryError : public NumberedError {
 
 class FieldDictionary {
  public:
-  using Entry = std::shared_ptr<MergeField>;
-
   // Keyed by the name (any letter case) unless it is empty. Throws DictionaryError for a key already present.
-  Entry add(const QString& sFieldName, const QVariant& vData = {});
+  MergeField& add(const QString& sFieldName, const QVariant& vData = {});
   // By 1-based position or by name; throws DictionaryError when there is none.
-  Entry item(int position) const;
-  Entry item(const QString& key) const;
+  MergeField& item(int position);
+  MergeField& item(const QString& key);
   int count() const { return static_cast<int>(items_.size()); }
   void remove(int position);
   void remove(const QString& key);
   // None when the name is not there.
-  Entry find(const QString& fieldName) const;
-  const std::vector<Entry>& entries() const { return items_; }
+  MergeField* find(const QString& fieldName);
+  const std::vector<MergeField>& entries() const { return items_; }
+  std::vector<MergeField>& entries() { return items_; }
 
   void buildDictionary();
   void clearData();
@@ -51,8 +50,8 @@ class FieldDictionary {
   static const std::vector<QString>& fieldNames();
 
  private:
-  std::vector<Entry> items_;
-  QHash<QString, Entry> byKey_;  // lower-case names
+  std::vector<MergeField> items_;
+  QHash<QString, size_t> byKey_;  // lower-case names to their place in items_
 };
 
 }  // namespace stelvan

@@ -107,37 +107,36 @@ TEST(Dictionary, DeclaresTheFieldsOnce) {
   FieldDictionary d;
   d.buildDictionary();
   ASSERT_EQ(d.count(), 140);
-  EXPECT_EQ(d.entries().front()->FieldName, QStringLiteral("\\n"));
-  EXPECT_EQ(d.entries().back()->FieldName, QStringLiteral("UnpostedDebits"));
-  EXPECT_EQ(d.item(8)->FieldName, QStringLiteral("LastName"));
-  EXPECT_EQ(d.item(137)->FieldName, QStringLiteral("UnpostedCharges"));
+  EXPECT_EQ(d.entries().front().FieldName, QStringLiteral("\\n"));
+  EXPECT_EQ(d.entries().back().FieldName, QStringLiteral("UnpostedDebits"));
+  EXPECT_EQ(d.item(8).FieldName, QStringLiteral("LastName"));
+  EXPECT_EQ(d.item(137).FieldName, QStringLiteral("UnpostedCharges"));
   d.buildDictionary();
   EXPECT_EQ(d.count(), 140);
-  EXPECT_EQ(d.item(QStringLiteral("lastname")), d.item(8));  // keys ignore case
+  EXPECT_EQ(&d.item(QStringLiteral("lastname")), &d.item(8));  // keys ignore case
   EXPECT_EQ(d.find(QStringLiteral("Nope")), nullptr);
   EXPECT_THROW(d.item(QStringLiteral("Nope")), DictionaryError);
   EXPECT_THROW(d.item(141), DictionaryError);
   EXPECT_THROW(d.add(QStringLiteral("LASTNAME")), DictionaryError);
   EXPECT_EQ(d.count(), 140);
 
-  d.item(QStringLiteral("City"))->Data = QStringLiteral("Reno");
+  d.item(QStringLiteral("City")).Data = QStringLiteral("Reno");
   d.clearData();
-  EXPECT_EQ(d.item(QStringLiteral("City"))->Data, QString());
+  EXPECT_EQ(d.item(QStringLiteral("City")).Data, QString());
   EXPECT_EQ(d.count(), 140);
 }
 
 TEST(Dictionary, UnkeyedEntriesAndRemoval) {
   FieldDictionary d;
-  const auto a = d.add(QStringLiteral("A"), 5);
-  const auto blank = d.add(QString());
-  const auto b = d.add(QStringLiteral("B"), QVariant());
-  EXPECT_EQ(a->Data, QStringLiteral("5"));
-  EXPECT_EQ(b->Data, QString());
-  EXPECT_EQ(d.item(2), blank);
+  EXPECT_EQ(d.add(QStringLiteral("A"), 5).Data, QStringLiteral("5"));
+  d.add(QString(), QStringLiteral("unkeyed"));
+  EXPECT_EQ(d.add(QStringLiteral("B"), QVariant()).Data, QString());
+  EXPECT_EQ(d.item(2).Data, QStringLiteral("unkeyed"));
   EXPECT_EQ(d.find(QString()), nullptr);
   d.remove(QStringLiteral("a"));
   EXPECT_EQ(d.count(), 2);
-  EXPECT_EQ(d.item(1), blank);
+  EXPECT_EQ(d.item(1).Data, QStringLiteral("unkeyed"));
+  EXPECT_EQ(d.item(QStringLiteral("b")).FieldName, QStringLiteral("B"));  // found at its new place
   EXPECT_EQ(d.find(QStringLiteral("A")), nullptr);
   d.remove(2);
   EXPECT_EQ(d.find(QStringLiteral("B")), nullptr);
@@ -149,8 +148,8 @@ TEST(Dictionary, MergesInItsOwnOrder) {
   ErrorReporter reporter(ui);
   FieldDictionary d;
   d.buildDictionary();
-  d.item(QStringLiteral("FirstName"))->Data = QStringLiteral("[LastName]");  // merged again when LastName's turn comes
-  d.item(QStringLiteral("LastName"))->Data = QStringLiteral("Lee");
+  d.item(QStringLiteral("FirstName")).Data = QStringLiteral("[LastName]");  // merged again when LastName's turn comes
+  d.item(QStringLiteral("LastName")).Data = QStringLiteral("Lee");
   RichTextDocument doc;
   doc.document().setPlainText(QStringLiteral("[FirstName ][MI. ][LastName][\\n]"));
   d.processDictionary(doc, reporter);
