@@ -8,8 +8,6 @@
 
 #include <QUuid>
 
-#include <cmath>
-
 namespace stelvan {
 namespace {
 

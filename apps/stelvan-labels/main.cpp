@@ -115,14 +115,9 @@ int main(int argc, char** argv) {
                                                       QString::fromLatin1(o.valueName))
                                  : QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help)));
   if (!parser.parse(app.arguments())) return usage(parser.errorText());
-  if (parser.isSet(QStringLiteral("help"))) {
-    std::printf("%s", qPrintable(parser.helpText()));
-    return 0;
-  }
-  if (parser.isSet(QStringLiteral("version"))) {
-    std::printf("stelvan-labels %s\n", STELVAN_VERSION);
-    return 0;
-  }
+  // Both print and end the program with exit code 0.
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   if (!parser.positionalArguments().isEmpty())
     return usage(QStringLiteral("unexpected argument ") + parser.positionalArguments().constFirst());
 

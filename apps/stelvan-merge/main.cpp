@@ -41,14 +41,9 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument(QStringLiteral("NAME=VALUE"), QStringLiteral("A merge field's value."),
                                QStringLiteral("[NAME=VALUE ...]"));
   if (!parser.parse(app.arguments())) return usage(parser.errorText());
-  if (parser.isSet(QStringLiteral("help"))) {
-    std::printf("%s", qPrintable(parser.helpText()));
-    return 0;
-  }
-  if (parser.isSet(QStringLiteral("version"))) {
-    std::printf("stelvan-merge %s\n", STELVAN_VERSION);
-    return 0;
-  }
+  // Both print and end the program with exit code 0.
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   const QString out = parser.value(outOption);
   const bool text = parser.isSet(textOption);
   QString templ;

@@ -40,14 +40,9 @@ int main(int argc, char** argv) {
                                        QStringLiteral("YYYY-MM-DD"));
   parser.addOptions({outOption, patientsOption, seedOption, todayOption});
   if (!parser.parse(app.arguments())) return usage(qPrintable(parser.errorText()));
-  if (parser.isSet(QStringLiteral("help"))) {
-    std::printf("%s", qPrintable(parser.helpText()));
-    return 0;
-  }
-  if (parser.isSet(QStringLiteral("version"))) {
-    std::printf("stelvan-sampledb %s\n", STELVAN_VERSION);
-    return 0;
-  }
+  // Both print and end the program with exit code 0.
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   if (!parser.positionalArguments().isEmpty())
     return usage(qPrintable(QStringLiteral("unknown argument ") + parser.positionalArguments().constFirst()));
   auto bad = [&parser](const QCommandLineOption& o) {

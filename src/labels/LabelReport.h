@@ -30,7 +30,6 @@ class LabelReport final : public Report {
   void fetchData(bool& eof) override;
   LayoutAction detailFormat() override;
 
-  const LabelJob& job() const { return job_; }
   const LabelGeometry& geometry() const { return geometry_; }
   const QString& labelText() const { return labelText_; }
   int queriesRun() const { return queries_; }

@@ -325,11 +325,9 @@ void PreviewWindow::printReport() {
   range.setFromPage(1);
   range.setToPage(static_cast<int>(doc_->pages.size()));
   if (!range.showPrinter(ui_, printer)) return;
-  printer.setFullPage(true);
+  printer.setFullPage(true);  // again: the print dialog may have changed it
   BusyPointer busy(ui_);
-  const int first = std::max(1, range.fromPage()) - 1;
-  const int last = range.toPage() >= 1 ? range.toPage() - 1 : static_cast<int>(doc_->pages.size()) - 1;
-  if (!paintReport(printer, *doc_, first, last))
+  if (!paintReport(printer, *doc_, range.fromPage() - 1, range.toPage() - 1))
     ui_.message({QStringLiteral("The printer could not be started."), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 

@@ -287,7 +287,6 @@ bool RegistryKey::openKey() {
   if (!info) return false;
   counts_ = *info;
   cache_.clear();
-  cacheKeys_.clear();
   open_ = true;
   opened_ = asked_;
   return true;
@@ -349,18 +348,17 @@ void RegistryKey::readValues() {
   asked_ = Access::Read;
   if (!ensureOpen() || counts_.values == 0) return;
   cache_.clear();
-  cacheKeys_.clear();
   for (const RegistryValue& stored : backend_.values(root_, key_)) {
-    cacheKeys_.push_back(stored.name.toLower());
     cache_.emplace_back(stored.name, cachedValue(stored));
   }
 }
 
 QVariant RegistryKey::value(const QString& name) {
   if (cache_.empty()) readValues();
-  const auto at = std::find(cacheKeys_.begin(), cacheKeys_.end(), name.toLower());
-  if (at == cacheKeys_.end()) return {};
-  return cache_[static_cast<size_t>(at - cacheKeys_.begin())].second;
+  const auto at = std::find_if(cache_.begin(), cache_.end(), [&name](const auto& entry) {
+    return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  return at == cache_.end() ? QVariant() : at->second;
 }
 
 void RegistryKey::setValue(const QString& name, const QVariant& given) {
@@ -414,7 +412,6 @@ void RegistryKey::setValue(const QString& name, const QVariant& given) {
   if (!backend_.setValue(root_, key_, out)) qCWarning(lcStelvan, "registry value %s not written", qPrintable(name));
   if (const auto info = backend_.openKey(root_, key_)) counts_ = *info;
   cache_.clear();
-  cacheKeys_.clear();
 }
 
 std::vector<std::pair<QString, QVariant>> RegistryKey::allValues() {
@@ -436,7 +433,6 @@ bool RegistryKey::deleteValue(const QString& name) {
   if (!backend_.deleteValue(root_, key_, name)) return false;
   if (const auto info = backend_.openKey(root_, key_)) counts_ = *info;
   cache_.clear();
-  cacheKeys_.clear();
   return true;
 }
 
@@ -457,7 +453,6 @@ bool RegistryKey::deleteKey() {
   if (!backend_.deleteKey(root_, key_, child, true)) return false;
   if (const auto info = backend_.openKey(root_, key_)) counts_ = *info;
   cache_.clear();
-  cacheKeys_.clear();
   return true;
 }
 

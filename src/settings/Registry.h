@@ -137,9 +137,8 @@ class RegistryKey {
   QString key_;
   bool open_ = false;
   RegistryKeyInfo counts_;
-  // Value names in lower case to their entry, in enumeration order.
+  // Name and value, in enumeration order; names are looked up without regard to case.
   std::vector<std::pair<QString, QVariant>> cache_;
-  std::vector<QString> cacheKeys_;
 };
 
 // The variable references of a text expanded ("%NAME%" by the variable's
