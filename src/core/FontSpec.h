@@ -24,6 +24,9 @@ struct FontSpec {
     font.setStrikeOut(strikeout);
     return font;
   }
+  static FontSpec fromQFont(const QFont& font) {
+    return {font.family(), font.pointSizeF(), font.bold(), font.italic(), font.underline(), font.strikeOut()};
+  }
 };
 
 }  // namespace stelvan

@@ -212,21 +212,11 @@ bool QtUserInterface::choosePrinter(QPrinter& printer, PageRange& range) {
 }
 
 std::optional<FontSpec> QtUserInterface::chooseFont(const FontSpec& current) {
-  QFont font(current.name);
-  font.setPointSizeF(current.points);
-  font.setBold(current.bold);
-  font.setItalic(current.italic);
   bool ok = false;
-  // No effects section: underline and strike-through keep their values.
-  const QFont chosen =
-      QFontDialog::getFont(&ok, font, parent_, QString(), QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
+  const QFont chosen = QFontDialog::getFont(&ok, current.toQFont(), parent_, QString(),
+                                            QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
   if (!ok) return std::nullopt;
-  FontSpec result = current;
-  result.name = chosen.family();
-  result.points = chosen.pointSizeF();
-  result.bold = chosen.bold();
-  result.italic = chosen.italic();
-  return result;
+  return FontSpec::fromQFont(chosen);
 }
 
 std::optional<QColor> QtUserInterface::chooseColor(const QColor& current) {

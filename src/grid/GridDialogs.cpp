@@ -388,17 +388,9 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
   });
   for (int i = 0; i < 2; ++i)
     connect(cmdfont[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
-      const QFont current = fontFromText(fonts[static_cast<size_t>(i)]);
-      FontSpec choice{current.family(), current.pointSizeF(), current.bold(),
-                      current.italic(), current.underline(),  current.strikeOut()};
-      const auto chosen = ui_.chooseFont(choice);
+      const auto chosen = ui_.chooseFont(FontSpec::fromQFont(fontFromText(fonts[static_cast<size_t>(i)])));
       if (!chosen) return;
-      QFont next(chosen->name);
-      next.setPointSizeF(chosen->points);
-      next.setBold(chosen->bold);
-      next.setItalic(chosen->italic);
-      next.setUnderline(chosen->underline);
-      next.setStrikeOut(chosen->strikeout);
+      const QFont next = chosen->toQFont();
       fonts[static_cast<size_t>(i)] = fontText(next);
       lblcurrfont[static_cast<size_t>(i)]->setFont(next);
       lblcurrfont[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));

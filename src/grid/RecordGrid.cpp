@@ -35,6 +35,7 @@ class RecordGridModel final : public QAbstractTableModel {
   std::vector<int> columns;  // record-set field index of each shown column
   QStringList captions;
   std::vector<Entry> all;    // every header and record, in order
+  std::vector<int> order;    // every record in order, collapsed groups included
   std::vector<Entry> shown;  // what the view shows
   std::vector<Group> groups;
   std::vector<int> positionOf;  // record -> shown row, -1 when hidden
@@ -328,6 +329,7 @@ void RecordGrid::rebuild() {
       return false;
     });
 
+  m.order = order;
   // Groups in one pass: a new header wherever a group value changes.
   m.all.clear();
   m.all.reserve(order.size() + 64);
@@ -473,11 +475,33 @@ void RecordGrid::selRemove(int index) {
   syncSelectionToView();
 }
 
+const std::vector<int>& RecordGrid::recordsInOrder() const { return model_->order; }
+
+void RecordGrid::revealRecord(int record) {
+  if (record < 0 || record >= static_cast<int>(model_->positionOf.size()) ||
+      model_->positionOf[static_cast<size_t>(record)] >= 0)
+    return;
+  const auto& all = model_->all;
+  auto at = std::find_if(all.begin(), all.end(), [record](const auto& e) { return e.record == record; });
+  // The headers above the record, innermost first, are the groups it sits in.
+  int below = at == all.end() ? 0 : at->level;
+  for (auto e = at; e != all.begin() && below > 0;) {
+    --e;
+    if (e->record < 0 && e->level < below) {
+      model_->groups[static_cast<size_t>(e->group)].collapsed = false;
+      below = e->level;
+    }
+  }
+  model_->reshow();
+  spanHeaders();
+  syncSelectionToView();
+}
+
 void RecordGrid::selectAllRows() {
-  for (const auto& e : model_->shown)
-    if (e.record >= 0 && !isSelected_[static_cast<size_t>(e.record)]) {
-      isSelected_[static_cast<size_t>(e.record)] = 1;
-      selected_.push_back(e.record);
+  for (int record : model_->order)
+    if (!isSelected_[static_cast<size_t>(record)]) {
+      isSelected_[static_cast<size_t>(record)] = 1;
+      selected_.push_back(record);
     }
   syncSelectionToView();
 }
@@ -579,6 +603,10 @@ bool RecordGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* m = static_cast<QMouseEvent*>(event);
     if (m->button() == Qt::RightButton) emit rightClicked(m->globalPosition().toPoint());
+  } else if (watched == view_->viewport() &&
+             (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    return true;  // the context menu is about the grid, not the row under the pointer: ticked rows stay
   } else if (watched == view_ && event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_A && (k->modifiers() & Qt::ControlModifier)) {

@@ -45,6 +45,10 @@ class RecordGrid : public QWidget {
   // The record of a row (its index in the record set), or -1 for a group header.
   int rowRecord(int position) const;
   int positionOfRecord(int record) const;  // 0 when the record's group is collapsed
+  // Every record in the order shown, those of collapsed groups included.
+  const std::vector<int>& recordsInOrder() const;
+  // Expands the groups a record sits in, so that it has a row.
+  void revealRecord(int record);
   void moveToRecord(int record);
   int currentRecord() const;
   void clearCurrentRow();

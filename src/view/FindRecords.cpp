@@ -72,15 +72,16 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
     newSearch = false;
     return 0;
   }
+  // Every record is searched, those in collapsed groups too; positions count records in the order shown.
+  const std::vector<int>& order = grid.recordsInOrder();
+  const int count = static_cast<int>(order.size());
   bool wrapAllowed = !newSearch;
   int start = newSearch ? 1 : lastFound + 1;
-  const int rows = grid.rowCount();
-  if (start > rows) start = 1;
+  if (start > count) start = 1;
   int found = 0;
   for (;;) {
-    for (int p = start; p <= rows && !found; ++p) {
-      const int record = grid.rowRecord(p);
-      if (record < 0) continue;  // a group header
+    for (int p = start; p <= count && !found; ++p) {
+      const int record = order[static_cast<size_t>(p - 1)];
       const QString f1 = grid.fieldText(record, column1);
       const QString f2 = column2 < 0 ? QString() : grid.fieldText(record, column2);
       bool match = false;
@@ -106,7 +107,9 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
     start = 1;
   }
   if (found) {
-    grid.moveToRecord(grid.rowRecord(found));
+    const int record = order[static_cast<size_t>(found - 1)];
+    grid.revealRecord(record);
+    grid.moveToRecord(record);
     lastFound = found;
   }
   newSearch = false;

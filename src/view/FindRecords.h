@@ -16,7 +16,9 @@ std::pair<QString, QString> parseFindCondition(const QString& templ);
 
 // Moves the grid's current row to the next record matching the text, from
 // the last found position (or the top for a new search), wrapping once.
-// Returns the position found, or 0; position and flag are updated.
+// Every record counts, those in collapsed groups too: a record found there has
+// its groups expanded. Returns its place among the records in the order shown
+// (from 1), or 0; place and flag are updated.
 int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int& lastFound, bool& newSearch);
 
 }  // namespace stelvan

@@ -110,7 +110,7 @@ void Stelvan::Impl::resetCustom() {
 void Stelvan::Impl::validateYearRange(QDateEdit* changed) {
   QDateEdit* start = view->dtpYear1;
   QDateEdit* end = view->dtpYear2;
-  if (end->date() >= start->date()) return;
+  if (restoringOptions || end->date() >= start->date()) return;
   ui->message({QStringLiteral("Ending month must be on or after Beginning month!"), QString(), MsgIcon::Exclamation,
                MsgButtons::Ok});
   QDateEdit* other = changed == start ? end : start;

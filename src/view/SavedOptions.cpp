@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QScopeGuard>
 
 namespace stelvan {
 
@@ -59,6 +60,8 @@ void Stelvan::Impl::restoreOptions() {
     });
   };
 
+  restoringOptions = true;
+  const auto restored = qScopeGuard([this] { restoringOptions = false; });
   index(QStringLiteral("LabelSize"), v.cboLabelSize, 0);
   ignoringFailure("getLabelDims", [&] { getLabelDims(); });
   check(QStringLiteral("PrintPhone"), v.chkPrintPhoneNumber);
@@ -85,6 +88,11 @@ void Stelvan::Impl::restoreOptions() {
   date(QStringLiteral("Year2"), v.dtpYear2);
   date(QStringLiteral("RecallDate"), v.dtpRecallDate);
   check(QStringLiteral("PrintMnemonic"), v.chkPrintMnemonic);
+  // A saved pair out of order (an older version or a hand edit) is put right quietly: nobody is there to answer.
+  if (v.dtpYear2->date() < v.dtpYear1->date()) {
+    const QSignalBlocker block(v.dtpYear2);
+    v.dtpYear2->setDate(v.dtpYear1->date());
+  }
 }
 
 void Stelvan::Impl::saveOptions() {
@@ -121,12 +129,7 @@ void Stelvan::Impl::saveOptions() {
 }
 
 void Stelvan::Impl::chooseFont() {
-  if (const auto chosen = ui->chooseFont(labelFont)) {
-    labelFont.name = chosen->name;
-    labelFont.points = chosen->points;
-    labelFont.bold = chosen->bold;
-    labelFont.italic = chosen->italic;
-  }
+  if (const auto chosen = ui->chooseFont(labelFont)) labelFont = *chosen;
 }
 
 }  // namespace stelvan

@@ -25,6 +25,8 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace stelvan {
 
 using namespace view;
@@ -222,6 +224,14 @@ bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::KeyPress) {
     // Up, Down, Page Up and Page Down step the start position and copies boxes.
     auto* key = static_cast<QKeyEvent*>(event);
+    // Enter in a find box searches once and goes no further: a dialog host would press its default button too.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      const auto boxes = d->findBoxes();
+      if (const auto it = std::find(boxes.begin(), boxes.end(), watched); it != boxes.end()) {
+        d->findNow(static_cast<int>(it - boxes.begin()));
+        return true;
+      }
+    }
     const bool up = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp;
     const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
     if (up || down) {
@@ -300,8 +310,7 @@ void Stelvan::Impl::wire() {
     });
     QObject::connect(findButtons()[static_cast<size_t>(slot)], &QPushButton::clicked, q,
                      [this, slot] { findNow(slot); });
-    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::returnPressed, q,
-                     [this, slot] { findNow(slot); });
+    findBoxes()[static_cast<size_t>(slot)]->installEventFilter(q);
   }
   QObject::connect(v.cmdSelectAllPatients, &QPushButton::clicked, q, [this] { selectAll(view->grdPatient); });
   QObject::connect(v.cmdSelectAllCarriers, &QPushButton::clicked, q, [this] { selectAll(view->grdCarriers); });

@@ -89,6 +89,7 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   bool initialised = false;
   bool hiding = false;
   bool previewMode = false;
+  bool restoringOptions = false;  // half-restored values are never checked against each other
   short reasonForUpdate = 0;
   int numDown = 0;
   int numAcross = 0;

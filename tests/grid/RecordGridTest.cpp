@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,42 @@ TEST_F(Grid, GroupHeadersAreNeverFoundNorTicked) {
   EXPECT_EQ(grid.selectedCount(), 5);  // ticked records stay ticked while their group is closed
   grid.expandAll();
   EXPECT_EQ(grid.rowCount(), 7);
+}
+
+TEST_F(Grid, FindAndSelectAllReachCollapsedGroups) {
+  grid.setGroupKeys({{QStringLiteral("State"), 1}}, true);
+  grid.setSortKeys({{QStringLiteral("LastNam"), 1}});
+  ASSERT_EQ(order(), (QStringList{"-", "-"}));
+  grid.selectAllRows();
+  EXPECT_EQ(grid.selectedCount(), 5);
+  grid.clearRowSelection();
+
+  int last = 0;
+  bool fresh = true;
+  EXPECT_GT(findInGrid(grid, QStringLiteral("lastnam like string"), QStringLiteral("jones"), last, fresh), 0);
+  EXPECT_EQ(current(), QStringLiteral("5"));
+  EXPECT_EQ(order(), (QStringList{"-", "-", "5", "3", "1"}));  // only the found record's group opened
+  QStringList found;
+  for (int i = 0; i < 3; ++i) {
+    findInGrid(grid, QStringLiteral("lastnam like string"), QStringLiteral("smith"), last, fresh);
+    found << current();
+  }
+  EXPECT_EQ(found, (QStringList{"3", "1", "4"}));  // Find Next goes on into the closed CA group
+  EXPECT_EQ(grid.rowCount(), 7);
+}
+
+TEST_F(Grid, ARightClickLeavesTheTickedRowsAlone) {
+  grid.show();
+  grid.selectRecord(0);
+  grid.selectRecord(1);
+  QSignalSpy menu(&grid, &RecordGrid::rightClicked);
+  QWidget* rows = grid.view()->viewport();
+  const QPoint onFifth = grid.view()->visualRect(grid.view()->model()->index(4, 1)).center();
+  QTest::mousePress(rows, Qt::RightButton, {}, onFifth);
+  QTest::mouseRelease(rows, Qt::RightButton, {}, onFifth);
+  EXPECT_EQ(menu.size(), 1);
+  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(grid.view()->selectionModel()->selectedRows().size(), 2);
 }
 
 TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {

@@ -35,7 +35,8 @@ bool ScriptedUserInterface::choosePrinter(QPrinter&, PageRange& range) {
   return true;
 }
 
-std::optional<FontSpec> ScriptedUserInterface::chooseFont(const FontSpec&) {
+std::optional<FontSpec> ScriptedUserInterface::chooseFont(const FontSpec& current) {
+  fontRequests << current;
   if (fonts.empty()) return std::nullopt;
   auto f = fonts.front();
   fonts.pop_front();

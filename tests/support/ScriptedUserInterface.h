@@ -22,6 +22,7 @@ class ScriptedUserInterface final : public UserInterface {
   std::deque<MsgAnswer> answers;              // next answers to message boxes (default Ok)
   std::deque<std::optional<QString>> files;   // next answers to file dialogs (default cancel)
   std::deque<std::optional<FontSpec>> fonts;  // next answers to the font dialog (default cancel)
+  QList<FontSpec> fontRequests;               // the font each font dialog opened with
 
   MsgAnswer message(const MessageRequest& request) override;
   void balloon(const BalloonRequest& request) override { balloons << request; }

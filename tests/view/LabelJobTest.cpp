@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -176,4 +178,26 @@ TEST_F(Job, TickedPatientsPrintInTheOrderTheyWereTicked) {
   };
   press("cmdPreview");
   EXPECT_EQ(firstLines, (QStringList{"Cy Clark", "Ann Adams"}));
+}
+
+TEST_F(Job, EnterInAFindBoxOfADialogHostSearchesOnce) {
+  const QList<QVariantList> rows = {{10, "Smith", "Ann"}, {11, "Smithers", "Bo"}};
+  for (const QVariantList& r : rows)
+    Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"), r});
+  c->setReasonForUpdate(1);
+  QDialog dialogHost;
+  c->setParent(&dialogHost);
+  const auto giveBack = qScopeGuard([this] { c->setParent(nullptr); });
+  dialogHost.show();
+  c->setLabelType(3);
+  c->setLabelType(0);                                    // Enter presses the patients' Find Now
+  find<QComboBox>("cboFindMethod")->setCurrentIndex(1);  // Name
+  auto* text = find<QLineEdit>("txtFindBy");
+  text->setText(QStringLiteral("smith"));
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_Return);
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  EXPECT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("10"));
+  QTest::keyClick(text, Qt::Key_Enter);
+  EXPECT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("11"));
 }

@@ -296,3 +296,29 @@ TEST_F(Component, AnUnreadableCatalogueIsReportedWithItsLine) {
   EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("Stelvan/LoadAveryTypes:  ")));
   EXPECT_TRUE(ui->messages[0].text.endsWith(QStringLiteral("\r\n3\r\n<Label><Id>1</Label>")));
 }
+
+TEST_F(Component, RestoringAYearRangeAfterTheDefaultDateAsksNothing) {
+  store("<WithinYears>1</WithinYears><Year1>2030-01-01</Year1><Year2>2035-01-01</Year2>");
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  EXPECT_TRUE(ui->messages.isEmpty());
+  EXPECT_EQ(find<QDateEdit>(*c, "dtpYear1")->date(), QDate(2030, 1, 1));
+  EXPECT_EQ(find<QDateEdit>(*c, "dtpYear2")->date(), QDate(2035, 1, 1));
+}
+
+TEST_F(Component, TheLabelFontKeepsUnderlineAndStrikeout) {
+  store("<LabelFontUnderLine>True</LabelFontUnderLine><LabelFontStrikeThru>False</LabelFontStrikeThru>");
+  {
+    auto c = make();
+    c->Display(db, QStringLiteral("Corvane"), &host);
+    FontSpec answer;
+    answer.strikeout = true;
+    ui->fonts.push_back(answer);
+    find<QPushButton>(*c, "cmdFont")->click();
+    ASSERT_EQ(ui->fontRequests.size(), 1);
+    EXPECT_TRUE(ui->fontRequests[0].underline);
+    EXPECT_FALSE(ui->fontRequests[0].strikeout);
+  }
+  EXPECT_EQ(stored("LabelFontUnderLine"), "False");
+  EXPECT_EQ(stored("LabelFontStrikeThru"), "True");
+}
