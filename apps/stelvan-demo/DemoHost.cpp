@@ -5,10 +5,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QFileDialog>
 #include <QMenuBar>
-#include <QStatusBar>
+#include <QTimer>
 
 DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : database_(database) {
   setWindowTitle(QStringLiteral("Corvane - Labels"));
@@ -16,11 +15,7 @@ DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : datab
   setCentralWidget(labels_);
   labels_->setAppPath(appPath);
   connect(labels_, &stelvan::Stelvan::LabelTypeChanged, this, [this](short kind) {
-    if (kind < 0) {
-      close();  // the module asks its host to close it
-      return;
-    }
-    statusBar()->showMessage(QStringLiteral("List kind %1, help context %2").arg(kind).arg(helpContextId_));
+    if (kind < 0) close();  // the module asks its host to close it
   });
   buildMenus();
   labels_->Display(database_, QStringLiteral("Corvane"), this);
@@ -28,6 +23,8 @@ DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : datab
 }
 
 void DemoHost::buildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   QMenu* debug = menuBar()->addMenu(QStringLiteral("&Debug"));
   QAction* toLog = debug->addAction(QStringLiteral("Write traces to the &log file"));
   toLog->setCheckable(true);
@@ -47,8 +44,6 @@ void DemoHost::buildMenus() {
       redisplay();
     }
   });
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 }
 
 // The suite calls Display again whenever the module is shown; that is also

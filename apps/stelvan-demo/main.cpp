@@ -1,4 +1,5 @@
 #include "DemoHost.h"
+#include "Screenshots.h"
 
 #include "database/Recordset.h"
 #include "practice/PracticeDatabase.h"
@@ -49,7 +50,11 @@ int main(int argc, char** argv) {
                                     QStringLiteral("Quit once the window has been drawn (a start-up check)."));
   parser.addOption(appPath);
   parser.addOption(database);
+  QCommandLineOption screenshots(QStringLiteral("screenshots"),
+                                 QStringLiteral("Save pictures of each panel, a found row and the preview, then quit."),
+                                 QStringLiteral("DIR"));
   parser.addOption(quitAfterPaint);
+  parser.addOption(screenshots);
   parser.process(app);
 
   const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -85,5 +90,6 @@ int main(int argc, char** argv) {
   DemoHost host(appFolder, db);
   if (parser.isSet(quitAfterPaint)) host.quitAfterFirstPaint();
   host.show();
+  if (parser.isSet(screenshots)) takeScreenshots(host, parser.value(screenshots));
   return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "core/Tools.h"
 #include "core/UserInterface.h"
 #include "preview/Dialogs.h"
+#include "preview/PrinterMargins.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportViewer.h"
 #include "settings/SettingsStore.h"
@@ -318,6 +319,7 @@ void PreviewWindow::exportText() {
 void PreviewWindow::printReport() {
   if (!doc_ || doc_->pages.empty()) return;
   QPrinter printer(QPrinter::HighResolution);
+  useSheet(printer, doc_->pageWidth, doc_->pageHeight);
   printer.setFullPage(true);  // positions are measured from the paper's edge
   PrintRange range;
   range.setMax(static_cast<int>(doc_->pages.size()));

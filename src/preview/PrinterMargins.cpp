@@ -1,5 +1,6 @@
 #include "preview/PrinterMargins.h"
 
+#include <QPageSize>
 #include <QPrinter>
 
 #include <cmath>
@@ -18,9 +19,15 @@ PrinterMargins measurePrinterMargins(const QPrinter& printer) {
   g.left = inches2(printable.left() - paper.left());
   g.top = inches2(printable.top() - paper.top());
   g.printableWidth = inches2(printable.width());
-  g.right = inches2(paper.width() - printable.width() - (printable.left() - paper.left()));
+  // The strips on the far sides are what the rounded parts leave of the sheet, so the three add up to it exactly.
+  g.right = paper.width() / 72.0 - g.printableWidth - g.left;
   g.bottom = inches2(paper.height() - printable.height() - (printable.top() - paper.top()));
   return g;
+}
+
+void useSheet(QPrinter& printer, Length width, Length height) {
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setPageSize(QPageSize(QSizeF(width.toPoints(), height.toPoints()), QPageSize::Point));
 }
 
 }  // namespace stelvan

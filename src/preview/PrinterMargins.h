@@ -1,6 +1,9 @@
 #pragma once
 // The printer's unprintable strips and printable width, in inches rounded to
-// two decimals, as the label job hands them to the report.
+// two decimals, as the label job hands them to the report; measured on the
+// sheet the printer is set to.
+
+#include "core/Length.h"
 
 class QPrinter;
 
@@ -12,5 +15,8 @@ struct PrinterMargins {
 };
 
 PrinterMargins measurePrinterMargins(const QPrinter& printer);
+
+// Sets the printer's paper to a sheet of this size, upright.
+void useSheet(QPrinter& printer, Length width, Length height);
 
 }  // namespace stelvan

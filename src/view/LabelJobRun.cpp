@@ -15,7 +15,6 @@
 #include <QDateEdit>
 #include <QLocale>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cmath>
 
@@ -23,10 +22,11 @@ namespace stelvan {
 
 using namespace view;
 
-void Stelvan::Impl::measurePrinterMargins() {
+void Stelvan::Impl::measurePrinterMargins(const PaperSize& sheet) {
   trace(QStringLiteral("GetPrinterInfo"));
   try {
     QPrinter printer(QPrinter::HighResolution);
+    useSheet(printer, sheet.width, sheet.height);
     const PrinterMargins g = stelvan::measurePrinterMargins(printer);
     printerArea = PrinterArea{g.printableWidth * 1440, g.left * 1440, g.top * 1440, g.right * 1440, g.bottom * 1440};
   } catch (const std::exception& e) {
@@ -110,22 +110,16 @@ void Stelvan::Impl::processLabels() {
       return;
     }
     const bool startPoint = v.chkStartingPoint->isChecked();
-    measurePrinterMargins();
+    // Labels are laid out on the stock's own sheet, whatever paper the printer is set to, so the view, the
+    // printer and the batch tool place every label alike.
+    const PaperSize sheet =
+        paperFor(getLabelGeometry(appPath, v.cboLabelSize->currentText(), reporter), v.cboLabelSize->currentText());
+    measurePrinterMargins(sheet);
     LabelJob job = labelJob(startPoint ? startRow : 1, startPoint ? startCol : 1, copies);
-
-    // The sheet is the printer's paper when there is a printer, else the stock's own.
+    if (job.printer.printableWidth <= 0) job.printer = PrinterArea{sheet.width.toTwips(), 0, 0, 0, 0};
     ReportRunOptions run;
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (!defaultPrinter.isNull()) {
-      const QRectF paper = QPrinter(defaultPrinter, QPrinter::HighResolution).pageLayout().fullRectPoints();
-      run.pageWidth = Length::points(paper.width());
-      run.pageHeight = Length::points(paper.height());
-    } else {
-      const PaperSize paper = paperFor(getLabelGeometry(appPath, job.stock, reporter), job.stock);
-      run.pageWidth = paper.width;
-      run.pageHeight = paper.height;
-      if (job.printer.printableWidth <= 0) job.printer.printableWidth = paper.width.toTwips();
-    }
+    run.pageWidth = sheet.width;
+    run.pageHeight = sheet.height;
 
     // The picked rows stay with the job until the preview lets go of the report.
     jobSource.reset();
@@ -141,6 +135,7 @@ void Stelvan::Impl::processLabels() {
       printed = false;
       const ReportDocument doc = runReport(*report, run);
       QPrinter printer(QPrinter::HighResolution);
+      useSheet(printer, sheet.width, sheet.height);
       PrintRange range;
       range.setMax(static_cast<int>(doc.pages.size()));
       range.setMin(1);

@@ -34,30 +34,21 @@ void Stelvan::Impl::listKindChanged() {
   });
 }
 
+// The row's layout closes up around hidden boxes, so the mnemonic takes the account box's place and
+// every shown box keeps its whole caption, whatever the font and resolution.
 void Stelvan::Impl::arrangePrintOptions(ListKind kind) {
   StelvanView& v = *view;
-  TwipsRow* row = v.printOptions;
-  const int phoneLeft = row->leftTwips(v.chkPrintPhoneNumber);
-  const int acctLeft = row->leftTwips(v.chkPrintAccountNumber);
-  const int width = 1450;
-  row->place(v.chkPrintMnemonic, acctLeft, width);
   v.chkPrintPhoneNumber->setVisible(kind != ListKind::Referrals);
   v.chkPrintAccountNumber->setVisible(isPatientList(kind));
   v.chkPrintMnemonic->setVisible(kind == ListKind::Carriers);
   v.chkExcludeAddress->setVisible(kind == ListKind::Patients);
   v.chkLastNameFirst->setVisible(kind != ListKind::Carriers);
-  if (kind == ListKind::Patients) {
-    row->place(v.chkExcludeAddress, acctLeft + (acctLeft - phoneLeft), 1750);
-    row->place(v.chkLastNameFirst, 4800, 2400);
+  if (kind == ListKind::Patients)
     v.cmdPatLabFindNow->setDefault(true);
-  } else if (isDateList(kind)) {
-    row->place(v.chkLastNameFirst, acctLeft, 2400);
-  } else if (kind == ListKind::Carriers) {
+  else if (kind == ListKind::Carriers)
     v.cmdInsCarFindNow->setDefault(true);
-  } else if (kind == ListKind::Referrals) {
-    row->place(v.chkLastNameFirst, phoneLeft, 2400);
+  else if (kind == ListKind::Referrals)
     v.cmdRefSrcFindNow->setDefault(true);
-  }
 }
 
 void Stelvan::Impl::applyCustomState() {

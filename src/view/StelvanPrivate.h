@@ -166,7 +166,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   // The label job (LabelJobRun.cpp).
   void processLabels();
-  void measurePrinterMargins();
+  // On the sheet the labels are printed on, not on whatever paper the printer defaults to.
+  void measurePrinterMargins(const PaperSize& sheet);
   // Asks, naming the month and how many dates, before the recall dates of the month are cleared.
   void offerRecallClearing(const QDate& month);
   // The job the view's choices describe; the caller has checked the stock and start position.

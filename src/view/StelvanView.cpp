@@ -87,31 +87,6 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
   }
 }
 
-// The places are those of a dialog unit grid made for an 8-point dialog
-// font; a wider font widens the grid so captions are never cut.
-int TwipsRow::pixels(int twips) const {
-  const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.5);
-  return qRound(twips * scale * logicalDpiX() / 1440.0);
-}
-
-void TwipsRow::place(QWidget* child, int leftTwips, int widthTwips) {
-  child->setGeometry(pixels(leftTwips), 0, pixels(widthTwips), child->sizeHint().height());
-  child->setProperty("leftTwips", leftTwips);
-}
-
-int TwipsRow::leftTwips(const QWidget* child) const { return child->property("leftTwips").toInt(); }
-
-QSize TwipsRow::sizeHint() const {
-  int h = 0;
-  int w = 0;
-  for (const QObject* o : children())
-    if (auto* c = qobject_cast<const QWidget*>(o)) {
-      h = std::max(h, c->sizeHint().height());
-      w = std::max(w, c->geometry().right());
-    }
-  return {w, h};
-}
-
 StelvanView::StelvanView(QWidget* owner) {
   auto* root = new QVBoxLayout(owner);
 
@@ -137,18 +112,20 @@ StelvanView::StelvanView(QWidget* owner) {
   top->addWidget(cmdFont);
   root->addLayout(top);
 
-  // Print options, at places given in twips so the list kinds can move them.
-  printOptions = named(new TwipsRow(owner), "printOptions");
+  // Print options in one row; the list kinds show the ones that apply.
+  printOptions = named(new QWidget(owner), "printOptions");
   chkPrintPhoneNumber = named(new QCheckBox(QStringLiteral("&Print Phone #"), printOptions), "chkPrintPhoneNumber");
   chkPrintAccountNumber = named(new QCheckBox(QStringLiteral("Print &Acct. #"), printOptions), "chkPrintAccountNumber");
   chkPrintMnemonic = named(new QCheckBox(QStringLiteral("Print &Mnemonic"), printOptions), "chkPrintMnemonic");
   chkLastNameFirst = named(new QCheckBox(QStringLiteral("Print Last Name First"), printOptions), "chkLastNameFirst");
   chkExcludeAddress = named(new QCheckBox(QStringLiteral("Exclude Address"), printOptions), "chkExcludeAddress");
-  printOptions->place(chkPrintPhoneNumber, 100, 1450);
-  printOptions->place(chkPrintAccountNumber, 1550, 1450);
-  printOptions->place(chkExcludeAddress, 3000, 1750);
-  printOptions->place(chkLastNameFirst, 4800, 2400);
-  printOptions->setMinimumHeight(printOptions->sizeHint().height());
+  auto* options = new QHBoxLayout(printOptions);
+  options->setContentsMargins(0, 0, 0, 0);
+  options->setSpacing(18);
+  for (QCheckBox* box :
+       {chkPrintPhoneNumber, chkPrintAccountNumber, chkPrintMnemonic, chkExcludeAddress, chkLastNameFirst})
+    options->addWidget(box);
+  options->addStretch(1);
   root->addWidget(printOptions);
 
   // The five list-kind panels share one place; one is visible at a time.

@@ -31,16 +31,6 @@ class UpDown : public QWidget {
   QToolButton* down;
 };
 
-// A row whose children sit at fixed places given in twips.
-class TwipsRow : public QWidget {
- public:
-  explicit TwipsRow(QWidget* parent) : QWidget(parent) {}
-  void place(QWidget* child, int leftTwips, int widthTwips);
-  int leftTwips(const QWidget* child) const;
-  QSize sizeHint() const override;
-  int pixels(int twips) const;
-};
-
 struct StelvanView {
   explicit StelvanView(QWidget* owner);
 
@@ -48,7 +38,7 @@ struct StelvanView {
   QComboBox* cboLabelSize;
   QPushButton* cmdFont;
 
-  TwipsRow* printOptions;
+  QWidget* printOptions;
   QCheckBox* chkPrintPhoneNumber;
   QCheckBox* chkPrintAccountNumber;
   QCheckBox* chkPrintMnemonic;

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
 using stelvan::testing::TempFolder;
@@ -200,4 +203,31 @@ TEST_F(Job, EnterInAFindBoxOfADialogHostSearchesOnce) {
   EXPECT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("10"));
   QTest::keyClick(text, Qt::Key_Enter);
   EXPECT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("11"));
+}
+
+TEST_F(Job, ColumnsSitAtTheStocksPitchWhateverThePrintersPaper) {
+  for (int r = 0; r < 6; ++r)
+    Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"),
+                            {100 + r, QStringLiteral("Pitch"), QStringLiteral("P%1").arg(r)}});
+  c->setReasonForUpdate(1);
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  grid->selectAllRows();
+  auto* size = find<QComboBox>("cboLabelSize");
+  size->setCurrentIndex(1);
+  ASSERT_TRUE(size->currentText().contains(QStringLiteral("5160"))) << size->currentText().toStdString();
+  std::set<double> cells, texts;
+  ui->onModal = [&](QDialog& d) {
+    const ReportPage& first = static_cast<PreviewWindow&>(d).generate()->pages.at(0);
+    for (const ReportItem& item : first.items) {
+      cells.insert(std::round(item.cellX.toPoints() * 100) / 100);
+      texts.insert(std::round(item.textX.toPoints() * 100) / 100);
+    }
+    return 0;
+  };
+  press("cmdPreview");
+  // 2.75-inch pitch from a 3/16-inch side margin on the Letter sheet.
+  EXPECT_EQ(cells, (std::set<double>{13.5, 211.5, 409.5}));
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_NEAR(*std::next(texts.begin()) - *texts.begin(), 198, 0.01);
+  EXPECT_NEAR(*texts.rbegin() - *std::next(texts.begin()), 198, 0.01);
 }

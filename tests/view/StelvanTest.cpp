@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include <pugixml.hpp>
 
 using namespace stelvan;
@@ -184,34 +187,42 @@ TEST_F(Component, StopHidingShowsThePreviewOnlyAfterHide) {
   EXPECT_EQ(ui->modalShown, 1);
 }
 
-TEST_F(Component, ListKindsArrangeThePrintOptions) {
+TEST_F(Component, ListKindsShowTheirPrintOptionsWholeAndApart) {
   auto c = make();
   c->Display(db, QStringLiteral("Corvane"), &host);
-  auto* phone = find<QCheckBox>(*c, "chkPrintPhoneNumber");
-  auto* acct = find<QCheckBox>(*c, "chkPrintAccountNumber");
-  auto* mnemonic = find<QCheckBox>(*c, "chkPrintMnemonic");
-  auto* lastFirst = find<QCheckBox>(*c, "chkLastNameFirst");
-  auto* exclude = find<QCheckBox>(*c, "chkExcludeAddress");
-  auto shown = [&](QWidget* w) { return w->isVisibleTo(c.get()); };
-
-  EXPECT_TRUE(shown(exclude));
-  auto left = [](QWidget* w) { return w->property("leftTwips").toInt(); };
-  EXPECT_EQ(left(exclude) - left(acct), left(acct) - left(phone));
-  EXPECT_EQ(left(lastFirst), 4800);
-  c->setLabelType(1);
-  EXPECT_TRUE(shown(find<QGroupBox>(*c, "fraBirthday")));
-  EXPECT_FALSE(shown(exclude));
-  EXPECT_EQ(left(lastFirst), left(acct));
-  c->setLabelType(3);
-  EXPECT_TRUE(shown(mnemonic));
-  EXPECT_FALSE(shown(acct));
-  EXPECT_EQ(mnemonic->geometry(), acct->geometry());
-  EXPECT_FALSE(shown(lastFirst));
-  c->setLabelType(4);
-  EXPECT_FALSE(shown(phone));
-  EXPECT_FALSE(shown(mnemonic));
-  EXPECT_TRUE(shown(lastFirst));
-  EXPECT_EQ(left(lastFirst), left(phone));
+  c->resize(900, 600);
+  c->show();
+  const std::array<const char*, 5> names = {"chkPrintPhoneNumber", "chkPrintAccountNumber", "chkPrintMnemonic",
+                                            "chkExcludeAddress", "chkLastNameFirst"};
+  struct Case {
+    int kind;
+    const char* panel;
+    std::array<bool, 5> shown;
+  };
+  const Case cases[] = {{0, "fraPatients", {true, true, false, true, true}},
+                        {1, "fraBirthday", {true, true, false, false, true}},
+                        {2, "fraRecall", {true, true, false, false, true}},
+                        {3, "fraInsurance", {true, false, true, false, false}},
+                        {4, "fraReferral", {false, false, false, false, true}}};
+  std::map<int, std::map<std::string, int>> leftOf;
+  for (const Case& k : cases) {
+    c->setLabelType(static_cast<short>(k.kind));
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QGroupBox>(*c, k.panel)->isVisible()) << k.panel;
+    QList<QRect> taken;
+    for (size_t i = 0; i < names.size(); ++i) {
+      auto* box = find<QCheckBox>(*c, names[i]);
+      ASSERT_EQ(box->isVisible(), k.shown[i]) << k.kind << " " << names[i];
+      if (!box->isVisible()) continue;
+      const QRect at(box->mapTo(c.get(), QPoint(0, 0)), box->size());
+      EXPECT_GE(box->width(), box->sizeHint().width()) << k.kind << " " << names[i] << " is cut";
+      for (const QRect& other : taken) EXPECT_FALSE(at.intersects(other)) << k.kind << " " << names[i];
+      taken << at;
+      leftOf[k.kind][names[i]] = at.left();
+    }
+  }
+  EXPECT_EQ(leftOf[3]["chkPrintMnemonic"], leftOf[0]["chkPrintAccountNumber"]);
+  EXPECT_EQ(leftOf[4]["chkLastNameFirst"], leftOf[0]["chkPrintPhoneNumber"]);
 }
 
 TEST_F(Component, TemplateChoiceDefaultsAndUnsavedEditsAreDropped) {

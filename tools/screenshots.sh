@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Pictures of the demo for a person to look at, at 96 and 144 dpi, taken on a
+# virtual X display: each list kind's panel, the grid with a found row, the
+# preview. usage: tools/screenshots.sh [OUT_DIR] [DEMO_BINARY]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${1:-$here/build/screenshots}"
+demo="${2:-$here/build/bin/stelvan-demo}"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+
+for dpi in 96 144; do
+  mkdir -p "$out/$dpi"
+  # The demo's own copy of the application folder and sample practice live in this throw-away home.
+  env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=xcb QT_FONT_DPI="$dpi" \
+    xvfb-run -a -s "-screen 0 1920x1200x24 -dpi $dpi" \
+    "$demo" --screenshots "$out/$dpi"
+done
