@@ -88,6 +88,7 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
   const ReportDocument doc = runReport(report, run);
   result.queries = report.queriesRun();
   result.pages = static_cast<int>(doc.pages.size());
+  result.labelsWithLinesLeftOut = doc.labelsWithLinesLeftOut;
   for (const ReportPage& p : doc.pages) result.labels += static_cast<int>(p.items.size());
   if (const Outcome e = exportByExtension(doc, job.out, job.text)) return refuse(e->reason);
   return result;

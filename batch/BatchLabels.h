@@ -32,6 +32,7 @@ struct BatchResult {
   int labels = 0;
   int pages = 0;
   int queries = 0;
+  int labelsWithLinesLeftOut = 0;  // labels that could not hold all their lines
 };
 
 BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,

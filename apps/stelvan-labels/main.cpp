@@ -219,5 +219,8 @@ int main(int argc, char** argv) {
     return result.exitCode;
   }
   std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(job.out));
+  if (result.labelsWithLinesLeftOut > 0)
+    std::fprintf(stderr, "%d %s more lines than fit: a smaller font or a taller stock keeps them\n",
+                 result.labelsWithLinesLeftOut, result.labelsWithLinesLeftOut == 1 ? "label has" : "labels have");
   return 0;
 }

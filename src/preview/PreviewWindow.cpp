@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -167,6 +168,9 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   arv_->installEventFilter(this);
 
   auto* status = new QStatusBar(this);
+  statusText_ = new QLabel(this);
+  statusText_->setObjectName(QStringLiteral("statusText"));
+  status->addWidget(statusText_, 1);
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("progress"));
   progress_->setRange(0, 0);
@@ -186,6 +190,7 @@ void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const Report
   report_ = std::move(report);
   runOptions_ = options;
   doc_.reset();
+  statusText_->clear();
   arv_->setRulerVisible(false);
   arv_->setDocument(nullptr);
 }
@@ -216,7 +221,24 @@ std::shared_ptr<const ReportDocument> PreviewWindow::generate() {
   stopAction_->setEnabled(false);
   running_ = false;
   arv_->setDocument(doc_);
+  statusText_->setText(layoutSummary(*doc_));
   return doc_;
+}
+
+QString layoutSummary(const ReportDocument& doc) {
+  size_t labels = 0;
+  for (const ReportPage& page : doc.pages) labels += page.items.size();
+  const QLocale locale;
+  QString text = QStringLiteral("%1 %2 on %3 %4")
+                     .arg(locale.toString(static_cast<qulonglong>(labels)),
+                          labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"),
+                          locale.toString(static_cast<qulonglong>(doc.pages.size())),
+                          doc.pages.size() == 1 ? QStringLiteral("sheet") : QStringLiteral("sheets"));
+  if (const int cut = doc.labelsWithLinesLeftOut; cut > 0)
+    text += QStringLiteral("  \u00B7  ") +
+            (cut == 1 ? QStringLiteral("1 label has more lines than fit")
+                      : QStringLiteral("%1 labels have more lines than fit").arg(locale.toString(cut)));
+  return text;
 }
 
 void PreviewWindow::stopReport() {

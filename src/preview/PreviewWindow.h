@@ -23,6 +23,9 @@ class QPushButton;
 namespace stelvan {
 
 class SettingsStore;
+
+// What a laid-out run holds, for the status bar: "N labels on M sheets" and any labels cut short.
+QString layoutSummary(const ReportDocument& doc);
 class ReportViewer;
 class UserInterface;
 
@@ -86,6 +89,7 @@ class PreviewWindow : public QDialog {
   QToolBar* toolbar_ = nullptr;
   QAction* stopAction_ = nullptr;
   QLabel* pageLabel_ = nullptr;
+  QLabel* statusText_ = nullptr;  // what the last run laid out
   QProgressBar* progress_ = nullptr;
   std::unique_ptr<Report> report_;
   ReportRunOptions runOptions_;

@@ -17,6 +17,7 @@ int fontIndex(ReportDocument& doc, const FontSpec& font) {
   for (size_t i = 0; i < doc.fonts.size(); ++i)
     if (sameFont(doc.fonts[i], font)) return static_cast<int>(i);
   doc.fonts.push_back(font);
+  doc.lineMetrics.push_back(lineMetricsOf(font));
   return static_cast<int>(doc.fonts.size() - 1);
 }
 
@@ -25,6 +26,20 @@ QString plainLines(const QString& text) {
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return t;
+}
+
+// Keeps the lines that fit whole; returns false when some were left out.
+bool keepWholeLines(QString& text, int fit) {
+  qsizetype end = -1;
+  for (int line = 0; line < fit; ++line) {
+    end = text.indexOf(QLatin1Char('\n'), end + 1);
+    if (end < 0) return true;
+  }
+  if (fit == 0) end = 0;
+  // Trailing empty lines hold nothing to lose.
+  if (QStringView(text).mid(end).trimmed().isEmpty()) return true;
+  text.truncate(end);
+  return false;
 }
 
 }  // namespace
@@ -85,6 +100,11 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
     item.isRtf = c.isRtf;
     item.text = c.isRtf ? c.text : plainLines(c.text);
     item.font = fontIndex(doc, c.font);
+    if (!c.isRtf) {
+      const Length bottomEdge = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);
+      const int fit = linesThatFit(bottomEdge - item.textY, doc.lineMetrics[static_cast<size_t>(item.font)]);
+      if (!keepWholeLines(item.text, fit)) ++doc.labelsWithLinesLeftOut;
+    }
     doc.pages[page].items.push_back(std::move(item));
     if (options.progress && instance % 500 == 0) options.progress(instance, static_cast<int>(doc.pages.size()));
   }

@@ -6,6 +6,7 @@
 
 #include "core/FontSpec.h"
 #include "core/Length.h"
+#include "report/LineFit.h"
 
 #include <QFont>
 #include <QString>
@@ -34,7 +35,7 @@ struct ReportItem {
   Length textX, textY, textWidth, textHeight;
   int row = 0;     // row of the cell on its page, from 0
   int column = 0;  // column of the cell, from 0
-  QString text;    // plain text, lines separated by "\n"
+  QString text;    // plain text, lines separated by "\n": only the whole lines that fit
   bool isRtf = false;
   int font = 0;  // index into ReportDocument::fonts
 };
@@ -49,7 +50,10 @@ struct ReportDocument {
   int columns = 1;
   int rowsPerPage = 1;
   std::vector<FontSpec> fonts;
+  std::vector<LineMetrics> lineMetrics;  // of each font, measured once
   std::vector<ReportPage> pages;
+  // Labels whose last lines were left out because the label could not hold them.
+  int labelsWithLinesLeftOut = 0;
   bool stopped = false;  // the run was stopped before the data ended
 };
 

@@ -11,6 +11,8 @@ void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, dou
   std::vector<QFont> fonts;
   fonts.reserve(doc.fonts.size());
   for (const FontSpec& f : doc.fonts) fonts.push_back(f.toQFont());
+  std::vector<LineMetrics> metrics = doc.lineMetrics;
+  for (size_t f = metrics.size(); f < doc.fonts.size(); ++f) metrics.push_back(lineMetricsOf(doc.fonts[f]));
   painter.save();
   painter.setPen(Qt::black);
   int current = -1;
@@ -22,7 +24,17 @@ void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, dou
     const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
     const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
     painter.setClipRect(cell.intersected(box));
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
+    if (item.isRtf) {
+      painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
+      continue;
+    }
+    // Each line at the place the layout gave it, so every device shows the same lines.
+    const LineMetrics& m = metrics[static_cast<size_t>(item.font)];
+    double baseline = px(item.textY + m.ascent);
+    for (QStringView line : QStringView(item.text).split(QLatin1Char('\n'))) {
+      painter.drawText(QPointF(box.left(), baseline), line.toString());
+      baseline += px(m.lineSpacing);
+    }
   }
   painter.restore();
 }

@@ -145,6 +145,7 @@ TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
   LabelJob birthday = job(ListKind::Birthday);
   birthday.birthdayMonth = QDate(2000, 6, 1);
   birthday.print.dateOfBirth = true;
+  birthday.font.points = 5;  // the half-inch label then holds all four lines, the birth date last
   auto b = report(birthday);
   const ReportDocument birthdays = runReport(*b);
   EXPECT_EQ(positions(birthdays), (QStringList{"Ann Adams", "Cy Clark"}));

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -92,7 +93,7 @@ TEST(PrinterInfo, MarginsFromThePageLayout) {
   const PrinterMargins g = measurePrinterMargins(printer);
   EXPECT_DOUBLE_EQ(g.left, 0.25);
   EXPECT_DOUBLE_EQ(g.top, 0.5);
-  EXPECT_DOUBLE_EQ(g.right, 0.13);
+  EXPECT_DOUBLE_EQ(g.left + g.printableWidth + g.right, 8.5);  // the strips and the width add up to the sheet
   EXPECT_DOUBLE_EQ(g.bottom, 1.0);
   EXPECT_DOUBLE_EQ(g.printableWidth, 8.13);
 }
@@ -157,6 +158,17 @@ TEST_F(Preview, ShowsPagesAndNavigates) {
   EXPECT_FALSE(viewer->rulerVisible());
   ASSERT_NE(toolbarItem(999), nullptr);
   EXPECT_EQ(toolbarItem(999)->toolTip(), QStringLiteral("Report Export Options"));
+}
+
+TEST_F(Preview, TheStatusBarSaysWhatWasLaidOut) {
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("statusText"))->text(), QStringLiteral("3 labels on 2 sheets"));
+  ReportDocument doc;
+  doc.pages.resize(1);
+  doc.pages[0].items.resize(1);
+  doc.labelsWithLinesLeftOut = 1;
+  EXPECT_EQ(layoutSummary(doc), QStringLiteral("1 label on 1 sheet  \u00B7  1 label has more lines than fit"));
+  doc.labelsWithLinesLeftOut = 12;
+  EXPECT_TRUE(layoutSummary(doc).endsWith(QStringLiteral("12 labels have more lines than fit")));
 }
 
 TEST_F(Preview, TheUsersCloseOnlyHides) {

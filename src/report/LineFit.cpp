@@ -1,0 +1,27 @@
+#include "report/LineFit.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+
+namespace stelvan {
+
+LineMetrics lineMetricsOf(const FontSpec& font) {
+  // Fine enough that hinting does not move a line by a visible amount.
+  constexpr double kDpi = 1200;
+  QImage device(1, 1, QImage::Format_Mono);
+  device.setDotsPerMeterX(qRound(kDpi / 0.0254));
+  device.setDotsPerMeterY(qRound(kDpi / 0.0254));
+  const QFontMetricsF m(font.toQFont(), &device);
+  auto length = [](double dots) { return Length::inches(dots / kDpi); };
+  return {length(m.ascent()), length(m.ascent() + m.descent()), length(std::max(m.lineSpacing(), m.height()))};
+}
+
+int linesThatFit(Length available, const LineMetrics& metrics) {
+  if (metrics.height.units() <= 0 || available < metrics.height) return 0;
+  if (metrics.lineSpacing.units() <= 0) return 1;
+  return 1 + static_cast<int>((available - metrics.height).units() / metrics.lineSpacing.units());
+}
+
+}  // namespace stelvan

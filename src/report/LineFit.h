@@ -1,0 +1,22 @@
+#pragma once
+// How many lines of a label's text its box can hold. Lines are measured once
+// per font at a fixed fine resolution, so screen, printer and PDF agree on
+// where each line sits and on which lines are left out.
+
+#include "core/FontSpec.h"
+#include "core/Length.h"
+
+namespace stelvan {
+
+struct LineMetrics {
+  Length ascent;       // top of a line to its baseline
+  Length height;       // ascent and descent: what a line needs to show whole
+  Length lineSpacing;  // top of a line to the top of the next
+};
+
+LineMetrics lineMetricsOf(const FontSpec& font);
+
+// Whole lines that fit in the given height (0 when not even one does).
+int linesThatFit(Length available, const LineMetrics& metrics);
+
+}  // namespace stelvan

@@ -1,0 +1,151 @@
+// Which lines a label keeps, and where every device draws them.
+
+#include "report/LineFit.h"
+#include "report/ReportEngine.h"
+#include "report/ReportRenderer.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStringList>
+#include <QTextItem>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace stelvan;
+
+namespace {
+
+// Labels of fixed texts in a one-inch-high label, one column.
+class FixedTexts final : public Report {
+ public:
+  explicit FixedTexts(QStringList texts) : texts_(std::move(texts)) {
+    printWidth = Length::inches(3);
+    detailHeight = Length::inches(1);
+    rtfMainLabel.height = Length::inches(1);
+    rtfMainLabel.width = Length::inches(3);
+    rtfMainLabel.font.name = QStringLiteral("Liberation Sans");
+    rtfMainLabel.font.points = 12;
+  }
+  void fetchData(bool& eof) override { eof = next_ >= texts_.size(); }
+  LayoutAction detailFormat() override {
+    rtfMainLabel.text = texts_[next_++];
+    return LayoutAction::PrintAndMoveOn;
+  }
+
+ private:
+  QStringList texts_;
+  qsizetype next_ = 0;
+};
+
+QString lines(int n) {
+  QStringList out;
+  for (int i = 1; i <= n; ++i) out << QStringLiteral("Line %1").arg(i);
+  return out.join(QLatin1Char('\n'));
+}
+
+// A paint device that only notes which text is drawn where, in inches from the page's corner.
+class TextRecorder final : public QPaintDevice {
+ public:
+  explicit TextRecorder(double dpi) : dpi_(dpi), engine_(this) {}
+  QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine_); }
+  QStringList drawn;
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+      case PdmHeight:
+        return static_cast<int>(11 * dpi_);
+      case PdmWidthMM:
+      case PdmHeightMM:
+        return 279;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return static_cast<int>(dpi_);
+      case PdmDepth:
+        return 32;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      default:
+        return 1;
+    }
+  }
+
+ private:
+  class Engine final : public QPaintEngine {
+   public:
+    explicit Engine(TextRecorder* owner) : owner_(owner) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+      const QPointF at = painter()->transform().map(p);
+      // Hundredths of an inch: finer than any device here can place a line apart from rounding.
+      owner_->drawn << QStringLiteral("%1 @ %2,%3")
+                           .arg(item.text())
+                           .arg(std::round(at.x() / owner_->dpi_ * 100))
+                           .arg(std::round(at.y() / owner_->dpi_ * 100));
+    }
+    Type type() const override { return User; }
+
+   private:
+    TextRecorder* owner_;
+  };
+  double dpi_;
+  Engine engine_;
+};
+
+}  // namespace
+
+TEST(LineFit, WholeLinesOnly) {
+  const LineMetrics m{Length::points(10), Length::points(12), Length::points(14)};
+  struct Case {
+    double points;
+    int fit;
+  };
+  for (const Case c : {Case{0, 0}, Case{11.9, 0}, Case{12, 1}, Case{25.9, 1}, Case{26, 2}, Case{72, 5}})
+    EXPECT_EQ(linesThatFit(Length::points(c.points), m), c.fit) << c.points;
+  EXPECT_EQ(linesThatFit(Length::points(72), LineMetrics{}), 0);
+}
+
+TEST(LineFit, ALabelKeepsTheLinesThatFitWholeAndIsCounted) {
+  FixedTexts report({lines(3), lines(12), lines(3) + QStringLiteral("\n\n\n\n\n\n\n\n\n\n")});
+  const ReportDocument doc = runReport(report);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const auto& items = doc.pages[0].items;
+  ASSERT_EQ(items.size(), 3u);
+  const int fit = linesThatFit(Length::inches(1), lineMetricsOf(report.rtfMainLabel.font));
+  ASSERT_GT(fit, 3);
+  ASSERT_LT(fit, 12);
+  EXPECT_EQ(items[0].text, lines(3));
+  EXPECT_EQ(items[1].text, lines(fit));  // never half a line
+  EXPECT_TRUE(items[2].text.startsWith(lines(3)));
+  EXPECT_EQ(doc.labelsWithLinesLeftOut, 1);  // empty lines lost are no loss
+}
+
+TEST(LineFit, EveryResolutionDrawsTheSameLinesAtTheSamePlaces) {
+  FixedTexts report({lines(12), lines(2)});
+  const ReportDocument doc = runReport(report);
+  TextRecorder pdf(1200);
+  {
+    QPainter painter(&pdf);
+    paintReportPage(painter, doc, 0, 1200);
+  }
+  ASSERT_FALSE(pdf.drawn.isEmpty());
+  // The preview's zooms from 50% to 400% of a 96-dpi screen.
+  for (double dpi : {48.0, 96.0, 120.0, 144.0, 240.0, 384.0}) {
+    TextRecorder screen(dpi);
+    {
+      QPainter painter(&screen);
+      paintReportPage(painter, doc, 0, dpi);
+    }
+    EXPECT_EQ(screen.drawn, pdf.drawn) << dpi;
+  }
+}
