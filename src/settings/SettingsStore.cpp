@@ -45,6 +45,17 @@ QString mapName(const QString& name, bool nested) {
   return prefix + out;
 }
 
+// Whether a mapped name can stand as an element name: what the query language
+// reads as a predicate or a union ("a[1]", "a|b") would be written as an
+// element no reader accepts.
+bool isElementName(QStringView name) {
+  auto nameStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+  if (name.isEmpty() || !nameStart(name[0])) return false;
+  for (QChar c : name)
+    if (!nameStart(c) && !c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('.')) return false;
+  return true;
+}
+
 // The element at a path, or an empty node. Throws SettingsPathError when the
 // path is not one the query language accepts.
 pugi::xml_node selectElement(pugi::xml_document& doc, const QString& path) {
@@ -107,6 +118,12 @@ QString SettingsStore::elementPath(const QString& section, const QString& key, M
   const bool nested = mapping == Mapping::Nested;
   QString path = QLatin1Char('/') + mapName(kRoot, nested) + QLatin1Char('/') + mapName(section, nested);
   if (!key.isEmpty()) path += QLatin1Char('/') + mapName(key, nested);
+  for (QStringView component : QStringView(path).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+    if (!isElementName(component))
+      throw SettingsPathError(QStringLiteral("The settings name \"%1\" in section \"%2\" cannot be stored: a name "
+                                             "holds letters, digits, '_', '-' and '.' only")
+                                  .arg(key.isEmpty() ? section : key, section)
+                                  .toStdString());
   return path;
 }
 
@@ -337,6 +354,12 @@ bool SettingsStore::writeDocument() {
   std::ostringstream out;
   doc_->xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   const std::string text = out.str();
+  // A file that would not read back is never put in place of one that does.
+  pugi::xml_document check;
+  if (!check.load_buffer(text.data(), text.size())) {
+    qCWarning(lcStelvan, "settings file %s not written: the new text would not read back", qPrintable(boundFile_));
+    return false;
+  }
   return writeFileAtomically(boundFile_, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 

@@ -162,6 +162,23 @@ TEST_F(Store, NamesThatFormNoPathFailOnSaveAndDefaultOnRead) {
   EXPECT_THROW(s->saveSetting(QStringLiteral("S"), QStringLiteral("a=b"), 1), SettingsPathError);
 }
 
+TEST_F(Store, NamesTheFileCannotHoldAreRefusedAndTheFileStillReads) {
+  auto s = make();
+  s->saveSetting(QStringLiteral("S"), QStringLiteral("kept"), QStringLiteral("yes"));
+  const char* names[][2] = {{"S", "a[1]"}, {"S", "a]"}, {"S", "[a"}, {"S", "a|b"}, {"S[1]", "k"}, {"S|T", "k"}};
+  for (const auto& n : names) {
+    EXPECT_THROW(s->saveSetting(QString::fromLatin1(n[0]), QString::fromLatin1(n[1]), 1), SettingsPathError)
+        << n[0] << " / " << n[1];
+    EXPECT_THROW(s->saveSettingEx(QString::fromLatin1(n[0]), QString::fromLatin1(n[1]), 1), SettingsPathError)
+        << n[0] << " / " << n[1];
+  }
+  auto fresh = make();
+  EXPECT_EQ(fresh->getSetting(QStringLiteral("S"), QStringLiteral("kept")).toString(), QStringLiteral("yes"));
+  EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral(".bak")));
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_file(file().toLocal8Bit().constData()));
+}
+
 TEST_F(Store, AnotherWriterIsSeenOnTheNextRead) {
   auto first = make();
   auto second = make();
