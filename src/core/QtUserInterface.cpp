@@ -54,6 +54,19 @@ QMessageBox::StandardButtons boxButtons(MsgButtons buttons) {
   return QMessageBox::Ok;
 }
 
+// Just under the control, its left edges lined up, kept on the control's screen
+// (above the control when there is no room below).
+QPoint besideControl(const QWidget& control, QSize size) {
+  const QPoint below = control.mapToGlobal(QPoint(0, control.height() + 2));
+  const QScreen* screen = control.screen() ? control.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return below;
+  const QRect room = screen->availableGeometry();
+  int x = std::clamp(below.x(), room.left(), std::max(room.left(), room.right() - size.width()));
+  int y = below.y();
+  if (y + size.height() > room.bottom()) y = control.mapToGlobal(QPoint(0, 0)).y() - size.height() - 2;
+  return {x, std::max(room.top(), y)};
+}
+
 // The balloon: a borderless rounded pop-up above every window that closes
 // itself after a while or when clicked.
 class BalloonTip final : public QWidget {
@@ -102,11 +115,17 @@ class BalloonTip final : public QWidget {
     const int w = static_cast<int>(Length::twips(r.widthTwips).toPixels(logicalDpiX()));
     const int h = static_cast<int>(Length::twips(r.heightTwips).toPixels(logicalDpiY()));
     resize(w, h);
-    const QRect screen =
-        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
-    const int x = r.posX ? static_cast<int>(Length::twips(*r.posX).toPixels(logicalDpiX())) : (screen.width() - w) / 2;
-    const int y = r.posY ? static_cast<int>(Length::twips(*r.posY).toPixels(logicalDpiY())) : (screen.height() - h) / 2;
-    move(x, y);
+    if (r.about) {
+      move(besideControl(*r.about, QSize(w, h)));
+    } else {
+      const QRect screen =
+          QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+      const int x =
+          r.posX ? static_cast<int>(Length::twips(*r.posX).toPixels(logicalDpiX())) : (screen.width() - w) / 2;
+      const int y =
+          r.posY ? static_cast<int>(Length::twips(*r.posY).toPixels(logicalDpiY())) : (screen.height() - h) / 2;
+      move(x, y);
+    }
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, w, h), 12.5, 12.5);
     setMask(QRegion(path.toFillPolygon().toPolygon()));

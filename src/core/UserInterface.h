@@ -6,8 +6,10 @@
 #include "core/FontSpec.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <optional>
 
@@ -42,6 +44,8 @@ struct BalloonRequest {
   int heightTwips = 1620;
   int widthTwips = 4680;
   QString font;
+  // The control the balloon is about: it then appears beside it, and the places above are not used.
+  QPointer<QWidget> about;
 };
 
 struct FileDialogRequest {

@@ -45,10 +45,11 @@ std::vector<GridKey> readKeys(const pugi::xml_node& parent) {
 
 }  // namespace
 
+// Calm by default: the desktop's own colours, a light tint on every other row.
 std::array<quint32, GridColorCount> defaultGridColors() {
-  return {rgb(0, 0, 0),       kSystem + 18,       kSystem + 16,       kSystem + 18, kSystem + 16,
-          rgb(192, 192, 192), rgb(176, 215, 193), rgb(255, 255, 191), kSystem + 5,  kSystem + 5,
-          kSystem + 16,       kSystem + 15,       kSystem + 15,       kSystem + 15};
+  return {kSystem + 8,        kSystem + 18,       kSystem + 18, kSystem + 18,      rgb(224, 227, 232),
+          rgb(192, 192, 192), rgb(244, 246, 249), kSystem + 5,  kSystem + 5,       kSystem + 15,
+          kSystem + 15,       kSystem + 15,       kSystem + 15, rgb(232, 236, 242)};
 }
 
 QColor gridColor(quint32 value) {

@@ -3,10 +3,12 @@
 #include "core/Tools.h"
 
 #include <QAbstractTableModel>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolButton>
@@ -41,6 +43,11 @@ class RecordGridModel final : public QAbstractTableModel {
   std::vector<int> positionOf;  // record -> shown row, -1 when hidden
   QColor groupForeground, groupBackground;
   QFont groupFont;
+  // Record rows are painted here rather than by the view's base colour, so the
+  // area beside and below the rows keeps its own colour.
+  bool alternating = false;
+  QColor oddRows, evenRows, cellArea, foundRow;
+  int found = -1;  // the record Find moved to, highlighted until the next search
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(shown.size());
@@ -72,6 +79,11 @@ class RecordGridModel final : public QAbstractTableModel {
     }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
       return text(e.record, columns[static_cast<size_t>(index.column())]);
+    if (role == Qt::BackgroundRole) {
+      if (e.record == found) return foundRow;
+      if (!alternating) return cellArea;
+      return index.row() % 2 == 0 ? oddRows : evenRows;
+    }
     return {};
   }
 
@@ -90,6 +102,8 @@ class RecordGridModel final : public QAbstractTableModel {
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (o == Qt::Horizontal && role == Qt::DisplayRole) return captions.value(section);
+    if (o == Qt::Horizontal && role == Qt::ToolTipRole)
+      return QStringLiteral("Click to sort by this column, again to reverse; Shift+click adds it to the sort");
     return {};
   }
 
@@ -180,11 +194,16 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   layout->addWidget(groupBar_);
   view_ = new QTableView(this);
   view_->setModel(model_.get());
+  setFocusProxy(view_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
   view_->horizontalHeader()->setHighlightSections(false);
+  view_->horizontalHeader()->setSectionsClickable(true);
+  view_->horizontalHeader()->viewport()->installEventFilter(this);
+  connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int section) { sortByColumn(section, headerClickAdds_); });
   view_->setWordWrap(false);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
@@ -223,6 +242,10 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   });
   nav->addStretch(1);
   layout->addWidget(navigator_);
+  counts_ = new QLabel(this);
+  counts_->setObjectName(QStringLiteral("recordCounts"));
+  counts_->setContentsMargins(6, 3, 6, 3);
+  layout->addWidget(counts_);
 
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelectionChanged(); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateNavigator(); });
@@ -378,13 +401,20 @@ void RecordGrid::rebuild() {
                          : QStringLiteral("Grouped by: ") + captionOf.join(QStringLiteral("  \u203A  ")));
   syncSelectionToView();
   updateNavigator();
+  showSortIndicator();
+  updateCounts();
 }
 
 void RecordGrid::applyLook() {
   const GridAppearance& a = layout_.look;
   auto color = [&a](GridColor c) { return gridColor(a.colors[static_cast<size_t>(c)]); };
   view_->setShowGrid(a.gridLines);
-  view_->setAlternatingRowColors(a.alternatingRows);
+  view_->setAlternatingRowColors(false);
+  model_->alternating = a.alternatingRows;
+  model_->oddRows = color(FgOddRows);
+  model_->evenRows = color(FgEvenRows);
+  model_->cellArea = color(BgCellArea);
+  model_->foundRow = QGuiApplication::palette().color(QPalette::Highlight).lighter(170);
   view_->setFont(fontFromText(a.rowFont));
   view_->horizontalHeader()->setFont(fontFromText(a.headerFont));
   view_->verticalHeader()->setSectionResizeMode(a.rowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
@@ -392,8 +422,7 @@ void RecordGrid::applyLook() {
   view_->verticalHeader()->setDefaultSectionSize(height);
   QPalette p = view_->palette();
   p.setColor(QPalette::Text, color(FgCellArea));
-  p.setColor(QPalette::Base, a.alternatingRows ? color(FgOddRows) : color(BgCellArea));
-  p.setColor(QPalette::AlternateBase, color(FgEvenRows));
+  p.setColor(QPalette::Base, color(BgNonCellArea));
   p.setColor(QPalette::Window, color(BgNonCellArea));
   view_->setPalette(p);
   view_->setStyleSheet(
@@ -466,6 +495,7 @@ void RecordGrid::selectRecord(int record) {
   isSelected_[static_cast<size_t>(record)] = 1;
   selected_.push_back(record);
   syncSelectionToView();
+  updateCounts();
 }
 
 void RecordGrid::selRemove(int index) {
@@ -473,6 +503,7 @@ void RecordGrid::selRemove(int index) {
   isSelected_[static_cast<size_t>(selected_[static_cast<size_t>(index - 1)])] = 0;
   selected_.erase(selected_.begin() + (index - 1));
   syncSelectionToView();
+  updateCounts();
 }
 
 const std::vector<int>& RecordGrid::recordsInOrder() const { return model_->order; }
@@ -504,6 +535,7 @@ void RecordGrid::selectAllRows() {
       selected_.push_back(record);
     }
   syncSelectionToView();
+  updateCounts();
 }
 
 void RecordGrid::clearRowSelection() {
@@ -511,6 +543,7 @@ void RecordGrid::clearRowSelection() {
   selected_.clear();
   std::fill(isSelected_.begin(), isSelected_.end(), 0);
   syncSelectionToView();
+  updateCounts();
 }
 
 // The view shows what is ticked, set in one change of whole ranges.
@@ -552,6 +585,7 @@ void RecordGrid::onSelectionChanged() {
   std::erase_if(selected_, [&now](int r) { return !now[static_cast<size_t>(r)]; });
   selected_.insert(selected_.end(), added.begin(), added.end());
   isSelected_ = std::move(now);
+  updateCounts();
 }
 
 void RecordGrid::setSortKeys(const std::vector<GridKey>& keys) {
@@ -589,6 +623,68 @@ void RecordGrid::expandAll() {
   syncSelectionToView();
 }
 
+void RecordGrid::setRecordNouns(const QString& one, const QString& many) {
+  nounOne_ = one;
+  nounMany_ = many;
+  updateCounts();
+}
+
+void RecordGrid::updateCounts() {
+  const QLocale locale;
+  const int records = recordCount();
+  counts_->setText(
+      QStringLiteral("%1 %2  \u00B7  %3 ticked")
+          .arg(locale.toString(records), records == 1 ? nounOne_ : nounMany_, locale.toString(selectedCount())));
+}
+
+void RecordGrid::sortByColumn(int section, bool addKey) {
+  if (section < 0 || section >= static_cast<int>(model_->columns.size())) return;
+  const QString field = rows_.fieldNames().value(model_->columns[static_cast<size_t>(section)]);
+  std::vector<GridKey> keys = layout_.sortKeys;
+  auto same = [&field](const GridKey& k) { return k.field.compare(field, Qt::CaseInsensitive) == 0; };
+  const auto it = std::find_if(keys.begin(), keys.end(), same);
+  if (addKey) {
+    if (it != keys.end())
+      it->order = -it->order;
+    else
+      keys.push_back({field, 1});
+  } else {
+    // The first key again reverses it; any other column becomes the only key.
+    const int order = !keys.empty() && same(keys.front()) ? -keys.front().order : 1;
+    keys = {{field, order}};
+  }
+  const int current = currentRecord();
+  setSortKeys(keys);
+  if (current >= 0) moveToRecord(current);
+}
+
+void RecordGrid::showSortIndicator() {
+  QHeaderView* header = view_->horizontalHeader();
+  header->setSortIndicatorShown(false);
+  if (layout_.sortKeys.empty()) return;
+  const int column = rows_.fieldIndex(layout_.sortKeys.front().field);
+  const auto at = std::find(model_->columns.begin(), model_->columns.end(), column);
+  if (column < 0 || at == model_->columns.end()) return;
+  header->setSortIndicator(static_cast<int>(at - model_->columns.begin()),
+                           layout_.sortKeys.front().order < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  header->setSortIndicatorShown(true);
+}
+
+void RecordGrid::showFound(int record) {
+  model_->found = record;
+  const int position = positionOfRecord(record);
+  if (position <= 0) return;
+  moveToRecord(record);
+  view_->scrollTo(model_->index(position - 1, 0), QAbstractItemView::PositionAtCenter);
+  view_->viewport()->update();
+}
+
+void RecordGrid::clearFound() {
+  if (model_->found < 0) return;
+  model_->found = -1;
+  view_->viewport()->update();
+}
+
 void RecordGrid::updateNavigator() {
   const int record = currentRecord();
   int n = 0;
@@ -600,6 +696,8 @@ void RecordGrid::updateNavigator() {
 }
 
 bool RecordGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease)
+    headerClickAdds_ = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
   if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* m = static_cast<QMouseEvent*>(event);
     if (m->button() == Qt::RightButton) emit rightClicked(m->globalPosition().toPoint());

@@ -50,6 +50,9 @@ class RecordGrid : public QWidget {
   // Expands the groups a record sits in, so that it has a row.
   void revealRecord(int record);
   void moveToRecord(int record);
+  // Makes the record current, scrolls it to the middle and highlights it until clearFound().
+  void showFound(int record);
+  void clearFound();
   int currentRecord() const;
   void clearCurrentRow();
   Recordset& recordset() { return rows_; }
@@ -79,6 +82,10 @@ class RecordGrid : public QWidget {
   void setGroupKeys(const std::vector<GridKey>& keys, bool collapsed);
   void setColumns(const std::vector<GridColumn>& columns);
   void setAppearance(const GridAppearance& look);
+  // A header click: that column becomes the sort (again: reversed); with addKey it joins the sort keys.
+  void sortByColumn(int section, bool addKey);
+  // What the records are called under the grid ("patient", "patients").
+  void setRecordNouns(const QString& one, const QString& many);
   int groupCount() const { return static_cast<int>(layout_.groupKeys.size()); }
   void collapseAll();
   void expandAll();
@@ -99,6 +106,8 @@ class RecordGrid : public QWidget {
   void syncSelectionToView();
   void onSelectionChanged();
   void updateNavigator();
+  void updateCounts();
+  void showSortIndicator();
 
   GridLayout layout_;
   QSqlDatabase db_;
@@ -106,11 +115,15 @@ class RecordGrid : public QWidget {
   std::vector<int> selected_;
   std::vector<char> isSelected_;
   bool syncing_ = false;
+  bool headerClickAdds_ = false;  // the header click under way held Shift
   std::unique_ptr<RecordGridModel> model_;
   QTableView* view_;
   QLabel* groupBar_;
   QWidget* navigator_;
   QLabel* navigatorText_;
+  QLabel* counts_;
+  QString nounOne_ = QStringLiteral("record");
+  QString nounMany_ = QStringLiteral("records");
 };
 
 }  // namespace stelvan

@@ -109,7 +109,7 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
   if (found) {
     const int record = order[static_cast<size_t>(found - 1)];
     grid.revealRecord(record);
-    grid.moveToRecord(record);
+    grid.showFound(record);
     lastFound = found;
   }
   newSearch = false;

@@ -82,7 +82,7 @@ void Stelvan::Impl::processLabels() {
   try {
     saveCustomTemplateChoice();
     if (v.cboLabelSize->currentIndex() <= 0) {
-      showBalloon(QStringLiteral("  Please select a label size!"));
+      showBalloon(QStringLiteral("  Please select a label size!"), v.cboLabelSize);
       return;
     }
     preview->AppName = appName;
@@ -101,12 +101,12 @@ void Stelvan::Impl::processLabels() {
     if (!rowOk || !colOk || !copiesOk) throw ToolsError(13, QStringLiteral("Type mismatch"));
     if (startRow > numDown) {
       v.txtStartRow->setFocus();
-      showBalloon(QStringLiteral("  Invalid row selection!"));
+      showBalloon(QStringLiteral("  Invalid row selection!"), v.txtStartRow);
       return;
     }
     if (startCol > numAcross) {
       v.txtStartCol->setFocus();
-      showBalloon(QStringLiteral("  Invalid column selection!"));
+      showBalloon(QStringLiteral("  Invalid column selection!"), v.txtStartCol);
       return;
     }
     const bool startPoint = v.chkStartingPoint->isChecked();

@@ -5,6 +5,7 @@
 #include "view/FindRecords.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -28,13 +29,19 @@ void Stelvan::Impl::findNow(int slot) {
                             ? kFindTemplates[static_cast<size_t>(std::clamp(view->cboFindMethod->currentIndex(), 0, 4))]
                         : slot == 1 ? QStringLiteral("corpname like string")
                                     : QStringLiteral("ref_first like string and ref_last like string");
+  int found = 0;
   {
     BusyPointer busy(*ui);
     ignoringFailure("findNow", [&] {
-      findInGrid(*gridInSlot(slot), templ, box->text(), lastFound[static_cast<size_t>(slot)],
-                 newSearch[static_cast<size_t>(slot)]);
+      found = findInGrid(*gridInSlot(slot), templ, box->text(), lastFound[static_cast<size_t>(slot)],
+                         newSearch[static_cast<size_t>(slot)]);
     });
   }
+  static const std::array<QString, 3> kNothing = {QStringLiteral("No patient matches"),
+                                                  QStringLiteral("No carrier matches"),
+                                                  QStringLiteral("No referral source matches")};
+  findResults()[static_cast<size_t>(slot)]->setText(found ? QString() : kNothing[static_cast<size_t>(slot)]);
+  if (!found) gridInSlot(slot)->clearFound();
   findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Next"));
 }
 

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -257,6 +258,9 @@ bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
 void Stelvan::Impl::wire() {
   StelvanView& v = *view;
   q->setMouseTracking(true);
+  v.grdPatient->setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
+  v.grdCarriers->setRecordNouns(QStringLiteral("carrier"), QStringLiteral("carriers"));
+  v.grdReferrals->setRecordNouns(QStringLiteral("referral source"), QStringLiteral("referral sources"));
   for (int kind = 0; kind < kListKindCount; ++kind) {
     v.panel(*listKindAt(kind))->setMouseTracking(true);
     v.panel(*listKindAt(kind))->installEventFilter(q);
@@ -307,6 +311,8 @@ void Stelvan::Impl::wire() {
     QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::textChanged, q, [this, slot] {
       newSearch[static_cast<size_t>(slot)] = true;
       findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Now"));
+      findResults()[static_cast<size_t>(slot)]->clear();
+      gridInSlot(slot)->clearFound();
     });
     QObject::connect(findButtons()[static_cast<size_t>(slot)], &QPushButton::clicked, q,
                      [this, slot] { findNow(slot); });
@@ -419,11 +425,11 @@ void Stelvan::Impl::setStartEnabled(bool enabled) {
 void Stelvan::Impl::step(QLineEdit* box, bool up, int bound) {
   bool notNumber = false;
   const QString result = stepValue(box->text(), up, bound, notNumber);
-  if (notNumber) showBalloon(QStringLiteral("Value must be formatted as a number!"));
+  if (notNumber) showBalloon(QStringLiteral("Value must be formatted as a number!"), box);
   box->setText(result);
 }
 
-void Stelvan::Impl::showBalloon(const QString& text) {
+void Stelvan::Impl::showBalloon(const QString& text, QWidget* about) {
   BalloonRequest r;
   r.title = QStringLiteral("Labels");
   r.text = text;
@@ -432,6 +438,7 @@ void Stelvan::Impl::showBalloon(const QString& text) {
   r.showClose = true;
   r.autoCloseAfterMs = 10000;
   r.font = QStringLiteral("MS Sans Serif");
+  r.about = about;
   ui->balloon(r);
 }
 

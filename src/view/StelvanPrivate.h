@@ -158,11 +158,14 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   std::array<QPushButton*, view::kGridSlots> findButtons() const {
     return {view->cmdPatLabFindNow, view->cmdInsCarFindNow, view->cmdRefSrcFindNow};
   }
+  std::array<QLabel*, view::kGridSlots> findResults() const {
+    return {view->lblPatLabFindResult, view->lblInsCarFindResult, view->lblRefSrcFindResult};
+  }
 
   // Start position and copies (Stelvan.cpp).
   void setStartEnabled(bool enabled);
   void step(QLineEdit* box, bool up, int bound);
-  void showBalloon(const QString& text);
+  void showBalloon(const QString& text, QWidget* about);
 
   // The label job (LabelJobRun.cpp).
   void processLabels();

@@ -28,6 +28,15 @@ W* named(W* widget, const char* name) {
   return widget;
 }
 
+// Says beside a find box when nothing matched; empty otherwise.
+QLabel* findResultLabel(const char* name, QWidget* parent) {
+  auto* label = named(new QLabel(parent), name);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, QColor(0xb0, 0x30, 0x20));
+  label->setPalette(p);
+  return label;
+}
+
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setBuddy(buddy);
@@ -39,7 +48,8 @@ QDateEdit* datePicker(const char* name, const QString& format, QWidget* parent) 
   picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
   picker->setDate(QDate(2000, 7, 11));
   picker->setDisplayFormat(format);
-  picker->setCalendarPopup(true);
+  // Months and years are stepped or typed; no day grid opens on a date nobody picks by day.
+  picker->setCalendarPopup(false);
   return picker;
 }
 
@@ -51,8 +61,8 @@ RecordGrid* gridView(const char* name, QWidget* parent) {
 
 // The find row and the select buttons that every grid panel carries.
 QGroupBox* gridPanel(const char* name, const QString& title, RecordGrid* grid, QWidget* findBy, QWidget* findLabelBuddy,
-                     const QString& findCaption, QPushButton* findNow, QPushButton* selectAll, QPushButton* deselectAll,
-                     QWidget* extraFirst, QWidget* parent) {
+                     const QString& findCaption, QPushButton* findNow, QLabel* findResult, QPushButton* selectAll,
+                     QPushButton* deselectAll, QWidget* extraFirst, QWidget* parent) {
   auto* panel = named(new QGroupBox(title, parent), name);
   auto* layout = new QVBoxLayout(panel);
   auto* find = new QHBoxLayout;
@@ -60,6 +70,7 @@ QGroupBox* gridPanel(const char* name, const QString& title, RecordGrid* grid, Q
   find->addWidget(caption(findCaption, findLabelBuddy, panel));
   find->addWidget(findBy, 1);
   find->addWidget(findNow);
+  find->addWidget(findResult);
   find->addSpacing(12);
   find->addWidget(selectAll);
   find->addWidget(deselectAll);
@@ -144,7 +155,8 @@ StelvanView::StelvanView(QWidget* owner) {
   fm->addWidget(caption(QStringLiteral("&Find By:"), cboFindMethod, findMethod));
   fm->addWidget(cboFindMethod);
   fraPatients = gridPanel("fraPatients", QStringLiteral("Patient Label Settings:"), grdPatient, txtFindBy, txtFindBy,
-                          QStringLiteral("&Identifier:"), cmdPatLabFindNow, cmdSelectAllPatients,
+                          QStringLiteral("&Identifier:"), cmdPatLabFindNow,
+                          lblPatLabFindResult = findResultLabel("lblPatLabFindResult", owner), cmdSelectAllPatients,
                           cmdDeselectAllPatients, findMethod, owner);
 
   fraBirthday = named(new QGroupBox(QStringLiteral("Birthday Label Settings:"), owner), "fraBirthday");
@@ -170,7 +182,7 @@ StelvanView::StelvanView(QWidget* owner) {
   fraRecall = named(new QGroupBox(QStringLiteral("Recall Notice Label Settings:"), owner), "fraRecall");
   {
     auto* g = new QGridLayout(fraRecall);
-    dtpRecallDate = datePicker("dtpRecallDate", QStringLiteral("M/d/yyyy"), fraRecall);
+    dtpRecallDate = datePicker("dtpRecallDate", QStringLiteral("MMMM yyyy"), fraRecall);
     chkClearDate = named(new QCheckBox(QStringLiteral("&Clear Recall Date"), fraRecall), "chkClearDate");
     g->addWidget(caption(QStringLiteral("&Date:"), dtpRecallDate, fraRecall), 0, 0);
     g->addWidget(dtpRecallDate, 0, 1);
@@ -186,7 +198,8 @@ StelvanView::StelvanView(QWidget* owner) {
   cmdDeselectAllCarriers = named(new QPushButton(QStringLiteral("D&eselect All"), owner), "cmdDeselectAllCarriers");
   fraInsurance = gridPanel("fraInsurance", QStringLiteral("Insurance Carrier Label Settings:"), grdCarriers,
                            txtFindByCarrier, txtFindByCarrier, QStringLiteral("&Find By Carrient Name:"),
-                           cmdInsCarFindNow, cmdSelectAllCarriers, cmdDeselectAllCarriers, nullptr, owner);
+                           cmdInsCarFindNow, lblInsCarFindResult = findResultLabel("lblInsCarFindResult", owner),
+                           cmdSelectAllCarriers, cmdDeselectAllCarriers, nullptr, owner);
 
   grdReferrals = gridView("grdReferrals", owner);
   txtFindByReferralName = named(new QLineEdit(owner), "txtFindByReferralName");
@@ -195,7 +208,8 @@ StelvanView::StelvanView(QWidget* owner) {
   CmdDeselectAllReferrals = named(new QPushButton(QStringLiteral("D&eselect All"), owner), "CmdDeselectAllReferrals");
   fraReferral = gridPanel("fraReferral", QStringLiteral("Referral Sources Label Settings:"), grdReferrals,
                           txtFindByReferralName, txtFindByReferralName, QStringLiteral("&Find By Referral Name:"),
-                          cmdRefSrcFindNow, cmdSelectAllReferrals, CmdDeselectAllReferrals, nullptr, owner);
+                          cmdRefSrcFindNow, lblRefSrcFindResult = findResultLabel("lblRefSrcFindResult", owner),
+                          cmdSelectAllReferrals, CmdDeselectAllReferrals, nullptr, owner);
 
   for (QGroupBox* p : {fraPatients, fraBirthday, fraRecall, fraInsurance, fraReferral}) panels->addWidget(p, 0, 0);
   root->addLayout(panels, 1);
@@ -244,6 +258,52 @@ StelvanView::StelvanView(QWidget* owner) {
   bottom->addWidget(cmdPrint);
   bottom->addWidget(cmdClose);
   root->addLayout(bottom);
+
+  // Tab follows the reading order: left to right, top to bottom, whichever panel is shown.
+  const QList<QWidget*> reading = {cboLabelType,
+                                   cboLabelSize,
+                                   cmdFont,
+                                   chkPrintPhoneNumber,
+                                   chkPrintAccountNumber,
+                                   chkPrintMnemonic,
+                                   chkExcludeAddress,
+                                   chkLastNameFirst,
+                                   cboFindMethod,
+                                   txtFindBy,
+                                   cmdPatLabFindNow,
+                                   cmdSelectAllPatients,
+                                   cmdDeselectAllPatients,
+                                   grdPatient,
+                                   dtpMonth,
+                                   chkPrintDOB,
+                                   chkWithinYears,
+                                   dtpYear1,
+                                   dtpYear2,
+                                   dtpRecallDate,
+                                   chkClearDate,
+                                   txtFindByCarrier,
+                                   cmdInsCarFindNow,
+                                   cmdSelectAllCarriers,
+                                   cmdDeselectAllCarriers,
+                                   grdCarriers,
+                                   txtFindByReferralName,
+                                   cmdRefSrcFindNow,
+                                   cmdSelectAllReferrals,
+                                   CmdDeselectAllReferrals,
+                                   grdReferrals,
+                                   chkCustom,
+                                   txtCustom,
+                                   cmdBrowseForTemplate,
+                                   cmdEditTemplate,
+                                   cmdResetCustom,
+                                   chkStartingPoint,
+                                   txtStartRow,
+                                   txtStartCol,
+                                   txtCopies,
+                                   cmdPreview,
+                                   cmdPrint,
+                                   cmdClose};
+  for (qsizetype i = 1; i < reading.size(); ++i) QWidget::setTabOrder(reading[i - 1], reading[i]);
 
   rtfBox = named(new QTextEdit(owner), "rtfBox");
   rtfBox->hide();

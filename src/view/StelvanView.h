@@ -55,6 +55,7 @@ struct StelvanView {
   QComboBox* cboFindMethod;
   QLineEdit* txtFindBy;
   QPushButton* cmdPatLabFindNow;
+  QLabel* lblPatLabFindResult;
   QPushButton* cmdSelectAllPatients;
   QPushButton* cmdDeselectAllPatients;
 
@@ -70,12 +71,14 @@ struct StelvanView {
   RecordGrid* grdCarriers;
   QLineEdit* txtFindByCarrier;
   QPushButton* cmdInsCarFindNow;
+  QLabel* lblInsCarFindResult;
   QPushButton* cmdSelectAllCarriers;
   QPushButton* cmdDeselectAllCarriers;
 
   RecordGrid* grdReferrals;
   QLineEdit* txtFindByReferralName;
   QPushButton* cmdRefSrcFindNow;
+  QLabel* lblRefSrcFindResult;
   QPushButton* cmdSelectAllReferrals;
   QPushButton* CmdDeselectAllReferrals;
 

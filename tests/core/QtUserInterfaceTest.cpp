@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -46,4 +47,25 @@ TEST(FontDialog, OpensWithAndReturnsUnderlineAndStrikeout) {
   EXPECT_FALSE(chosen->underline);
   EXPECT_TRUE(chosen->strikeout);
   EXPECT_EQ(chosen->points, 12);
+}
+
+TEST(Balloon, AppearsUnderTheControlItIsAbout) {
+  QWidget window;
+  window.setGeometry(100, 100, 500, 300);
+  auto* box = new QLineEdit(&window);
+  box->setGeometry(40, 60, 120, 24);
+  window.show();
+  QtUserInterface ui(&window);
+  BalloonRequest r;
+  r.text = QStringLiteral("Invalid row selection!");
+  r.about = box;
+  ui.balloon(r);
+  QWidget* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmTip")) tip = w;
+  ASSERT_NE(tip, nullptr);
+  const QPoint under = box->mapToGlobal(QPoint(0, box->height()));
+  EXPECT_EQ(tip->pos().x(), under.x());
+  EXPECT_NEAR(tip->pos().y(), under.y(), 4);
+  tip->close();
 }

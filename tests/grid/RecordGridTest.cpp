@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,6 +168,50 @@ TEST_F(Grid, ARightClickLeavesTheTickedRowsAlone) {
   EXPECT_EQ(menu.size(), 1);
   EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 1}));
   EXPECT_EQ(grid.view()->selectionModel()->selectedRows().size(), 2);
+}
+
+TEST_F(Grid, HeaderClicksSortAndTheLayoutKeepsIt) {
+  grid.show();
+  QHeaderView* header = grid.view()->horizontalHeader();
+  auto click = [&](int section, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+  };
+  struct Step {
+    int section;
+    bool shift;
+    QStringList order;
+    std::vector<std::pair<QString, int>> keys;
+  };
+  const Step steps[] = {
+      {1, false, {"2", "5", "3", "4", "1"}, {{"LastNam", 1}}},  // Smith and smith are equal: kept as read
+      {1, false, {"1", "3", "4", "5", "2"}, {{"LastNam", -1}}},
+      {3, false, {"2", "4", "1", "3", "5"}, {{"State", 1}}},
+      {2, true, {"4", "2", "1", "3", "5"}, {{"State", 1}, {"FirstNam", 1}}},
+      {2, true, {"2", "4", "5", "3", "1"}, {{"State", 1}, {"FirstNam", -1}}},
+  };
+  for (const Step& step : steps) {
+    click(step.section, step.shift ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(order(), step.order) << step.section;
+    std::vector<std::pair<QString, int>> keys;
+    for (const GridKey& k : grid.layout().sortKeys) keys.emplace_back(k.field, k.order);
+    EXPECT_EQ(keys, step.keys) << step.section;
+  }
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), 3);
+  EXPECT_TRUE(QString::fromUtf8(grid.layoutText()).contains(QStringLiteral("field=\"FirstNam\" order=\"-1\"")));
+}
+
+TEST_F(Grid, CountsShowUnderTheGrid) {
+  grid.setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
+  auto* counts = grid.findChild<QLabel*>(QStringLiteral("recordCounts"));
+  ASSERT_NE(counts, nullptr);
+  EXPECT_EQ(counts->text(), QStringLiteral("5 patients  \u00B7  0 ticked"));
+  grid.selectRecord(2);
+  grid.selectRecord(4);
+  EXPECT_EQ(counts->text(), QStringLiteral("5 patients  \u00B7  2 ticked"));
+  grid.clearRowSelection();
+  EXPECT_EQ(counts->text(), QStringLiteral("5 patients  \u00B7  0 ticked"));
 }
 
 TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {

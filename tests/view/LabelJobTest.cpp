@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -230,4 +232,29 @@ TEST_F(Job, ColumnsSitAtTheStocksPitchWhateverThePrintersPaper) {
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_NEAR(*std::next(texts.begin()) - *texts.begin(), 198, 0.01);
   EXPECT_NEAR(*texts.rbegin() - *std::next(texts.begin()), 198, 0.01);
+}
+
+TEST_F(Job, FindSaysWhenNothingMatchesAndMarksWhatItFound) {
+  c->setReasonForUpdate(1);
+  auto* text = find<QLineEdit>("txtFindBy");
+  auto* result = find<QLabel>("lblPatLabFindResult");
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  find<QComboBox>("cboFindMethod")->setCurrentIndex(1);  // Name
+  text->setText(QStringLiteral("zzz"));
+  press("cmdPatLabFindNow");
+  EXPECT_EQ(result->text(), QStringLiteral("No patient matches"));
+  EXPECT_TRUE(ui->messages.isEmpty());
+  text->setText(QStringLiteral("baker"));
+  EXPECT_TRUE(result->text().isEmpty());
+  press("cmdPatLabFindNow");
+  EXPECT_TRUE(result->text().isEmpty());
+  const int row = grid->positionOfRecord(grid->currentRecord()) - 1;
+  ASSERT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("2"));
+  QAbstractItemModel* model = grid->view()->model();
+  const QVariant marked = model->data(model->index(row, 0), Qt::BackgroundRole);
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (r != row) EXPECT_NE(model->data(model->index(r, 0), Qt::BackgroundRole), marked) << r;
+  text->setText(QStringLiteral("clark"));  // a new search lets go of the mark
+  for (int r = 0; r < model->rowCount(); ++r)
+    EXPECT_NE(model->data(model->index(r, 0), Qt::BackgroundRole), marked) << r;
 }

@@ -333,3 +333,26 @@ TEST_F(Component, TheLabelFontKeepsUnderlineAndStrikeout) {
   EXPECT_EQ(stored("LabelFontUnderLine"), "False");
   EXPECT_EQ(stored("LabelFontStrikeThru"), "True");
 }
+
+TEST_F(Component, TabFollowsTheReadingOrder) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  c->show();
+  c->setLabelType(1);
+  QStringList visited;
+  QWidget* w = find<QComboBox>(*c, "cboLabelType");
+  for (int i = 0; i < 200 && visited.size() < 40; ++i) {
+    w = w->nextInFocusChain();
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+        !visited.contains(w->objectName()))
+      visited << w->objectName();
+  }
+  const QStringList expected = {"cboLabelSize",     "cmdFont",          "chkPrintPhoneNumber", "chkPrintAccountNumber",
+                                "chkLastNameFirst", "dtpMonth",         "chkPrintDOB",         "chkWithinYears",
+                                "chkCustom",        "chkStartingPoint", "txtCopies",           "cmdPreview",
+                                "cmdPrint"};
+  QStringList seen;
+  for (const QString& name : visited)
+    if (expected.contains(name)) seen << name;
+  EXPECT_EQ(seen, expected);
+}
