@@ -11,6 +11,11 @@ class QtUserInterface final : public UserInterface {
   // parent: the window that dialogs belong to (may be null).
   explicit QtUserInterface(QWidget* parent = nullptr) : parent_(parent) {}
   void setParentWidget(QWidget* parent) { parent_ = parent; }
+  QWidget* setDialogParent(QWidget* parent) override {
+    QWidget* previous = parent_;
+    parent_ = parent;
+    return previous;
+  }
 
   MsgAnswer message(const MessageRequest& request) override;
   void balloon(const BalloonRequest& request) override;

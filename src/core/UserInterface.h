@@ -85,6 +85,24 @@ class UserInterface {
   // Shows a window modally and returns its result code.
   virtual int execModal(QDialog& dialog) = 0;
   virtual void setBusy(bool busy) = 0;
+  // The window the next dialogs belong to (they open on top of it); returns the one before.
+  virtual QWidget* setDialogParent(QWidget* parent) {
+    Q_UNUSED(parent);
+    return nullptr;
+  }
+};
+
+// Dialogs open on top of a window for as long as it lives.
+class DialogsOver {
+ public:
+  DialogsOver(UserInterface& ui, QWidget* window) : ui_(ui), previous_(ui.setDialogParent(window)) {}
+  ~DialogsOver() { ui_.setDialogParent(previous_); }
+  DialogsOver(const DialogsOver&) = delete;
+  DialogsOver& operator=(const DialogsOver&) = delete;
+
+ private:
+  UserInterface& ui_;
+  QWidget* previous_;
 };
 
 // Shows the busy pointer for as long as it lives.

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,13 +23,16 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace stelvan {
@@ -37,6 +42,32 @@ constexpr int kExportId = 999;
 constexpr int kRulerId = 5003;
 constexpr int kFirstId = 5004;
 constexpr int kLastId = 5005;
+constexpr int kOutlinesId = 5009;
+const QString kFitPage = QStringLiteral("Fit Page");
+const QString kFitWidth = QStringLiteral("Fit Width");
+const QString kPreviewSection = QStringLiteral("Preview");
+
+// A small printer: paper in, body, paper out.
+QIcon printerIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0x40, 0x48, 0x55), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 3, 14, 9));
+  p.setBrush(QColor(0x8a, 0x96, 0xa8));
+  p.drawRoundedRect(QRectF(3, 11, 26, 12), 3, 3);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 19, 14, 10));
+  p.setPen(QPen(QColor(0x90, 0x98, 0xa4), 1));
+  p.drawLine(QPointF(12, 23), QPointF(20, 23));
+  p.drawLine(QPointF(12, 26), QPointF(18, 26));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x5c, 0xc0, 0x6c));
+  p.drawEllipse(QPointF(25, 15), 1.5, 1.5);
+  return QIcon(pixmap);
+}
 const QString kBilling = QStringLiteral("Billing");
 
 int twipsToPixels(const QWidget& w, int twips) { return twips * w.logicalDpiX() / 1440; }
@@ -123,40 +154,66 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   toolbar_ = new QToolBar(this);
   toolbar_->setObjectName(QStringLiteral("toolbar"));
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto tool = [this](const QString& text, QStyle::StandardPixmap icon, const QString& tip, int id, auto slot) {
-    QAction* a = toolbar_->addAction(style()->standardIcon(icon), text);
+  auto tool = [this](const QString& text, const QIcon& icon, const QString& tip, int id, auto slot) {
+    QAction* a = toolbar_->addAction(icon, text);
     a->setToolTip(tip);
     a->setData(id);
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  tool(QStringLiteral("&Print"), QStyle::SP_DialogSaveButton, QStringLiteral("Print the labels"), 1,
-       [this] { printReport(); });
-  tool(QStringLiteral("E&xport"), QStyle::SP_DriveFDIcon, QStringLiteral("Report Export Options"), kExportId,
-       [this] { popUpFileMenu(); });
+  auto standard = [this](QStyle::StandardPixmap icon) { return style()->standardIcon(icon); };
+  tool(QStringLiteral("&Print"), printerIcon(), QStringLiteral("Print the labels"), 1, [this] { printReport(); });
+  exportAction_ = tool(QStringLiteral("E&xport"), standard(QStyle::SP_DialogSaveButton),
+                       QStringLiteral("Report Export Options"), kExportId, [this] { popUpFileMenu(); });
   toolbar_->addSeparator()->setData(1000);
-  tool(QString(), QStyle::SP_FileDialogDetailedView, QStringLiteral("Show/Hide Ruler"), kRulerId,
+  tool(QString(), standard(QStyle::SP_FileDialogDetailedView), QStringLiteral("Show/Hide Ruler"), kRulerId,
        [this] { toggleRuler(); });
-  tool(QStringLiteral("Zoom In"), QStyle::SP_ArrowUp, QStringLiteral("Zoom in"), 5001,
+  QAction* outlines = tool(QStringLiteral("Outlines"), standard(QStyle::SP_FileDialogListView),
+                           QStringLiteral("Show the outline of every label on the sheet (never printed)"), kOutlinesId,
+                           [this](bool on) { arv_->setOutlinesVisible(on); });
+  outlines->setObjectName(QStringLiteral("actOutlines"));
+  outlines->setCheckable(true);
+  outlines->setChecked(true);
+  tool(QStringLiteral("Zoom In"), standard(QStyle::SP_ArrowUp), QStringLiteral("Zoom in (Ctrl+wheel)"), 5001,
        [this] { arv_->setZoom(arv_->zoom() * 1.25); });
-  tool(QStringLiteral("Zoom Out"), QStyle::SP_ArrowDown, QStringLiteral("Zoom out"), 5002,
+  tool(QStringLiteral("Zoom Out"), standard(QStyle::SP_ArrowDown), QStringLiteral("Zoom out (Ctrl+wheel)"), 5002,
        [this] { arv_->setZoom(arv_->zoom() / 1.25); });
+  zoomBox_ = new QComboBox(this);
+  zoomBox_->setObjectName(QStringLiteral("zoomBox"));
+  zoomBox_->setEditable(true);
+  zoomBox_->setInsertPolicy(QComboBox::NoInsert);
+  zoomBox_->addItems({kFitPage, kFitWidth, QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                      QStringLiteral("125%"), QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("300%"),
+                      QStringLiteral("400%")});
+  zoomBox_->setMinimumContentsLength(9);
+  zoomBox_->setToolTip(QStringLiteral("Zoom"));
+  toolbar_->addWidget(zoomBox_);
+  connect(zoomBox_, &QComboBox::textActivated, this, [this](const QString& text) { applyZoomText(text); });
   toolbar_->addSeparator();
-  tool(QString(), QStyle::SP_MediaSkipBackward, QStringLiteral("Move to beginning"), kFirstId,
+  tool(QString(), standard(QStyle::SP_MediaSkipBackward), QStringLiteral("Move to beginning (Home)"), kFirstId,
        [this] { arv_->showPage(0); });
-  tool(QString(), QStyle::SP_MediaSeekBackward, QStringLiteral("Previous page"), 5006,
+  tool(QString(), standard(QStyle::SP_MediaSeekBackward), QStringLiteral("Previous page (Page Up)"), 5006,
        [this] { arv_->showPage(arv_->currentPage() - 1); });
+  pageNumber_ = new QSpinBox(this);
+  pageNumber_->setObjectName(QStringLiteral("pageNumber"));
+  pageNumber_->setToolTip(QStringLiteral("Go to sheet"));
+  pageNumber_->setKeyboardTracking(false);
+  pageNumber_->setRange(0, 0);
+  toolbar_->addWidget(pageNumber_);
+  connect(pageNumber_, &QSpinBox::valueChanged, this, [this](int n) {
+    if (n >= 1 && n - 1 != arv_->currentPage()) arv_->showPage(n - 1);
+  });
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName(QStringLiteral("pageLabel"));
-  pageLabel_->setMinimumWidth(90);
-  pageLabel_->setAlignment(Qt::AlignCenter);
+  pageLabel_->setMinimumWidth(70);
+  pageLabel_->setContentsMargins(4, 0, 4, 0);
   toolbar_->addWidget(pageLabel_);
-  tool(QString(), QStyle::SP_MediaSeekForward, QStringLiteral("Next page"), 5007,
+  tool(QString(), standard(QStyle::SP_MediaSeekForward), QStringLiteral("Next page (Page Down)"), 5007,
        [this] { arv_->showPage(arv_->currentPage() + 1); });
-  tool(QString(), QStyle::SP_MediaSkipForward, QStringLiteral("Move to end"), kLastId,
+  tool(QString(), standard(QStyle::SP_MediaSkipForward), QStringLiteral("Move to end (End)"), kLastId,
        [this] { arv_->showPage(arv_->pageCount() - 1); });
   toolbar_->addSeparator();
-  stopAction_ = tool(QStringLiteral("Stop"), QStyle::SP_BrowserStop, QStringLiteral("Stop the report"), 5008,
+  stopAction_ = tool(QStringLiteral("Stop"), standard(QStyle::SP_BrowserStop), QStringLiteral("Stop the report"), 5008,
                      [this] { stopReport(); });
   stopAction_->setEnabled(false);
   layout->addWidget(toolbar_);
@@ -164,13 +221,25 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   arv_ = new ReportViewer(this);
   layout->addWidget(arv_, 1);
   connect(arv_, &ReportViewer::pageChanged, this, &PreviewWindow::updatePageLabel);
+  connect(arv_, &ReportViewer::zoomChanged, this, &PreviewWindow::showZoom);
   connect(arv_, &ReportViewer::MouseMove, this, &PreviewWindow::MouseMove);
   arv_->installEventFilter(this);
+  arv_->setFit(ReportViewer::Fit::Page);
 
   auto* status = new QStatusBar(this);
   statusText_ = new QLabel(this);
   statusText_->setObjectName(QStringLiteral("statusText"));
+  statusText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   status->addWidget(statusText_, 1);
+  openFolder_ = new QPushButton(QStringLiteral("Open Folder"), this);
+  openFolder_->setObjectName(QStringLiteral("openFolder"));
+  openFolder_->hide();
+  connect(openFolder_, &QPushButton::clicked, this, [this] {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(lastExportFolder_)))
+      ui_.message({QStringLiteral("The folder ") + lastExportFolder_ + QStringLiteral(" could not be opened."),
+                   QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+  });
+  status->addPermanentWidget(openFolder_);
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("progress"));
   progress_->setRange(0, 0);
@@ -191,6 +260,7 @@ void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const Report
   runOptions_ = options;
   doc_.reset();
   statusText_->clear();
+  openFolder_->hide();
   arv_->setRulerVisible(false);
   arv_->setDocument(nullptr);
 }
@@ -250,31 +320,76 @@ void PreviewWindow::stopReport() {
 void PreviewWindow::toggleRuler() { arv_->setRulerVisible(!arv_->rulerVisible()); }
 
 void PreviewWindow::updatePageLabel(int page, int count) {
-  pageLabel_->setText(count == 0 ? QStringLiteral("No pages")
-                                 : QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
+  const QSignalBlocker block(pageNumber_);
+  pageNumber_->setRange(count == 0 ? 0 : 1, count);
+  pageNumber_->setValue(count == 0 ? 0 : page + 1);
+  pageNumber_->setEnabled(count > 1);
+  pageLabel_->setText(count == 0 ? QStringLiteral("No pages") : QStringLiteral("of %1").arg(count));
+}
+
+void PreviewWindow::showZoom(double zoom) {
+  const ReportViewer::Fit fit = arv_->fit();
+  zoomBox_->setEditText(fit == ReportViewer::Fit::Page    ? kFitPage
+                        : fit == ReportViewer::Fit::Width ? kFitWidth
+                                                          : QStringLiteral("%1%").arg(qRound(zoom * 100)));
+}
+
+void PreviewWindow::applyZoomText(const QString& text) {
+  if (text == kFitPage) return arv_->setFit(ReportViewer::Fit::Page);
+  if (text == kFitWidth) return arv_->setFit(ReportViewer::Fit::Width);
+  bool ok = false;
+  const double percent = QString(text).remove(QLatin1Char('%')).trimmed().toDouble(&ok);
+  if (ok && percent > 0)
+    arv_->setZoom(percent / 100.0);
+  else
+    showZoom(arv_->zoom());  // what the user typed is no zoom: show the one in force
 }
 
 void PreviewWindow::popUpFileMenu() {
-  const QPoint at = arv_->mapTo(this, QPoint(twipsToPixels(*this, 700), twipsToPixels(*this, 400)));
-  mnuFile_->popup(mapToGlobal(at));
+  // Under the Export button, where the eye already is.
+  QWidget* button = toolbar_->widgetForAction(exportAction_);
+  const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height()))
+                           : mapToGlobal(QPoint(twipsToPixels(*this, 700), twipsToPixels(*this, 400)));
+  mnuFile_->popup(at);
+}
+
+void PreviewWindow::exported(const QString& file) {
+  lastExportFolder_ = QFileInfo(file).absolutePath();
+  ignoringFailure("rememberExportFolder",
+                  [&] { settings_.saveSetting(kPreviewSection, QStringLiteral("ExportFolder"), lastExportFolder_); });
+  statusText_->setText(QStringLiteral("Saved to ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+  openFolder_->show();
+}
+
+QString PreviewWindow::exportFolder() {
+  QString folder;
+  ignoringFailure("exportFolder", [&] {
+    folder = settings_.getSetting(kPreviewSection, QStringLiteral("ExportFolder"), QString()).toString();
+  });
+  return QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void PreviewWindow::exportWith(const QString& title, const QString& filter, const QString& extension,
                                Outcome (*writer)(const ReportDocument&, const QString&)) {
+  const DialogsOver over(ui_, this);
   QString name, fileTitle, f = filter;
   int index = 1, flags = 2621444;
-  if (!showSaveDialog(ui_, name, fileTitle, true, f, index, QString(), title, extension, flags)) return;
+  if (!showSaveDialog(ui_, name, fileTitle, true, f, index, exportFolder(), title, extension, flags)) return;
   if (!doc_ || doc_->pages.empty()) return;
-  if (const Outcome e = writer(*doc_, name)) ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (const Outcome e = writer(*doc_, name)) {
+    ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  exported(name);
 }
 
 void PreviewWindow::exportHtml() {
   exportWith(QStringLiteral("Export to HTML"), QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM"),
-             QStringLiteral("HTM"), &stelvan::exportHtml);
+             QStringLiteral("htm"), &stelvan::exportHtml);
 }
 
 void PreviewWindow::exportRtf() {
-  exportWith(QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("RTF"),
+  exportWith(QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("rtf"),
              &stelvan::exportRtf);
 }
 
@@ -292,10 +407,11 @@ void PreviewWindow::exportPdf() {
     return;
   }
   exportWith(QStringLiteral("Export to PDF"), QStringLiteral("Portable Document Format (*.PDF)| *.PDF"),
-             QStringLiteral("PDF"), &stelvan::exportPdf);
+             QStringLiteral("pdf"), &stelvan::exportPdf);
 }
 
 void PreviewWindow::exportText() {
+  const DialogsOver over(ui_, this);
   TextExportDialog dialog(ui_, this);
   if (IsBatchBilling) {
     const QString proposed =
@@ -334,12 +450,16 @@ void PreviewWindow::exportText() {
   if (!doc_ || doc_->pages.empty()) return;
   const TextExportOptions options{dialog.txtFieldDelimiter->text(), dialog.txtPageDelimiter->text(),
                                   dialog.chkUnicaode->isChecked(), dialog.chkSuppressBlank->isChecked()};
-  if (const Outcome e = stelvan::exportText(*doc_, file, options))
+  if (const Outcome e = stelvan::exportText(*doc_, file, options)) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  exported(file);
 }
 
 void PreviewWindow::printReport() {
   if (!doc_ || doc_->pages.empty()) return;
+  const DialogsOver over(ui_, this);
   QPrinter printer(QPrinter::HighResolution);
   useSheet(printer, doc_->pageWidth, doc_->pageHeight);
   printer.setFullPage(true);  // positions are measured from the paper's edge
@@ -361,6 +481,7 @@ void PreviewWindow::showEvent(QShowEvent* event) {
   arv_->setRulerVisible(false);
   raise();
   activateWindow();
+  arv_->setFocus();  // Page Up, Page Down, Home and End move between sheets at once
   if (report_ && !doc_) QTimer::singleShot(0, this, [this] { generate(); });
 }
 

@@ -17,6 +17,8 @@ class QProgressBar;
 class QToolBar;
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QLineEdit;
 class QPushButton;
 
@@ -81,6 +83,11 @@ class PreviewWindow : public QDialog {
                   Outcome (*writer)(const ReportDocument&, const QString&));
   void popUpFileMenu();
   void updatePageLabel(int page, int count);
+  void showZoom(double zoom);
+  void applyZoomText(const QString& text);
+  // After an export: where it went, and the folder the next save dialog opens in.
+  void exported(const QString& file);
+  QString exportFolder();
 
   UserInterface& ui_;
   SettingsStore& settings_;
@@ -89,6 +96,11 @@ class PreviewWindow : public QDialog {
   QToolBar* toolbar_ = nullptr;
   QAction* stopAction_ = nullptr;
   QLabel* pageLabel_ = nullptr;
+  QSpinBox* pageNumber_ = nullptr;
+  QComboBox* zoomBox_ = nullptr;
+  QAction* exportAction_ = nullptr;
+  QPushButton* openFolder_ = nullptr;
+  QString lastExportFolder_;
   QLabel* statusText_ = nullptr;  // what the last run laid out
   QProgressBar* progress_ = nullptr;
   std::unique_ptr<Report> report_;

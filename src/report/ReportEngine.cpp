@@ -70,6 +70,11 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
   doc.columns = columns;
   doc.rowsPerPage = rows;
   const int perPage = rows * columns;
+  doc.sheetPositions.reserve(static_cast<size_t>(perPage));
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      doc.sheetPositions.push_back({report.marginLeft + (columnWidth + report.columnSpacing) * column,
+                                    top + pitch * row, columnWidth, labelHeight});
 
   int instance = 0;  // positions used so far, printed or skipped
   while (!(options.stop && options.stop->load())) {

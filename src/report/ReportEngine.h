@@ -40,6 +40,11 @@ struct ReportItem {
   int font = 0;  // index into ReportDocument::fonts
 };
 
+// Where a label sits on every sheet, used or not.
+struct SheetPosition {
+  Length x, y, width, height;
+};
+
 struct ReportPage {
   std::vector<ReportItem> items;
 };
@@ -50,7 +55,8 @@ struct ReportDocument {
   int columns = 1;
   int rowsPerPage = 1;
   std::vector<FontSpec> fonts;
-  std::vector<LineMetrics> lineMetrics;  // of each font, measured once
+  std::vector<LineMetrics> lineMetrics;       // of each font, measured once
+  std::vector<SheetPosition> sheetPositions;  // every label of a sheet, across then down
   std::vector<ReportPage> pages;
   // Labels whose last lines were left out because the label could not hold them.
   int labelsWithLinesLeftOut = 0;

@@ -3,8 +3,14 @@
 #include "report/ReportRenderer.h"
 
 #include <QImage>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace stelvan {
 
@@ -60,6 +66,15 @@ class ReportViewer::Page final : public QWidget {
       QPainter ip(&image);
       ip.setRenderHint(QPainter::TextAntialiasing);
       paintReportPage(ip, *doc, viewer_->page_, dpi);
+      if (viewer_->outlines_) {
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.setPen(QPen(QColor(0x9c, 0xb4, 0xd0), 1));
+        ip.setBrush(Qt::NoBrush);
+        auto px = [dpi](Length l) { return l.toInches() * dpi; };
+        for (const SheetPosition& at : doc->sheetPositions)
+          ip.drawRoundedRect(QRectF(px(at.x), px(at.y), px(at.width), px(at.height)).adjusted(0.5, 0.5, -0.5, -0.5),
+                             dpi / 16, dpi / 16);
+      }
     }
     p.fillRect(QRect(kGap + 3, top + 3, size.width(), size.height()), QColor(0x50, 0x50, 0x50));
     p.drawImage(kGap, top, image);
@@ -70,6 +85,7 @@ class ReportViewer::Page final : public QWidget {
 };
 
 ReportViewer::ReportViewer(QWidget* parent) : QScrollArea(parent), pageWidget_(new Page(this)) {
+  setFocusPolicy(Qt::StrongFocus);
   setObjectName(QStringLiteral("arv"));
   setWidget(pageWidget_);
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -84,6 +100,7 @@ void ReportViewer::setDocument(std::shared_ptr<const ReportDocument> doc) {
   doc_ = std::move(doc);
   page_ = 0;
   refresh();
+  applyFit();
 }
 
 void ReportViewer::showPage(int n) {
@@ -92,13 +109,75 @@ void ReportViewer::showPage(int n) {
 }
 
 void ReportViewer::setZoom(double zoom) {
+  fit_ = Fit::None;
   zoom_ = std::clamp(zoom, 0.25, 4.0);
   refresh();
+  emit zoomChanged(zoom_);
+}
+
+void ReportViewer::setFit(Fit fit) {
+  fit_ = fit;
+  applyFit();
+}
+
+void ReportViewer::applyFit() {
+  if (fit_ == Fit::None || !doc_) return;
+  const int gap = 2 * Page::kGap;
+  // Fitting the width leaves room for the scroll bar the taller page brings.
+  const int bar =
+      fit_ == Fit::Width && verticalScrollBar()->isHidden() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const double width = std::max(1, viewport()->width() - gap - bar);
+  const double height = std::max(1, viewport()->height() - gap - (ruler_ ? Page::kRuler : 0));
+  const double across = width / (doc_->pageWidth.toInches() * 96.0);
+  const double down = height / (doc_->pageHeight.toInches() * 96.0);
+  zoom_ = std::clamp(fit_ == Fit::Page ? std::min(across, down) : across, 0.1, 4.0);
+  refresh();
+  emit zoomChanged(zoom_);
+}
+
+void ReportViewer::setOutlinesVisible(bool visible) {
+  outlines_ = visible;
+  refresh();
+}
+
+void ReportViewer::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_PageDown:
+      showPage(page_ + 1);
+      return;
+    case Qt::Key_PageUp:
+      showPage(page_ - 1);
+      return;
+    case Qt::Key_Home:
+      showPage(0);
+      return;
+    case Qt::Key_End:
+      showPage(pageCount() - 1);
+      return;
+    default:
+      QScrollArea::keyPressEvent(event);
+  }
+}
+
+void ReportViewer::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0) setZoom(zoom_ * std::pow(1.1, steps));
+    event->accept();
+    return;
+  }
+  QScrollArea::wheelEvent(event);
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  applyFit();
 }
 
 void ReportViewer::setRulerVisible(bool visible) {
   ruler_ = visible;
   refresh();
+  applyFit();
 }
 
 void ReportViewer::refresh() {

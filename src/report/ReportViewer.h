@@ -27,23 +27,37 @@ class ReportViewer : public QScrollArea {
   void setZoom(double zoom);
   bool rulerVisible() const { return ruler_; }
   void setRulerVisible(bool visible);
+  // The sheet's label outlines, drawn lightly on screen only.
+  bool outlinesVisible() const { return outlines_; }
+  void setOutlinesVisible(bool visible);
+  // Zoom that follows the window: the whole sheet, or its width.
+  enum class Fit { None, Page, Width };
+  Fit fit() const { return fit_; }
+  void setFit(Fit fit);
 
  signals:
   void pageChanged(int page, int count);
+  void zoomChanged(double zoom);
   void MouseMove(short button, short shift, float x, float y);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class Page;
   void refresh();
+  void applyFit();
 
   std::shared_ptr<const ReportDocument> doc_;
   Page* pageWidget_;
   int page_ = 0;
   double zoom_ = 1.0;
   bool ruler_ = false;
+  bool outlines_ = true;
+  Fit fit_ = Fit::None;
 };
 
 }  // namespace stelvan

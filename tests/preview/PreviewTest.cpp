@@ -10,14 +10,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +200,71 @@ TEST_F(Preview, ExportsThroughTheSaveDialog) {
   EXPECT_TRUE(QFileInfo(file).size() > 0);
   window->exportHtml();  // cancelled: nothing written, nothing said
   EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Preview, AnExportSaysWhereItWentAndTheNextStartsThere) {
+  const QString file = dir.file(QStringLiteral("out/labels.pdf"));
+  QDir().mkpath(dir.file(QStringLiteral("out")));
+  ui.files.push_back(file);
+  window->exportPdf();
+  ASSERT_EQ(ui.fileRequests.size(), 1);
+  EXPECT_EQ(ui.fileRequests[0].defaultExtension, QStringLiteral("pdf"));
+  EXPECT_EQ(ui.fileDialogParents[0], window.get());  // on top of the preview, not of the host
+  EXPECT_EQ(ui.dialogParent, nullptr);               // and only while the preview asks
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("statusText"))->text(),
+            QStringLiteral("Saved to ") + QDir::toNativeSeparators(file));
+  EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("openFolder"))->isHidden());
+  window->exportHtml();
+  ASSERT_EQ(ui.fileRequests.size(), 2);
+  EXPECT_TRUE(ui.fileRequests[1].initialPath.startsWith(dir.file(QStringLiteral("out"))))
+      << ui.fileRequests[1].initialPath.toStdString();
+}
+
+TEST_F(Preview, SheetsByKeysAndPageBoxZoomByBoxAndWheel) {
+  window->show();
+  ReportViewer* viewer = window->viewer();
+  auto* number = window->findChild<QSpinBox*>(QStringLiteral("pageNumber"));
+  auto* zoom = window->findChild<QComboBox*>(QStringLiteral("zoomBox"));
+  ASSERT_TRUE(number && zoom);
+  EXPECT_EQ(viewer->fit(), ReportViewer::Fit::Page);
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("Fit Page"));
+  struct Key {
+    int key;
+    int page;
+  };
+  for (const Key k : {Key{Qt::Key_PageDown, 1}, Key{Qt::Key_PageDown, 1}, Key{Qt::Key_PageUp, 0}, Key{Qt::Key_End, 1},
+                      Key{Qt::Key_Home, 0}}) {
+    QTest::keyClick(viewer, static_cast<Qt::Key>(k.key));
+    EXPECT_EQ(viewer->currentPage(), k.page) << k.key;
+    EXPECT_EQ(number->value(), k.page + 1);
+  }
+  number->setValue(2);
+  EXPECT_EQ(viewer->currentPage(), 1);
+
+  zoom->setCurrentText(QStringLiteral("200%"));
+  QTest::keyClick(zoom, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(viewer->zoom(), 2.0);
+  EXPECT_EQ(viewer->fit(), ReportViewer::Fit::None);
+  QWheelEvent wheel(QPointF(10, 10), viewer->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewer->viewport(), &wheel);
+  EXPECT_NEAR(viewer->zoom(), 2.2, 1e-9);
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("220%"));
+  zoom->setCurrentText(QStringLiteral("Fit Width"));
+  QTest::keyClick(zoom, Qt::Key_Return);
+  EXPECT_EQ(viewer->fit(), ReportViewer::Fit::Width);
+  const double fitted = viewer->zoom();
+  window->resize(window->width() + 200, window->height());
+  QApplication::processEvents();
+  EXPECT_GT(viewer->zoom(), fitted);  // the width follows the window
+}
+
+TEST_F(Preview, OutlinesAreOnUntilSwitchedOff) {
+  ReportViewer* viewer = window->viewer();
+  EXPECT_TRUE(viewer->outlinesVisible());
+  EXPECT_EQ(viewer->document()->sheetPositions.size(), 2u);  // one column, two rows a sheet
+  window->findChild<QAction*>(QStringLiteral("actOutlines"))->trigger();
+  EXPECT_FALSE(viewer->outlinesVisible());
 }
 
 TEST_F(Preview, AutomaticPdfNeedsAFileName) {

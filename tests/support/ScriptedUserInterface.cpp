@@ -12,6 +12,7 @@ MsgAnswer ScriptedUserInterface::message(const MessageRequest& request) {
 
 std::optional<QString> ScriptedUserInterface::openFile(const FileDialogRequest& request) {
   fileRequests << request;
+  fileDialogParents << dialogParent;
   if (files.empty()) return std::nullopt;
   auto f = files.front();
   files.pop_front();

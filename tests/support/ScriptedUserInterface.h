@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace stelvan::testing {
 
@@ -40,6 +41,9 @@ class ScriptedUserInterface final : public UserInterface {
     return onModal ? onModal(dialog) : 0;
   }
   void setBusy(bool) override { ++busyCalls; }
+  QWidget* dialogParent = nullptr;  // where the dialogs asked for now would open
+  QWidget* setDialogParent(QWidget* parent) override { return std::exchange(dialogParent, parent); }
+  QList<QWidget*> fileDialogParents;  // dialogParent at each file dialog
 };
 
 // A desktop that opens nothing: the view's Edit button and the like report failure.
