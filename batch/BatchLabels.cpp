@@ -1,11 +1,15 @@
 #include "batch/BatchLabels.h"
 
+#include "batch/ConsoleUserInterface.h"
+#include "core/ErrorReporter.h"
+
 #include "database/Recordset.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
 #include "practice/PracticeDatabase.h"
 
+#include <QLocale>
 #include <QUuid>
 
 namespace stelvan {
@@ -22,6 +26,21 @@ struct Connection {
     QSqlDatabase::removeDatabase(name);
   }
 };
+
+QString nothingToPrint(const LabelJob& job) {
+  const QLocale english(QLocale::English);
+  switch (job.kind) {
+    case ListKind::Birthday:
+      return QStringLiteral("No patient has a birthday in ") + english.monthName(job.birthdayMonth.month()) +
+             (job.withinYears ? QStringLiteral(" born %1 to %2").arg(job.firstYear.year()).arg(job.lastYear.year())
+                              : QString());
+    case ListKind::Recall:
+      return QStringLiteral("No recall falls due in ") + english.monthName(job.recallMonth.month()) + QLatin1Char(' ') +
+             QString::number(job.recallMonth.year());
+    default:
+      return QStringLiteral("No records to print");
+  }
+}
 
 }  // namespace
 
@@ -83,13 +102,24 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
     // Every row picked is what Select All gives: one query in the list's own order.
     source.emplace(job.all ? QList<qint64>(rows, 0) : job.keys, rows);
   }
-  LabelReport report(label, connection.db, source ? &*source : nullptr, reporter);
+  // The report's own error box would say what the result says again: the job speaks once.
+  ConsoleUserInterface quiet(true);
+  ErrorReporter reportErrors(quiet);
+  LabelReport report(label, connection.db, source ? &*source : nullptr, reportErrors);
 
   const ReportDocument doc = runReport(report, run);
+  if (const Outcome failed = report.failure())
+    return refuse(QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
+                      .arg(job.database, failed->reason));
   result.queries = report.queriesRun();
   result.pages = static_cast<int>(doc.pages.size());
   result.labelsWithLinesLeftOut = doc.labelsWithLinesLeftOut;
   for (const ReportPage& p : doc.pages) result.labels += static_cast<int>(p.items.size());
+  if (result.labels == 0) {
+    // An empty list is an answer, not a failure; the file a previous job wrote stays as it was.
+    result.message = nothingToPrint(label) + QStringLiteral(": nothing written");
+    return result;
+  }
   if (const Outcome e = exportByExtension(doc, job.out, job.text)) return refuse(e->reason);
   return result;
 }

@@ -28,7 +28,7 @@ struct BatchJob {
 
 struct BatchResult {
   int exitCode = 0;  // 0 done, 1 refused or failed
-  QString message;   // what the user is told when it is not 0
+  QString message;   // what the user is told when it is not 0, or when there was nothing to print
   int labels = 0;
   int pages = 0;
   int queries = 0;

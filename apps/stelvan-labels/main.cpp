@@ -218,6 +218,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stelvan-labels: %s\n", qPrintable(result.message));
     return result.exitCode;
   }
+  if (result.labels == 0) {
+    std::fprintf(stderr, "%s\n", qPrintable(result.message));
+    return 0;
+  }
   std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(job.out));
   if (result.labelsWithLinesLeftOut > 0)
     std::fprintf(stderr, "%d %s more lines than fit: a smaller font or a taller stock keeps them\n",

@@ -8,6 +8,8 @@ namespace stelvan {
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer) {
   const QFileInfo target(path);
   if (target.exists() && !target.isWritable()) return false;
+  // A device or a pipe is never replaced by a file of ours.
+  if (target.exists() && !target.isFile()) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   bool ok = false;

@@ -7,14 +7,15 @@
 namespace stelvan {
 namespace {
 
+[[noreturn]] void fail(const QSqlQuery& query, const SqlStatement& statement) {
+  const QSqlError e = query.lastError();
+  throw DatabaseError(e.nativeErrorCode().toInt(), e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
+}
+
 QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  auto fail = [&] {
-    const QSqlError e = query.lastError();
-    throw DatabaseError(e.nativeErrorCode().toInt(),
-                        e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
-  };
+  auto fail = [&] { stelvan::fail(query, statement); };
   // A statement without values runs as it stands (a server cannot prepare DDL).
   if (statement.values.isEmpty()) {
     if (!query.exec(statement.text)) fail();
@@ -22,11 +23,7 @@ QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
   }
   if (!query.prepare(statement.text)) fail();
   for (const QVariant& v : statement.values) query.addBindValue(v);
-  if (!query.exec()) {
-    const QSqlError e = query.lastError();
-    throw DatabaseError(e.nativeErrorCode().toInt(),
-                        e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
-  }
+  if (!query.exec()) fail();
   return query;
 }
 
@@ -42,6 +39,8 @@ Recordset Recordset::open(const QSqlDatabase& db, const SqlStatement& statement)
     for (int c = 0; c < columns; ++c) set.cells_.push_back(query.value(c));
     ++set.rows_;
   }
+  // A row that could not be read ends the loop like the last one did: the rows so far are not the result.
+  if (query.lastError().isValid()) fail(query, statement);
   return set;
 }
 

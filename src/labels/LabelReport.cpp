@@ -73,9 +73,20 @@ std::optional<Recordset> LabelReport::openDateListRecords() {
     if (rs.isEmpty()) return std::nullopt;
     rs.moveFirst();
     return rs;
-  } catch (const DatabaseError&) {
+  } catch (const DatabaseError& e) {
+    // A database that cannot give the list is no month without birthdays.
+    fail(e, QStringLiteral("ActiveReport_DataInitialize"));
     return std::nullopt;
   }
+}
+
+void LabelReport::fail(const DatabaseError& e, const QString& procedure) {
+  Failure f;
+  f.reason = e.description();
+  f.number = e.number();
+  f.file = db_.databaseName();
+  failure_ = f;
+  reporter_.reportError(QStringLiteral("Stelvans"), procedure, errorText(e.number(), e.description()));
 }
 
 QString LabelReport::keyField() const {
@@ -118,7 +129,7 @@ bool LabelReport::getNextLabelRecord() {
 
 void LabelReport::fetchData(bool& eof) {
   // A record source that failed once ends the run rather than failing on every fetch.
-  if (failed_) {
+  if (failure_) {
     eof = true;
     return;
   }
@@ -154,10 +165,8 @@ void LabelReport::fetchData(bool& eof) {
       current_->moveNext();
     }
   } catch (const DatabaseError& e) {
-    failed_ = true;
     eof = true;
-    reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_FetchData"),
-                          errorText(e.number(), e.description()));
+    fail(e, QStringLiteral("ActiveReport_FetchData"));
   }
 }
 

@@ -33,10 +33,14 @@ class LabelReport final : public Report {
   const LabelGeometry& geometry() const { return geometry_; }
   const QString& labelText() const { return labelText_; }
   int queriesRun() const { return queries_; }
+  // Why the records could not be read, when they could not: the run then ended
+  // early and its pages are not the job's labels.
+  Outcome failure() const override { return failure_; }
 
  private:
   bool getNextLabelRecord();
   std::optional<Recordset> openDateListRecords();
+  void fail(const DatabaseError& e, const QString& procedure);
   Recordset open(const SqlStatement& statement);
   void composeLabel();
   QString keyField() const;
@@ -53,7 +57,7 @@ class LabelReport final : public Report {
   int copy_ = 0;
   int sourceRow_ = 1;
   std::optional<Recordset> current_;
-  bool failed_ = false;
+  Outcome failure_;
   int queries_ = 0;
   QString labelText_;
 };

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "report/ReportRenderer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +12,9 @@
 #include <QStringList>
 
 #include <xlsxwriter.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace stelvan {
 namespace {
@@ -34,16 +38,49 @@ Outcome writeOut(const QString& file, const QByteArray& bytes) {
 
 }  // namespace
 
+namespace {
+
+// Passes writes on and remembers any that fell short: the PDF engine does not look.
+class CheckedWrites final : public QIODevice {
+ public:
+  explicit CheckedWrites(QIODevice& inner) : inner_(inner) { open(QIODevice::WriteOnly); }
+  bool allWritten() const { return allWritten_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 length) override {
+    const qint64 written = inner_.write(data, length);
+    if (written != length) allWritten_ = false;
+    return length;  // the engine goes on; the PDF is refused once it ends
+  }
+
+ private:
+  QIODevice& inner_;
+  bool allWritten_ = true;
+};
+
+}  // namespace
+
+bool writePdf(const ReportDocument& doc, QIODevice& out) {
+  CheckedWrites checked(out);
+  bool painted = false;
+  {
+    QPdfWriter writer(&checked);
+    writer.setCreator(QStringLiteral("Stelvan"));
+    writer.setTitle(QStringLiteral("Labels"));
+    writer.setResolution(1200);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(doc.pageWidth.toPoints(), doc.pageHeight.toPoints()), QPageSize::Point),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    painted = paintReport(writer, doc);
+  }
+  return painted && checked.allWritten();
+}
+
 Outcome exportPdf(const ReportDocument& doc, const QString& file) {
-  QPdfWriter writer(file);
-  writer.setCreator(QStringLiteral("Stelvan"));
-  writer.setTitle(QStringLiteral("Labels"));
-  writer.setResolution(1200);
-  writer.setPageLayout(
-      QPageLayout(QPageSize(QSizeF(doc.pageWidth.toPoints(), doc.pageHeight.toPoints()), QPageSize::Point),
-                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  if (!paintReport(writer, doc)) return cantWrite(file, QStringLiteral("the PDF could not be started"));
-  if (!QFileInfo::exists(file)) return cantWrite(file, QStringLiteral("nothing was written"));
+  // Written to a temporary file beside the target, which replaces it only when every write went through.
+  if (!writeFileAtomically(file, [&doc](QIODevice& out) { return writePdf(doc, out); }))
+    return cantWrite(file, QStringLiteral("the PDF could not be written whole (is the disk full?)"));
   return std::nullopt;
 }
 
@@ -88,22 +125,59 @@ Outcome exportHtml(const ReportDocument& doc, const QString& file) {
   return writeOut(file, h.toUtf8());
 }
 
+namespace {
+
+// What a worksheet can hold.
+constexpr size_t kCellCharacters = 32767;
+constexpr size_t kSheetRows = 1048576;
+
+}  // namespace
+
 Outcome exportXlsx(const ReportDocument& doc, const QString& file) {
-  // The workbook is written beside the target and moved over it when complete.
-  const QString temp = file + QStringLiteral(".part");
+  // The workbook is written to a hidden file beside the target and moved over it when complete; a file
+  // left by a run that was killed is hidden, never taken for the workbook, and replaced by the next run.
+  const QFileInfo target(file);
+  const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+  QFile::remove(temp);
   lxw_workbook* book = workbook_new(temp.toLocal8Bit().constData());
   if (!book) return cantWrite(file, QStringLiteral("the workbook could not be created"));
-  lxw_worksheet* sheet = workbook_add_worksheet(book, "Labels");
+  auto abandon = [&](const QString& why) {
+    workbook_close(book);
+    QFile::remove(temp);
+    return cantWrite(file, why);
+  };
   lxw_format* wrap = workbook_add_format(book);
   format_set_text_wrap(wrap);
   format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
-  for (int c = 0; c < doc.columns; ++c)
-    worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
+  // Rows past the last a worksheet has go on to the next worksheet.
+  std::vector<lxw_worksheet*> sheets;
+  auto sheetFor = [&](size_t index) -> lxw_worksheet* {
+    while (sheets.size() <= index) {
+      const QByteArray name = sheets.empty() ? QByteArray("Labels") : "Labels " + QByteArray::number(sheets.size() + 1);
+      lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
+      if (!sheet) return nullptr;
+      for (int c = 0; c < doc.columns; ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
+      sheets.push_back(sheet);
+    }
+    return sheets[index];
+  };
   for (size_t p = 0; p < doc.pages.size(); ++p) {
     for (const ReportItem& item : doc.pages[p].items) {
-      const auto row = static_cast<lxw_row_t>(p * static_cast<size_t>(doc.rowsPerPage) + static_cast<size_t>(item.row));
-      const QByteArray text = item.text.toUtf8();
-      worksheet_write_string(sheet, row, static_cast<lxw_col_t>(item.column), text.constData(), wrap);
+      const size_t row = p * static_cast<size_t>(doc.rowsPerPage) + static_cast<size_t>(item.row);
+      lxw_worksheet* sheet = sheetFor(row / kSheetRows);
+      if (!sheet) return abandon(QStringLiteral("another worksheet could not be added"));
+      QString text = item.text;
+      text.remove(QChar(0));  // a workbook cannot hold it, and it ends the text that follows
+      if (static_cast<size_t>(text.size()) > kCellCharacters)
+        return abandon(QStringLiteral("label %1 of sheet %2 holds %3 characters; a workbook cell holds 32,767")
+                           .arg(item.row * doc.columns + item.column + 1)
+                           .arg(p + 1)
+                           .arg(text.size()));
+      const QByteArray bytes = text.toUtf8();
+      const lxw_error written = worksheet_write_string(sheet, static_cast<lxw_row_t>(row % kSheetRows),
+                                                       static_cast<lxw_col_t>(item.column), bytes.constData(), wrap);
+      if (written != LXW_NO_ERROR) return abandon(QString::fromUtf8(lxw_strerror(written)));
     }
   }
   const lxw_error result = workbook_close(book);
@@ -111,8 +185,9 @@ Outcome exportXlsx(const ReportDocument& doc, const QString& file) {
     QFile::remove(temp);
     return cantWrite(file, QString::fromUtf8(lxw_strerror(result)));
   }
-  QFile::remove(file);
-  if (!QFile::rename(temp, file)) {
+  std::error_code moved;
+  std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData(), moved);
+  if (moved) {
     QFile::remove(temp);
     return cantWrite(file, QStringLiteral("the finished workbook could not be moved into place"));
   }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QIODevice;
+
 namespace stelvan {
 
 struct TextExportOptions {
@@ -21,6 +23,8 @@ struct TextExportOptions {
 // Each gives back nothing when the file was written; otherwise why not, naming the file.
 
 Outcome exportPdf(const ReportDocument& doc, const QString& file);
+// The PDF into a device; false when it could not be started or any write fell short.
+bool writePdf(const ReportDocument& doc, QIODevice& out);
 Outcome exportHtml(const ReportDocument& doc, const QString& file);
 Outcome exportXlsx(const ReportDocument& doc, const QString& file);
 Outcome exportRtf(const ReportDocument& doc, const QString& file);

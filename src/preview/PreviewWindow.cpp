@@ -285,13 +285,19 @@ std::shared_ptr<const ReportDocument> PreviewWindow::generate() {
   };
   {
     BusyPointer busy(ui_);
-    doc_ = std::make_shared<const ReportDocument>(runReport(*report_, options));
+    ReportDocument laidOut = runReport(*report_, options);
+    // Labels from a source that failed part-way are not the job's labels: none are shown, printed or exported.
+    if (report_->failure()) laidOut.pages.clear();
+    doc_ = std::make_shared<const ReportDocument>(std::move(laidOut));
   }
   progress_->hide();
   stopAction_->setEnabled(false);
   running_ = false;
   arv_->setDocument(doc_);
-  statusText_->setText(layoutSummary(*doc_));
+  if (const Outcome failed = report_->failure())
+    statusText_->setText(QStringLiteral("No labels: ") + failed->reason);
+  else
+    statusText_->setText(layoutSummary(*doc_));
   return doc_;
 }
 

@@ -4,6 +4,7 @@
 // and keeps each page as a short list of positioned texts. Preview, printer
 // and every export walk the same pages.
 
+#include "core/Failure.h"
 #include "core/FontSpec.h"
 #include "core/Length.h"
 #include "report/LineFit.h"
@@ -75,6 +76,8 @@ class Report {
   virtual void fetchData(bool& eof) = 0;
   virtual LayoutAction detailFormat() = 0;
   virtual void terminate() {}
+  // Why the run could not read its data, once it could not; its pages are then not the report.
+  virtual Outcome failure() const { return std::nullopt; }
 
   // Page set-up, as the report leaves it after DataInitialize.
   Length marginLeft, marginTop, marginRight, marginBottom;

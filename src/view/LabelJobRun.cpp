@@ -125,12 +125,14 @@ void Stelvan::Impl::processLabels() {
     jobSource.reset();
     if (RecordGrid* grid = gridOf(job.kind)) jobSource = std::make_unique<GridLabelSource>(*grid);
     auto report = std::make_unique<LabelReport>(job, connection, jobSource.get(), reporter);
+    const LabelReport* made = report.get();
 
     // A print job that printed nothing leaves the recall dates alone.
     bool printed = true;
     if (previewMode) {
       preview->setReportSource(std::move(report), run);
       ui->execModal(*preview);
+      printed = !made->failure();
     } else {
       printed = false;
       const ReportDocument doc = runReport(*report, run);
@@ -141,7 +143,7 @@ void Stelvan::Impl::processLabels() {
       range.setMin(1);
       range.setToPage(static_cast<int>(doc.pages.size()));
       range.setFromPage(1);
-      if (!doc.pages.empty() && range.showPrinter(*ui, printer)) {
+      if (!report->failure() && !doc.pages.empty() && range.showPrinter(*ui, printer)) {
         printer.setFullPage(true);
         BusyPointer busy(*ui);
         if (!paintReport(printer, doc, range.fromPage() - 1, range.toPage() - 1))

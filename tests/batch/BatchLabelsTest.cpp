@@ -38,9 +38,11 @@ struct Batch : ::testing::Test {
     QString err;
     QStringList lines;  // of the text file written
   };
-  Run run(QStringList args) {
+  // earlier: what the output file holds before the run (nothing: no file).
+  Run run(QStringList args, const QByteArray& earlier = {}) {
     const QString out = dir.file(QStringLiteral("out.txt"));
     QFile::remove(out);
+    if (!earlier.isEmpty()) dir.write(QStringLiteral("out.txt"), earlier);
     args = QStringList{"--app-path", STELVAN_APP_DATA, "--database", database, "--stock", "1", "--out", out} + args;
     QProcess p;
     p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), args);
@@ -90,4 +92,45 @@ TEST_F(Batch, UsageErrorsExitTwo) {
     EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
   }
+}
+
+TEST_F(Batch, AFailingDatabaseFailsTheJobAndLeavesTheEarlierFile) {
+  {
+    QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-break"));
+    // Patient 2's row cannot be read (an integer overflow): the job fails on its second label.
+    Recordset::execute(db, {QStringLiteral("ALTER TABLE Identfil RENAME TO IdentfilRows"), {}});
+    Recordset::execute(db, {QStringLiteral("CREATE VIEW Identfil AS SELECT *, CASE WHEN PtNum = 2 THEN "
+                                           "abs(-9223372036854775808) END AS Unreadable FROM IdentfilRows"),
+                            {}});
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("batch-break"));
+  const QString notADatabase = dir.file(QStringLiteral("notes.sqlite"));
+  dir.write(QStringLiteral("notes.sqlite"), QByteArray(4096, 'x'));
+  struct Case {
+    QStringList args;
+    QString database;
+  };
+  const Case cases[] = {
+      {{"--kind", "patients", "--keys", "1,2"}, QString()},
+      {{"--kind", "patients", "--all"}, QString()},
+      {{"--kind", "birthday", "--month", "3"}, notADatabase},
+      {{"--kind", "recall", "--recall-date", "2026-03-01"}, notADatabase},
+  };
+  for (const Case& c : cases) {
+    QStringList args = c.args;
+    if (!c.database.isEmpty()) args << "--database" << c.database;
+    const Run r = run(args, "the earlier labels\r\n");
+    EXPECT_EQ(r.code, 1) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_EQ(r.err.count(c.database.isEmpty() ? database : c.database), 1) << r.err.toStdString();  // said once
+    EXPECT_EQ(r.lines, QStringList{"the earlier labels"});
+  }
+}
+
+TEST_F(Batch, AnEmptyListSaysSoAndWritesNothing) {
+  const Run r = run({"--kind", "birthday", "--month", "7"}, "the earlier labels\r\n");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("No patient has a birthday in July: nothing written")))
+      << r.err.toStdString();
+  EXPECT_EQ(r.lines, QStringList{"the earlier labels"});
 }

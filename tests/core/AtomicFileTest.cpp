@@ -3,9 +3,13 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace stelvan;
 using stelvan::testing::TempFolder;
@@ -33,4 +37,12 @@ TEST(AtomicFile, AnInterruptedWriteLeavesThePreviousFile) {
                std::runtime_error);
   EXPECT_EQ(TempFolder::read(path), QByteArray("<Data><a>1</a></Data>"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("s.xml")});  // no temporary left behind
+}
+
+TEST(AtomicFile, APipeIsNeverReplacedByAFile) {
+  stelvan::testing::TempFolder dir;
+  const QString pipe = dir.file(QStringLiteral("pipe"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  EXPECT_FALSE(stelvan::writeFileAtomically(pipe, QByteArray("labels")));
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
 }

@@ -54,5 +54,18 @@ TEST_P(RecordsetOn, RefusedStatementsSayWhy) {
   }
 }
 
+TEST_P(RecordsetOn, ARowThatCannotBeReadFailsTheWholeRead) {
+  PracticeDb p(GetParam());
+  ASSERT_TRUE(p.ok()) << p.error().toStdString();
+  for (int n = 1; n <= 3; ++n) p.insert("Identfil", {"PtNum"}, {n});
+  // Row 2 fails only once the rows are being read (an overflow on SQLite, a division by zero on the server).
+  const QString boom = GetParam() == "sqlite" ? QStringLiteral("abs(-9223372036854775808)") : QStringLiteral("1/0");
+  EXPECT_THROW(
+      p.open(
+          {QStringLiteral("SELECT PtNum, CASE WHEN PtNum = 2 THEN %1 END AS x FROM Identfil ORDER BY PtNum").arg(boom),
+           {}}),
+      DatabaseError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetOn, ::testing::ValuesIn(stelvan::testing::kEngines),
                          [](const auto& info) { return info.param; });

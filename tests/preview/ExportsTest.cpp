@@ -9,6 +9,8 @@
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -168,4 +170,81 @@ TEST_F(Sheets, AnUnwritablePlaceIsAnErrorNamingTheFile) {
   EXPECT_TRUE(e->reason.contains(bad));
   EXPECT_EQ(e->file, bad);
   EXPECT_TRUE(exportByExtension(doc, dir.file(QStringLiteral("labels.doc"))));
+}
+
+namespace {
+
+// A disk that fills up after `room` bytes.
+class FillingDisk final : public QBuffer {
+ public:
+  explicit FillingDisk(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 writeData(const char* data, qint64 length) override {
+    const qint64 fits = std::min(length, room_ - size());
+    return fits <= 0 ? -1 : QBuffer::writeData(data, fits);
+  }
+
+ private:
+  qint64 room_;
+};
+
+}  // namespace
+
+TEST_F(Sheets, APdfThatCannotBeWrittenWholeIsAnError) {
+  FillingDisk full(2000);
+  EXPECT_FALSE(writePdf(doc, full));
+  FillingDisk roomy(10 * 1000 * 1000);
+  EXPECT_TRUE(writePdf(doc, roomy));
+  EXPECT_TRUE(roomy.data().startsWith("%PDF"));
+
+  const QString pdf = dir.file(QStringLiteral("labels.pdf"));
+  dir.write(QStringLiteral("labels.pdf"), "the earlier labels");
+  ASSERT_FALSE(exportPdf(doc, pdf));
+  EXPECT_TRUE(TempFolder::read(pdf).startsWith("%PDF"));
+  EXPECT_TRUE(TempFolder::read(pdf).trimmed().endsWith("%%EOF"));
+}
+
+namespace {
+
+// One label per sheet on `sheets` sheets of `rows` rows.
+ReportDocument tallSheets(int sheets, int rows, const QString& text) {
+  ReportDocument d;
+  d.pageWidth = Length::inches(8.5);
+  d.pageHeight = Length::inches(11);
+  d.rowsPerPage = rows;
+  d.fonts.push_back(FontSpec{});
+  for (int p = 0; p < sheets; ++p) {
+    ReportItem item;
+    item.text = text;
+    d.pages.push_back({{item}});
+  }
+  return d;
+}
+
+QStringList workbookParts(const QString& xlsx) {
+  return QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), xlsx})).split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+TEST_F(Sheets, XlsxKeepsEveryLabelOrRefusesAndSaysWhy) {
+  const QString xlsx = dir.file(QStringLiteral("big.xlsx"));
+  // A run killed earlier left its hidden part behind: the next run replaces it and leaves nothing beside the file.
+  dir.write(QStringLiteral(".big.xlsx.part"), "half a workbook");
+  ASSERT_FALSE(exportXlsx(tallSheets(3, 600000, QString::fromUtf8("A\0B", 3)), xlsx));
+  EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral(".big.xlsx.part"))));
+  const QStringList parts = workbookParts(xlsx);
+  EXPECT_TRUE(parts.contains(QStringLiteral("xl/worksheets/sheet2.xml")));  // row 1,200,001 goes on a second sheet
+  EXPECT_FALSE(parts.contains(QStringLiteral("xl/worksheets/sheet3.xml")));
+  const QByteArray strings =
+      run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+  EXPECT_TRUE(strings.contains("<t>AB</t>"));  // the NUL dropped, the text after it kept
+
+  const QByteArray before = TempFolder::read(xlsx);
+  const Outcome e = exportXlsx(tallSheets(1, 10, QString(40000, QLatin1Char('x'))), xlsx);
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(e->reason.contains(QStringLiteral("32,767"))) << e->reason.toStdString();
+  EXPECT_EQ(TempFolder::read(xlsx), before);
+  EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral(".big.xlsx.part"))));
 }
