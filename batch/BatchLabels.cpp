@@ -68,6 +68,7 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
   if (job.label.startColumn > across) return refuse(QStringLiteral("Invalid column selection!"));
   LabelGeometry geometry;
   catalogue.geometry(selected, geometry);
+  if (const Outcome bad = checkStock(geometry, selected)) return refuse(bad->reason);
 
   Connection connection;
   try {
@@ -81,6 +82,7 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
   const PaperSize paper = job.paper == QLatin1String("a4")       ? a4Paper()
                           : job.paper == QLatin1String("letter") ? letterPaper()
                                                                  : paperFor(geometry, selected);
+  if (const Outcome bad = checkStock(geometry, selected, paper)) return refuse(bad->reason);
   ReportRunOptions run;
   run.pageWidth = paper.width;
   run.pageHeight = paper.height;

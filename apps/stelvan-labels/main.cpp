@@ -156,7 +156,10 @@ int main(int argc, char** argv) {
   if (isSet("years")) {
     const QStringList y = value("years").split(QLatin1Char('-'));
     int y1 = 0, y2 = 0;
-    if (y.size() != 2 || !toInt(y[0], y1, 1601) || !toInt(y[1], y2, 1601)) return bad("years");
+    if (y.size() != 2 || !toInt(y[0], y1, 1601) || !toInt(y[1], y2, 1601) || y1 > 9999 || y2 > 9999)
+      return bad("years");
+    if (y2 < y1)
+      return usage(QStringLiteral("--years %1-%2 is reversed: the first year comes first (%2-%1)").arg(y1).arg(y2));
     label.withinYears = true;
     label.firstYear = QDate(y1, 1, 1);
     label.lastYear = QDate(y2, 1, 1);
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
   if (isSet("font-size")) {
     bool ok = false;
     label.font.points = value("font-size").toDouble(&ok);
-    if (!ok || label.font.points <= 0 || label.font.points >= 400) return bad("font-size");
+    if (!ok || !(label.font.points > 0 && label.font.points < 400)) return bad("font-size");  // NaN included
   }
   label.font.bold = isSet("bold");
   label.font.italic = isSet("italic");

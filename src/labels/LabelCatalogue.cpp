@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+
 namespace stelvan {
 
 struct LabelCatalogue::Doc {
@@ -44,7 +46,8 @@ void readCount(const pugi::xml_node& label, const char* name, int& into) {
   if (!present) return;
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
-  into = ok ? qRound(value) : 0;
+  // A count no sheet holds (or no number at all) is read as none; the stock is then refused when used.
+  into = ok && std::isfinite(value) && std::abs(value) <= 1e6 ? qRound(value) : 0;
 }
 
 void writeAt(QString& buffer, int column, const QString& value) {
@@ -173,6 +176,38 @@ PaperSize paperFor(const LabelGeometry& g, const QString& item) {
   const PaperSize letter = letterPaper();
   const bool a4 = item.mid(34).startsWith(QLatin1String("A4")) || w > letter.width || h > letter.height;
   return a4 ? a4Paper() : letter;
+}
+
+Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::optional<PaperSize>& sheet) {
+  auto refuse = [&itemText](const QString& why) {
+    Failure f;
+    f.reason = QStringLiteral("The label stock %1 cannot be printed: %2.").arg(LabelCatalogue::keyOf(itemText), why);
+    return f;
+  };
+  // Beyond any sheet a printer takes; also what keeps the arithmetic below far from overflowing.
+  const Length largest = Length::inches(100);
+  const std::pair<const char*, Length> sizes[] = {
+      {"label width", g.width}, {"label height", g.height}, {"across pitch", g.hPitch}, {"down pitch", g.vPitch}};
+  for (const auto& [name, value] : sizes)
+    if (value <= Length() || value > largest)
+      return refuse(QStringLiteral("its %1 must be more than 0 and at most 100 inches").arg(QLatin1String(name)));
+  if (g.sideMargin < Length() || g.sideMargin > largest || g.topMargin < Length() || g.topMargin > largest)
+    return refuse(QStringLiteral("its margins must be between 0 and 100 inches"));
+  constexpr int kMostOnASheet = 1000;
+  if (g.across < 1 || g.across > kMostOnASheet || g.down < 1 || g.down > kMostOnASheet)
+    return refuse(QStringLiteral("%1 across and %2 down is not a sheet of labels").arg(g.across).arg(g.down));
+  const PaperSize paper = sheet ? *sheet : paperFor(g, itemText);
+  const Length right = g.sideMargin + g.hPitch * (g.across - 1) + g.width;
+  const Length bottom = g.topMargin + g.vPitch * (g.down - 1) + g.height;
+  // A thousandth of an inch of slack for catalogue rounding.
+  const Length slack = Length::inches(0.001);
+  if (right > paper.width + slack || bottom > paper.height + slack)
+    return refuse(QStringLiteral("its labels reach %1 x %2 inches, past the %3 x %4 inch sheet")
+                      .arg(right.toInches(), 0, 'f', 2)
+                      .arg(bottom.toInches(), 0, 'f', 2)
+                      .arg(paper.width.toInches(), 0, 'f', 2)
+                      .arg(paper.height.toInches(), 0, 'f', 2));
+  return std::nullopt;
 }
 
 LabelGeometry getLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,

@@ -77,6 +77,12 @@ PaperSize paperFor(const LabelGeometry& geometry, const QString& itemText);
 PaperSize letterPaper();
 PaperSize a4Paper();
 
+// Whether a stock can be printed on a sheet (by default the one paperFor gives): sizes and pitches
+// positive and no larger than any sheet, counts a sheet can hold, every label on the sheet. The
+// failure names the stock's key and what is wrong with it.
+Outcome checkStock(const LabelGeometry& geometry, const QString& itemText,
+                   const std::optional<PaperSize>& sheet = std::nullopt);
+
 // One stock's line in the label-size list: an 80-column line with fixed places.
 QString formatLabelItem(const QString& id, const QString& brand, const QString& number, const QString& width,
                         const QString& height, const QString& numAcross, const QString& type);

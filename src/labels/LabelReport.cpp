@@ -27,6 +27,13 @@ void LabelReport::dataInitialize() {
   // Each step of the set-up goes on whatever the one before it did.
   dateList_ = isDateList(job_.kind);
   geometry_ = getLabelGeometry(job_.appPath, job_.stock, reporter_);
+  // A stock that cannot be laid out (a hand-edited catalogue) stops the job before any arithmetic on it.
+  if (Outcome bad = checkStock(geometry_, job_.stock)) {
+    reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), bad->reason);
+    failure_ = std::move(bad);
+    geometry_ = LabelGeometry{};
+    return;
+  }
   const LabelGeometry& g = geometry_;
 
   const PrinterArea& printer = job_.printer;

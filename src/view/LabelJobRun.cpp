@@ -94,11 +94,16 @@ void Stelvan::Impl::processLabels() {
     preview->setWindowTitle(QStringLiteral("Labels"));
 
     getLabelDims();
-    bool rowOk = false, colOk = false, copiesOk = false;
-    const int startRow = qRound(v.txtStartRow->text().trimmed().toDouble(&rowOk));
-    const int startCol = qRound(v.txtStartCol->text().trimmed().toDouble(&colOk));
-    const int copies = qRound(v.txtCopies->text().trimmed().toDouble(&copiesOk));
-    if (!rowOk || !colOk || !copiesOk) throw ToolsError(13, QStringLiteral("Type mismatch"));
+    auto whole = [](const QLineEdit* box) {
+      bool ok = false;
+      const double value = box->text().trimmed().toDouble(&ok);
+      if (!ok) throw ToolsError(13, QStringLiteral("Type mismatch"));
+      if (!std::isfinite(value) || std::abs(value) > 1e9) throw ToolsError(6, QStringLiteral("Overflow"));
+      return qRound(value);
+    };
+    const int startRow = whole(v.txtStartRow);
+    const int startCol = whole(v.txtStartCol);
+    const int copies = whole(v.txtCopies);
     if (startRow > numDown) {
       v.txtStartRow->setFocus();
       showBalloon(QStringLiteral("  Invalid row selection!"), v.txtStartRow);

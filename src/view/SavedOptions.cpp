@@ -11,6 +11,11 @@ namespace stelvan {
 
 using namespace view;
 
+namespace {
+// Far beyond any label; a saved size past it is a damaged file, not a choice.
+constexpr double kLargestFontPoints = 500;
+}  // namespace
+
 void Stelvan::Impl::loadAveryTypes() {
   trace(QStringLiteral("LoadAveryTypes"));
   catalogue = LabelCatalogue::load(appPath);
@@ -76,7 +81,7 @@ void Stelvan::Impl::restoreOptions() {
   ignoringFailure("restoreOptions", [&] {
     bool ok = false;
     const double size = s.getSetting(kSection, QStringLiteral("LabelFontSize"), 10).toString().toDouble(&ok);
-    if (ok && size > 0) labelFont.points = size;
+    if (ok && size > 0 && size <= kLargestFontPoints) labelFont.points = size;
   });
   flag(QStringLiteral("LabelFontBold"), labelFont.bold);
   flag(QStringLiteral("LabelFontItalic"), labelFont.italic);

@@ -134,3 +134,19 @@ TEST_F(Batch, AnEmptyListSaysSoAndWritesNothing) {
       << r.err.toStdString();
   EXPECT_EQ(r.lines, QStringList{"the earlier labels"});
 }
+
+TEST_F(Batch, AStockNoSheetHoldsIsRefusedWithItsKey) {
+  dir.write(QStringLiteral("app/Labels.xml"),
+            "<Data><Label><Id>Z9</Id><Brand>Odd</Brand><Number>1</Number><Width>0.01</Width><Height>0.01</Height>"
+            "<NumAcross>65536</NumAcross><NumDown>65536</NumDown><HPitch>0.01</HPitch><VPitch>0.01</VPitch>"
+            "<SMargin>0</SMargin><TMargin>0</TMargin><Type>Odd</Type></Label></Data>");
+  const Run r = run({"--kind", "patients", "--all", "--app-path", dir.file(QStringLiteral("app")), "--stock", "Z9"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("The label stock Z9 cannot be printed"))) << r.err.toStdString();
+}
+
+TEST_F(Batch, AReversedYearRangeIsSaidToBeReversed) {
+  const Run r = run({"--kind", "birthday", "--month", "3", "--years", "2000-1990"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("--years 2000-1990 is reversed"))) << r.err.toStdString();
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace stelvan;
 using stelvan::testing::TempFolder;
 
@@ -142,4 +144,55 @@ TEST_F(Catalogue, GeometryReaderReportsAnUnreadableFileAndReturnsZero) {
   const LabelGeometry found = getLabelGeometry(dir.path(), QStringLiteral("1   Avery"), reporter);
   EXPECT_EQ(found.across, 3);
   EXPECT_EQ(ui.messages.size(), 1);
+}
+
+TEST(Stock, OnlyAStockASheetCanHoldIsPrinted) {
+  const LabelGeometry good{Length::inches(1),
+                           Length::inches(2.625),
+                           Length::inches(2.75),
+                           Length::inches(1),
+                           Length::inches(0.1875),
+                           Length::inches(0.5),
+                           3,
+                           10};
+  const QString item = QStringLiteral("4   Avery 5160");
+  EXPECT_FALSE(checkStock(good, item));
+  struct Case {
+    const char* what;
+    std::function<void(LabelGeometry&)> spoil;
+  };
+  const Case cases[] = {
+      {"zero width", [](LabelGeometry& g) { g.width = Length(); }},
+      {"negative height", [](LabelGeometry& g) { g.height = Length::inches(-1); }},
+      {"zero pitch", [](LabelGeometry& g) { g.vPitch = Length(); }},
+      {"absurd pitch", [](LabelGeometry& g) { g.hPitch = Length::inches(1e9); }},
+      {"negative margin", [](LabelGeometry& g) { g.sideMargin = Length::inches(-0.1); }},
+      {"no columns", [](LabelGeometry& g) { g.across = 0; }},
+      {"65536 x 65536", [](LabelGeometry& g) { g.across = g.down = 65536; }},
+      {"a column off the sheet", [](LabelGeometry& g) { g.across = 4; }},
+      {"a row off the sheet", [](LabelGeometry& g) { g.down = 12; }},
+  };
+  for (const Case& c : cases) {
+    LabelGeometry g = good;
+    c.spoil(g);
+    const Outcome refused = checkStock(g, item);
+    ASSERT_TRUE(refused) << c.what;
+    EXPECT_TRUE(refused->reason.startsWith(QStringLiteral("The label stock 4 cannot be printed: "))) << c.what;
+  }
+  // Ten rows of 1.1 inches fit on A4 only: the sheet asked for decides.
+  LabelGeometry tall = good;
+  tall.vPitch = tall.height = Length::inches(1.1);
+  tall.sideMargin = Length::inches(0.1);
+  EXPECT_FALSE(checkStock(tall, item));
+  EXPECT_TRUE(checkStock(tall, item, letterPaper()));
+}
+
+TEST_F(Catalogue, CountsNoNumberCanHoldReadAsNone) {
+  dir.write(QStringLiteral("Labels.xml"),
+            "<Data><Label><Id>9</Id><NumAcross>1e20</NumAcross><NumDown>nan</NumDown></Label></Data>");
+  const LabelCatalogue c = LabelCatalogue::load(dir.path());
+  int across = 5, down = 5;
+  ASSERT_TRUE(c.dims(QStringLiteral("9"), across, down));
+  EXPECT_EQ(across, 0);
+  EXPECT_EQ(down, 0);
 }

@@ -117,6 +117,20 @@ TEST_P(LabelSheets, AFailingSourceIsReportedOnceAndEndsTheRun) {
   EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Stelvans/ActiveReport_FetchData:  Error #: ")));
 }
 
+TEST_P(LabelSheets, AStockNoSheetHoldsStopsTheJobBeforeItsArithmetic) {
+  dir.write(QStringLiteral("Labels.xml"),
+            "<Data><Label><Id>1</Id><Brand>Odd</Brand><Number>1</Number><Width>0.01</Width><Height>0.01</Height>"
+            "<NumAcross>65536</NumAcross><NumDown>65536</NumDown><HPitch>0.01</HPitch><VPitch>0.01</VPitch>"
+            "<SMargin>0</SMargin><TMargin>0</TMargin><Type>Odd</Type></Label></Data>");
+  KeyListSource grid({1, 2}, 3);
+  auto r = report(job(), &grid);
+  const ReportDocument doc = runReport(*r);
+  EXPECT_TRUE(doc.pages.empty());
+  ASSERT_TRUE(r->failure());
+  EXPECT_TRUE(r->failure()->reason.startsWith(QStringLiteral("The label stock 1 cannot be printed")));
+  ASSERT_EQ(ui.messages.size(), 1);
+}
+
 TEST_P(LabelSheets, LabelsLandWhereTheStockPutsThem) {
   KeyListSource grid({1, 2, 3, 1}, 5);
   LabelJob j = job();
