@@ -4,6 +4,7 @@
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
 #include "merge/FieldDictionary.h"
+#include "merge/KeywordMerge.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QFile>
@@ -55,5 +56,25 @@ void BM_LoadTemplateAndMerge(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadTemplateAndMerge)->Unit(benchmark::kMicrosecond);
+
+// A template of n paragraphs, each with a field: the merge must grow with n, not with its square.
+void BM_MergeLongTemplate(benchmark::State& state) {
+  stelvan::ConsoleUserInterface ui(true);
+  stelvan::ErrorReporter reporter(ui);
+  QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+  for (int64_t i = 0; i < state.range(0); ++i) rtf += "Dear [Patient Name], line [Account Number]\\par ";
+  rtf += "}";
+  for (auto _ : state) {
+    state.PauseTiming();
+    stelvan::RichTextDocument doc;
+    doc.setTextRTF(rtf);
+    state.ResumeTiming();
+    stelvan::processKeyword(doc, QStringLiteral("Patient Name"), QStringLiteral("Ann Adams"), reporter);
+    stelvan::processKeyword(doc, QStringLiteral("Account Number"), QStringLiteral("1042"), reporter);
+    benchmark::DoNotOptimize(doc.length());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MergeLongTemplate)->RangeMultiplier(2)->Range(6250, 50000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

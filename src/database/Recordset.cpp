@@ -44,6 +44,74 @@ Recordset Recordset::open(const QSqlDatabase& db, const SqlStatement& statement)
   return set;
 }
 
+bool isSingleSelect(const QString& sql) {
+  QString words;  // the statement with its quoted text and comments taken out
+  bool ended = false;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+      const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+      const qsizetype end = sql.indexOf(close, i + 1);
+      if (end < 0) return false;
+      if (ended) return false;
+      words += QLatin1Char(' ');
+      i = end;
+    } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+      const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+      i = end < 0 ? sql.size() : end;
+    } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+      const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+      if (end < 0) return false;
+      i = end + 1;
+    } else if (c == QLatin1Char(';')) {
+      ended = true;
+    } else if (!c.isSpace()) {
+      if (ended) return false;  // a second statement
+      words += c;
+    } else {
+      words += QLatin1Char(' ');
+    }
+  }
+  const QString first = words.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+  return first == QLatin1String("SELECT") || first == QLatin1String("WITH");
+}
+
+Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) {
+  if (!isSingleSelect(query))
+    throw DatabaseError(0,
+                        QStringLiteral("Only a single SELECT statement may be run from a layout; this was not run: ") +
+                            query.left(200));
+  const bool sqlite = db.driverName().startsWith(QLatin1String("QSQLITE"));
+  if (sqlite) {
+    // The connection refuses every change while the query runs, then takes the setting it had.
+    QSqlQuery pragma(db);
+    const bool wasOn =
+        pragma.exec(QStringLiteral("PRAGMA query_only")) && pragma.next() && pragma.value(0).toInt() != 0;
+    pragma.exec(QStringLiteral("PRAGMA query_only = 1"));
+    try {
+      Recordset rows = open(db, {query, {}});
+      if (!wasOn) pragma.exec(QStringLiteral("PRAGMA query_only = 0"));
+      return rows;
+    } catch (...) {
+      if (!wasOn) pragma.exec(QStringLiteral("PRAGMA query_only = 0"));
+      throw;
+    }
+  }
+  // A server runs it in a read-only transaction when the connection has none open already.
+  QSqlDatabase connection = db;
+  if (!connection.transaction()) return open(db, {query, {}});
+  try {
+    execute(db, {QStringLiteral("SET TRANSACTION READ ONLY"), {}});
+    Recordset rows = open(db, {query, {}});
+    connection.commit();
+    return rows;
+  } catch (...) {
+    connection.rollback();
+    throw;
+  }
+}
+
 int Recordset::execute(const QSqlDatabase& db, const SqlStatement& statement) {
   return run(db, statement).numRowsAffected();
 }

@@ -29,12 +29,19 @@ class DatabaseError : public NumberedError {
   using NumberedError::NumberedError;
 };
 
+// Whether a statement is one SELECT (or WITH ... SELECT) and nothing after it; quoted
+// text and comments are passed over.
+bool isSingleSelect(const QString& sql);
+
 class Recordset {
  public:
   using Bookmark = int;
 
   // Runs the statement; throws DatabaseError when the database refuses it.
   static Recordset open(const QSqlDatabase& db, const SqlStatement& statement);
+  // Runs a query that came from outside the program (a layout file): it must be one SELECT
+  // statement, and it runs where the database allows no change. Anything else throws.
+  static Recordset openReadOnly(const QSqlDatabase& db, const QString& query);
   // Runs a statement that returns no rows; gives the number of rows changed.
   static int execute(const QSqlDatabase& db, const SqlStatement& statement);
 

@@ -151,10 +151,13 @@ std::optional<GridLayout> parseGridLayout(const QByteArray& text, QString* reaso
     if (reason) *reason = QStringLiteral("the layout names no record source");
     return std::nullopt;
   }
-  for (const pugi::xml_node& n : root.child("Columns").children("Column"))
+  for (const pugi::xml_node& n : root.child("Columns").children("Column")) {
+    // More columns than any screen can show are a damaged file: the rest are left out.
+    if (l.columns.size() >= kMostGridColumns) break;
     l.columns.push_back({QString::fromUtf8(n.attribute("field").value()),
                          QString::fromUtf8(n.attribute("caption").value()), n.attribute("visible").as_bool(true),
                          std::clamp(n.attribute("width").as_int(100), 8, 2000), n.attribute("type").as_int(0)});
+  }
   l.sortKeys = readKeys(root.child("Sort"));
   l.groupKeys = readKeys(root.child("Group"));
   l.groupsCollapsed = root.child("Group").attribute("collapsed").as_bool(false);

@@ -65,6 +65,8 @@ struct GridAppearance {
   friend bool operator==(const GridAppearance&, const GridAppearance&) = default;
 };
 
+inline constexpr size_t kMostGridColumns = 1000;
+
 struct GridLayout {
   QString recordSource;
   std::vector<GridColumn> columns;  // in display order

@@ -281,7 +281,7 @@ QString RecordGrid::connectionString() const { return connectionStringOf(db_); }
 Outcome RecordGrid::loadLayout(const GridLayout& layout, const QSqlDatabase& db) {
   Recordset rows;
   try {
-    rows = Recordset::open(db, {layout.recordSource, {}});
+    rows = Recordset::openReadOnly(db, layout.recordSource);
   } catch (const DatabaseError& e) {
     Failure f;
     f.reason = e.description();
@@ -389,13 +389,9 @@ void RecordGrid::rebuild() {
                              .arg(counts[g] == 1 ? QStringLiteral("item") : QStringLiteral("items"));
   m.reshow();
   spanHeaders();
-  for (size_t c = 0; c < m.columns.size(); ++c) {
-    int width = 100;
-    int seen = 0;
-    for (const GridColumn& col : layout_.columns)
-      if (col.visible && rows_.fieldIndex(col.field) >= 0 && seen++ == static_cast<int>(c)) width = col.width;
-    view_->setColumnWidth(static_cast<int>(c), width);
-  }
+  int shownColumn = 0;
+  for (const GridColumn& col : layout_.columns)
+    if (col.visible && rows_.fieldIndex(col.field) >= 0) view_->setColumnWidth(shownColumn++, col.width);
   groupBar_->setText(layout_.groupKeys.empty()
                          ? QStringLiteral("Not grouped")
                          : QStringLiteral("Grouped by: ") + captionOf.join(QStringLiteral("  \u203A  ")));

@@ -3,6 +3,10 @@
 #include "core/ErrorReporter.h"
 #include "richtext/RichTextDocument.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace stelvan {
 namespace {
 
@@ -39,30 +43,40 @@ QString widthValue(const QString& suffix, const QString& text, int n) {
 }
 
 // Every keyword of one width form, each recognised by its whole shape: the
-// "R" search passes over "RF" keywords, the "L" search over "LF" ones.
+// "R" search passes over "RF" keywords, the "L" search over "LF" ones. All are
+// found in one reading of the text and replaced from the last to the first, so
+// a long template costs one pass, not one pass per keyword.
 void replaceWidthForm(RichTextDocument& doc, const QString& key, const QString& suffix, const QString& text) {
   const QString prefix = key + suffix;
-  int from = 0;
-  for (;;) {
-    const int at = doc.find(prefix, from, true);
-    if (at < 0) return;
-    const QString plain = doc.plainText();
+  const QString plain = doc.plainText();
+  struct Match {
+    qsizetype at, length;
+    QString value;
+  };
+  std::vector<Match> matches;
+  std::optional<WidthError> failed;
+  for (qsizetype at = plain.indexOf(prefix); at >= 0; at = plain.indexOf(prefix, at + 1)) {
     const qsizetype afterSuffix = at + prefix.size();
     const qsizetype close = plain.indexOf(QLatin1Char(']'), afterSuffix);
-    if (close < 0) return;  // a prefix without its bracket stays as typed
+    if (close < 0) break;  // a prefix without its bracket stays as typed
     const QString width = plain.mid(afterSuffix, close - afterSuffix);
     if (suffix.size() == 1 && width.startsWith(QLatin1Char('F')) && !width.mid(1).isEmpty() &&
-        std::all_of(width.begin() + 1, width.end(), [](QChar c) { return c.isDigit(); })) {
-      from = at + 1;  // the longer form's keyword, not this one's
-      continue;
+        std::all_of(width.begin() + 1, width.end(), [](QChar c) { return c.isDigit(); }))
+      continue;  // the longer form's keyword, not this one's
+    try {
+      matches.push_back({at, close - at + 1, widthValue(suffix, text, widthOf(width))});
+    } catch (const WidthError& e) {
+      failed = e;  // the keywords before it are replaced; this one and those after stay as typed
+      break;
     }
-    const int n = widthOf(width);
-    doc.setSelStart(at);
-    doc.setSelLength(static_cast<int>(close - at + 1));
-    const QString result = widthValue(suffix, text, n);
-    doc.setSelText(result);
-    from = at + static_cast<int>(result.size());
+    at = close;
   }
+  for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
+    doc.setSelStart(static_cast<int>(m->at));
+    doc.setSelLength(static_cast<int>(m->length));
+    doc.setSelText(m->value);
+  }
+  if (failed) throw *failed;
 }
 
 // Blanks only: a line break value ("\r\n" for the "\n" field) stays whole.
@@ -82,21 +96,20 @@ void processKeyword(RichTextDocument& doc, const QString& fieldName, const QStri
   for (const Ending& e : kEndings) {
     const QString keyword = key + QLatin1String(e.text);
     const bool lineForm = QLatin1String(e.text) == QLatin1String("\\n]");
-    int from = 0;
-    for (;;) {
-      const int at = doc.find(keyword, from, true);
-      if (at < 0) break;
-      if (!text.isEmpty()) {
+    // Found in one reading, replaced from the last to the first: earlier places stay where they were.
+    const QString plain = doc.plainText();
+    std::vector<int> places;
+    for (qsizetype at = plain.indexOf(keyword); at >= 0; at = plain.indexOf(keyword, at + keyword.size()))
+      places.push_back(static_cast<int>(at));
+    for (auto at = places.rbegin(); at != places.rend(); ++at) {
+      doc.setSelStart(*at);
+      doc.setSelLength(static_cast<int>(keyword.size()));
+      if (!text.isEmpty())
         doc.setSelText(text + QLatin1String(e.appended));
-        from = doc.selStart();
-      } else if (!lineForm) {
+      else if (!lineForm)
         doc.setSelText(QString());
-        from = at;
-      } else if (doc.removeSelectionWithLineBreak()) {
-        from = std::max(0, at - 1);
-      } else {
-        from = at + static_cast<int>(keyword.size());  // not at the end of its line: it stays
-      }
+      else
+        doc.removeSelectionWithLineBreak();  // not at the end of its line: it stays
     }
   }
   try {

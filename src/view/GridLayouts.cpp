@@ -67,10 +67,12 @@ void Stelvan::Impl::loadGridLayout(int slot) {
   // An unreadable working copy must not take the view down: the factory
   // layout stands in, and the user hears of it once.
   Failure error;
-  auto layout = readGridLayout(appPath + QStringLiteral("/etc/") + name, &error);
+  QString layoutFile = appPath + QStringLiteral("/etc/") + name;
+  auto layout = readGridLayout(layoutFile, &error);
   if (!layout) {
     Failure factoryError;
-    layout = readGridLayout(appPath + QStringLiteral("/defaults/") + name, &factoryError);
+    layoutFile = appPath + QStringLiteral("/defaults/") + name;
+    layout = readGridLayout(layoutFile, &factoryError);
     tell(QStringLiteral("The grid layout could not be read") +
          (layout ? QStringLiteral(", so the standard layout is shown instead.")
                  : QStringLiteral(", nor the standard one.")) +
@@ -79,7 +81,8 @@ void Stelvan::Impl::loadGridLayout(int slot) {
     if (!layout) return;
   }
   if (const auto failed = grid->loadLayout(*layout, connection))
-    tell(QStringLiteral("The records could not be read from the practice database.\r\n\r\n") + failed->reason);
+    tell(QStringLiteral("The records could not be read from the practice database.\r\n\r\n") + failed->reason +
+         QStringLiteral("\r\n\r\nGrid layout: ") + layoutFile);
 }
 
 void Stelvan::Impl::saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot) {

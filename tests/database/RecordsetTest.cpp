@@ -67,5 +67,19 @@ TEST_P(RecordsetOn, ARowThatCannotBeReadFailsTheWholeRead) {
       DatabaseError);
 }
 
+TEST_P(RecordsetOn, AnOutsideQueryChangesNothing) {
+  PracticeDb p(GetParam());
+  ASSERT_TRUE(p.ok()) << p.error().toStdString();
+  for (int n = 1; n <= 3; ++n) p.insert("Identfil", {"PtNum"}, {n});
+  EXPECT_EQ(Recordset::openReadOnly(p.db(), QStringLiteral("SELECT * FROM Identfil")).recordCount(), 3);
+  // A SELECT that would change rows (a data-changing WITH on the server) is refused by the database itself.
+  EXPECT_THROW(Recordset::openReadOnly(
+                   p.db(), QStringLiteral("WITH gone AS (DELETE FROM Identfil RETURNING PtNum) SELECT * FROM gone")),
+               DatabaseError);
+  EXPECT_THROW(Recordset::openReadOnly(p.db(), QStringLiteral("DELETE FROM Identfil")), DatabaseError);
+  EXPECT_EQ(p.open({QStringLiteral("SELECT * FROM Identfil"), {}}).recordCount(), 3);
+  p.insert("Identfil", {"PtNum"}, {4});  // and the connection still takes changes afterwards
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetOn, ::testing::ValuesIn(stelvan::testing::kEngines),
                          [](const auto& info) { return info.param; });

@@ -334,3 +334,46 @@ TEST_F(Grid, FormatViewCancelKeepsOnlyTheLiveSwitches) {
   EXPECT_EQ(GridLookDialog::fontSample(QStringLiteral("MS Sans Serif,8.25,0,0,0,0")),
             QStringLiteral("8 pt. MS Sans Serif"));
 }
+
+TEST(SingleSelect, OnlyOneSelectRuns) {
+  struct Case {
+    const char* sql;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM Identfil", true},
+      {"  select PtNum from Identfil;  ", true},
+      {"WITH t AS (SELECT 1 AS x) SELECT x FROM t", true},
+      {"SELECT * FROM Identfil WHERE LastNam = 'a;b' -- note; here", true},
+      {"SELECT [Last;Name] FROM x /* a ; b */", true},
+      {"DELETE FROM Identfil", false},
+      {"SELECT 1; DELETE FROM Identfil", false},
+      {"SELECT 1;;", true},
+      {"UPDATE Identfil SET LastNam = 'x'", false},
+      {"SELECT 'unclosed", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isSingleSelect(QString::fromLatin1(c.sql)), c.allowed) << c.sql;
+}
+
+TEST_F(Grid, ALayoutsRecordSourceOnlyReads) {
+  GridLayout l = grid.layout();
+  l.recordSource = QStringLiteral("DELETE FROM Identfil");
+  const Outcome refused = grid.loadLayout(l, db);
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->reason.contains(QStringLiteral("single SELECT")));
+  EXPECT_EQ(Recordset::open(db, {QStringLiteral("SELECT * FROM Identfil"), {}}).recordCount(), 5);
+  EXPECT_EQ(grid.recordCount(), 5);  // the grid keeps what it showed
+  // The connection goes back to taking changes once the query has run.
+  EXPECT_EQ(Recordset::execute(db, {QStringLiteral("UPDATE Identfil SET State = 'NV' WHERE PtNum = 2"), {}}), 1);
+}
+
+TEST(LayoutFile, ColumnsBeyondAnyScreenAreLeftOut) {
+  QByteArray text = "<GridLayout version=\"1\"><RecordSource>SELECT 1</RecordSource><Columns>";
+  for (int i = 0; i < 100000; ++i) text += "<Column field=\"F" + QByteArray::number(i) + "\"/>";
+  text += "</Columns></GridLayout>";
+  const auto layout = parseGridLayout(text, nullptr);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->columns.size(), kMostGridColumns);
+  EXPECT_EQ(layout->columns.back().field, QStringLiteral("F999"));
+}
