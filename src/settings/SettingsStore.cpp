@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <pugixml.hpp>
 
@@ -84,6 +85,33 @@ QString elementText(const pugi::xml_node& node) {
 }
 
 QString fileTime(const QFileInfo& info) { return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+// The most levels a settings file nests: sections hold keys, a few nest further.
+constexpr int kMostNesting = 64;
+
+// What makes a well-formed file no settings file: another root, or nesting so deep
+// that writing it back would take memory out of all proportion to the file.
+QString settingsShapeFault(const pugi::xml_document& xml) {
+  const pugi::xml_node root = xml.document_element();
+  if (QString::fromUtf8(root.name()) != kRoot)
+    return QStringLiteral("The root element is <%1>, not <Data>").arg(QString::fromUtf8(root.name()).left(80));
+  // Walked without recursion, so no depth of file can exhaust the stack.
+  int depth = 0;
+  for (pugi::xml_node n = root; n;) {
+    if (n.first_child()) {
+      n = n.first_child();
+      if (++depth > kMostNesting) return QStringLiteral("Elements nested more than %1 levels deep").arg(kMostNesting);
+      continue;
+    }
+    while (n && n != root && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+    }
+    if (!n || n == root) break;
+    n = n.next_sibling();
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -170,7 +198,13 @@ bool SettingsStore::readFileAsRequired() {
         fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
                                                pugi::parse_default | pugi::parse_declaration);
         fresh->parseError = !fresh->result || !fresh->xml.document_element();
-        if (fresh->parseError) {
+        const QString shapeFault = fresh->parseError ? QString() : settingsShapeFault(fresh->xml);
+        if (!shapeFault.isEmpty()) {
+          fresh->parseError = true;
+          fresh->line = 1;
+          fresh->linePos = 1;
+          fresh->reason = shapeFault;
+        } else if (fresh->parseError) {
           const qint64 offset = fresh->result ? bytes.size() : fresh->result.offset;
           const QByteArray before = bytes.left(offset);
           fresh->line = before.count('\n') + 1;
@@ -258,7 +292,6 @@ void SettingsStore::save(const QString& section, const QString& key, const QVari
   const QString sect = section.isEmpty() ? sectionName_ : section;
   if (sect.isEmpty()) return;
 
-  pugi::xml_node element;
   QString path;
   try {
     // A save before any read binds the file itself, so it never writes nowhere.
@@ -284,36 +317,69 @@ void SettingsStore::save(const QString& section, const QString& key, const QVari
     rememberFileState();
     return;
   }
-  element = selectElement(doc_->xml, path);
-  if (!element) {
-    const bool nested = mapping == Mapping::Nested;
-    QString walked;
-    for (const QString& component : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-      const QString mapped = mapName(component, nested);
-      const QString next = walked + QLatin1Char('/') + component;
-      if (!selectElement(doc_->xml, next)) {
-        pugi::xml_node parent = walked.isEmpty() ? pugi::xml_node(doc_->xml) : selectElement(doc_->xml, walked);
-        parent.append_child(mapped.toUtf8().constData());
-      }
-      walked += QLatin1Char('/') + mapped;
-    }
-    element = selectElement(doc_->xml, path);
-    if (!element) return;
-  }
-
   try {
-    const QString text = valueText(value);
-    if (text.startsWith(kCData)) {
-      element.append_child(pugi::node_cdata).set_value(text.mid(kCData.size()).toUtf8().constData());
-    } else {
-      while (element.first_child()) element.remove_child(element.first_child());
-      element.text().set(text.toUtf8().constData());
-    }
-    if (enableSave_) writeDocument();
+    const Change change{path, mapping == Mapping::Nested, valueText(value)};
+    if (!apply(*doc_, change)) return;
+    pending_.push_back(change);
+    if (enableSave_) commitChanges();
     rememberFileState();
   } catch (const std::exception& e) {
     qCWarning(lcStelvan, "settings file not written: %s", e.what());
   }
+}
+
+bool SettingsStore::apply(Doc& doc, const Change& change) {
+  pugi::xml_node element = selectElement(doc.xml, change.path);
+  if (!change.text) {
+    if (element) element.parent().remove_child(element);
+    return true;
+  }
+  if (!element) {
+    QString walked;
+    for (const QString& component : change.path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      const QString mapped = mapName(component, change.nested);
+      const QString next = walked + QLatin1Char('/') + component;
+      if (!selectElement(doc.xml, next)) {
+        pugi::xml_node parent = walked.isEmpty() ? pugi::xml_node(doc.xml) : selectElement(doc.xml, walked);
+        parent.append_child(mapped.toUtf8().constData());
+      }
+      walked += QLatin1Char('/') + mapped;
+    }
+    element = selectElement(doc.xml, change.path);
+    if (!element) return false;
+  }
+  const QString& text = *change.text;
+  if (text.startsWith(kCData)) {
+    element.append_child(pugi::node_cdata).set_value(text.mid(kCData.size()).toUtf8().constData());
+  } else {
+    while (element.first_child()) element.remove_child(element.first_child());
+    element.text().set(text.toUtf8().constData());
+  }
+  return true;
+}
+
+bool SettingsStore::commitChanges() {
+  QLockFile lock(boundFile_ + QStringLiteral(".lock"));
+  lock.setStaleLockTime(30000);
+  if (!lock.tryLock(10000))
+    qCWarning(lcStelvan, "settings file %s is locked by another program; writing anyway", qPrintable(boundFile_));
+  // Read again under the lock: what another program saved since our read stays, ours goes on top.
+  QFile file(boundFile_);
+  if (!pending_.empty() && file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    auto fresh = std::make_unique<Doc>();
+    fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                           pugi::parse_default | pugi::parse_declaration);
+    if (fresh->result && fresh->xml.document_element() && settingsShapeFault(fresh->xml).isEmpty()) {
+      fresh->parseError = false;
+      bool applied = true;
+      for (const Change& change : pending_) applied = apply(*fresh, change) && applied;
+      if (applied) doc_ = std::move(fresh);
+    }
+  }
+  const bool written = writeDocument();
+  if (written) pending_.clear();
+  return written;
 }
 
 void SettingsStore::saveSetting(const QString& section, const QString& key, const QVariant& value) {
@@ -334,10 +400,11 @@ void SettingsStore::deleteSetting(const QString& section, const QString& key) {
       rememberFileState();
       return;
     }
-    pugi::xml_node node = selectElement(doc_->xml, path);
-    if (!node) return;
-    node.parent().remove_child(node);
-    if (enableSave_) writeDocument();
+    if (!selectElement(doc_->xml, path)) return;
+    const Change change{path, false, std::nullopt};
+    apply(*doc_, change);
+    pending_.push_back(change);
+    if (enableSave_) commitChanges();
     rememberFileState();
   } catch (const std::exception& e) {
     qCWarning(lcStelvan, "settings file not written: %s", e.what());
@@ -346,11 +413,15 @@ void SettingsStore::deleteSetting(const QString& section, const QString& key) {
 
 void SettingsStore::saveFile() {
   if (boundFile_.isEmpty()) return;
-  writeDocument();
+  commitChanges();
   rememberFileState();
 }
 
 bool SettingsStore::writeDocument() {
+  // The file is written as UTF-8 whatever it was read as; its declaration says so.
+  if (pugi::xml_node declaration = doc_->xml.first_child();
+      declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
+    declaration.attribute("encoding").set_value("UTF-8");
   std::ostringstream out;
   doc_->xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   const std::string text = out.str();

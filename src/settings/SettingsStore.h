@@ -9,7 +9,9 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace stelvan {
 
@@ -69,11 +71,22 @@ class SettingsStore {
   void rememberFileState();
   bool fileStateChanged() const;
   bool writeDocument();
+  // Writes the changes made since the last write over what the file holds now, under the file's lock,
+  // so another program's changes saved in between are kept.
+  bool commitChanges();
   void backUpBoundFile();
   QString elementPath(const QString& section, const QString& key, Mapping mapping) const;
 
+  struct Change {
+    QString path;  // the element, already mapped
+    bool nested = false;
+    std::optional<QString> text;  // empty: the element is deleted
+  };
+  static bool apply(Doc& doc, const Change& change);
+
   ErrorReporter& reporter_;
   std::unique_ptr<Doc> doc_;
+  std::vector<Change> pending_;
   QString appName_;
   QString sectionName_;
   QString appPath_;

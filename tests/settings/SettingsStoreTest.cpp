@@ -252,3 +252,72 @@ TEST_F(Store, ElementsKeepTheOrderOfCreation) {
   EXPECT_LT(text.indexOf(QStringLiteral("LabelType")), text.indexOf(QStringLiteral("LabelSize")));
   EXPECT_LT(text.indexOf(QStringLiteral("LabelSize")), text.indexOf(QStringLiteral("PrintPhone")));
 }
+
+TEST_F(Store, FilesOfAnotherShapeAreSetAsideLikeBrokenOnes) {
+  QByteArray deep;
+  for (int i = 0; i < 20000; ++i) deep += "<a>";
+  for (int i = 0; i < 20000; ++i) deep += "</a>";
+  struct Case {
+    const char* what;
+    QByteArray text;
+  };
+  const Case cases[] = {{"nested 20,000 deep", "<Data><S>" + deep + "</S></Data>"},
+                        {"another root", "<Settings><S><k>1</k></S></Settings>"}};
+  for (const Case& c : cases) {
+    dir.write(QStringLiteral("jdoe.xml"), c.text);
+    QFile::remove(file() + QStringLiteral(".bak"));
+    ui.messages.clear();
+    auto s = make();
+    s->saveSetting(QStringLiteral("S"), QStringLiteral("k"), 7);
+    EXPECT_EQ(TempFolder::read(file() + QStringLiteral(".bak")), c.text) << c.what;
+    EXPECT_FALSE(ui.messages.isEmpty()) << c.what;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file().toLocal8Bit().constData())) << c.what;
+    EXPECT_STREQ(doc.document_element().name(), "Data") << c.what;
+    EXPECT_FALSE(doc.document_element().next_sibling()) << c.what;  // one root, never a second
+    EXPECT_LT(QFileInfo(file()).size(), 1000) << c.what;
+  }
+}
+
+TEST_F(Store, AFileReadAsUtf16IsWrittenAndDeclaredAsUtf8) {
+  const QString text =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<Data><S><k>Zoë</k></S></Data>\r\n");
+  QByteArray utf16("\xFF\xFE");
+  utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  dir.write(QStringLiteral("jdoe.xml"), utf16);
+  auto s = make();
+  EXPECT_EQ(s->getSetting(QStringLiteral("S"), QStringLiteral("k")).toString(), QStringLiteral("Zoë"));
+  s->saveSetting(QStringLiteral("S"), QStringLiteral("j"), 1);
+  const QByteArray saved = TempFolder::read(file());
+  EXPECT_TRUE(saved.contains("encoding=\"UTF-8\"")) << saved.left(80).toStdString();
+  EXPECT_TRUE(saved.contains("Zo\xC3\xAB"));
+  EXPECT_EQ(make()->getSetting(QStringLiteral("S"), QStringLiteral("k")).toString(), QStringLiteral("Zoë"));
+}
+
+TEST_F(Store, TwoWritersKeepEachOthersChanges) {
+  auto first = make();
+  auto second = make();
+  first->getSetting(QStringLiteral("S"), QStringLiteral("a"));
+  second->getSetting(QStringLiteral("S"), QStringLiteral("a"));  // both have read the same file
+  for (int i = 0; i < 20; ++i) {
+    first->saveSetting(QStringLiteral("S"), QStringLiteral("first%1").arg(i), i);
+    second->saveSetting(QStringLiteral("S"), QStringLiteral("second%1").arg(i), i);
+  }
+  // A batch of changes written at once goes over what the other wrote meanwhile.
+  second->setEnableSave(false);
+  second->saveSetting(QStringLiteral("S"), QStringLiteral("batched"), 1);
+  first->saveSetting(QStringLiteral("S"), QStringLiteral("meanwhile"), 1);
+  second->setEnableSave(true);
+  second->saveFile();
+  first->deleteSetting(QStringLiteral("S"), QStringLiteral("first0"));
+
+  auto reader = make();
+  for (int i = 1; i < 20; ++i) {
+    EXPECT_EQ(reader->getSetting(QStringLiteral("S"), QStringLiteral("first%1").arg(i)).toInt(), i) << i;
+    EXPECT_EQ(reader->getSetting(QStringLiteral("S"), QStringLiteral("second%1").arg(i)).toInt(), i) << i;
+  }
+  EXPECT_EQ(reader->getSetting(QStringLiteral("S"), QStringLiteral("batched")).toInt(), 1);
+  EXPECT_EQ(reader->getSetting(QStringLiteral("S"), QStringLiteral("meanwhile")).toInt(), 1);
+  EXPECT_FALSE(existsAt("/Data/S/first0"));
+  EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral(".lock")));
+}
