@@ -20,7 +20,8 @@ QSqlDatabase practice() {
   static QTemporaryDir dir;
   const QString name = QStringLiteral("grid-bench");
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
-  QSqlDatabase db = stelvan::openPracticeDatabase(dir.filePath(QStringLiteral("p.sqlite")), name);
+  QSqlDatabase db =
+      stelvan::openPracticeDatabase(dir.filePath(QStringLiteral("p.sqlite")), name, stelvan::Opening::CreateFile);
   stelvan::SamplePracticeOptions o;
   o.patients = kPatients;
   o.seed = 21;

@@ -33,7 +33,8 @@ QSqlDatabase practice() {
   static bool made = false;
   const QString name = QStringLiteral("labels-bench");
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
-  QSqlDatabase db = stelvan::openPracticeDatabase(scratch().filePath(QStringLiteral("p.sqlite")), name);
+  QSqlDatabase db =
+      stelvan::openPracticeDatabase(scratch().filePath(QStringLiteral("p.sqlite")), name, stelvan::Opening::CreateFile);
   if (!made) {
     stelvan::SamplePracticeOptions o;
     o.patients = kLabels;

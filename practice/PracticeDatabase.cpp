@@ -2,6 +2,7 @@
 
 #include "database/Recordset.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
 
@@ -11,7 +12,7 @@ bool isServerTarget(const QString& target) {
   return target.startsWith(QLatin1String("postgresql://")) || target.startsWith(QLatin1String("postgres://"));
 }
 
-QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName) {
+QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName, Opening opening) {
   QSqlDatabase db;
   if (isServerTarget(target)) {
     const QUrl url(target);
@@ -24,6 +25,9 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     db.setUserName(url.userName());
     db.setPassword(url.password());
   } else {
+    // A mistyped path must not become a new, empty practice.
+    if (opening == Opening::Existing && target != QLatin1String(":memory:") && !QFileInfo(target).isFile())
+      throw DatabaseError(0, QStringLiteral("No practice database at ") + target);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(target);
   }

@@ -7,8 +7,14 @@
 
 namespace stelvan {
 
+enum class Opening {
+  Existing,    // a practice that is there: a missing file is an error, never created
+  CreateFile,  // a new practice may be made (the sample-practice tool, the demo's first run)
+};
+
 // Throws DatabaseError when the database cannot be opened.
-QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName);
+QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName,
+                                  Opening opening = Opening::Existing);
 bool isServerTarget(const QString& target);
 
 }  // namespace stelvan

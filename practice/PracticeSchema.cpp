@@ -59,8 +59,20 @@ QStringList practiceSchemaStatements(const QSqlDatabase& db) {
   };
 }
 
+namespace {
+const char* const kPracticeTables[] = {"PostFile", "Appointment", "BillOthe", "Ref",
+                                       "DocIdent", "PatIns",      "InsIdent", "Identfil"};
+}  // namespace
+
+bool holdsPracticeTables(const QSqlDatabase& db) {
+  const QStringList present = db.tables();
+  for (const char* table : kPracticeTables)
+    if (present.contains(QLatin1String(table), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 void createPracticeSchema(const QSqlDatabase& db) {
-  for (const char* table : {"PostFile", "Appointment", "BillOthe", "Ref", "DocIdent", "PatIns", "InsIdent", "Identfil"})
+  for (const char* table : kPracticeTables)
     Recordset::execute(db, {QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table), {}});
   for (const QString& statement : practiceSchemaStatements(db)) Recordset::execute(db, {statement, {}});
 }

@@ -9,6 +9,8 @@ namespace stelvan {
 
 // The statements that create the schema on this connection's engine.
 QStringList practiceSchemaStatements(const QSqlDatabase& db);
+// Whether the database already holds any of the practice's tables.
+bool holdsPracticeTables(const QSqlDatabase& db);
 // Drops the tables (when present) and creates them anew. Throws DatabaseError.
 void createPracticeSchema(const QSqlDatabase& db);
 

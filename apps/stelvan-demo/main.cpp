@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   const bool fresh = !QFileInfo::exists(dbFile);
   QSqlDatabase db;
   try {
-    db = stelvan::openPracticeDatabase(dbFile, QStringLiteral("practice"));
+    db = stelvan::openPracticeDatabase(dbFile, QStringLiteral("practice"),
+                                       fresh ? stelvan::Opening::CreateFile : stelvan::Opening::Existing);
     if (fresh) {
       std::fprintf(stderr, "Creating the sample practice in %s\n", qPrintable(dbFile));
       stelvan::createSamplePractice(db, {});

@@ -2,6 +2,7 @@
 
 #include "database/Recordset.h"
 #include "practice/PracticeDatabase.h"
+#include "practice/PracticeSchema.h"
 #include "practice/SamplePractice.h"
 
 #include <QCommandLineParser>
@@ -15,7 +16,7 @@ namespace {
 int usage(const char* why) {
   std::fprintf(stderr,
                "stelvan-sampledb: %s\n"
-               "usage: stelvan-sampledb --out TARGET [--patients N] [--seed S] [--today YYYY-MM-DD]\n"
+               "usage: stelvan-sampledb --out TARGET [--replace] [--patients N] [--seed S] [--today YYYY-MM-DD]\n"
                "       TARGET is a file path (SQLite) or a postgresql://user@host:port/database URL\n",
                why);
   return 2;
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
                                       QStringLiteral("S"));
   const QCommandLineOption todayOption(QStringLiteral("today"), QStringLiteral("The day the practice is made on."),
                                        QStringLiteral("YYYY-MM-DD"));
-  parser.addOptions({outOption, patientsOption, seedOption, todayOption});
+  const QCommandLineOption replaceOption(
+      QStringLiteral("replace"), QStringLiteral("Replace the practice that TARGET already holds (its data is lost)."));
+  parser.addOptions({outOption, replaceOption, patientsOption, seedOption, todayOption});
   if (!parser.parse(app.arguments())) return usage(qPrintable(parser.errorText()));
   // Both print and end the program with exit code 0.
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
@@ -75,7 +78,14 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   try {
-    const QSqlDatabase db = stelvan::openPracticeDatabase(out, QStringLiteral("sample"));
+    const QSqlDatabase db = stelvan::openPracticeDatabase(out, QStringLiteral("sample"), stelvan::Opening::CreateFile);
+    if (stelvan::holdsPracticeTables(db) && !parser.isSet(replaceOption)) {
+      std::fprintf(stderr,
+                   "stelvan-sampledb: %s already holds a practice database; nothing was changed. Give --replace to "
+                   "overwrite it with the sample practice.\n",
+                   qPrintable(out));
+      return 1;
+    }
     const stelvan::SamplePracticeCounts c = stelvan::createSamplePractice(db, options);
     if (terminal) std::fprintf(stderr, "\n");
     std::fprintf(stderr, "%d patients, %d policies, %d appointments, %d postings in %.1f s\n", c.patients, c.policies,

@@ -20,7 +20,7 @@ struct Batch : ::testing::Test {
   void SetUp() override {
     database = dir.file(QStringLiteral("practice.sqlite"));
     {
-      QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-test"));
+      QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-test"), Opening::CreateFile);
       createPracticeSchema(db);
       const QList<QVariantList> rows = {
           {1, "Adams", "Ann", "1970-03-09"}, {2, "Baker", "Bob", "1980-04-01"}, {3, "Clark", "Cy", "1990-03-30"}};

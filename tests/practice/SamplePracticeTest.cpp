@@ -1,5 +1,10 @@
+#include "practice/PracticeDatabase.h"
 #include "practice/SamplePractice.h"
 #include "support/PracticeDb.h"
+#include "support/TempFolder.h"
+
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -82,3 +87,41 @@ TEST_P(SampleOn, HoldsTheAwkwardCasesARealPracticeHas) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleOn, ::testing::ValuesIn(stelvan::testing::kEngines),
                          [](const auto& info) { return info.param; });
+
+TEST(PracticeFile, AMissingFileIsNeverCreated) {
+  stelvan::testing::TempFolder dir;
+  const QString path = dir.file(QStringLiteral("typo/practise.sqlite"));
+  try {
+    openPracticeDatabase(path, QStringLiteral("missing"));
+    FAIL() << "opened a practice that is not there";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(e.description(), QStringLiteral("No practice database at ") + path);
+  }
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(SampleTool, AnExistingPracticeIsReplacedOnlyWhenAsked) {
+  stelvan::testing::TempFolder dir;
+  const QString target = dir.file(QStringLiteral("practice.sqlite"));
+  auto tool = [&](QStringList args) {
+    QProcess p;
+    p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-sampledb"), QStringList{"--out", target} + args);
+    p.waitForFinished(120000);
+    return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+  };
+  auto patients = [&] {
+    const QSqlDatabase db = openPracticeDatabase(target, QStringLiteral("count"));
+    const int n =
+        static_cast<int>(*Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil"), {}}).integer("n"));
+    return n;
+  };
+  ASSERT_EQ(tool({"--patients", "200"}).first, 0);
+  const auto refused = tool({"--patients", "3"});
+  EXPECT_EQ(refused.first, 1);
+  EXPECT_TRUE(refused.second.contains(QStringLiteral("--replace"))) << refused.second.toStdString();
+  EXPECT_EQ(patients(), 200);
+  QSqlDatabase::removeDatabase(QStringLiteral("count"));
+  EXPECT_EQ(tool({"--patients", "3", "--replace"}).first, 0);
+  EXPECT_EQ(patients(), 3);
+  QSqlDatabase::removeDatabase(QStringLiteral("count"));
+}
