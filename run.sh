@@ -49,14 +49,16 @@ case "$cmd" in
     install_missing
     configure_and_build
     export QT_QPA_PLATFORM=offscreen
-    # Every database test runs on PostgreSQL too: a private server for this run only.
-    pgdir="$build/pgtest"
+    # Every database test runs on PostgreSQL too: a private server for this run only. Its folder is
+    # under /tmp, which the server's account can always enter, wherever the checkout lives; one
+    # folder per checkout, so a server left by a killed run is stopped here.
+    pgdir="/tmp/stelvan-pgtest-$(printf '%s' "$here" | md5sum | cut -c1-12)"
     "$here/tools/pg-test-server.sh" stop "$pgdir"
     port=55432
     while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
     STELVAN_TEST_PG_URL="$("$here/tools/pg-test-server.sh" start "$pgdir" "$port")"
     export STELVAN_TEST_PG_URL
-    trap '"$here/tools/pg-test-server.sh" stop "$pgdir"' EXIT
+    trap '"$here/tools/pg-test-server.sh" stop "$pgdir" --remove' EXIT
     cd "$build"
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600
     ;;

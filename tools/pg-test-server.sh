@@ -2,7 +2,7 @@
 # A private PostgreSQL server for the test run: its own folder, a loopback
 # port, trust authentication for this machine only, no system service.
 # usage: pg-test-server.sh start DIR PORT   (prints the connection URL)
-#        pg-test-server.sh stop DIR
+#        pg-test-server.sh stop DIR [--remove]
 set -euo pipefail
 action="$1"
 dir="$(realpath -m "$2")"
@@ -19,11 +19,20 @@ case "$action" in
     port="$3"
     mkdir -p "$dir"
     if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
+    # Says why the server could not start, from its own log, and ends the run.
+    fail() {
+      echo "The private PostgreSQL server could not start: $1" >&2
+      [ -f "$2" ] && tail -n 20 "$2" | sed 's/^/  | /' >&2
+      exit 1
+    }
+    as_owner test -w "$dir" || fail "its account cannot write to $dir (a folder above it is closed to that account)" /dev/null
     if [ ! -f "$dir/data/PG_VERSION" ]; then
-      as_owner "$bindir/initdb" -D "$dir/data" --auth=trust --no-locale --encoding=UTF8 -U stelvan >"$dir/initdb.log" 2>&1
+      as_owner "$bindir/initdb" -D "$dir/data" --auth=trust --no-locale --encoding=UTF8 -U stelvan >"$dir/initdb.log" 2>&1 ||
+        fail "initdb failed; its log ends:" "$dir/initdb.log"
     fi
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off -c synchronous_commit=off" start >/dev/null
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off -c synchronous_commit=off" start >/dev/null ||
+      fail "pg_ctl start failed; the server log ends:" "$dir/server.log"
     as_owner "$bindir/psql" -h 127.0.0.1 -p "$port" -U stelvan -d postgres -tAc \
       "SELECT 1 FROM pg_database WHERE datname='stelvan_test'" | grep -q 1 ||
       as_owner "$bindir/createdb" -h 127.0.0.1 -p "$port" -U stelvan stelvan_test
@@ -33,6 +42,7 @@ case "$action" in
     if [ -f "$dir/data/postmaster.pid" ]; then
       as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
     fi
+    [ "${3:-}" = "--remove" ] && rm -rf "$dir"
     ;;
   *)
     echo "usage: $0 start DIR PORT | stop DIR" >&2
