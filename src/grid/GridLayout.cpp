@@ -146,7 +146,11 @@ std::optional<GridLayout> parseGridLayout(const QByteArray& text, QString* reaso
     return std::nullopt;
   }
   GridLayout l;
-  l.recordSource = QString::fromUtf8(root.child("RecordSource").text().get()).trimmed();
+  // All of its text: a query holding "]]>" is written as more than one CDATA section.
+  QByteArray source;
+  for (const pugi::xml_node& part : root.child("RecordSource").children())
+    if (part.type() == pugi::node_cdata || part.type() == pugi::node_pcdata) source += part.value();
+  l.recordSource = QString::fromUtf8(source).trimmed();
   if (l.recordSource.isEmpty()) {
     if (reason) *reason = QStringLiteral("the layout names no record source");
     return std::nullopt;

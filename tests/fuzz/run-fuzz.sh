@@ -1,17 +1,38 @@
 #!/usr/bin/env bash
-# Builds the RTF reader's fuzz target with clang and runs it for a bounded time.
-# usage: run-fuzz.sh SOURCE_DIR BUILD_DIR SECONDS
+# Builds the fuzz targets with clang, or runs one of them for a bounded time
+# from its seed corpus, under a memory limit.
+# usage: run-fuzz.sh build SOURCE_DIR BUILD_DIR
+#        run-fuzz.sh run SOURCE_DIR BUILD_DIR TARGET SECONDS
 set -euo pipefail
-src="$1"; build="$2"; seconds="$3"
-cxx="$(command -v clang++-14 || command -v clang++ || true)"
-[ -n "$cxx" ] || { echo "clang++ not found: the fuzz target needs clang and libclang-rt" >&2; exit 1; }
-cmake -S "$src/tests/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" >/dev/null
-mkdir -p "$build/corpus"
-cp "$src"/tests/data/rtf/*.rtf "$build/corpus/"
-export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$src/tests/fuzz/lsan.supp:print_suppressions=0"
-"$build/rtf_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-  "$build/corpus" 2>&1 | tail -n 25
-exit "${PIPESTATUS[0]}"
+action="$1"; src="$2"; build="$3"
+case "$action" in
+  build)
+    cxx="$(command -v clang++-14 || command -v clang++ || true)"
+    [ -n "$cxx" ] || { echo "clang++ not found: the fuzz targets need clang and libclang-rt" >&2; exit 1; }
+    cmake -S "$src/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" >/dev/null
+    ;;
+  run)
+    target="$4"; seconds="$5"
+    corpus="$build/corpus-$target"
+    mkdir -p "$corpus"
+    case "$target" in
+      rtf) cp "$src"/tests/data/rtf/*.rtf "$corpus/" ;;
+      catalogue) cp "$src/data/Labels.xml" "$src"/tests/fuzz/seeds/catalogue/* "$corpus/" ;;
+      layout) cp "$src"/data/etc/*.lyt "$corpus/" ;;
+      settings) cp "$src"/tests/fuzz/seeds/settings/* "$corpus/" ;;
+      registry) cp "$src"/tests/fuzz/seeds/registry/* "$corpus/" ;;
+      *) echo "no such fuzz target: $target" >&2; exit 2 ;;
+    esac
+    export QT_QPA_PLATFORM=offscreen
+    export ASAN_OPTIONS="detect_leaks=1"
+    export LSAN_OPTIONS="suppressions=$src/tests/fuzz/lsan.supp:print_suppressions=0"
+    "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 -max_len=262144 \
+      -print_final_stats=1 "$corpus" 2>&1 | tail -n 25
+    exit "${PIPESTATUS[0]}"
+    ;;
+  *)
+    echo "usage: $0 build SOURCE_DIR BUILD_DIR | run SOURCE_DIR BUILD_DIR TARGET SECONDS" >&2
+    exit 2
+    ;;
+esac

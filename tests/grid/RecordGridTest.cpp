@@ -377,3 +377,11 @@ TEST(LayoutFile, ColumnsBeyondAnyScreenAreLeftOut) {
   EXPECT_EQ(layout->columns.size(), kMostGridColumns);
   EXPECT_EQ(layout->columns.back().field, QStringLiteral("F999"));
 }
+
+TEST(LayoutFile, ARecordSourceHoldingTheCDataEndReadsBackWhole) {
+  GridLayout l;
+  l.recordSource = QStringLiteral("SELECT * FROM Identfil WHERE LastNam <> ']]>'");
+  const auto again = parseGridLayout(l.toText(), nullptr);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->recordSource, l.recordSource);
+}

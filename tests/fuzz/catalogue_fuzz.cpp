@@ -1,0 +1,26 @@
+// Any bytes as the label catalogue: listed, looked up, checked and measured
+// for a sheet, as the view and the batch tool do. No crash, hang or leak.
+
+#include "FuzzSupport.h"
+#include "core/AtomicFile.h"
+#include "labels/LabelCatalogue.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::startQt(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QString folder = fuzz::scratch().path();
+  stelvan::writeFileAtomically(stelvan::LabelCatalogue::fileName(folder), fuzz::bytes(data, size));
+  const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(folder);
+  if (!catalogue.ok()) return 0;
+  for (const QString& item : catalogue.listItems().items) {
+    int across = 0, down = 0;
+    catalogue.dims(item, across, down);
+    stelvan::LabelGeometry g;
+    catalogue.geometry(item, g);
+    if (!stelvan::checkStock(g, item)) stelvan::paperFor(g, item);
+  }
+  return 0;
+}
