@@ -59,8 +59,19 @@ case "$cmd" in
     STELVAN_TEST_PG_URL="$("$here/tools/pg-test-server.sh" start "$pgdir" "$port")"
     export STELVAN_TEST_PG_URL
     trap '"$here/tools/pg-test-server.sh" stop "$pgdir" --remove' EXIT
-    cd "$build"
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+    # The suite once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: any
+    # finding fails the run.
+    sanitized="$here/build-sanitize"
+    if [ ! -f "$sanitized/build.ninja" ]; then
+      cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DSTELVAN_SANITIZE=ON -DSTELVAN_BUILD_BENCHMARKS=OFF
+    fi
+    cmake --build "$sanitized" --parallel "$(nproc)"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    (cd "$sanitized" && ctest -L suite --output-on-failure --parallel "$(nproc)" --timeout 900)
     ;;
   build)
     install_missing

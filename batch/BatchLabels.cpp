@@ -61,14 +61,18 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
       selected = item;
       break;
     }
-  if (job.stockId.isEmpty() || selected.isEmpty()) return refuse(QStringLiteral("Please select a label size!"));
+  if (job.stockId.isEmpty()) return refuse(QStringLiteral("Please select a label size!"));
+  if (selected.isEmpty())
+    return refuse(QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
+                      .arg(job.stockId, LabelCatalogue::fileName(job.label.appPath)));
+  // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
+  LabelGeometry geometry;
+  catalogue.geometry(selected, geometry);
+  if (const Outcome bad = checkStock(geometry, selected)) return refuse(bad->reason);
   int across = 0, down = 0;
   catalogue.dims(selected, across, down);
   if (job.label.startRow > down) return refuse(QStringLiteral("Invalid row selection!"));
   if (job.label.startColumn > across) return refuse(QStringLiteral("Invalid column selection!"));
-  LabelGeometry geometry;
-  catalogue.geometry(selected, geometry);
-  if (const Outcome bad = checkStock(geometry, selected)) return refuse(bad->reason);
 
   Connection connection;
   try {

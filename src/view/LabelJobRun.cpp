@@ -93,6 +93,12 @@ void Stelvan::Impl::processLabels() {
     if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
     preview->setWindowTitle(QStringLiteral("Labels"));
 
+    // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
+    const LabelGeometry stock = getLabelGeometry(appPath, v.cboLabelSize->currentText(), reporter);
+    if (const Outcome bad = checkStock(stock, v.cboLabelSize->currentText())) {
+      ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+      return;
+    }
     getLabelDims();
     auto whole = [](const QLineEdit* box) {
       bool ok = false;
@@ -117,8 +123,7 @@ void Stelvan::Impl::processLabels() {
     const bool startPoint = v.chkStartingPoint->isChecked();
     // Labels are laid out on the stock's own sheet, whatever paper the printer is set to, so the view, the
     // printer and the batch tool place every label alike.
-    const PaperSize sheet =
-        paperFor(getLabelGeometry(appPath, v.cboLabelSize->currentText(), reporter), v.cboLabelSize->currentText());
+    const PaperSize sheet = paperFor(stock, v.cboLabelSize->currentText());
     measurePrinterMargins(sheet);
     LabelJob job = labelJob(startPoint ? startRow : 1, startPoint ? startCol : 1, copies);
     if (job.printer.printableWidth <= 0) job.printer = PrinterArea{sheet.width.toTwips(), 0, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
 #include "grid/RecordGrid.h"
+#include "labels/LabelCatalogue.h"
 #include "practice/PracticeSchema.h"
 #include "preview/PreviewWindow.h"
 #include "support/TempFolder.h"
@@ -257,4 +258,23 @@ TEST_F(Job, FindSaysWhenNothingMatchesAndMarksWhatItFound) {
   text->setText(QStringLiteral("clark"));  // a new search lets go of the mark
   for (int r = 0; r < model->rowCount(); ++r)
     EXPECT_NE(model->data(model->index(r, 0), Qt::BackgroundRole), marked) << r;
+}
+
+TEST_F(Job, AStockNoSheetHoldsIsNamedAndNothingRuns) {
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  const QString key = LabelCatalogue::keyOf(find<QComboBox>("cboLabelSize")->currentText());
+  appDir.write(QStringLiteral("Labels.xml"),
+               "<Data><Label><Id>" + key.toUtf8() +
+                   "</Id><Brand>Odd</Brand><Number>1</Number><Width>0.01</Width><Height>0.01</Height>"
+                   "<NumAcross>65536</NumAcross><NumDown>65536</NumDown><HPitch>0.01</HPitch><VPitch>0.01</VPitch>"
+                   "<SMargin>0</SMargin><TMargin>0</TMargin><Type>Odd</Type></Label></Data>");
+  find<QCheckBox>("chkStartingPoint")->setChecked(true);
+  find<QLineEdit>("txtStartRow")->setText(QStringLiteral("60000"));
+  press("cmdPreview");
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_TRUE(
+      ui->messages[0].text.startsWith(QStringLiteral("The label stock ") + key + QStringLiteral(" cannot be printed")))
+      << ui->messages[0].text.toStdString();
+  EXPECT_TRUE(ui->balloons.isEmpty());  // not "Invalid row selection!": the stock is what is wrong
+  EXPECT_EQ(ui->modalShown, 0);
 }
