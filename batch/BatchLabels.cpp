@@ -115,8 +115,10 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
 
   const ReportDocument doc = runReport(report, run);
   if (const Outcome failed = report.failure())
-    return refuse(QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
-                      .arg(job.database, failed->reason));
+    return refuse(failed->file.isEmpty()
+                      ? failed->reason + QStringLiteral(" (nothing written)")
+                      : QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
+                            .arg(job.database, failed->reason));
   result.queries = report.queriesRun();
   result.pages = static_cast<int>(doc.pages.size());
   result.labelsWithLinesLeftOut = doc.labelsWithLinesLeftOut;

@@ -18,7 +18,7 @@ const char* const kUsage =
     "usage: stelvan-labels --list-stocks --app-path DIR\n"
     "       stelvan-labels --app-path DIR --database TARGET --kind patients|birthday|recall|carriers|referrals\n"
     "              [--all | --keys N,N,...] [--month M] [--years Y1-Y2] [--recall-date YYYY-MM-DD]\n"
-    "              --stock ID [--paper auto|letter|a4] [--font NAME] [--font-size PT]\n"
+    "              --stock ID [--paper auto|letter|a4] [--template FILE] [--font NAME] [--font-size PT]\n"
     "              [--bold] [--italic] [--underline] [--strikeout]\n"
     "              [--phone] [--account] [--mnemonic] [--dob] [--last-first] [--no-address]\n"
     "              [--start-row R] [--start-col C] [--copies N]\n"
@@ -79,6 +79,7 @@ const Option kOptions[] = {
     {"paper", "auto|letter|a4", "The sheet the labels are laid out on."},
     {"font", "NAME", "The label font."},
     {"font-size", "PT", "The label font's size in points."},
+    {"template", "FILE", "A rich-text label template: each label is it with the record's fields merged in."},
     {"bold", nullptr, "Bold label font."},
     {"italic", nullptr, "Italic label font."},
     {"underline", nullptr, "Underlined label font."},
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
       return bad("paper");
   }
   if (isSet("font")) label.font.name = value("font");
+  if (isSet("template")) label.templateFile = value("template");
   if (isSet("font-size")) {
     bool ok = false;
     label.font.points = value("font-size").toDouble(&ok);

@@ -31,6 +31,10 @@ QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
 
 Recordset Recordset::open(const QSqlDatabase& db, const SqlStatement& statement) {
   QSqlQuery query = run(db, statement);
+  return fromQuery(query, statement.text);
+}
+
+Recordset Recordset::fromQuery(QSqlQuery& query, const QString& statementText) {
   Recordset set;
   const QSqlRecord record = query.record();
   const int columns = record.count();
@@ -40,8 +44,29 @@ Recordset Recordset::open(const QSqlDatabase& db, const SqlStatement& statement)
     ++set.rows_;
   }
   // A row that could not be read ends the loop like the last one did: the rows so far are not the result.
-  if (query.lastError().isValid()) fail(query, statement);
+  if (query.lastError().isValid()) fail(query, {statementText, {}});
   return set;
+}
+
+PreparedStatement::PreparedStatement(const QSqlDatabase& db, QString text)
+    : query_(std::make_unique<QSqlQuery>(db)), text_(std::move(text)) {
+  query_->setForwardOnly(true);
+}
+
+PreparedStatement::~PreparedStatement() = default;
+PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
+PreparedStatement& PreparedStatement::operator=(PreparedStatement&&) noexcept = default;
+
+Recordset PreparedStatement::open(const QVariantList& values) {
+  if (!prepared_) {
+    if (!query_->prepare(text_)) fail(*query_, {text_, {}});
+    prepared_ = true;
+  }
+  for (qsizetype i = 0; i < values.size(); ++i) query_->bindValue(static_cast<int>(i), values[i]);
+  if (!query_->exec()) fail(*query_, {text_, values});
+  Recordset rows = Recordset::fromQuery(*query_, text_);
+  query_->finish();
+  return rows;
 }
 
 bool isSingleSelect(const QString& sql) {

@@ -8,10 +8,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +38,8 @@ bool isSingleSelect(const QString& sql);
 class Recordset {
  public:
   using Bookmark = int;
+  // The rows of a query that has run, copied; throws DatabaseError when one cannot be read.
+  static Recordset fromQuery(QSqlQuery& query, const QString& statementText);
 
   // Runs the statement; throws DatabaseError when the database refuses it.
   static Recordset open(const QSqlDatabase& db, const SqlStatement& statement);
@@ -79,6 +83,24 @@ class Recordset {
   std::vector<QVariant> cells_;
   int rows_ = 0;
   int pos_ = 0;
+};
+
+// A statement parsed once and run many times with new values: the lookups a run makes for every
+// label cost no parsing after the first.
+class PreparedStatement {
+ public:
+  PreparedStatement(const QSqlDatabase& db, QString text);
+  ~PreparedStatement();
+  PreparedStatement(PreparedStatement&&) noexcept;
+  PreparedStatement& operator=(PreparedStatement&&) noexcept;
+  // Throws DatabaseError when the database refuses it.
+  Recordset open(const QVariantList& values);
+  const QString& text() const { return text_; }
+
+ private:
+  std::unique_ptr<QSqlQuery> query_;
+  QString text_;
+  bool prepared_ = false;
 };
 
 }  // namespace stelvan

@@ -59,6 +59,8 @@ struct LabelJob {
   // Recall lists: the month whose recall dates are due.
   QDate recallMonth;
   PrinterArea printer;
+  // A rich-text template whose merged copy is each label ("Use Custom Layout"); empty: labels are composed.
+  QString templateFile;
 };
 
 // What each label shows once the list kind's rules are applied.

@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "labels/LabelQueries.h"
 #include "labels/LabelSource.h"
+#include "merge/PatientFields.h"
 
 #include <cmath>
 
@@ -11,6 +12,8 @@ namespace stelvan {
 
 LabelReport::LabelReport(LabelJob job, QSqlDatabase db, LabelSource* source, ErrorReporter& reporter)
     : job_(std::move(job)), db_(std::move(db)), source_(source), reporter_(reporter) {}
+
+LabelReport::~LabelReport() = default;
 
 int LabelReport::firstLabelPosition(int r, int c, int n) {
   if (r < 2 && c < 2) return 1;
@@ -59,6 +62,10 @@ void LabelReport::dataInitialize() {
   // The report's font takes whole points; halves go to even.
   rtfMainLabel.font.points = std::nearbyint(job_.font.points);
   content_ = labelContentFor(job_);
+  if (!job_.templateFile.isEmpty()) {
+    loadTemplate();
+    if (failure_) return;
+  }
   content_.blankFirstLine = g.height > Length::twips(720);
   if (dateList_) current_ = openDateListRecords();
   sourceRow_ = 1;
@@ -167,6 +174,10 @@ void LabelReport::fetchData(bool& eof) {
       }
     }
     composeLabel();
+    if (failure_) {
+      eof = true;
+      return;
+    }
     if (dateList_) {
       eof = false;
       current_->moveNext();
@@ -177,7 +188,46 @@ void LabelReport::fetchData(bool& eof) {
   }
 }
 
+void LabelReport::loadTemplate() {
+  // Read once for the run; every label starts from this unmerged copy.
+  RichTextDocument pristine;
+  Outcome failed = pristine.loadFile(job_.templateFile);
+  if (!failed && pristine.plainText().trimmed().isEmpty())
+    failed = Failure{job_.templateFile + QStringLiteral(": the template is empty"), job_.templateFile};
+  if (failed) {
+    failed->reason = QStringLiteral("The label template could not be read: ") + failed->reason;
+    reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), failed->reason);
+    failure_ = std::move(failed);
+    return;
+  }
+  templateRtf_ = pristine.textRTF();
+  fields_.buildDictionary();
+  if (isPatientList(job_.kind)) patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
+}
+
+void LabelReport::mergeTemplate() {
+  const Recordset& rs = *current_;
+  fields_.clearData();
+  merged_.setTextRTF(templateRtf_);
+  if (patientFields_) {
+    if (Outcome failed = patientFields_->fill(rs, fields_)) {
+      // A label with fields missing is a wrong label: the job stops and says why, once.
+      reporter_.reportError(QStringLiteral("Dictionary"), QStringLiteral("ProcessCustomPatientReport"), failed->reason);
+      failure_ = std::move(failed);
+      return;
+    }
+  } else if (job_.kind == ListKind::Carriers) {
+    PatientFields::fillCarrier(rs, fields_);
+  } else {
+    PatientFields::fillReferral(rs, fields_);
+  }
+  fields_.processDictionary(merged_, reporter_);
+  mergedRtf_ = merged_.textRTF();
+  labelText_ = merged_.plainText();
+}
+
 void LabelReport::composeLabel() {
+  if (!templateRtf_.isEmpty()) return mergeTemplate();
   const Recordset& rs = *current_;
   labelText_ = stelvan::composeLabel(
       content_, [&rs](const QString& field) { return rs.hasField(field) ? rs.text(field) : QString(); },
@@ -190,7 +240,8 @@ void LabelReport::composeLabel() {
 Report::LayoutAction LabelReport::detailFormat() {
   if (labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
   rtfMainLabel.text = labelText_;
-  rtfMainLabel.isRtf = false;
+  rtfMainLabel.isRtf = !templateRtf_.isEmpty();
+  rtfMainLabel.rtf = rtfMainLabel.isRtf ? mergedRtf_ : QByteArray();
   return LayoutAction::PrintAndMoveOn;
 }
 

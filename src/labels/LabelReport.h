@@ -6,22 +6,27 @@
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelComposer.h"
 #include "labels/LabelJob.h"
+#include "merge/FieldDictionary.h"
 #include "report/ReportEngine.h"
+#include "richtext/RichTextDocument.h"
 
 #include <QSqlDatabase>
 
+#include <memory>
 #include <optional>
 
 namespace stelvan {
 
 class ErrorReporter;
 class LabelSource;
+class PatientFields;
 
 class LabelReport final : public Report {
  public:
   // source: the picked records of a patient, carrier or referral job; date
   // lists need none. Both it and the reporter outlive the report.
   LabelReport(LabelJob job, QSqlDatabase db, LabelSource* source, ErrorReporter& reporter);
+  ~LabelReport() override;
 
   // The position of the first label on the sheet (from 1, across then down).
   static int firstLabelPosition(int startRow, int startCol, int across);
@@ -43,6 +48,9 @@ class LabelReport final : public Report {
   void fail(const DatabaseError& e, const QString& procedure);
   Recordset open(const SqlStatement& statement);
   void composeLabel();
+  // A template label: the record's fields merged into a fresh copy of the template.
+  void mergeTemplate();
+  void loadTemplate();
   QString keyField() const;
 
   LabelJob job_;
@@ -60,6 +68,12 @@ class LabelReport final : public Report {
   Outcome failure_;
   int queries_ = 0;
   QString labelText_;
+  // Template labels: the template as read once, the fields, and the last merged label.
+  QByteArray templateRtf_;
+  FieldDictionary fields_;
+  std::unique_ptr<PatientFields> patientFields_;
+  RichTextDocument merged_;
+  QByteArray mergedRtf_;
 };
 
 }  // namespace stelvan

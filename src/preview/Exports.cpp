@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "report/ReportRenderer.h"
+#include "richtext/RtfReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QPdfWriter>
 #include <QStringConverter>
 #include <QStringList>
+#include <QTextDocument>
 
 #include <xlsxwriter.h>
 
@@ -29,6 +31,18 @@ Failure cantWrite(const QString& file, const QString& why) {
 QString pt(Length l) { return QString::number(l.toPoints(), 'f', 2) + QStringLiteral("pt"); }
 
 QString htmlEscape(const QString& s) { return s.toHtmlEscaped(); }
+
+// A rich label as HTML: the body of what the rich-text document writes, its fonts and alignment kept.
+QString richHtml(const QByteArray& rtf) {
+  QTextDocument doc;
+  doc.setDocumentMargin(0);
+  readRtf(rtf, doc);
+  const QString html = doc.toHtml();
+  const qsizetype open = html.indexOf(QStringLiteral("<body"));
+  const qsizetype start = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open);
+  const qsizetype end = html.lastIndexOf(QStringLiteral("</body>"));
+  return start < 0 || end < start ? htmlEscape(doc.toPlainText()) : html.mid(start + 1, end - start - 1);
+}
 
 Outcome writeOut(const QString& file, const QByteArray& bytes) {
   if (!writeFileAtomically(file, bytes))
@@ -117,7 +131,12 @@ Outcome exportHtml(const ReportDocument& doc, const QString& file) {
       h += QStringLiteral("<pre class=\"text f%1\" style=\"left:%2;top:%3;width:%4;height:%5\">")
                .arg(item.font)
                .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth), pt(item.textHeight));
-      h += htmlEscape(item.text) + QStringLiteral("</pre></div>\n");
+      if (item.isRtf && !item.rtf.isEmpty())
+        h += QStringLiteral("</pre><div class=\"rich\" style=\"position:absolute;left:%1;top:%2;width:%3\">")
+                 .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth)) +
+             richHtml(item.rtf) + QStringLiteral("</div></div>\n");
+      else
+        h += htmlEscape(item.text) + QStringLiteral("</pre></div>\n");
     }
     h += QStringLiteral("</div>\n");
   }

@@ -103,7 +103,8 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
     item.textWidth = c.width;
     item.textHeight = c.height;
     item.isRtf = c.isRtf;
-    item.text = c.isRtf ? c.text : plainLines(c.text);
+    item.text = plainLines(c.text);
+    item.rtf = c.rtf;
     item.font = fontIndex(doc, c.font);
     if (!c.isRtf) {
       const Length bottomEdge = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);

@@ -25,8 +25,9 @@ struct RichTextControl {
   Length width;
   Length height;
   FontSpec font;
-  QString text;
+  QString text;  // what the label says, as plain text
   bool isRtf = false;
+  QByteArray rtf;  // rich labels: the label as RTF, drawn with its own fonts, sizes and alignment
 };
 
 // One printed detail instance: where its cell lies on the page, where its
@@ -38,7 +39,8 @@ struct ReportItem {
   int column = 0;  // column of the cell, from 0
   QString text;    // plain text, lines separated by "\n": only the whole lines that fit
   bool isRtf = false;
-  int font = 0;  // index into ReportDocument::fonts
+  QByteArray rtf;  // a rich label as RTF (shared by its copies); its text is then the plain form
+  int font = 0;    // index into ReportDocument::fonts
 };
 
 // Where a label sits on every sheet, used or not.

@@ -1,9 +1,51 @@
 #include "report/ReportRenderer.h"
 
+#include "richtext/RtfReader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextDocument>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 
 namespace stelvan {
+
+namespace {
+
+// Rich labels are laid out once at a fine resolution and scaled to the device, so screen, printer and
+// PDF break their lines in the same places. Copies of a label share their RTF and so their layout.
+class RichLabels {
+ public:
+  static constexpr double kDpi = 1200;
+
+  RichLabels() : reference_(1, 1, QImage::Format_Mono) {
+    reference_.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    reference_.setDotsPerMeterY(qRound(kDpi / 0.0254));
+  }
+
+  QTextDocument& documentFor(const QByteArray& rtf, double width) {
+    for (auto& [key, doc] : laidOut_)
+      if (key.constData() == rtf.constData() || key == rtf) return *doc;
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(&reference_);
+    doc->setDocumentMargin(0);
+    readRtf(rtf, *doc);
+    doc->setTextWidth(width);
+    laidOut_.emplace_back(rtf, std::move(doc));
+    return *laidOut_.back().second;
+  }
+
+ private:
+  QImage reference_;
+  std::vector<std::pair<QByteArray, std::unique_ptr<QTextDocument>>> laidOut_;
+};
+
+}  // namespace
 
 void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, double dpi) {
   if (page < 0 || page >= static_cast<int>(doc.pages.size())) return;
@@ -13,6 +55,7 @@ void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, dou
   for (const FontSpec& f : doc.fonts) fonts.push_back(f.toQFont());
   std::vector<LineMetrics> metrics = doc.lineMetrics;
   for (size_t f = metrics.size(); f < doc.fonts.size(); ++f) metrics.push_back(lineMetricsOf(doc.fonts[f]));
+  RichLabels rich;
   painter.save();
   painter.setPen(Qt::black);
   int current = -1;
@@ -25,7 +68,16 @@ void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, dou
     const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
     painter.setClipRect(cell.intersected(box));
     if (item.isRtf) {
-      painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.text);
+      auto fine = [](Length l) { return l.toInches() * RichLabels::kDpi; };
+      QTextDocument& label = rich.documentFor(item.rtf, fine(item.textWidth));
+      painter.save();
+      painter.translate(box.topLeft());
+      painter.scale(dpi / RichLabels::kDpi, dpi / RichLabels::kDpi);
+      QAbstractTextDocumentLayout::PaintContext context;
+      context.clip = QRectF(0, 0, fine(item.textWidth), fine(item.textHeight));
+      context.palette.setColor(QPalette::Text, Qt::black);
+      label.documentLayout()->draw(&painter, context);
+      painter.restore();
       continue;
     }
     // Each line at the place the layout gave it, so every device shows the same lines.

@@ -57,6 +57,7 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   job.lastYear = v.dtpYear2->date();
   job.recallMonth = v.dtpRecallDate->date();
   job.printer = printerArea;
+  if (v.chkCustom->isChecked()) job.templateFile = v.txtCustom->text().trimmed();
   return job;
 }
 

@@ -150,3 +150,15 @@ TEST_F(Batch, AReversedYearRangeIsSaidToBeReversed) {
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(r.err.contains(QStringLiteral("--years 2000-1990 is reversed"))) << r.err.toStdString();
 }
+
+TEST_F(Batch, ATemplateJobMergesEachLabel) {
+  const Run r = run({"--kind", "patients", "--keys", "3,1", "--template",
+                     QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf"), "--field-delimiter", "|"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.lines.size(), 2);
+  EXPECT_TRUE(r.lines[0].startsWith(QStringLiteral("Cy Clark|"))) << r.lines[0].toStdString();
+  EXPECT_TRUE(r.lines[0].contains(QStringLiteral("Account 3"))) << r.lines[0].toStdString();
+  const Run missing = run({"--kind", "patients", "--all", "--template", dir.file(QStringLiteral("none.rtf"))});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("none.rtf"))) << missing.err.toStdString();
+}

@@ -175,3 +175,67 @@ TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, LabelSheets, ::testing::ValuesIn(stelvan::testing::kEngines),
                          [](const auto& info) { return info.param; });
+
+namespace {
+
+QByteArray rtfTemplate(const char* body) {
+  return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18 ") + body + "\\par}";
+}
+
+}  // namespace
+
+TEST_P(LabelSheets, TemplateLabelsMergeOncePerRecordAndCopiesShareIt) {
+  dir.write(QStringLiteral("patient.rtf"), rtfTemplate("\\b [FirstName ][LastName]\\b0[\\\\n][City]"));
+  KeyListSource grid({1, 3}, 4);
+  LabelJob j = job();
+  j.copies = 3;
+  j.templateFile = dir.file(QStringLiteral("patient.rtf"));
+  auto r = report(j, &grid);
+  const ReportDocument doc = runReport(*r);
+  ASSERT_FALSE(r->failure());
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const auto& items = doc.pages[0].items;
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items[0].text, QStringLiteral("Ann AdamsReno"));  // on a patient label the line-break field is empty
+  EXPECT_EQ(items[3].text, QStringLiteral("Cy ClarkReno"));
+  for (const ReportItem& item : items) EXPECT_TRUE(item.isRtf);
+  EXPECT_TRUE(items[0].rtf.contains("\\b"));                      // the template's formatting travels with the label
+  EXPECT_EQ(items[0].rtf.constData(), items[2].rtf.constData());  // the copies are the one merge
+  EXPECT_NE(items[2].rtf.constData(), items[3].rtf.constData());
+}
+
+TEST_P(LabelSheets, CarrierAndReferralTemplatesFillFromTheirOwnRow) {
+  p->insert("InsIdent", {"InsNum", "CorpName", "Corp_City", "Corp_Zip", "Phone", "Mnem"},
+            {7, "Aetna", "Hartford", "061561234", "800.555.0000", "AET"});
+  p->insert("Ref", {"RefNum", "Ref_First", "Ref_Last", "City", "Zip"}, {4, "Rita", "Ruiz", "Reno", "89501"});
+  dir.write(QStringLiteral("carrier.rtf"), rtfTemplate("[Ins1Name][\\\\n][Ins1City ][Ins1Zip][\\\\n][Ins1Phone]"));
+  dir.write(QStringLiteral("referral.rtf"), rtfTemplate("[RefFirstName ][RefLastName][\\\\n][RefCity]"));
+  struct Case {
+    ListKind kind;
+    const char* file;
+    qint64 key;
+    const char* text;
+  };
+  const Case cases[] = {{ListKind::Carriers, "carrier.rtf", 7, "Aetna\nHartford 06156-1234\n(800)555-0000"},
+                        {ListKind::Referrals, "referral.rtf", 4, "Rita Ruiz\nReno"}};
+  for (const Case& c : cases) {
+    KeyListSource picked({c.key}, 2);
+    LabelJob j = job(c.kind);
+    j.templateFile = dir.file(QLatin1String(c.file));
+    auto r = report(j, &picked);
+    const ReportDocument doc = runReport(*r);
+    ASSERT_EQ(doc.pages.size(), 1u) << c.file;
+    EXPECT_EQ(doc.pages[0].items.at(0).text, QString::fromUtf8(c.text)) << c.file;
+  }
+}
+
+TEST_P(LabelSheets, AnUnreadableTemplateStopsTheJobAndSaysWhichFile) {
+  KeyListSource grid({1, 2}, 3);
+  LabelJob j = job();
+  j.templateFile = dir.file(QStringLiteral("missing.rtf"));
+  auto r = report(j, &grid);
+  EXPECT_TRUE(runReport(*r).pages.empty());
+  ASSERT_TRUE(r->failure());
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].text.contains(j.templateFile)) << ui.messages[0].text.toStdString();
+}

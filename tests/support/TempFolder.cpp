@@ -17,7 +17,7 @@ QString TempFolder::write(const QString& name, const QByteArray& content) const 
 void TempFolder::copyAppData() const {
   const QDir source(QStringLiteral(STELVAN_APP_DATA));
   QFile::copy(source.filePath(QStringLiteral("Labels.xml")), file(QStringLiteral("Labels.xml")));
-  for (const char* folder : {"etc", "defaults"}) {
+  for (const char* folder : {"etc", "defaults", "Template", "Template/defaults"}) {
     QDir().mkpath(file(QLatin1String(folder)));
     for (const QString& name : QDir(source.filePath(QLatin1String(folder))).entryList(QDir::Files))
       QFile::copy(source.filePath(QLatin1String(folder) + QLatin1Char('/') + name),

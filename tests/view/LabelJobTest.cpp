@@ -278,3 +278,50 @@ TEST_F(Job, AStockNoSheetHoldsIsNamedAndNothingRuns) {
   EXPECT_TRUE(ui->balloons.isEmpty());  // not "Invalid row selection!": the stock is what is wrong
   EXPECT_EQ(ui->modalShown, 0);
 }
+
+TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
+  Recordset::execute(db, {QStringLiteral("INSERT INTO InsIdent (InsNum, CorpName, Corp_City, Mnem) VALUES "
+                                         "(7, 'Aetna', 'Hartford', 'AET')"),
+                          {}});
+  Recordset::execute(db, {QStringLiteral("INSERT INTO Ref (RefNum, Ref_First, Ref_Last, City) VALUES "
+                                         "(4, 'Rita', 'Ruiz', 'Reno')"),
+                          {}});
+  c->setReasonForUpdate(1);
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 3, 1));
+  find<QDateEdit>("dtpRecallDate")->setDate(QDate(2026, 3, 1));
+  struct Case {
+    short kind;
+    const char* grid;
+    const char* firstLine;
+  };
+  const Case cases[] = {{0, "grdPatient", "Ann Adams"},
+                        {1, "", "Happy Birthday, Ann!"},
+                        {2, "", "Ann Adams"},
+                        {3, "grdCarriers", "Aetna"},
+                        {4, "grdReferrals", "Rita Ruiz"}};
+  for (const Case& k : cases) {
+    c->setLabelType(k.kind);
+    if (*k.grid) {
+      auto* grid = c->findChild<RecordGrid*>(QLatin1String(k.grid));
+      grid->clearRowSelection();
+      grid->selectRecord(0);
+    }
+    find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+    find<QCheckBox>("chkCustom")->setChecked(true);
+    QStringList firstLines;
+    bool allRich = true;
+    ui->onModal = [&](QDialog& d) {
+      for (const ReportPage& p : static_cast<PreviewWindow&>(d).generate()->pages)
+        for (const ReportItem& item : p.items) {
+          firstLines << item.text.section(QLatin1Char('\n'), 0, 0);
+          allRich = allRich && item.isRtf && !item.rtf.isEmpty();
+        }
+      return 0;
+    };
+    press("cmdPreview");
+    ASSERT_FALSE(firstLines.isEmpty()) << k.kind << " " << ui->messages.value(0).text.toStdString();
+    EXPECT_EQ(firstLines.first(), QString::fromUtf8(k.firstLine)) << k.kind;
+    EXPECT_TRUE(allRich) << k.kind;
+  }
+  EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.value(0).text.toStdString();
+}

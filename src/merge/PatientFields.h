@@ -1,0 +1,47 @@
+#pragma once
+// Fills the merge fields of one record for a template label: a patient's own
+// columns with their insurance, doctor, referral source, bill-to-other party,
+// appointments, latest diagnoses and balances; or a carrier's or referral
+// source's own row. The lookups are prepared once for the run.
+
+#include "core/Failure.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+#include <memory>
+
+namespace stelvan {
+
+class FieldDictionary;
+class Recordset;
+
+class PatientFields {
+ public:
+  // today: the date the ages, aging windows and future appointments count from.
+  PatientFields(const QSqlDatabase& db, const QDate& today);
+  ~PatientFields();
+  PatientFields(const PatientFields&) = delete;
+  PatientFields& operator=(const PatientFields&) = delete;
+
+  // The patient on which the row stands. Empty when every field was filled; otherwise why
+  // not (the fields filled before it keep their values).
+  Outcome fill(const Recordset& patient, FieldDictionary& fields);
+
+  // A carrier's or a referral source's row, as stored.
+  static void fillCarrier(const Recordset& carrier, FieldDictionary& fields);
+  static void fillReferral(const Recordset& referral, FieldDictionary& fields);
+
+  // The whole years of an age on a reference date; a birthday on it counts as reached.
+  static int ageInYears(const QDate& birth, const QDate& on);
+  static QString insuranceTypeName(int code);
+  static QString money(double value);
+  static QString paddedMoney(double value);
+
+ private:
+  struct Statements;
+  std::unique_ptr<Statements> sql_;
+  QDate today_;
+};
+
+}  // namespace stelvan
