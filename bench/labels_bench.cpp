@@ -101,4 +101,37 @@ void BM_FloorBareQtPdfLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorBareQtPdfLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Template labels against composed ones, 10,000 of each from the same practice: every merge field filled
+// (insurance, doctor, appointments, balances) for each patient. Target: at most 4x the composed labels.
+constexpr int kTemplateLabels = 10000;
+
+stelvan::ReportDocument layOutTenThousand(stelvan::ErrorReporter& reporter, bool withTemplate) {
+  stelvan::LabelJob job;
+  job.appPath = QStringLiteral(STELVAN_APP_DATA);
+  job.stock = QStringLiteral("1   Avery 5160");
+  job.printer.printableWidth = 8.5 * 1440;
+  if (withTemplate) job.templateFile = QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf");
+  QList<qint64> keys;
+  for (int k = 1; k <= kTemplateLabels; ++k) keys << k;
+  stelvan::KeyListSource picked(keys, kLabels);
+  stelvan::LabelReport report(job, practice(), &picked, reporter);
+  return stelvan::runReport(report);
+}
+
+void BM_TenThousandLabels(benchmark::State& state) {
+  stelvan::ConsoleUserInterface ui(true);
+  stelvan::ErrorReporter reporter(ui);
+  practice();
+  const bool withTemplate = state.range(0) != 0;
+  const QString file = scratch().filePath(QStringLiteral("ten-thousand.pdf"));
+  for (auto _ : state) {
+    const stelvan::ReportDocument doc = layOutTenThousand(reporter, withTemplate);
+    if (stelvan::exportPdf(doc, file)) state.SkipWithError("export failed");
+  }
+  state.counters["us_per_label"] =
+      benchmark::Counter(kTemplateLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(withTemplate ? "shipped patient template" : "composed");
+}
+BENCHMARK(BM_TenThousandLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace

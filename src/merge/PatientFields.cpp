@@ -72,33 +72,19 @@ struct PatientFields::Statements {
       : dialect(SqlDialect::of(db)),
         policy(db, policySQL(1, 0).text),
         carrier(db, carrierSQL(0).text),
-        doctorName(db, doctorNameSQL({}).text),
         doctor(db, doctorSQL({}).text),
         billToOther(db, billToOtherSQL(0).text),
         referral(db, referralSQL(0).text),
         appointments(db, appointmentsSQL(dialect, 0, {}).text),
         latestCharge(db, latestChargeSQL(0).text),
-        amountSum(db, typeSumSQL(SumOf::Amount, QLatin1Char('C'), 0).text),
-        unappliedSum(db, typeSumSQL(SumOf::Unapplied, QLatin1Char('P'), 0).text),
-        agedWindow(db, agedChargeSQL(dialect, 30, {}, 0).text),
-        agedOver(db, agedChargeSQL(dialect, 121, {}, 0).text),
+        balances(db, balancesSQL(dialect, QDate(2000, 1, 1), 0).text),
         unposted(db, unpostedTotalsSQL(dialect, 0).text),
         dues(db, duesSQL(0).text) {}
   SqlDialect dialect;
-  PreparedStatement policy, carrier, doctorName, doctor, billToOther, referral, appointments, latestCharge;
-  PreparedStatement amountSum, unappliedSum, agedWindow, agedOver, unposted, dues;
+  PreparedStatement policy, carrier, doctor, billToOther, referral, appointments, latestCharge;
+  PreparedStatement balances, unposted, dues;
 
   Recordset run(PreparedStatement& statement, const SqlStatement& bound) { return statement.open(bound.values); }
-
-  // Sums whose failure is no reason to stop: a sum that cannot be read is 0.
-  double sum(PreparedStatement& statement, const SqlStatement& bound, const char* column) {
-    try {
-      return numberOr0(statement.open(bound.values), QLatin1String(column));
-    } catch (const DatabaseError& e) {
-      qCWarning(lcStelvan, "balance read as 0: %s", qPrintable(e.description()));
-      return 0;
-    }
-  }
 };
 
 PatientFields::PatientFields(const QSqlDatabase& db, const QDate& today)
@@ -152,41 +138,43 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
     s.work = Tools::formatPhone(row.text(QStringLiteral("BusPhone")));
     s.autoBill = row.boolean(QStringLiteral("Autobill")).value_or(false);
 
-    // Policies and their carriers.
+    // Policies and their carriers, read once and used again for the details below.
+    std::array<std::optional<Recordset>, 2> policyRows, carrierRows;
     for (int order = 1; order <= 2; ++order) {
       const size_t i = static_cast<size_t>(order - 1);
-      const Recordset policy = q.run(q.policy, policySQL(order, s.account));
+      Recordset policy = q.run(q.policy, policySQL(order, s.account));
       if (policy.isEmpty()) continue;
       const qint64 carrierNumber = policy.integer(QStringLiteral("InsNum")).value_or(0);
       if (!policy.text(QStringLiteral("InsId")).isEmpty()) s.memberId[i] = policy.text(QStringLiteral("InsId"));
       if (policy.text(QStringLiteral("ASSGN")).toUpper() == QLatin1String("N"))
         s.assign[i] = QStringLiteral("No Assign");
-      const Recordset carrier = q.run(q.carrier, carrierSQL(carrierNumber));
+      policyRows[i] = std::move(policy);
+      Recordset carrier = q.run(q.carrier, carrierSQL(carrierNumber));
       if (carrier.isEmpty()) continue;
       s.mnemonic[i] = carrier.text(QStringLiteral("Mnem"));
       s.carrierName[i] = carrier.text(QStringLiteral("CorpName"));
       s.carrierPhone[i] = Tools::formatPhone(carrier.text(QStringLiteral("Phone")));
+      carrierRows[i] = std::move(carrier);
     }
     const QString doc = row.text(QStringLiteral("Doc"));
-    const bool hasDoc = !row.isNull(QStringLiteral("Doc"));
-    if (hasDoc) {
-      const Recordset name = q.run(q.doctorName, doctorNameSQL(doc));
-      if (!name.isEmpty()) {
-        s.doctorName = name.text(QStringLiteral("Name"));
+    std::optional<Recordset> doctor;
+    if (!row.isNull(QStringLiteral("Doc"))) {
+      Recordset found = q.run(q.doctor, doctorSQL(doc));
+      if (!found.isEmpty()) {
+        s.doctorName = found.text(QStringLiteral("Name"));
         s.doctorCode = doc;
+        doctor = std::move(found);
       }
     }
 
-    // Balances; sums that cannot be read count as 0.
+    // Balances, every sum in one reading; a patient without postings has none.
     Balances b;
-    b.charges = q.sum(q.amountSum, typeSumSQL(SumOf::Amount, QLatin1Char('C'), s.account), "theSum");
-    b.payments = q.sum(q.amountSum, typeSumSQL(SumOf::Amount, QLatin1Char('P'), s.account), "theSum");
-    const int windows[] = {30, 60, 90, 120, 121};
-    for (size_t w = 0; w < 5; ++w) {
-      const SqlStatement aged = agedChargeSQL(q.dialect, windows[w], today_, s.account);
-      b.aging[w] = q.sum(windows[w] > 120 ? q.agedOver : q.agedWindow, aged, "ChrgBal");
-    }
-    b.unassigned = q.sum(q.unappliedSum, typeSumSQL(SumOf::Unapplied, QLatin1Char('P'), s.account), "theSum");
+    const Recordset sums = q.run(q.balances, balancesSQL(q.dialect, today_, s.account));
+    b.charges = numberOr0(sums, QStringLiteral("Charges"));
+    b.payments = numberOr0(sums, QStringLiteral("Payments"));
+    b.unassigned = numberOr0(sums, QStringLiteral("Unassigned"));
+    const char* windows[] = {"Age30", "Age60", "Age90", "Age120", "Age121"};
+    for (size_t w = 0; w < 5; ++w) b.aging[w] = numberOr0(sums, QLatin1String(windows[w]));
     const Recordset unposted = q.run(q.unposted, unpostedTotalsSQL(q.dialect, s.account));
     const char* unpostedColumns[] = {"TotChrgs", "TotPmts", "TotCredits", "TotDebits"};
     for (size_t i = 0; i < 4; ++i) b.unposted[i] = numberOr0(unposted, QLatin1String(unpostedColumns[i]));
@@ -204,10 +192,10 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
       if (s.memberId[0].isEmpty()) s.memberId[0] = QStringLiteral("None");
       if (s.carrierPhone[0].size() < 4) s.carrierPhone[0] = QStringLiteral("Unknown");
       // The secondary policy's details are read only when there is a primary carrier.
-      for (int order = 1; order <= 2; ++order) {
-        const Recordset policy = q.run(q.policy, policySQL(order, s.account));
-        if (policy.isEmpty()) continue;
-        Policy& p = policies[static_cast<size_t>(order - 1)];
+      for (size_t i = 0; i < 2; ++i) {
+        if (!policyRows[i]) continue;
+        const Recordset& policy = *policyRows[i];
+        Policy& p = policies[i];
         p.carrier = policy.integer(QStringLiteral("InsNum")).value_or(0);
         p.group = policy.text(QStringLiteral("InsGroup"));
         p.effective = Tools::shortDate(policy.date(QStringLiteral("Eff_Date")).value_or(QDate()));
@@ -239,11 +227,6 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
     if (!row.isNull(QStringLiteral("Refnum"))) {
       Recordset found = q.run(q.referral, referralSQL(row.integer(QStringLiteral("Refnum")).value_or(0)));
       if (!found.isEmpty()) referral = std::move(found);
-    }
-    std::optional<Recordset> doctor;
-    if (hasDoc) {
-      Recordset found = q.run(q.doctor, doctorSQL(doc));
-      if (!found.isEmpty()) doctor = std::move(found);
     }
     Recordset appointments = q.run(q.appointments, appointmentsSQL(q.dialect, s.account, today_));
     std::array<QString, 4> starts;
@@ -368,9 +351,8 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
     // The carriers' own rows; a carrier type that is no whole number stops here.
     for (size_t i = 0; i < 2; ++i) {
       const qint64 number = policies[i].carrier;
-      if (number == 0) continue;
-      const Recordset carrier = q.run(q.carrier, carrierSQL(number));
-      if (carrier.isEmpty()) continue;
+      if (number == 0 || !carrierRows[i]) continue;
+      const Recordset& carrier = *carrierRows[i];
       const QByteArray n = "Ins" + QByteArray::number(static_cast<int>(i) + 1);
       set(n + "Phone", s.carrierPhone[i]);
       set(n + "Address1", carrier.text(QStringLiteral("CorpAddr1")));

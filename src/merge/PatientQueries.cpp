@@ -60,6 +60,28 @@ SqlStatement agedChargeSQL(const SqlDialect& dialect, int days, const QDate& tod
           {dialect.dateValue(start), dialect.dateValue(end), ptNum}};
 }
 
+SqlStatement balancesSQL(const SqlDialect& dialect, const QDate& today, qint64 ptNum) {
+  const QString charge = QStringLiteral("Typ IN ('C','D')");
+  const QString payment = QStringLiteral("Typ IN ('P','X')");
+  auto sum = [](const QString& when, const char* what, const char* as) {
+    return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3")
+        .arg(when, QLatin1String(what), QLatin1String(as));
+  };
+  QStringList columns = {sum(charge, "Amount", "Charges"), sum(payment, "Amount", "Payments"),
+                         sum(payment, "Amount-Applied", "Unassigned")};
+  QVariantList values;
+  for (const int days : {30, 60, 90, 120}) {
+    columns << sum(charge + QStringLiteral(" AND Dte > ? AND Dte <= ?"), "Amount-Applied",
+                   QStringLiteral("Age%1").arg(days).toLatin1().constData());
+    values << dialect.dateValue(today.addDays(-days)) << dialect.dateValue(today.addDays(30 - days));
+  }
+  columns << sum(charge + QStringLiteral(" AND Dte <= ?"), "Amount-Applied", "Age121");
+  values << dialect.dateValue(today.addDays(-120)) << ptNum;
+  return {
+      QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM PostFile WHERE PtNum = ?"),
+      values};
+}
+
 SqlStatement unpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum) {
   auto sum = [](const char* typ, const char* as) {
     return QStringLiteral(" SUM(") +

@@ -24,6 +24,10 @@ SqlStatement typeSumSQL(SumOf expression, QChar type, qint64 ptNum);
 // days 30, 60, 90, 120: the 30 days ending that many days ago (newer end
 // included); 121: everything on or before 120 days ago.
 SqlStatement agedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum);
+// Every ledger sum of one patient in one reading: Charges and Payments (Amount over C/D and P/X),
+// Unassigned (Amount-Applied over P/X) and the five aging windows Age30, Age60, Age90, Age120 (the 30
+// days ending 0, 30, 60 and 90 days ago, newer end included) and Age121 (on or before 120 days ago).
+SqlStatement balancesSQL(const SqlDialect& dialect, const QDate& today, qint64 ptNum);
 SqlStatement unpostedTotalsSQL(const SqlDialect& dialect, qint64 ptNum);
 SqlStatement duesSQL(qint64 ptNum);
 
