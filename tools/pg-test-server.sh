@@ -42,7 +42,7 @@ case "$action" in
     if [ -f "$dir/data/postmaster.pid" ]; then
       as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
     fi
-    [ "${3:-}" = "--remove" ] && rm -rf "$dir"
+    if [ "${3:-}" = "--remove" ]; then rm -rf "$dir"; fi
     ;;
   *)
     echo "usage: $0 start DIR PORT | stop DIR" >&2
