@@ -9,8 +9,12 @@ case "$action" in
   build)
     cxx="$(command -v clang++-14 || command -v clang++ || true)"
     [ -n "$cxx" ] || { echo "clang++ not found: the fuzz targets need clang and libclang-rt" >&2; exit 1; }
+    # A folder configured by another generator is started afresh.
+    if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+      rm -rf "$build"
+    fi
     cmake -S "$src/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" >/dev/null
     ;;
   run)
     target="$4"; seconds="$5"
