@@ -4,6 +4,7 @@
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
 #include "labels/LabelCatalogue.h"
+#include "labels/StockFinder.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@ namespace {
 
 const char* const kUsage =
     "usage: stelvan-labels --list-stocks --app-path DIR\n"
+    "       stelvan-labels --find-stock TEXT --app-path DIR\n"
     "       stelvan-labels --app-path DIR --database TARGET --kind patients|birthday|recall|carriers|referrals\n"
     "              [--all | --keys N,N,...] [--month M] [--years Y1-Y2] [--recall-date YYYY-MM-DD]\n"
     "              --stock ID [--paper auto|letter|a4] [--template FILE] [--font NAME] [--font-size PT]\n"
@@ -27,6 +29,22 @@ const char* const kUsage =
 int usage(const QString& why) {
   std::fprintf(stderr, "stelvan-labels: %s\n%s", qPrintable(why), kUsage);
   return 2;
+}
+
+// The list lines of the stocks a text names (a number, a size, a count per sheet).
+int findStock(const QString& appPath, const QString& text) {
+  const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
+  if (!catalogue.ok()) {
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    return 1;
+  }
+  const QStringList items = catalogue.listItems().items;
+  const std::vector<int> found = stelvan::findStocks(catalogue, text);
+  for (const int i : found) std::printf("%s\n", items[i].toUtf8().constData());
+  if (found.empty()) std::fprintf(stderr, "No label stock matches \"%s\"\n", qPrintable(text));
+  return found.empty() ? 1 : 0;
 }
 
 int listStocks(const QString& appPath) {
@@ -67,6 +85,7 @@ struct Option {
 
 const Option kOptions[] = {
     {"list-stocks", nullptr, "List the label stocks of the catalogue and stop."},
+    {"find-stock", "TEXT", "List the stocks a maker's number, a size (2.625 x 1, 66.7x25.4mm) or a count names."},
     {"app-path", "DIR", "The application folder that holds Labels.xml."},
     {"database", "TARGET", "The practice database: a file path or a postgresql:// URL."},
     {"kind", "KIND", "patients, birthday, recall, carriers or referrals."},
@@ -133,6 +152,7 @@ int main(int argc, char** argv) {
   label.appPath = value("app-path");
   if (label.appPath.isEmpty()) return usage(QStringLiteral("--app-path is required"));
   if (isSet("list-stocks")) return listStocks(label.appPath);
+  if (isSet("find-stock")) return findStock(label.appPath, value("find-stock"));
 
   const QStringList kinds = {"patients", "birthday", "recall", "carriers", "referrals"};
   const auto kind = stelvan::listKindAt(static_cast<int>(kinds.indexOf(value("kind"))));

@@ -129,6 +129,12 @@ CatalogueList LabelCatalogue::listItems() const {
   return list;
 }
 
+QString LabelCatalogue::number(const QString& itemText) const {
+  if (!ok()) return {};
+  const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
+  return stock ? QString::fromUtf8(stock.child("Number").text().get()).trimmed() : QString();
+}
+
 bool LabelCatalogue::dims(const QString& itemText, int& across, int& down) const {
   if (!ok()) return false;
   const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));

@@ -57,6 +57,9 @@ class LabelCatalogue {
   // Geometry of the keyed stock; absent children leave their field unchanged.
   bool geometry(const QString& itemText, LabelGeometry& geometry) const;
 
+  // The maker's number of the keyed stock, whole (the list line may cut it short).
+  QString number(const QString& itemText) const;
+
   // The key of a list item: its first two characters, trimmed.
   static QString keyOf(const QString& itemText);
 

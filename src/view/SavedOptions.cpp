@@ -1,11 +1,15 @@
 #include "view/StelvanPrivate.h"
 
+#include "labels/StockFinder.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QScopeGuard>
+#include <QStringListModel>
 
 namespace stelvan {
 
@@ -131,6 +135,23 @@ void Stelvan::Impl::saveOptions() {
   save(QStringLiteral("PrintMnemonic"), tick(v.chkPrintMnemonic));
   s.setEnableSave(true);
   s.saveFile();
+}
+
+void Stelvan::Impl::offerStocks(const QString& text) {
+  QStringList lines;
+  if (catalogue && catalogue->ok()) {
+    const QStringList items = catalogue->listItems().items;
+    for (const int i : findStocks(*catalogue, text)) lines << items[i];
+  }
+  auto* model = static_cast<QStringListModel*>(view->txtFindStock->completer()->model());
+  model->setStringList(lines);
+  if (!lines.isEmpty()) view->txtFindStock->completer()->complete();
+}
+
+void Stelvan::Impl::pickStock(const QString& itemText) {
+  const int at = view->cboLabelSize->findText(itemText);
+  if (at >= 0) view->cboLabelSize->setCurrentIndex(at);
+  QMetaObject::invokeMethod(view->txtFindStock, &QLineEdit::clear, Qt::QueuedConnection);
 }
 
 void Stelvan::Impl::chooseFont() {

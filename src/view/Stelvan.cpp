@@ -9,8 +9,10 @@
 #include "settings/SettingsStore.h"
 #include "view/StartPosition.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStringListModel>
 #include <QToolButton>
 
 #include <algorithm>
@@ -283,6 +286,13 @@ void Stelvan::Impl::wire() {
   });
   QObject::connect(v.dtpYear2, &QDateEdit::dateChanged, q, [this] { validateYearRange(view->dtpYear2); });
   QObject::connect(v.cmdFont, &QPushButton::clicked, q, [this] { chooseFont(); });
+  auto* stocks = new QCompleter(new QStringListModel(q), v.txtFindStock);
+  stocks->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  stocks->popup()->setFont(v.cboLabelSize->font());
+  v.txtFindStock->setCompleter(stocks);
+  QObject::connect(v.txtFindStock, &QLineEdit::textEdited, q, [this](const QString& text) { offerStocks(text); });
+  QObject::connect(stocks, qOverload<const QString&>(&QCompleter::activated), q,
+                   [this](const QString& line) { pickStock(line); });
   QObject::connect(v.cboLabelSize, &QComboBox::currentIndexChanged, q, [this] {
     view->txtStartRow->setText(QStringLiteral("1"));
     view->txtStartCol->setText(QStringLiteral("1"));

@@ -119,6 +119,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void restoreOptions();
   void saveOptions();
   void chooseFont();
+  // The stocks a typed text names offered under the find box; the one picked becomes the label size.
+  void offerStocks(const QString& text);
+  void pickStock(const QString& itemText);
 
   // List kinds and the custom template (ListKinds.cpp).
   void listKindChanged();

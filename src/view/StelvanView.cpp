@@ -115,11 +115,18 @@ StelvanView::StelvanView(QWidget* owner) {
   cboLabelSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cboLabelSize->setMinimumContentsLength(60);
   cmdFont = named(new QPushButton(QStringLiteral("&Change Font"), owner), "cmdFont");
+  txtFindStock = named(new QLineEdit(owner), "txtFindStock");
+  txtFindStock->setPlaceholderText(QStringLiteral("Find stock: 5160, 2.625 x 1, 30"));
+  txtFindStock->setToolTip(
+      QStringLiteral("Type a maker's number, a label size (2.625 x 1 or 66.7x25.4mm) or labels per sheet"));
+  txtFindStock->setClearButtonEnabled(true);
+  txtFindStock->setMinimumWidth(200);
   top->addWidget(caption(QStringLiteral("Label &Type:"), cboLabelType, owner));
   top->addWidget(cboLabelType);
   top->addSpacing(12);
   top->addWidget(caption(QStringLiteral("Label &Size:"), cboLabelSize, owner));
   top->addWidget(cboLabelSize, 1);
+  top->addWidget(txtFindStock);
   top->addWidget(cmdFont);
   root->addLayout(top);
 

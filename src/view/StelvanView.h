@@ -36,6 +36,7 @@ struct StelvanView {
 
   QComboBox* cboLabelType;
   QComboBox* cboLabelSize;
+  QLineEdit* txtFindStock;  // narrows the stocks by number, size or count as the user types
   QPushButton* cmdFont;
 
   QWidget* printOptions;

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (registry.setValue(RegistryRoot::CurrentUser, path, value)) {
     bool found = false;
     for (const stelvan::RegistryValue& v : registry.values(RegistryRoot::CurrentUser, path))
-      found = found || (v.name == value.name && v.text == value.text);
-    if (!found) std::abort();  // a value it says it stored must be there
+      found = found || (v.name.compare(value.name, Qt::CaseInsensitive) == 0 && v.text == value.text);
+    if (!found) std::abort();  // a value it says it stored must be there (names ignore case, as the registry's do)
   }
   registry.deleteKey(RegistryRoot::CurrentUser, QStringLiteral("Software\\Corvane"), QStringLiteral("Labels"), true);
   return 0;

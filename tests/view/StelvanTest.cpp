@@ -5,9 +5,11 @@
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
@@ -355,4 +357,20 @@ TEST_F(Component, TabFollowsTheReadingOrder) {
   for (const QString& name : visited)
     if (expected.contains(name)) seen << name;
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Component, TypingInTheStockFinderOffersMatchesAndPicksOne) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  auto* finder = find<QLineEdit>(*c, "txtFindStock");
+  auto* sizes = find<QComboBox>(*c, "cboLabelSize");
+  QTest::keyClicks(finder, QStringLiteral("5161"));
+  QAbstractItemModel* offered = finder->completer()->model();
+  ASSERT_GE(offered->rowCount(), 1);
+  const QString line = offered->index(0, 0).data().toString();
+  EXPECT_TRUE(line.contains(QStringLiteral("5161"))) << line.toStdString();
+  emit finder->completer()->activated(line);
+  EXPECT_EQ(sizes->currentText(), line);
+  QTest::keyClicks(finder, QStringLiteral("zzzz"));
+  EXPECT_EQ(finder->completer()->model()->rowCount(), 0);
 }
