@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -31,31 +32,30 @@ int usage(const QString& why) {
   return 2;
 }
 
+// The catalogue, or none after saying why it could not be read.
+std::optional<stelvan::LabelCatalogue> readCatalogue(const QString& appPath) {
+  stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
+  if (catalogue.ok()) return catalogue;
+  std::fprintf(stderr, "%s\n",
+               qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+  return std::nullopt;
+}
+
 // The list lines of the stocks a text names (a number, a size, a count per sheet).
 int findStock(const QString& appPath, const QString& text) {
-  const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
-  if (!catalogue.ok()) {
-    std::fprintf(
-        stderr, "%s\n",
-        qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-    return 1;
-  }
-  const QStringList items = catalogue.listItems().items;
-  const std::vector<int> found = stelvan::findStocks(catalogue, text);
+  const auto catalogue = readCatalogue(appPath);
+  if (!catalogue) return 1;
+  const QStringList items = catalogue->listItems().items;
+  const std::vector<int> found = stelvan::findStocks(*catalogue, text);
   for (const int i : found) std::printf("%s\n", items[i].toUtf8().constData());
   if (found.empty()) std::fprintf(stderr, "No label stock matches \"%s\"\n", qPrintable(text));
   return found.empty() ? 1 : 0;
 }
 
 int listStocks(const QString& appPath) {
-  const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
-  if (!catalogue.ok()) {
-    std::fprintf(
-        stderr, "%s\n",
-        qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-    return 1;
-  }
-  const stelvan::CatalogueList list = catalogue.listItems();
+  const auto catalogue = readCatalogue(appPath);
+  if (!catalogue) return 1;
+  const stelvan::CatalogueList list = catalogue->listItems();
   if (list.noLabels) {
     std::fprintf(stderr, "Label database is malfunctioning (Get).  Contact support.\n");
     return 1;
