@@ -72,9 +72,9 @@ TEST_F(Batch, EveryKindByItsOwnChoice) {
 }
 
 TEST_F(Batch, RefusesWhatTheViewWouldRefuse) {
-  const Run stock = run({"--kind", "patients", "--all", "--stock", "77"});
+  const Run stock = run({"--kind", "patients", "--all", "--stock", "ZZ"});
   EXPECT_EQ(stock.code, 1);
-  EXPECT_TRUE(stock.err.contains(QStringLiteral("No label stock 77 in the catalogue"))) << stock.err.toStdString();
+  EXPECT_TRUE(stock.err.contains(QStringLiteral("No label stock ZZ in the catalogue"))) << stock.err.toStdString();
   const Run row = run({"--kind", "patients", "--all", "--start-row", "11"});
   EXPECT_EQ(row.code, 1);
   EXPECT_TRUE(row.err.contains(QStringLiteral("Invalid row selection!")));
