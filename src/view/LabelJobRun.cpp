@@ -160,6 +160,8 @@ void Stelvan::Impl::processLabels() {
         if (!paintReport(printer, doc, range.fromPage() - 1, range.toPage() - 1))
           throw ToolsError(482, QStringLiteral("Printer error: the print job could not be started"));
         printed = true;
+        // The last sheet printed is the one left in the printer, only when the range ran to the end.
+        if (range.toPage() >= static_cast<int>(doc.pages.size())) rememberNextFree(doc);
       }
     }
 

@@ -97,6 +97,8 @@ void Stelvan::Impl::restoreOptions() {
   date(QStringLiteral("Year2"), v.dtpYear2);
   date(QStringLiteral("RecallDate"), v.dtpRecallDate);
   check(QStringLiteral("PrintMnemonic"), v.chkPrintMnemonic);
+  showSheet();
+  offerNextFree();
   // A saved pair out of order (an older version or a hand edit) is put right quietly: nobody is there to answer.
   if (v.dtpYear2->date() < v.dtpYear1->date()) {
     const QSignalBlocker block(v.dtpYear2);

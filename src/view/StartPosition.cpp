@@ -1,5 +1,8 @@
 #include "view/StartPosition.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace stelvan {
 
 QString stepValue(const QString& text, bool up, int bound, bool& notNumber) {
@@ -11,7 +14,9 @@ QString stepValue(const QString& text, bool up, int bound, bool& notNumber) {
     notNumber = true;
     return QStringLiteral("1");
   }
-  long long n = qRound64(number);
+  // A number past any sheet steps like the largest one: no rounding of what no integer holds.
+  const double bounded = std::isfinite(number) ? std::clamp(number, -1e9, 1e9) : 1e9;
+  long long n = qRound64(bounded);
   if (up) {
     ++n;
     if (n > bound) n = bound;

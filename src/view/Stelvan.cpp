@@ -7,6 +7,7 @@
 #include "labels/LabelSource.h"
 #include "preview/PreviewWindow.h"
 #include "settings/SettingsStore.h"
+#include "view/SheetDiagram.h"
 #include "view/StartPosition.h"
 
 #include <QAbstractItemView>
@@ -296,7 +297,18 @@ void Stelvan::Impl::wire() {
   QObject::connect(v.cboLabelSize, &QComboBox::currentIndexChanged, q, [this] {
     view->txtStartRow->setText(QStringLiteral("1"));
     view->txtStartCol->setText(QStringLiteral("1"));
+    ignoringFailure("getLabelDims", [&] { getLabelDims(); });
+    showSheet();
+    offerNextFree();
   });
+  for (QLineEdit* box : {v.txtStartRow, v.txtStartCol})
+    QObject::connect(box, &QLineEdit::textChanged, q, [this] { showSheet(); });
+  QObject::connect(v.sheetStart, &SheetDiagram::startPicked, q, [this](int row, int column) {
+    view->chkStartingPoint->setChecked(true);
+    view->txtStartRow->setText(QString::number(row));
+    view->txtStartCol->setText(QString::number(column));
+  });
+  QObject::connect(v.cmdDismissNextFree, &QToolButton::clicked, q, [this] { forgetNextFree(); });
 
   QObject::connect(v.chkStartingPoint, &QCheckBox::toggled, q, [this](bool on) { setStartEnabled(on); });
   auto stepper = [this](UpDown* upd, QLineEdit* box, int Impl::*bound) {

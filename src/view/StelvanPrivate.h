@@ -11,6 +11,7 @@
 #include "core/UserInterface.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelJob.h"
+#include "report/ReportEngine.h"
 #include "view/StelvanView.h"
 
 #include <QComboBox>
@@ -121,6 +122,11 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void chooseFont();
   // The stocks a typed text names offered under the find box; the one picked becomes the label size.
   void offerStocks(const QString& text);
+  // The rest of a partly used sheet, per stock (StartPosition.cpp).
+  void rememberNextFree(const ReportDocument& printed);
+  void offerNextFree();
+  void forgetNextFree();
+  void showSheet();
   void pickStock(const QString& itemText);
 
   // List kinds and the custom template (ListKinds.cpp).

@@ -1,6 +1,7 @@
 #include "view/StelvanView.h"
 
 #include "grid/RecordGrid.h"
+#include "view/SheetDiagram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +238,20 @@ StelvanView::StelvanView(QWidget* owner) {
   custom->addWidget(cmdResetCustom);
   root->addLayout(custom);
 
+  // The note that offers the rest of a partly used sheet.
+  auto* nextFree = new QHBoxLayout;
+  lblNextFree = named(new QLabel(owner), "lblNextFree");
+  cmdDismissNextFree = named(new QToolButton(owner), "cmdDismissNextFree");
+  cmdDismissNextFree->setText(QStringLiteral("\u2715"));
+  cmdDismissNextFree->setAutoRaise(true);
+  cmdDismissNextFree->setToolTip(QStringLiteral("Start on a new sheet instead"));
+  nextFree->addWidget(lblNextFree);
+  nextFree->addWidget(cmdDismissNextFree);
+  nextFree->addStretch(1);
+  lblNextFree->hide();
+  cmdDismissNextFree->hide();
+  root->addLayout(nextFree);
+
   // Start position, copies and the job buttons.
   auto* bottom = new QHBoxLayout;
   chkStartingPoint = named(new QCheckBox(QStringLiteral("Set Starting Point"), owner), "chkStartingPoint");
@@ -253,6 +268,9 @@ StelvanView::StelvanView(QWidget* owner) {
   };
   addStepper(QStringLiteral("Row:"), "txtStartRow", "updStartRow", txtStartRow, updStartRow);
   addStepper(QStringLiteral("Col:"), "txtStartCol", "updStartCol", txtStartCol, updStartCol);
+  sheetStart = named(new SheetDiagram(owner), "sheetStart");
+  bottom->addWidget(sheetStart);
+  bottom->addSpacing(8);
   addStepper(QStringLiteral("Copies:"), "txtCopies", "updCopies", txtCopies, updCopies);
   bottom->addStretch(1);
   cmdPreview = named(new QPushButton(QStringLiteral("Displa&y"), owner), "cmdPreview");
@@ -269,6 +287,7 @@ StelvanView::StelvanView(QWidget* owner) {
   // Tab follows the reading order: left to right, top to bottom, whichever panel is shown.
   const QList<QWidget*> reading = {cboLabelType,
                                    cboLabelSize,
+                                   txtFindStock,
                                    cmdFont,
                                    chkPrintPhoneNumber,
                                    chkPrintAccountNumber,

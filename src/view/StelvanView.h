@@ -21,6 +21,7 @@ class QToolButton;
 namespace stelvan {
 
 class RecordGrid;
+class SheetDiagram;
 
 // Two stacked arrow buttons beside a text box.
 class UpDown : public QWidget {
@@ -94,6 +95,9 @@ struct StelvanView {
   UpDown* updStartRow;
   QLineEdit* txtStartCol;
   UpDown* updStartCol;
+  SheetDiagram* sheetStart;  // click the first free label
+  QLabel* lblNextFree;       // "Continue on the partly used sheet at row 4, column 2"
+  QToolButton* cmdDismissNextFree;
   QLineEdit* txtCopies;
   UpDown* updCopies;
 

@@ -3,6 +3,7 @@
 #include "core/ErrorReporter.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
+#include "labels/NextFreeLabel.h"
 #include "report/ReportEngine.h"
 #include "support/PracticeDb.h"
 #include "support/ScriptedUserInterface.h"
@@ -238,4 +239,28 @@ TEST_P(LabelSheets, AnUnreadableTemplateStopsTheJobAndSaysWhichFile) {
   ASSERT_TRUE(r->failure());
   ASSERT_EQ(ui.messages.size(), 1);
   EXPECT_TRUE(ui.messages[0].text.contains(j.templateFile)) << ui.messages[0].text.toStdString();
+}
+
+TEST(NextFree, TheLabelAfterTheLastOneOnTheLastSheet) {
+  auto sheets = [](int lastRow, int lastColumn, int pages) {
+    ReportDocument doc;
+    doc.columns = 3;
+    doc.rowsPerPage = 10;
+    doc.pages.resize(static_cast<size_t>(pages));
+    ReportItem item;
+    item.row = lastRow;
+    item.column = lastColumn;
+    doc.pages.back().items.push_back(item);
+    return doc;
+  };
+  struct Case {
+    int row, column, pages;
+    std::optional<SheetSpot> next;
+  };
+  const Case cases[] = {
+      {0, 0, 1, SheetSpot{1, 2}},  {0, 2, 1, SheetSpot{2, 1}}, {3, 1, 2, SheetSpot{4, 3}},
+      {9, 1, 1, SheetSpot{10, 3}}, {9, 2, 1, std::nullopt},    {9, 2, 3, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nextFreeLabel(sheets(c.row, c.column, c.pages)), c.next) << c.row << c.column;
+  EXPECT_EQ(nextFreeLabel(ReportDocument{}), std::nullopt);
 }

@@ -1,5 +1,7 @@
 #include "support/ScriptedUserInterface.h"
 
+#include <QPrinter>
+
 namespace stelvan::testing {
 
 MsgAnswer ScriptedUserInterface::message(const MessageRequest& request) {
@@ -25,8 +27,9 @@ std::optional<SavedFile> ScriptedUserInterface::saveFile(const FileDialogRequest
   return SavedFile{*file, request.filterIndex};
 }
 
-bool ScriptedUserInterface::choosePrinter(QPrinter&, PageRange& range) {
+bool ScriptedUserInterface::choosePrinter(QPrinter& printer, PageRange& range) {
   printRequests << range;
+  if (!printToFile.isEmpty()) printer.setOutputFileName(printToFile);
   if (printAnswers.empty() || !printAnswers.front()) {
     if (!printAnswers.empty()) printAnswers.pop_front();
     return false;

@@ -31,6 +31,7 @@ class ScriptedUserInterface final : public UserInterface {
   std::optional<SavedFile> saveFile(const FileDialogRequest& request) override;
   std::deque<std::optional<PageRange>> printAnswers;  // next answers to the print dialog (default cancel)
   QList<PageRange> printRequests;
+  QString printToFile;  // a printer answered "OK" prints into this PDF (there is no printer here)
   bool choosePrinter(QPrinter& printer, PageRange& range) override;
   std::optional<FontSpec> chooseFont(const FontSpec& current) override;
   std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }

@@ -12,11 +12,13 @@
 #include "preview/PreviewWindow.h"
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
+#include "view/SheetDiagram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,4 +326,61 @@ TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
     EXPECT_TRUE(allRich) << k.kind;
   }
   EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.value(0).text.toStdString();
+}
+
+TEST_F(Job, APartlyUsedSheetIsOfferedNextTimeUntilItIsFull) {
+  c->setReasonForUpdate(1);
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
+  grid->selectAllRows();  // three patients
+  auto* sizes = find<QComboBox>("cboLabelSize");
+  sizes->setCurrentIndex(1);  // 3 across, 10 down
+  TempFolder out;
+  ui->printToFile = out.file(QStringLiteral("printed.pdf"));
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  press("cmdPrint");
+  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));
+  ASSERT_EQ(ui->printRequests.size(), 1);
+  ui->answers.push_back(MsgAnswer::No);
+
+  // Another stock and back: the sheet left in the printer is offered.
+  sizes->setCurrentIndex(2);
+  EXPECT_FALSE(find<QLabel>("lblNextFree")->isVisibleTo(c.get()));
+  sizes->setCurrentIndex(1);
+  EXPECT_TRUE(find<QLabel>("lblNextFree")->isVisibleTo(c.get()));
+  EXPECT_EQ(find<QLabel>("lblNextFree")->text(),
+            QStringLiteral("Continue on the partly used sheet at row 2, column 1"));
+  EXPECT_TRUE(find<QCheckBox>("chkStartingPoint")->isChecked());
+  EXPECT_EQ(find<QLineEdit>("txtStartRow")->text(), QStringLiteral("2"));
+  auto* diagram = c->findChild<SheetDiagram*>(QStringLiteral("sheetStart"));
+  EXPECT_EQ(diagram->startRow(), 2);
+
+  // A preview moves nothing; a print that ends the sheet (row 10, column 3) lets it go.
+  press("cmdPreview");
+  find<QLineEdit>("txtStartRow")->setText(QStringLiteral("10"));
+  find<QLineEdit>("txtStartCol")->setText(QStringLiteral("1"));
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  press("cmdPrint");
+  sizes->setCurrentIndex(2);
+  sizes->setCurrentIndex(1);
+  EXPECT_FALSE(find<QLabel>("lblNextFree")->isVisibleTo(c.get()));
+  EXPECT_EQ(find<QLineEdit>("txtStartRow")->text(), QStringLiteral("1"));
+}
+
+TEST_F(Job, ClickingTheSheetSetsTheStart) {
+  c->show();
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);  // 3 across, 10 down
+  auto* diagram = c->findChild<SheetDiagram*>(QStringLiteral("sheetStart"));
+  struct Corner {
+    int row, column;
+  };
+  for (const Corner corner : {Corner{1, 1}, Corner{1, 3}, Corner{10, 1}, Corner{10, 3}}) {
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->labelRect(corner.row, corner.column).center());
+    EXPECT_EQ(find<QLineEdit>("txtStartRow")->text(), QString::number(corner.row));
+    EXPECT_EQ(find<QLineEdit>("txtStartCol")->text(), QString::number(corner.column));
+    EXPECT_TRUE(find<QCheckBox>("chkStartingPoint")->isChecked());
+  }
+  find<QLineEdit>("txtStartRow")->setText(QStringLiteral("4"));
+  find<QLineEdit>("txtStartCol")->setText(QStringLiteral("2"));
+  EXPECT_EQ(diagram->startRow(), 4);  // typing marks the sheet
+  EXPECT_EQ(diagram->startColumn(), 2);
 }
