@@ -1,6 +1,7 @@
 #include "Screenshots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -60,6 +61,10 @@ void takeScreenshots(QWidget& host, const QString& folder) {
       if (ok && size && selectAll && display && size->count() > 1) {
         if (size->currentIndex() < 1) size->setCurrentIndex(1);
         selectAll->click();
+        // A partly used sheet, so the preview shows the labels passed over.
+        if (auto* start = child<QCheckBox>(host, "chkStartingPoint")) start->setChecked(true);
+        if (auto* row = child<QLineEdit>(host, "txtStartRow")) row->setText(QStringLiteral("2"));
+        if (auto* column = child<QLineEdit>(host, "txtStartCol")) column->setText(QStringLiteral("2"));
         // The preview is modal: it is pictured and closed from inside its own event loop.
         QTimer::singleShot(1500, &host, [&ok, folder] {
           if (QWidget* preview = QApplication::activeModalWidget()) {

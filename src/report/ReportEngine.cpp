@@ -86,7 +86,10 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
     const int page = instance / perPage;
     ++instance;
     if (static_cast<int>(doc.pages.size()) <= page) doc.pages.resize(page + 1);
-    if (action == Report::LayoutAction::SkipPosition) continue;
+    if (action == Report::LayoutAction::SkipPosition) {
+      if (page == 0 && doc.pages[0].items.empty()) doc.skippedAtStart = onPage + 1;
+      continue;
+    }
 
     const int row = onPage / columns;
     const int column = onPage % columns;

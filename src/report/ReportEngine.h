@@ -60,6 +60,7 @@ struct ReportDocument {
   std::vector<FontSpec> fonts;
   std::vector<LineMetrics> lineMetrics;       // of each font, measured once
   std::vector<SheetPosition> sheetPositions;  // every label of a sheet, across then down
+  int skippedAtStart = 0;  // positions of the first sheet passed over before the first label (a used sheet)
   std::vector<ReportPage> pages;
   // Labels whose last lines were left out because the label could not hold them.
   int labelsWithLinesLeftOut = 0;

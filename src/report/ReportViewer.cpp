@@ -71,6 +71,13 @@ class ReportViewer::Page final : public QWidget {
         ip.setPen(QPen(QColor(0x9c, 0xb4, 0xd0), 1));
         ip.setBrush(Qt::NoBrush);
         auto px = [dpi](Length l) { return l.toInches() * dpi; };
+        // The labels a partly used sheet has lost already, on its first page only.
+        if (viewer_->page_ == 0)
+          for (int i = 0; i < doc->skippedAtStart && i < static_cast<int>(doc->sheetPositions.size()); ++i) {
+            const SheetPosition& at = doc->sheetPositions[static_cast<size_t>(i)];
+            ip.fillRect(QRectF(px(at.x), px(at.y), px(at.width), px(at.height)),
+                        QBrush(QColor(0xb4, 0xbe, 0xcc), Qt::BDiagPattern));
+          }
         for (const SheetPosition& at : doc->sheetPositions)
           ip.drawRoundedRect(QRectF(px(at.x), px(at.y), px(at.width), px(at.height)).adjusted(0.5, 0.5, -0.5, -0.5),
                              dpi / 16, dpi / 16);

@@ -141,6 +141,7 @@ TEST_P(LabelSheets, LabelsLandWhereTheStockPutsThem) {
   ASSERT_EQ(doc.pages.size(), 1u);
   const auto& items = doc.pages[0].items;
   ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(doc.skippedAtStart, 2);  // the preview marks the two labels already used
   // Position 3 is row 0, column 2; the next ones wrap to row 1.
   const int expected[][2] = {{0, 2}, {1, 0}, {1, 1}, {1, 2}};
   for (size_t i = 0; i < items.size(); ++i) {

@@ -49,7 +49,8 @@ TEST(ReportEngine, EventsInOrderAndPositionsAcrossThenDown) {
   EXPECT_EQ(doc.rowsPerPage, 5);
   ASSERT_EQ(doc.pages.size(), 1u);
   const auto& items = doc.pages[0].items;
-  ASSERT_EQ(items.size(), 4u);  // the third position is used up without printing
+  ASSERT_EQ(items.size(), 4u);       // the third position is used up without printing
+  EXPECT_EQ(doc.skippedAtStart, 0);  // a position passed over after the first label is no used sheet
   EXPECT_EQ(items[1].text, QStringLiteral("L2"));
   EXPECT_EQ(items[1].column, 1);
   EXPECT_EQ(items[1].cellX, Length::inches(3));  // column width (5 - 1) / 2 plus the spacing
