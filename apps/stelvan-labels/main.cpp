@@ -45,11 +45,10 @@ std::optional<stelvan::LabelCatalogue> readCatalogue(const QString& appPath) {
 int findStock(const QString& appPath, const QString& text) {
   const auto catalogue = readCatalogue(appPath);
   if (!catalogue) return 1;
-  const QStringList items = catalogue->listItems().items;
-  const std::vector<int> found = stelvan::findStocks(*catalogue, text);
-  for (const int i : found) std::printf("%s\n", items[i].toUtf8().constData());
-  if (found.empty()) std::fprintf(stderr, "No label stock matches \"%s\"\n", qPrintable(text));
-  return found.empty() ? 1 : 0;
+  const QStringList found = stelvan::findStocks(*catalogue, text);
+  for (const QString& line : found) std::printf("%s\n", line.toUtf8().constData());
+  if (found.isEmpty()) std::fprintf(stderr, "No label stock matches \"%s\"\n", qPrintable(text));
+  return found.isEmpty() ? 1 : 0;
 }
 
 int listStocks(const QString& appPath) {

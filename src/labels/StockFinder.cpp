@@ -41,14 +41,13 @@ bool stockMatches(const QString& query, const StockFacts& stock) {
   return number.contains(wanted);
 }
 
-std::vector<int> findStocks(const LabelCatalogue& catalogue, const QString& query) {
-  std::vector<int> found;
-  const QStringList items = catalogue.listItems().items;
-  for (int i = 0; i < items.size(); ++i) {
+QStringList findStocks(const LabelCatalogue& catalogue, const QString& query) {
+  QStringList found;
+  for (const QString& item : catalogue.listItems().items) {
     LabelGeometry g;
-    if (!catalogue.geometry(items[i], g)) continue;
-    const StockFacts facts{catalogue.number(items[i]), g.width.toInches(), g.height.toInches(), g.across * g.down};
-    if (stockMatches(query, facts)) found.push_back(i);
+    if (!catalogue.geometry(item, g)) continue;
+    const StockFacts facts{catalogue.number(item), g.width.toInches(), g.height.toInches(), g.across * g.down};
+    if (stockMatches(query, facts)) found << item;
   }
   return found;
 }

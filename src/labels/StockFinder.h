@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace stelvan {
 
 class LabelCatalogue;
@@ -21,7 +19,7 @@ struct StockFacts {
 
 bool stockMatches(const QString& query, const StockFacts& stock);
 
-// The places (from 0) in the catalogue's list of the stocks that match, in list order.
-std::vector<int> findStocks(const LabelCatalogue& catalogue, const QString& query);
+// The list lines of the stocks that match, in list order.
+QStringList findStocks(const LabelCatalogue& catalogue, const QString& query);
 
 }  // namespace stelvan

@@ -47,10 +47,13 @@ struct Balances {
   std::array<double, 4> dues{};  // primary, secondary, patient, other
 };
 
+// A declared field takes the value; a name the dictionary lacks is passed over.
+void setField(FieldDictionary& fields, const char* name, const QString& value) {
+  if (MergeField* field = fields.find(QLatin1String(name))) field->Data = value;
+}
+
 void fillReferralColumns(const Recordset& r, FieldDictionary& fields) {
-  auto set = [&fields](const char* name, const QString& value) {
-    if (MergeField* field = fields.find(QLatin1String(name))) field->Data = value;
-  };
+  const auto set = [&fields](const char* name, const QString& value) { setField(fields, name, value); };
   set("RefFirstName", r.text(QStringLiteral("Ref_First")));
   set("RefMI", r.text(QStringLiteral("Ref_Int")));
   set("RefLastName", r.text(QStringLiteral("Ref_Last")));
@@ -99,24 +102,11 @@ int PatientFields::ageInYears(const QDate& birth, const QDate& on) {
 }
 
 QString PatientFields::insuranceTypeName(int code) {
-  switch (code) {
-    case 1:
-      return QStringLiteral("Medicare");
-    case 2:
-      return QStringLiteral("Medicaid");
-    case 3:
-      return QStringLiteral("Champus");
-    case 4:
-      return QStringLiteral("Champva");
-    case 5:
-      return QStringLiteral("Group Health");
-    case 6:
-      return QStringLiteral("Feca");
-    case 8:
-      return QStringLiteral("Medicare*");
-    default:
-      return QStringLiteral("Other");
-  }
+  // Code 7 and every code not listed are "Other".
+  static const std::array<const char*, 9> names = {nullptr,        "Medicare", "Medicaid", "Champus",  "Champva",
+                                                   "Group Health", "Feca",     nullptr,    "Medicare*"};
+  const char* name = code >= 0 && code < static_cast<int>(names.size()) ? names[static_cast<size_t>(code)] : nullptr;
+  return name ? QLatin1String(name) : QStringLiteral("Other");
 }
 
 QString PatientFields::money(double value) { return QString::number(value, 'f', 2); }
@@ -124,9 +114,7 @@ QString PatientFields::money(double value) { return QString::number(value, 'f', 
 QString PatientFields::paddedMoney(double value) { return money(value).rightJustified(8); }
 
 Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
-  auto set = [&fields](const char* name, const QString& value) {
-    if (MergeField* field = fields.find(QLatin1String(name))) field->Data = value;
-  };
+  const auto set = [&fields](const char* name, const QString& value) { setField(fields, name, value); };
   Statements& q = *sql_;
   try {
     // The patient's own columns.
@@ -385,9 +373,7 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
 }
 
 void PatientFields::fillCarrier(const Recordset& c, FieldDictionary& fields) {
-  auto set = [&fields](const char* name, const QString& value) {
-    if (MergeField* field = fields.find(QLatin1String(name))) field->Data = value;
-  };
+  const auto set = [&fields](const char* name, const QString& value) { setField(fields, name, value); };
   set("\\n", QStringLiteral("\r\n"));
   set("Ins1Mnem", c.text(QStringLiteral("Mnem")));
   set("Ins1Name", c.text(QStringLiteral("CorpName")));
@@ -400,7 +386,7 @@ void PatientFields::fillCarrier(const Recordset& c, FieldDictionary& fields) {
 }
 
 void PatientFields::fillReferral(const Recordset& r, FieldDictionary& fields) {
-  if (MergeField* field = fields.find(QStringLiteral("\\n"))) field->Data = QStringLiteral("\r\n");
+  setField(fields, "\\n", QStringLiteral("\r\n"));
   fillReferralColumns(r, fields);
 }
 

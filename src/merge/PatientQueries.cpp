@@ -8,10 +8,6 @@ SqlStatement policySQL(int insOrder, qint64 ptNum) {
 
 SqlStatement carrierSQL(qint64 insNum) { return {QStringLiteral("SELECT * FROM InsIdent WHERE Insnum = ?"), {insNum}}; }
 
-SqlStatement doctorNameSQL(const QString& doc) {
-  return {QStringLiteral("SELECT Name FROM DocIdent WHERE Typ = 'A'  AND Doc = ?"), {doc}};
-}
-
 SqlStatement doctorSQL(const QString& doc) {
   return {QStringLiteral("SELECT * FROM DocIdent WHERE Typ = 'A' AND Doc = ?"), {doc}};
 }
@@ -31,33 +27,6 @@ SqlStatement latestChargeSQL(qint64 ptNum) {
   return {QStringLiteral("SELECT TrNum, Explan, CaseNum, Dte, ICD9_1, ICD9_2, ICD9_3, ICD9_4 FROM PostFile "
                          "WHERE PtNum = ? AND Typ = 'C' ORDER BY TrNum DESC LIMIT 1"),
           {ptNum}};
-}
-
-SqlStatement typeSumSQL(SumOf expression, QChar type, qint64 ptNum) {
-  const QString e = expression == SumOf::Amount ? QStringLiteral("Amount") : QStringLiteral("Amount-Applied");
-  QString first, second;
-  if (type == QLatin1Char('C')) {
-    first = QStringLiteral("C");
-    second = QStringLiteral("D");
-  } else if (type == QLatin1Char('P')) {
-    first = QStringLiteral("P");
-    second = QStringLiteral("X");
-  }
-  return {QStringLiteral("SELECT SUM(") + e +
-              QStringLiteral(") AS theSum FROM postfile WHERE (Typ = ? OR Typ = ?) AND ptnum = ?"),
-          {first, second, ptNum}};
-}
-
-SqlStatement agedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum) {
-  const QDate start = today.addDays(-(days == 121 ? 120 : days));
-  const QDate end = start.addDays(30);
-  if (days > 120)
-    return {QStringLiteral("SELECT SUM(Amount-Applied) as ChrgBal FROM Postfile WHERE Dte <= ? "
-                           "AND (Typ = 'C' OR Typ = 'D') AND Ptnum = ?"),
-            {dialect.dateValue(start), ptNum}};
-  return {QStringLiteral("SELECT SUM(Amount-Applied) as ChrgBal FROM Postfile WHERE Dte > ? AND Dte <= ? "
-                         "AND (Typ = 'C' OR Typ = 'D') AND Ptnum = ?"),
-          {dialect.dateValue(start), dialect.dateValue(end), ptNum}};
 }
 
 SqlStatement balancesSQL(const SqlDialect& dialect, const QDate& today, qint64 ptNum) {

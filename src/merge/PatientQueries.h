@@ -10,20 +10,12 @@ namespace stelvan::PatientQueries {
 
 SqlStatement policySQL(int insOrder, qint64 ptNum);
 SqlStatement carrierSQL(qint64 insNum);
-SqlStatement doctorNameSQL(const QString& doc);
 SqlStatement doctorSQL(const QString& doc);
 SqlStatement billToOtherSQL(qint64 ptNum);
 SqlStatement referralSQL(qint64 refNum);
 SqlStatement appointmentsSQL(const SqlDialect& dialect, qint64 ptNum, const QDate& today);
 SqlStatement latestChargeSQL(qint64 ptNum);
 
-// What GetTypeSum adds up.
-enum class SumOf { Amount, Unapplied };
-// Charges with debits ("C"), or payments with credits ("P").
-SqlStatement typeSumSQL(SumOf expression, QChar type, qint64 ptNum);
-// days 30, 60, 90, 120: the 30 days ending that many days ago (newer end
-// included); 121: everything on or before 120 days ago.
-SqlStatement agedChargeSQL(const SqlDialect& dialect, int days, const QDate& today, qint64 ptNum);
 // Every ledger sum of one patient in one reading: Charges and Payments (Amount over C/D and P/X),
 // Unassigned (Amount-Applied over P/X) and the five aging windows Age30, Age60, Age90, Age120 (the 30
 // days ending 0, 30, 60 and 90 days ago, newer end included) and Age121 (on or before 120 days ago).

@@ -140,11 +140,7 @@ void Stelvan::Impl::saveOptions() {
 }
 
 void Stelvan::Impl::offerStocks(const QString& text) {
-  QStringList lines;
-  if (catalogue && catalogue->ok()) {
-    const QStringList items = catalogue->listItems().items;
-    for (const int i : findStocks(*catalogue, text)) lines << items[i];
-  }
+  const QStringList lines = catalogue && catalogue->ok() ? findStocks(*catalogue, text) : QStringList();
   auto* model = static_cast<QStringListModel*>(view->txtFindStock->completer()->model());
   model->setStringList(lines);
   if (!lines.isEmpty()) view->txtFindStock->completer()->complete();

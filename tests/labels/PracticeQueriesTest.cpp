@@ -130,7 +130,7 @@ TEST_P(Queries, PatientLookups) {
   EXPECT_EQ(p->open(PatientQueries::policySQL(2, 1)).integer("InsNum"), 20);
   EXPECT_TRUE(p->open(PatientQueries::policySQL(1, 2)).isEmpty());
   EXPECT_EQ(p->open(PatientQueries::carrierSQL(10)).text("Mnem"), QStringLiteral("AETNA"));
-  EXPECT_EQ(column(p->open(PatientQueries::doctorNameSQL(QStringLiteral("JMS"))), "Name"), QStringList{"Stevens"});
+  EXPECT_EQ(column(p->open(PatientQueries::doctorSQL(QStringLiteral("JMS"))), "Name"), QStringList{"Stevens"});
   EXPECT_EQ(p->open(PatientQueries::doctorSQL(QStringLiteral("JMS"))).recordCount(), 1);
   EXPECT_TRUE(p->open(PatientQueries::doctorSQL(QStringLiteral("JMS' OR 'A'='A"))).isEmpty());
   EXPECT_EQ(p->open(PatientQueries::billToOtherSQL(1)).text("Forptnt"), QStringLiteral("John Smith"));
@@ -150,26 +150,23 @@ TEST_P(Queries, PatientLookups) {
 }
 
 TEST_P(Queries, LedgerSums) {
-  using PatientQueries::SumOf;
-  auto sum = [&](const SqlStatement& s, const char* field) {
-    Recordset rs = p->open(s);
+  auto sum = [&](qint64 ptNum, const char* field) {
+    Recordset rs = p->open(PatientQueries::balancesSQL(p->dialect(), kToday, ptNum));
     EXPECT_EQ(rs.recordCount(), 1);
     return rs.number(QLatin1String(field));
   };
-  EXPECT_DOUBLE_EQ(*sum(PatientQueries::typeSumSQL(SumOf::Amount, u'C', 1), "theSum"), 295);
-  EXPECT_DOUBLE_EQ(*sum(PatientQueries::typeSumSQL(SumOf::Amount, u'P', 1), "theSum"), 120);
-  EXPECT_DOUBLE_EQ(*sum(PatientQueries::typeSumSQL(SumOf::Unapplied, u'P', 1), "theSum"), 25);
-  EXPECT_FALSE(sum(PatientQueries::typeSumSQL(SumOf::Amount, u'C', 2), "theSum"));  // one row, a null sum
+  EXPECT_DOUBLE_EQ(*sum(1, "Charges"), 295);
+  EXPECT_DOUBLE_EQ(*sum(1, "Payments"), 120);
+  EXPECT_DOUBLE_EQ(*sum(1, "Unassigned"), 25);
+  EXPECT_FALSE(sum(2, "Charges"));  // one row, a null sum
 
   // A charge exactly 30 days old is in the second window; exactly 120 days, in the last.
   const struct {
-    int days;
+    const char* window;
     double balance;
-  } windows[] = {{30, 100}, {60, 80}, {90, 15}, {120, 20}, {121, 70}};
-  for (const auto& w : windows)
-    EXPECT_DOUBLE_EQ(*sum(PatientQueries::agedChargeSQL(p->dialect(), w.days, kToday, 1), "ChrgBal"), w.balance)
-        << w.days;
-  EXPECT_FALSE(sum(PatientQueries::agedChargeSQL(p->dialect(), 30, kToday, 2), "ChrgBal"));
+  } windows[] = {{"Age30", 100}, {"Age60", 80}, {"Age90", 15}, {"Age120", 20}, {"Age121", 70}};
+  for (const auto& w : windows) EXPECT_DOUBLE_EQ(*sum(1, w.window), w.balance) << w.window;
+  EXPECT_FALSE(sum(2, "Age30"));
 }
 
 TEST_P(Queries, UnpostedTotalsAndDues) {
