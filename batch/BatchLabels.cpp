@@ -9,6 +9,10 @@
 #include "labels/LabelSource.h"
 #include "practice/PracticeDatabase.h"
 
+#include "database/SqlDialect.h"
+#include "labels/LabelQueries.h"
+
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QUuid>
 
@@ -42,9 +46,35 @@ QString nothingToPrint(const LabelJob& job) {
   }
 }
 
+// How many labels the job will print: one a record times the copies. Records without a name still
+// count; they pass a position over.
+int expectedRecords(const BatchJob& job, const LabelJob& label, const QSqlDatabase& db, int rows) {
+  if (!isDateList(label.kind)) return job.all ? rows : static_cast<int>(job.keys.size());
+  const SqlDialect dialect = SqlDialect::of(db);
+  SqlStatement list =
+      label.kind == ListKind::Birthday
+          ? birthdayListSQL(dialect, label.birthdayMonth, label.withinYears, label.firstYear, label.lastYear)
+          : recallListSQL(dialect, label.recallMonth);
+  list.text = QStringLiteral("SELECT COUNT(*) AS n FROM (") + list.text + QStringLiteral(") listed");
+  return static_cast<int>(Recordset::open(db, list).integer(QStringLiteral("n")).value_or(0));
+}
+
 }  // namespace
 
-BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std::function<void(int, int)>& progress) {
+QString progressLine(const BatchProgress& p) {
+  const QLocale locale;
+  auto count = [&locale](int done, int total, const char* one, const char* many) {
+    const QString noun = QString::fromLatin1((total > 0 ? total : done) == 1 ? one : many);
+    if (total <= 0) return locale.toString(done) + QLatin1Char(' ') + noun;
+    return QStringLiteral("%1 of %2 %3").arg(locale.toString(done), locale.toString(total), noun);
+  };
+  return count(p.labels, p.totalLabels, "label", "labels") + QStringLiteral(" \u00B7 ") +
+         count(p.sheets, p.totalSheets, "sheet", "sheets") + QStringLiteral(" \u00B7 ") +
+         locale.toString(p.seconds, 'f', 1) + QStringLiteral(" s");
+}
+
+BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
+                        const std::function<void(const BatchProgress&)>& progress) {
   BatchResult result;
   auto refuse = [&result](const QString& why) {
     result.exitCode = 1;
@@ -90,45 +120,71 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter, const std:
   ReportRunOptions run;
   run.pageWidth = paper.width;
   run.pageHeight = paper.height;
-  run.progress = progress;
   // A file has no unprintable strips: the printable width is the whole sheet.
   label.printer = PrinterArea{run.pageWidth.toTwips(), 0, 0, 0, 0};
 
   std::optional<KeyListSource> source;
-  if (!isDateList(label.kind)) {
+  BatchProgress done;
+  try {
     int rows = 0;
-    try {
+    if (!isDateList(label.kind)) {
       const Recordset count = Recordset::open(
           connection.db,
           {QStringLiteral("SELECT COUNT(*) AS n FROM ") + QLatin1String(kTables[indexOf(label.kind)]), {}});
       rows = static_cast<int>(count.integer(QStringLiteral("n")).value_or(0));
-    } catch (const DatabaseError& e) {
-      return refuse(e.description());
+      // Every row picked is what Select All gives: one query in the list's own order.
+      source.emplace(job.all ? QList<qint64>(rows, 0) : job.keys, rows);
     }
-    // Every row picked is what Select All gives: one query in the list's own order.
-    source.emplace(job.all ? QList<qint64>(rows, 0) : job.keys, rows);
+    done.totalLabels = expectedRecords(job, label, connection.db, rows) * std::max(1, label.copies);
+  } catch (const DatabaseError& e) {
+    return refuse(QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
+                      .arg(job.database, e.description()));
   }
+  const int perSheet = std::max(1, across * down);
+  const int passedOver = LabelReport::firstLabelPosition(label.startRow, label.startColumn, across) - 1;
+  done.totalSheets = (passedOver + done.totalLabels + perSheet - 1) / perSheet;
+  QElapsedTimer clock;
+  clock.start();
+  if (progress)
+    run.progress = [&](int labels, int sheets) {
+      done.labels = labels;
+      done.sheets = sheets;
+      done.seconds = clock.elapsed() / 1000.0;
+      progress(done);
+    };
+
   // The report's own error box would say what the result says again: the job speaks once.
   ConsoleUserInterface quiet(true);
   ErrorReporter reportErrors(quiet);
   LabelReport report(label, connection.db, source ? &*source : nullptr, reportErrors);
 
-  const ReportDocument doc = runReport(report, run);
+  Outcome unknown;
+  std::unique_ptr<PageWriter> writer = writerByExtension(job.out, job.text, unknown);
+  if (!writer) return refuse(unknown->reason);
+  ReportDocument laidOut;
+  // Labels from a source that failed part-way are not the job's labels, and an empty list is an answer,
+  // not a failure: either way the file a previous job wrote stays as it was.
+  const Outcome written = writePages(*writer, [&](PageSink& pages) {
+    laidOut = runReport(report, run, pages);
+    return !report.failure() && laidOut.labelCount > 0;
+  });
   if (const Outcome failed = report.failure())
     return refuse(failed->file.isEmpty()
                       ? failed->reason + QStringLiteral(" (nothing written)")
                       : QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
                             .arg(job.database, failed->reason));
   result.queries = report.queriesRun();
-  result.pages = static_cast<int>(doc.pages.size());
-  result.labelsWithLinesLeftOut = doc.labelsWithLinesLeftOut;
-  for (const ReportPage& p : doc.pages) result.labels += static_cast<int>(p.items.size());
-  if (result.labels == 0) {
-    // An empty list is an answer, not a failure; the file a previous job wrote stays as it was.
-    result.message = nothingToPrint(label) + QStringLiteral(": nothing written");
-    return result;
+  result.pages = laidOut.pageCount;
+  result.labels = laidOut.labelCount;
+  result.labelsWithLinesLeftOut = laidOut.labelsWithLinesLeftOut;
+  if (progress) {
+    done.labels = result.labels;
+    done.sheets = result.pages;
+    done.seconds = clock.elapsed() / 1000.0;
+    progress(done);
   }
-  if (const Outcome e = exportByExtension(doc, job.out, job.text)) return refuse(e->reason);
+  if (written) return refuse(written->reason);
+  if (result.labels == 0) result.message = nothingToPrint(label) + QStringLiteral(": nothing written");
   return result;
 }
 

@@ -35,7 +35,20 @@ struct BatchResult {
   int labelsWithLinesLeftOut = 0;  // labels that could not hold all their lines
 };
 
+// How far a running job is; the totals are what the picked records will make, as far as known beforehand.
+struct BatchProgress {
+  int labels = 0;
+  int sheets = 0;
+  int totalLabels = 0;  // 0 when not known
+  int totalSheets = 0;
+  double seconds = 0;
+};
+
+// One line for a terminal: "12,000 of 30,000 labels · 400 of 1,000 sheets · 3.2 s".
+QString progressLine(const BatchProgress& progress);
+
+// The pages go to the file as they are laid out: a job of any size is never held whole.
 BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
-                        const std::function<void(int labels, int pages)>& progress = {});
+                        const std::function<void(const BatchProgress&)>& progress = {});
 
 }  // namespace stelvan

@@ -231,13 +231,16 @@ int main(int argc, char** argv) {
 
   stelvan::ConsoleUserInterface ui;
   stelvan::ErrorReporter reporter(ui);
+  // Progress is for a person watching; a log or a pipe gets only the outcome.
   const bool terminal = isatty(STDERR_FILENO);
-  const auto result = stelvan::runBatchJob(job, reporter, [terminal](int labels, int pages) {
-    if (!terminal) return;
-    std::fprintf(stderr, "\r%d labels, %d sheets", labels, pages);
+  double shown = -1;
+  const auto result = stelvan::runBatchJob(job, reporter, [terminal, &shown](const stelvan::BatchProgress& p) {
+    if (!terminal || p.seconds - shown < 0.1) return;
+    shown = p.seconds;
+    std::fprintf(stderr, "\r\033[K%s", qPrintable(stelvan::progressLine(p)));
     std::fflush(stderr);
   });
-  if (terminal) std::fprintf(stderr, "\r");
+  if (terminal && shown >= 0) std::fprintf(stderr, "\r\033[K");
   if (result.exitCode != 0) {
     std::fprintf(stderr, "stelvan-labels: %s\n", qPrintable(result.message));
     return result.exitCode;

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QIODevice;
+class QSaveFile;
 
 namespace stelvan {
 
@@ -14,5 +16,23 @@ namespace stelvan {
 // A target that exists but may not be written is left alone (false).
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer);
 bool writeFileAtomically(const QString& path, const QByteArray& content);
+
+// The same for a file filled bit by bit: the target is replaced only by commit(); a writer destroyed
+// before that leaves it as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const QString& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool isOpen() const;
+  // Where to write; only while isOpen().
+  QIODevice& device();
+  bool commit();
+
+ private:
+  std::unique_ptr<QSaveFile> file_;
+};
 
 }  // namespace stelvan

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace stelvan {
 namespace {
 
@@ -32,6 +34,34 @@ QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
 Recordset Recordset::open(const QSqlDatabase& db, const SqlStatement& statement) {
   QSqlQuery query = run(db, statement);
   return fromQuery(query, statement.text);
+}
+
+Recordset Recordset::stream(const QSqlDatabase& db, const SqlStatement& statement) {
+  Recordset set;
+  set.stream_ = std::make_shared<QSqlQuery>(run(db, statement));
+  set.streamText_ = statement.text;
+  const QSqlRecord record = set.stream_->record();
+  for (int c = 0; c < record.count(); ++c) set.names_ << record.fieldName(c);
+  set.rows_ = std::numeric_limits<int>::max();
+  set.pos_ = -1;
+  set.readNext();
+  return set;
+}
+
+void Recordset::readNext() {
+  if (atEnd()) return;
+  ++pos_;
+  QSqlQuery& query = *stream_;
+  if (!query.next()) {
+    rows_ = pos_;
+    cells_.clear();
+    // A row that could not be read is no end of the list.
+    if (query.lastError().isValid()) fail(query, {streamText_, {}});
+    return;
+  }
+  const int columns = static_cast<int>(names_.size());
+  cells_.resize(static_cast<size_t>(columns));
+  for (int c = 0; c < columns; ++c) cells_[static_cast<size_t>(c)] = query.value(c);
 }
 
 Recordset Recordset::fromQuery(QSqlQuery& query, const QString& statementText) {
@@ -151,7 +181,7 @@ const QVariant& Recordset::cell(const QString& name) const {
   const int column = fieldIndex(name);
   if (column < 0) throw DatabaseError(3265, QStringLiteral("Item cannot be found in the collection: ") + name);
   if (atEnd()) throw DatabaseError(3021, QStringLiteral("No current record."));
-  return cells_[static_cast<size_t>(pos_) * names_.size() + column];
+  return cells_[static_cast<size_t>(stream_ ? 0 : pos_) * names_.size() + column];
 }
 
 QVariant Recordset::value(const QString& name) const { return cell(name); }

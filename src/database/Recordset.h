@@ -1,7 +1,8 @@
 #pragma once
 // A query result taken as a static snapshot: every row is copied once when
 // the set is opened, then walked forward, read by field name without regard
-// to letter case, and positioned again through bookmarks.
+// to letter case, and positioned again through bookmarks. A long list read
+// once from first to last can instead be streamed: only its current row is held.
 
 #include "core/ErrorReporter.h"
 
@@ -43,18 +44,29 @@ class Recordset {
 
   // Runs the statement; throws DatabaseError when the database refuses it.
   static Recordset open(const QSqlDatabase& db, const SqlStatement& statement);
+  // Runs the statement and reads its rows one at a time as they are walked forward; only the current row is
+  // held, and there are no bookmarks. The count is known only at the end. Throws DatabaseError when the
+  // database refuses it, or cannot give the next row.
+  static Recordset stream(const QSqlDatabase& db, const SqlStatement& statement);
   // Runs a query that came from outside the program (a layout file): it must be one SELECT
   // statement, and it runs where the database allows no change. Anything else throws.
   static Recordset openReadOnly(const QSqlDatabase& db, const QString& query);
   // Runs a statement that returns no rows; gives the number of rows changed.
   static int execute(const QSqlDatabase& db, const SqlStatement& statement);
 
-  int recordCount() const { return rows_; }
+  // For a streamed set, the rows read so far.
+  int recordCount() const { return stream_ ? pos_ + (atEnd() ? 0 : 1) : rows_; }
   bool atEnd() const { return pos_ >= rows_; }
   bool isEmpty() const { return rows_ == 0; }
-  void moveFirst() { pos_ = 0; }
+  // A streamed set is already at its first row, and cannot go back to it.
+  void moveFirst() {
+    if (!stream_) pos_ = 0;
+  }
   void moveNext() {
-    if (pos_ < rows_) ++pos_;
+    if (stream_)
+      readNext();
+    else if (pos_ < rows_)
+      ++pos_;
   }
   Bookmark bookmark() const { return pos_; }
   void setBookmark(Bookmark b) { pos_ = (b >= 0 && b <= rows_) ? b : rows_; }
@@ -79,10 +91,13 @@ class Recordset {
 
  private:
   const QVariant& cell(const QString& name) const;
+  void readNext();
   QStringList names_;
   std::vector<QVariant> cells_;
   int rows_ = 0;
   int pos_ = 0;
+  std::shared_ptr<QSqlQuery> stream_;  // a streamed set's query, at its current row
+  QString streamText_;
 };
 
 // A statement parsed once and run many times with new values: the lookups a run makes for every

@@ -26,6 +26,15 @@ Recordset LabelReport::open(const SqlStatement& statement) {
   return Recordset::open(db_, statement);
 }
 
+Recordset LabelReport::openList(const SqlStatement& statement) {
+  ++queries_;
+  // A whole list is read once, first to last, so only its current row need be held. The server's driver
+  // drops the rest of a list still being read when another statement runs (as a template label's lookups
+  // do), so there the list is read whole first.
+  if (SqlDialect::of(db_).engine() == SqlDialect::Engine::SQLite) return Recordset::stream(db_, statement);
+  return Recordset::open(db_, statement);
+}
+
 void LabelReport::dataInitialize() {
   // Each step of the set-up goes on whatever the one before it did.
   dateList_ = isDateList(job_.kind);
@@ -83,7 +92,7 @@ std::optional<Recordset> LabelReport::openDateListRecords() {
       s = recallListSQL(dialect, job_.recallMonth);
     else
       return std::nullopt;
-    Recordset rs = open(s);
+    Recordset rs = openList(s);
     if (rs.isEmpty()) return std::nullopt;
     rs.moveFirst();
     return rs;
@@ -122,7 +131,7 @@ bool LabelReport::getNextLabelRecord() {
   }
   if (source_->selectedCount() == source_->recordCount()) {
     if (current_) return false;
-    current_ = open(buildLabelSQL(job_.kind));
+    current_ = openList(buildLabelSQL(job_.kind));
     current_->moveFirst();
     return !current_->atEnd();
   }
@@ -193,7 +202,7 @@ void LabelReport::loadTemplate() {
   RichTextDocument pristine;
   Outcome failed = pristine.loadFile(job_.templateFile);
   if (!failed && pristine.plainText().trimmed().isEmpty())
-    failed = Failure{job_.templateFile + QStringLiteral(": the template is empty"), job_.templateFile};
+    failed = Failure{job_.templateFile + QStringLiteral(": the template is empty"), job_.templateFile, {}, {}, {}};
   if (failed) {
     failed->reason = QStringLiteral("The label template could not be read: ") + failed->reason;
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), failed->reason);

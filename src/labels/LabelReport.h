@@ -47,6 +47,8 @@ class LabelReport final : public Report {
   std::optional<Recordset> openDateListRecords();
   void fail(const DatabaseError& e, const QString& procedure);
   Recordset open(const SqlStatement& statement);
+  // A list walked once from first to last.
+  Recordset openList(const SqlStatement& statement);
   void composeLabel();
   // A template label: the record's fields merged into a fresh copy of the template.
   void mergeTemplate();

@@ -3,11 +3,16 @@
 namespace stelvan {
 
 std::optional<SheetSpot> nextFreeLabel(const ReportDocument& doc) {
-  if (doc.pages.empty() || doc.pages.back().items.empty() || doc.columns < 1) return std::nullopt;
-  const ReportItem& last = doc.pages.back().items.back();
-  const int next = last.row * doc.columns + last.column + 1;
-  if (next >= doc.rowsPerPage * doc.columns) return std::nullopt;
-  return SheetSpot{next / doc.columns + 1, next % doc.columns + 1};
+  if (doc.pages.empty()) return std::nullopt;
+  return nextFreeLabel(doc, doc.pages.back());
+}
+
+std::optional<SheetSpot> nextFreeLabel(const ReportDocument& layout, const ReportPage& lastPage) {
+  if (lastPage.items.empty() || layout.columns < 1) return std::nullopt;
+  const ReportItem& last = lastPage.items.back();
+  const int next = last.row * layout.columns + last.column + 1;
+  if (next >= layout.rowsPerPage * layout.columns) return std::nullopt;
+  return SheetSpot{next / layout.columns + 1, next % layout.columns + 1};
 }
 
 }  // namespace stelvan

@@ -17,5 +17,7 @@ struct SheetSpot {
 // The first free label after the last one the job printed; none when the job's last sheet is full
 // or nothing was printed.
 std::optional<SheetSpot> nextFreeLabel(const ReportDocument& doc);
+// The same from the sheet's layout and the job's last page.
+std::optional<SheetSpot> nextFreeLabel(const ReportDocument& layout, const ReportPage& lastPage);
 
 }  // namespace stelvan

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QStringConverter>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <xlsxwriter.h>
@@ -44,15 +45,22 @@ QString richHtml(const QByteArray& rtf) {
   return start < 0 || end < start ? htmlEscape(doc.toPlainText()) : html.mid(start + 1, end - start - 1);
 }
 
-Outcome writeOut(const QString& file, const QByteArray& bytes) {
-  if (!writeFileAtomically(file, bytes))
-    return cantWrite(file, QStringLiteral("the file or its folder cannot be written"));
-  return std::nullopt;
+QString fontStyles(const std::vector<FontSpec>& fonts, size_t from) {
+  QString h;
+  for (size_t i = from; i < fonts.size(); ++i) {
+    const FontSpec& f = fonts[i];
+    h += QStringLiteral(".f%1{font-family:'%2';font-size:%3pt;font-weight:%4;font-style:%5;text-decoration:%6}\n")
+             .arg(i)
+             .arg(QString(f.name).remove(QLatin1Char('\'')).remove(QLatin1Char('<')))
+             .arg(f.points)
+             .arg(f.bold ? QStringLiteral("bold") : QStringLiteral("normal"))
+             .arg(f.italic ? QStringLiteral("italic") : QStringLiteral("normal"))
+             .arg(f.underline   ? QStringLiteral("underline")
+                  : f.strikeout ? QStringLiteral("line-through")
+                                : QStringLiteral("none"));
+  }
+  return h;
 }
-
-}  // namespace
-
-namespace {
 
 // Passes writes on and remembers any that fell short: the PDF engine does not look.
 class CheckedWrites final : public QIODevice {
@@ -73,59 +81,103 @@ class CheckedWrites final : public QIODevice {
   bool allWritten_ = true;
 };
 
-}  // namespace
-
-bool writePdf(const ReportDocument& doc, QIODevice& out) {
-  CheckedWrites checked(out);
-  bool painted = false;
-  {
-    QPdfWriter writer(&checked);
-    writer.setCreator(QStringLiteral("Stelvan"));
-    writer.setTitle(QStringLiteral("Labels"));
-    writer.setResolution(1200);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(doc.pageWidth.toPoints(), doc.pageHeight.toPoints()), QPageSize::Point),
+// A PDF drawn page by page into a device, each page written out as it is finished.
+class PdfPages {
+ public:
+  explicit PdfPages(QIODevice& out) : checked_(out), pdf_(&checked_), pages_(pdf_) {
+    pdf_.setCreator(QStringLiteral("Stelvan"));
+    pdf_.setTitle(QStringLiteral("Labels"));
+    pdf_.setResolution(1200);
+  }
+  bool begin(const ReportDocument& layout) {
+    pdf_.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(layout.pageWidth.toPoints(), layout.pageHeight.toPoints()), QPageSize::Point),
                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    painted = paintReport(writer, doc);
+    begun_ = pages_.begin(layout);
+    return begun_;
   }
-  return painted && checked.allWritten();
-}
-
-Outcome exportPdf(const ReportDocument& doc, const QString& file) {
-  // Written to a temporary file beside the target, which replaces it only when every write went through.
-  if (!writeFileAtomically(file, [&doc](QIODevice& out) { return writePdf(doc, out); }))
-    return cantWrite(file, QStringLiteral("the PDF could not be written whole (is the disk full?)"));
-  return std::nullopt;
-}
-
-Outcome exportHtml(const ReportDocument& doc, const QString& file) {
-  QString h;
-  h += QStringLiteral(
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Labels</title>\n<style>\n");
-  h += QStringLiteral("body{margin:0;background:#888}\n");
-  h += QStringLiteral(
-           ".page{position:relative;overflow:hidden;background:#fff;margin:12pt auto;width:%1;height:%2;"
-           "page-break-after:always;break-after:page}\n")
-           .arg(pt(doc.pageWidth), pt(doc.pageHeight));
-  h += QStringLiteral(
-      ".cell{position:absolute;overflow:hidden}\n.text{position:absolute;white-space:pre;line-height:1.15;margin:0}\n");
-  h += QStringLiteral("@media print{body{background:none}.page{margin:0}}\n");
-  for (size_t i = 0; i < doc.fonts.size(); ++i) {
-    const FontSpec& f = doc.fonts[i];
-    h += QStringLiteral(".f%1{font-family:'%2';font-size:%3pt;font-weight:%4;font-style:%5;text-decoration:%6}\n")
-             .arg(i)
-             .arg(QString(f.name).remove(QLatin1Char('\'')).remove(QLatin1Char('<')))
-             .arg(f.points)
-             .arg(f.bold ? QStringLiteral("bold") : QStringLiteral("normal"))
-             .arg(f.italic ? QStringLiteral("italic") : QStringLiteral("normal"))
-             .arg(f.underline   ? QStringLiteral("underline")
-                  : f.strikeout ? QStringLiteral("line-through")
-                                : QStringLiteral("none"));
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) {
+    return checked_.allWritten() && pages_.page(layout, index, page);
   }
-  h += QStringLiteral("</style>\n</head>\n<body>\n");
-  for (size_t p = 0; p < doc.pages.size(); ++p) {
-    h += QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(p + 1);
-    for (const ReportItem& item : doc.pages[p].items) {
+  bool finish() { return begun_ && pages_.finish() && checked_.allWritten(); }
+
+ private:
+  CheckedWrites checked_;
+  QPdfWriter pdf_;
+  DevicePageWriter pages_;
+  bool begun_ = false;
+};
+
+// A writer whose bytes go to the target through a temporary file beside it.
+class FileWriter : public PageWriter {
+ protected:
+  explicit FileWriter(const QString& file) : file_(file), out_(file) {}
+  bool put(const QString& text) { return put(text.toUtf8()); }
+  bool put(const QByteArray& bytes) {
+    if (!out_.isOpen()) written_ = false;
+    if (written_ && out_.device().write(bytes) != bytes.size()) written_ = false;
+    return written_;
+  }
+  Outcome commit() {
+    if (written_ && out_.isOpen() && out_.commit()) return std::nullopt;
+    return cantWrite(file_, QStringLiteral("the file or its folder cannot be written (is the disk full?)"));
+  }
+
+  QString file_;
+  AtomicFileWriter out_;
+  bool written_ = true;
+};
+
+class PdfWriter final : public FileWriter {
+ public:
+  explicit PdfWriter(const QString& file) : FileWriter(file) {
+    if (out_.isOpen()) pdf_ = std::make_unique<PdfPages>(out_.device());
+  }
+  bool begin(const ReportDocument& layout) override { return pdf_ && pdf_->begin(layout); }
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
+    return pdf_ && pdf_->page(layout, index, page);
+  }
+  Outcome finish() override {
+    const bool whole = pdf_ && pdf_->finish();
+    pdf_.reset();
+    if (!whole || !out_.commit())
+      return cantWrite(file_, QStringLiteral("the PDF could not be written whole (is the disk full?)"));
+    return std::nullopt;
+  }
+
+ private:
+  std::unique_ptr<PdfPages> pdf_;
+};
+
+class HtmlWriter final : public FileWriter {
+ public:
+  explicit HtmlWriter(const QString& file) : FileWriter(file) {}
+  bool begin(const ReportDocument& layout) override {
+    QString h = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Labels</title>\n<style>\n");
+    h += QStringLiteral("body{margin:0;background:#888}\n");
+    h += QStringLiteral(
+             ".page{position:relative;overflow:hidden;background:#fff;margin:12pt auto;width:%1;height:%2;"
+             "page-break-after:always;break-after:page}\n")
+             .arg(pt(layout.pageWidth), pt(layout.pageHeight));
+    h += QStringLiteral(
+        ".cell{position:absolute;overflow:hidden}\n.text{position:absolute;white-space:pre;line-height:1.15;"
+        "margin:0}\n");
+    h += QStringLiteral("@media print{body{background:none}.page{margin:0}}\n");
+    h += fontStyles(layout.fonts, 0);
+    fonts_ = layout.fonts.size();
+    h += QStringLiteral("</style>\n</head>\n<body>\n");
+    return put(h);
+  }
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
+    QString h;
+    // A font first met on this page is styled before the page uses it.
+    if (layout.fonts.size() > fonts_) {
+      h += QStringLiteral("<style>\n") + fontStyles(layout.fonts, fonts_) + QStringLiteral("</style>\n");
+      fonts_ = layout.fonts.size();
+    }
+    h += QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(index + 1);
+    for (const ReportItem& item : page.items) {
       h += QStringLiteral("<div class=\"cell\" style=\"left:%1;top:%2;width:%3;height:%4\">")
                .arg(pt(item.cellX), pt(item.cellY), pt(item.cellWidth), pt(item.cellHeight));
       h += QStringLiteral("<pre class=\"text f%1\" style=\"left:%2;top:%3;width:%4;height:%5\">")
@@ -139,81 +191,125 @@ Outcome exportHtml(const ReportDocument& doc, const QString& file) {
         h += htmlEscape(item.text) + QStringLiteral("</pre></div>\n");
     }
     h += QStringLiteral("</div>\n");
+    return put(h);
   }
-  h += QStringLiteral("</body>\n</html>\n");
-  return writeOut(file, h.toUtf8());
-}
+  Outcome finish() override {
+    put(QStringLiteral("</body>\n</html>\n"));
+    return commit();
+  }
 
-namespace {
+ private:
+  size_t fonts_ = 0;
+};
 
 // What a worksheet can hold.
 constexpr size_t kCellCharacters = 32767;
 constexpr size_t kSheetRows = 1048576;
 
-}  // namespace
+// The workbook is written to a hidden file beside the target and moved over it when complete; a file left
+// by a run that was killed is hidden, never taken for the workbook, and replaced by the next run. Rows go
+// out as they are written (the library's constant-memory mode), which suits labels written row by row.
+class XlsxWriter final : public PageWriter {
+ public:
+  explicit XlsxWriter(const QString& file) : file_(file) {
+    const QFileInfo target(file);
+    temp_ = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+  }
+  ~XlsxWriter() override { abandon(); }
 
-Outcome exportXlsx(const ReportDocument& doc, const QString& file) {
-  // The workbook is written to a hidden file beside the target and moved over it when complete; a file
-  // left by a run that was killed is hidden, never taken for the workbook, and replaced by the next run.
-  const QFileInfo target(file);
-  const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-  QFile::remove(temp);
-  lxw_workbook* book = workbook_new(temp.toLocal8Bit().constData());
-  if (!book) return cantWrite(file, QStringLiteral("the workbook could not be created"));
-  auto abandon = [&](const QString& why) {
-    workbook_close(book);
-    QFile::remove(temp);
-    return cantWrite(file, why);
-  };
-  lxw_format* wrap = workbook_add_format(book);
-  format_set_text_wrap(wrap);
-  format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
-  // Rows past the last a worksheet has go on to the next worksheet.
-  std::vector<lxw_worksheet*> sheets;
-  auto sheetFor = [&](size_t index) -> lxw_worksheet* {
-    while (sheets.size() <= index) {
-      const QByteArray name = sheets.empty() ? QByteArray("Labels") : "Labels " + QByteArray::number(sheets.size() + 1);
-      lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
-      if (!sheet) return nullptr;
-      for (int c = 0; c < doc.columns; ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
-      sheets.push_back(sheet);
-    }
-    return sheets[index];
-  };
-  for (size_t p = 0; p < doc.pages.size(); ++p) {
-    for (const ReportItem& item : doc.pages[p].items) {
-      const size_t row = p * static_cast<size_t>(doc.rowsPerPage) + static_cast<size_t>(item.row);
+  bool begin(const ReportDocument& layout) override {
+    QFile::remove(temp_);
+    const QByteArray folder = QFile::encodeName(QFileInfo(temp_).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(folder.constData());
+    book_ = workbook_new_opt(QFile::encodeName(temp_).constData(), &options);
+    if (!book_) return refuse(QStringLiteral("the workbook could not be created"));
+    wrap_ = workbook_add_format(book_);
+    format_set_text_wrap(wrap_);
+    format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
+    columns_ = layout.columns;
+    return true;
+  }
+
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
+    if (!book_) return false;
+    for (const ReportItem& item : page.items) {
+      const size_t row =
+          static_cast<size_t>(index) * static_cast<size_t>(layout.rowsPerPage) + static_cast<size_t>(item.row);
       lxw_worksheet* sheet = sheetFor(row / kSheetRows);
-      if (!sheet) return abandon(QStringLiteral("another worksheet could not be added"));
+      if (!sheet) return refuse(QStringLiteral("another worksheet could not be added"));
       QString text = item.text;
       text.remove(QChar(0));  // a workbook cannot hold it, and it ends the text that follows
       if (static_cast<size_t>(text.size()) > kCellCharacters)
-        return abandon(QStringLiteral("label %1 of sheet %2 holds %3 characters; a workbook cell holds 32,767")
-                           .arg(item.row * doc.columns + item.column + 1)
-                           .arg(p + 1)
-                           .arg(text.size()));
+        return refuse(QStringLiteral("label %1 of sheet %2 holds %3 characters; a workbook cell holds 32,767")
+                          .arg(item.row * layout.columns + item.column + 1)
+                          .arg(index + 1)
+                          .arg(text.size()));
       const QByteArray bytes = text.toUtf8();
       const lxw_error written = worksheet_write_string(sheet, static_cast<lxw_row_t>(row % kSheetRows),
-                                                       static_cast<lxw_col_t>(item.column), bytes.constData(), wrap);
-      if (written != LXW_NO_ERROR) return abandon(QString::fromUtf8(lxw_strerror(written)));
+                                                       static_cast<lxw_col_t>(item.column), bytes.constData(), wrap_);
+      if (written != LXW_NO_ERROR) return refuse(QString::fromUtf8(lxw_strerror(written)));
+    }
+    return true;
+  }
+
+  Outcome finish() override {
+    if (!book_) {
+      abandon();
+      return cantWrite(file_, why_.isEmpty() ? QStringLiteral("the workbook could not be created") : why_);
+    }
+    if (sheets_.empty()) sheetFor(0);  // a workbook holds at least one worksheet
+    const lxw_error result = workbook_close(book_);
+    book_ = nullptr;
+    if (result != LXW_NO_ERROR) {
+      QFile::remove(temp_);
+      return cantWrite(file_, QString::fromUtf8(lxw_strerror(result)));
+    }
+    std::error_code moved;
+    std::filesystem::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(file_).constData(), moved);
+    if (moved) {
+      QFile::remove(temp_);
+      return cantWrite(file_, QStringLiteral("the finished workbook could not be moved into place"));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Rows past the last a worksheet has go on to the next worksheet.
+  lxw_worksheet* sheetFor(size_t index) {
+    while (sheets_.size() <= index) {
+      const QByteArray name =
+          sheets_.empty() ? QByteArray("Labels") : "Labels " + QByteArray::number(sheets_.size() + 1);
+      lxw_worksheet* sheet = workbook_add_worksheet(book_, name.constData());
+      if (!sheet) return nullptr;
+      for (int c = 0; c < columns_; ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
+      sheets_.push_back(sheet);
+    }
+    return sheets_[index];
+  }
+  bool refuse(const QString& why) {
+    why_ = why;
+    abandon();
+    return false;
+  }
+  void abandon() {
+    if (book_) {
+      workbook_close(book_);
+      book_ = nullptr;
+      QFile::remove(temp_);
     }
   }
-  const lxw_error result = workbook_close(book);
-  if (result != LXW_NO_ERROR) {
-    QFile::remove(temp);
-    return cantWrite(file, QString::fromUtf8(lxw_strerror(result)));
-  }
-  std::error_code moved;
-  std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData(), moved);
-  if (moved) {
-    QFile::remove(temp);
-    return cantWrite(file, QStringLiteral("the finished workbook could not be moved into place"));
-  }
-  return std::nullopt;
-}
 
-namespace {
+  QString file_;
+  QString temp_;
+  QString why_;
+  lxw_workbook* book_ = nullptr;
+  lxw_format* wrap_ = nullptr;
+  std::vector<lxw_worksheet*> sheets_;
+  int columns_ = 1;
+};
 
 QString rtfText(const QString& s) {
   QString out;
@@ -236,20 +332,23 @@ QString rtfText(const QString& s) {
 
 qint64 tw(Length l) { return qRound64(l.toTwips()); }
 
-}  // namespace
-
-Outcome exportRtf(const ReportDocument& doc, const QString& file) {
-  QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
-  for (size_t i = 0; i < doc.fonts.size(); ++i)
-    r += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(rtfText(doc.fonts[i].name));
-  r += QStringLiteral("}\n");
-  r += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
-           .arg(tw(doc.pageWidth))
-           .arg(tw(doc.pageHeight));
-  for (size_t p = 0; p < doc.pages.size(); ++p) {
-    if (p > 0) r += QStringLiteral("\\page\n");
-    for (const ReportItem& item : doc.pages[p].items) {
-      const FontSpec& f = doc.fonts[static_cast<size_t>(item.font)];
+// The font table heads the file but a later page may bring a font, so the pages are written to a
+// temporary file first and follow the header when the run ends.
+class RtfWriter final : public FileWriter {
+ public:
+  explicit RtfWriter(const QString& file) : FileWriter(file) {}
+  bool begin(const ReportDocument& layout) override {
+    pageWidth_ = layout.pageWidth;
+    pageHeight_ = layout.pageHeight;
+    fonts_ = layout.fonts;
+    return body_.open();
+  }
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
+    fonts_ = layout.fonts;
+    QString r;
+    if (index > 0) r += QStringLiteral("\\page\n");
+    for (const ReportItem& item : page.items) {
+      const FontSpec& f = layout.fonts[static_cast<size_t>(item.font)];
       // The text box, kept inside its cell, as a frame placed from the paper's edge.
       const Length right = std::min(item.textX + item.textWidth, item.cellX + item.cellWidth);
       const Length bottom = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);
@@ -266,44 +365,125 @@ Outcome exportRtf(const ReportDocument& doc, const QString& file) {
                .arg(f.strikeout ? QStringLiteral("\\strike") : QString());
       r += rtfText(item.text) + QStringLiteral("\\par}\n");
     }
+    const QByteArray bytes = r.toLatin1();
+    return body_.write(bytes) == bytes.size();
   }
-  r += QStringLiteral("}\n");
-  return writeOut(file, r.toLatin1());
-}
-
-Outcome exportText(const ReportDocument& doc, const QString& file, const TextExportOptions& o) {
-  QString t;
-  for (size_t p = 0; p < doc.pages.size(); ++p) {
-    if (p > 0) t += o.pageDelimiter + QStringLiteral("\r\n");
-    for (const ReportItem& item : doc.pages[p].items) {
-      QStringList lines = item.text.split(QLatin1Char('\n'));
-      if (o.suppressBlankLines) lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
-      if (lines.isEmpty()) continue;
-      t += lines.join(o.fieldDelimiter) + QStringLiteral("\r\n");
+  Outcome finish() override {
+    QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
+    for (size_t i = 0; i < fonts_.size(); ++i)
+      r += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(rtfText(fonts_[i].name));
+    r += QStringLiteral("}\n");
+    r += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
+             .arg(tw(pageWidth_))
+             .arg(tw(pageHeight_));
+    put(r.toLatin1());
+    if (!body_.isOpen() || !body_.seek(0)) written_ = false;
+    while (written_ && !body_.atEnd()) {
+      const QByteArray chunk = body_.read(1 << 16);
+      if (chunk.isEmpty()) written_ = false;
+      put(chunk);
     }
+    put(QByteArrayLiteral("}\n"));
+    return commit();
   }
-  QByteArray bytes;
-  if (o.unicode) {
-    auto encode = QStringEncoder(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
-    bytes = encode(t);
-  } else {
-    bytes = t.toUtf8();
+
+ private:
+  QTemporaryFile body_;
+  Length pageWidth_, pageHeight_;
+  std::vector<FontSpec> fonts_;
+};
+
+class TextWriter final : public FileWriter {
+ public:
+  TextWriter(const QString& file, const TextExportOptions& options)
+      : FileWriter(file), options_(options), utf16_(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom) {}
+  bool page(const ReportDocument&, int index, const ReportPage& page) override {
+    QString t;
+    if (index > 0) t += options_.pageDelimiter + QStringLiteral("\r\n");
+    for (const ReportItem& item : page.items) {
+      QStringList lines = item.text.split(QLatin1Char('\n'));
+      if (options_.suppressBlankLines) lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+      if (lines.isEmpty()) continue;
+      t += lines.join(options_.fieldDelimiter) + QStringLiteral("\r\n");
+    }
+    return put(encode(t));
   }
-  return writeOut(file, bytes);
+  Outcome finish() override {
+    // An empty file in UTF-16 still says so.
+    if (options_.unicode && !started_) put(encode(QString()));
+    return commit();
+  }
+
+ private:
+  QByteArray encode(const QString& t) {
+    started_ = true;
+    if (!options_.unicode) return t.toUtf8();
+    QByteArray bytes = utf16_(t);
+    return bytes;
+  }
+
+  TextExportOptions options_;
+  QStringEncoder utf16_;
+  bool started_ = false;
+};
+
+Outcome writeHeld(std::unique_ptr<PageWriter> writer, const ReportDocument& doc) {
+  return writePages(*writer, [&doc](PageSink& sink) {
+    replayPages(doc, sink);
+    return true;
+  });
 }
 
-Outcome exportByExtension(const ReportDocument& doc, const QString& file, const TextExportOptions& text) {
+}  // namespace
+
+std::unique_ptr<PageWriter> pdfWriter(const QString& file) { return std::make_unique<PdfWriter>(file); }
+std::unique_ptr<PageWriter> htmlWriter(const QString& file) { return std::make_unique<HtmlWriter>(file); }
+std::unique_ptr<PageWriter> xlsxWriter(const QString& file) { return std::make_unique<XlsxWriter>(file); }
+std::unique_ptr<PageWriter> rtfWriter(const QString& file) { return std::make_unique<RtfWriter>(file); }
+std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOptions& options) {
+  return std::make_unique<TextWriter>(file, options);
+}
+
+std::unique_ptr<PageWriter> writerByExtension(const QString& file, const TextExportOptions& text, Outcome& unknown) {
   const QString ext = QFileInfo(file).suffix().toLower();
-  if (ext == QLatin1String("pdf")) return exportPdf(doc, file);
-  if (ext == QLatin1String("html") || ext == QLatin1String("htm")) return exportHtml(doc, file);
-  if (ext == QLatin1String("xlsx")) return exportXlsx(doc, file);
-  if (ext == QLatin1String("rtf")) return exportRtf(doc, file);
-  if (ext == QLatin1String("txt")) return exportText(doc, file, text);
+  if (ext == QLatin1String("pdf")) return pdfWriter(file);
+  if (ext == QLatin1String("html") || ext == QLatin1String("htm")) return htmlWriter(file);
+  if (ext == QLatin1String("xlsx")) return xlsxWriter(file);
+  if (ext == QLatin1String("rtf")) return rtfWriter(file);
+  if (ext == QLatin1String("txt")) return textWriter(file, text);
   Failure f;
   f.reason =
       QStringLiteral("Unknown export format: ") + file + QStringLiteral(" (use .pdf, .html, .xlsx, .rtf or .txt)");
   f.file = file;
-  return f;
+  unknown = f;
+  return nullptr;
+}
+
+Outcome writePages(PageWriter& writer, const std::function<bool(PageSink&)>& produce) {
+  if (!produce(writer)) return std::nullopt;  // the writer goes unfinished: the old file stays
+  return writer.finish();
+}
+
+bool writePdf(const ReportDocument& doc, QIODevice& out) {
+  PdfPages pdf(out);
+  bool taken = pdf.begin(doc);
+  for (size_t p = 0; taken && p < doc.pages.size(); ++p) taken = pdf.page(doc, static_cast<int>(p), doc.pages[p]);
+  return pdf.finish() && taken;
+}
+
+Outcome exportPdf(const ReportDocument& doc, const QString& file) { return writeHeld(pdfWriter(file), doc); }
+Outcome exportHtml(const ReportDocument& doc, const QString& file) { return writeHeld(htmlWriter(file), doc); }
+Outcome exportXlsx(const ReportDocument& doc, const QString& file) { return writeHeld(xlsxWriter(file), doc); }
+Outcome exportRtf(const ReportDocument& doc, const QString& file) { return writeHeld(rtfWriter(file), doc); }
+Outcome exportText(const ReportDocument& doc, const QString& file, const TextExportOptions& options) {
+  return writeHeld(textWriter(file, options), doc);
+}
+
+Outcome exportByExtension(const ReportDocument& doc, const QString& file, const TextExportOptions& text) {
+  Outcome unknown;
+  std::unique_ptr<PageWriter> writer = writerByExtension(file, text, unknown);
+  if (!writer) return unknown;
+  return writeHeld(std::move(writer), doc);
 }
 
 }  // namespace stelvan

@@ -1,13 +1,15 @@
 #pragma once
 // The five ways a laid-out label report leaves the program as a file. Each
-// writes the same pages the preview shows.
+// writes the same pages the preview shows, page by page as they come, so a
+// run of any size is written without being held.
 
 #include "core/Failure.h"
 #include "report/ReportEngine.h"
 
 #include <QString>
 
-#include <optional>
+#include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -20,8 +22,27 @@ struct TextExportOptions {
   bool suppressBlankLines = false;
 };
 
-// Each gives back nothing when the file was written; otherwise why not, naming the file.
+// A file being written from pages. The target is replaced only when finish() says the whole file was
+// written; a writer dropped before that leaves the old file as it was.
+class PageWriter : public PageSink {
+ public:
+  // Nothing when the file was written; otherwise why not, naming the file.
+  virtual Outcome finish() = 0;
+};
 
+std::unique_ptr<PageWriter> pdfWriter(const QString& file);
+std::unique_ptr<PageWriter> htmlWriter(const QString& file);
+std::unique_ptr<PageWriter> xlsxWriter(const QString& file);
+std::unique_ptr<PageWriter> rtfWriter(const QString& file);
+std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOptions& options);
+// By the file's extension (.pdf .html/.htm .xlsx .rtf .txt); for an unknown one, nothing and why.
+std::unique_ptr<PageWriter> writerByExtension(const QString& file, const TextExportOptions& text, Outcome& unknown);
+
+// Runs `produce` with the writer as its sink and finishes the file. When `produce` says the pages are not to
+// be kept (a run that failed or found nothing), the old file stays and nothing is said.
+Outcome writePages(PageWriter& writer, const std::function<bool(PageSink&)>& produce);
+
+// Each gives back nothing when the file was written; otherwise why not, naming the file.
 Outcome exportPdf(const ReportDocument& doc, const QString& file);
 // The PDF into a device; false when it could not be started or any write fell short.
 bool writePdf(const ReportDocument& doc, QIODevice& out);
@@ -29,8 +50,6 @@ Outcome exportHtml(const ReportDocument& doc, const QString& file);
 Outcome exportXlsx(const ReportDocument& doc, const QString& file);
 Outcome exportRtf(const ReportDocument& doc, const QString& file);
 Outcome exportText(const ReportDocument& doc, const QString& file, const TextExportOptions& options);
-
-// By the file's extension (.pdf .html/.htm .xlsx .rtf .txt); an unknown one is an error.
 Outcome exportByExtension(const ReportDocument& doc, const QString& file, const TextExportOptions& text = {});
 
 }  // namespace stelvan

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -262,16 +263,16 @@ void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const Report
   statusText_->clear();
   openFolder_->hide();
   arv_->setRulerVisible(false);
-  arv_->setDocument(nullptr);
+  arv_->setPages(nullptr);
 }
 
 void PreviewWindow::clearReportSource() {
   report_.reset();
   doc_.reset();
-  arv_->setDocument(nullptr);
+  arv_->setPages(nullptr);
 }
 
-std::shared_ptr<const ReportDocument> PreviewWindow::generate() {
+std::shared_ptr<const PageStore> PreviewWindow::generate() {
   if (!report_ || running_) return doc_;
   running_ = true;
   stop_ = false;
@@ -279,38 +280,66 @@ std::shared_ptr<const ReportDocument> PreviewWindow::generate() {
   progress_->show();
   ReportRunOptions options = runOptions_;
   options.stop = &stop_;
-  options.progress = [this](int labels, int pages) {
-    progress_->setFormat(QStringLiteral("%1 labels, %2 sheets").arg(labels).arg(pages));
-    QApplication::processEvents();  // keeps Stop and the window alive during a long run
+  QElapsedTimer sinceShown;
+  sinceShown.start();
+  // The window stays alive (and Stop works) while the run goes on.
+  auto keepAlive = [this, &sinceShown] {
+    if (sinceShown.elapsed() < 100) return;
+    arv_->pagesAdded();
+    QApplication::processEvents();
+    sinceShown.restart();
   };
+  options.progress = [this, keepAlive](int labels, int pages) {
+    progress_->setFormat(QStringLiteral("%1 labels, %2 sheets").arg(labels).arg(pages));
+    keepAlive();
+  };
+  auto store = std::make_shared<PageStore>();
+  doc_ = store;
+  store->pageKept = [this, keepAlive](int pages) {
+    // The first sheet is on screen as soon as it is laid out, while the rest follow.
+    if (pages == 1) {
+      arv_->setPages(doc_);
+      QApplication::processEvents();
+    } else {
+      keepAlive();
+    }
+  };
+  ReportDocument laidOut;
   {
     BusyPointer busy(ui_);
-    ReportDocument laidOut = runReport(*report_, options);
-    // Labels from a source that failed part-way are not the job's labels: none are shown, printed or exported.
-    if (report_->failure()) laidOut.pages.clear();
-    doc_ = std::make_shared<const ReportDocument>(std::move(laidOut));
+    laidOut = runReport(*report_, options, *store);
   }
+  store->pageKept = nullptr;
+  store->finish(laidOut);
+  // Labels from a source that failed part-way are not the job's labels: none are shown, printed or exported.
+  if (report_->failure()) store->clear();
   progress_->hide();
   stopAction_->setEnabled(false);
   running_ = false;
-  arv_->setDocument(doc_);
+  if (arv_->pages() == doc_.get() && !report_->failure())
+    arv_->pagesAdded();
+  else
+    arv_->setPages(doc_);
   if (const Outcome failed = report_->failure())
     statusText_->setText(QStringLiteral("No labels: ") + failed->reason);
   else
-    statusText_->setText(layoutSummary(*doc_));
+    statusText_->setText(layoutSummary(laidOut));
   return doc_;
 }
 
 QString layoutSummary(const ReportDocument& doc) {
   size_t labels = 0;
   for (const ReportPage& page : doc.pages) labels += page.items.size();
+  const int sheets = doc.pages.empty() ? doc.pageCount : static_cast<int>(doc.pages.size());
+  return layoutSummary(labels > 0 ? static_cast<int>(labels) : doc.labelCount, sheets, doc.labelsWithLinesLeftOut);
+}
+
+QString layoutSummary(int labels, int sheets, int cut) {
   const QLocale locale;
   QString text = QStringLiteral("%1 %2 on %3 %4")
-                     .arg(locale.toString(static_cast<qulonglong>(labels)),
-                          labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"),
-                          locale.toString(static_cast<qulonglong>(doc.pages.size())),
-                          doc.pages.size() == 1 ? QStringLiteral("sheet") : QStringLiteral("sheets"));
-  if (const int cut = doc.labelsWithLinesLeftOut; cut > 0)
+                     .arg(locale.toString(labels), labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"),
+                          locale.toString(sheets), sheets == 1 ? QStringLiteral("sheet") : QStringLiteral("sheets"));
+  if (cut > 0)
     text += QStringLiteral("  \u00B7  ") +
             (cut == 1 ? QStringLiteral("1 label has more lines than fit")
                       : QStringLiteral("%1 labels have more lines than fit").arg(locale.toString(cut)));
@@ -375,14 +404,23 @@ QString PreviewWindow::exportFolder() {
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 
+Outcome PreviewWindow::writeShown(PageWriter& writer) const {
+  return writePages(writer, [this](PageSink& sink) {
+    doc_->replay(sink);
+    return true;
+  });
+}
+
 void PreviewWindow::exportWith(const QString& title, const QString& filter, const QString& extension,
-                               Outcome (*writer)(const ReportDocument&, const QString&)) {
+                               std::unique_ptr<PageWriter> (*writer)(const QString&)) {
+  if (!hasPages()) return;
   const DialogsOver over(ui_, this);
   QString name, fileTitle, f = filter;
   int index = 1, flags = 2621444;
   if (!showSaveDialog(ui_, name, fileTitle, true, f, index, exportFolder(), title, extension, flags)) return;
-  if (!doc_ || doc_->pages.empty()) return;
-  if (const Outcome e = writer(*doc_, name)) {
+  if (!hasPages()) return;
+  BusyPointer busy(ui_);
+  if (const Outcome e = writeShown(*writer(name))) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -391,29 +429,29 @@ void PreviewWindow::exportWith(const QString& title, const QString& filter, cons
 
 void PreviewWindow::exportHtml() {
   exportWith(QStringLiteral("Export to HTML"), QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM"),
-             QStringLiteral("htm"), &stelvan::exportHtml);
+             QStringLiteral("htm"), &stelvan::htmlWriter);
 }
 
 void PreviewWindow::exportRtf() {
   exportWith(QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("rtf"),
-             &stelvan::exportRtf);
+             &stelvan::rtfWriter);
 }
 
 // Workbooks are written as Office Open XML, so they carry that format's name.
 void PreviewWindow::exportExcel() {
   exportWith(QStringLiteral("Export to Excel"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("xlsx"),
-             &stelvan::exportXlsx);
+             &stelvan::xlsxWriter);
 }
 
 void PreviewWindow::exportPdf() {
   if (IsBBAutoSave) {
-    if (BBFileName.trimmed().isEmpty() || !doc_ || doc_->pages.empty()) return;
-    if (const Outcome e = stelvan::exportPdf(*doc_, BBFileName))
+    if (BBFileName.trimmed().isEmpty() || !hasPages()) return;
+    if (const Outcome e = writeShown(*pdfWriter(BBFileName)))
       ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
   exportWith(QStringLiteral("Export to PDF"), QStringLiteral("Portable Document Format (*.PDF)| *.PDF"),
-             QStringLiteral("pdf"), &stelvan::exportPdf);
+             QStringLiteral("pdf"), &stelvan::pdfWriter);
 }
 
 void PreviewWindow::exportText() {
@@ -453,10 +491,10 @@ void PreviewWindow::exportText() {
     ui_.message({QStringLiteral("Error creating output file:  ") + file, QString(), MsgIcon::None, MsgButtons::Ok});
     return;
   }
-  if (!doc_ || doc_->pages.empty()) return;
+  if (!hasPages()) return;
   const TextExportOptions options{dialog.txtFieldDelimiter->text(), dialog.txtPageDelimiter->text(),
                                   dialog.chkUnicaode->isChecked(), dialog.chkSuppressBlank->isChecked()};
-  if (const Outcome e = stelvan::exportText(*doc_, file, options)) {
+  if (const Outcome e = writeShown(*textWriter(file, options))) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -464,16 +502,16 @@ void PreviewWindow::exportText() {
 }
 
 void PreviewWindow::printReport() {
-  if (!doc_ || doc_->pages.empty()) return;
+  if (!hasPages()) return;
   const DialogsOver over(ui_, this);
   QPrinter printer(QPrinter::HighResolution);
-  useSheet(printer, doc_->pageWidth, doc_->pageHeight);
+  useSheet(printer, doc_->layout().pageWidth, doc_->layout().pageHeight);
   printer.setFullPage(true);  // positions are measured from the paper's edge
   PrintRange range;
-  range.setMax(static_cast<int>(doc_->pages.size()));
+  range.setMax(doc_->pageCount());
   range.setMin(1);
   range.setFromPage(1);
-  range.setToPage(static_cast<int>(doc_->pages.size()));
+  range.setToPage(doc_->pageCount());
   if (!range.showPrinter(ui_, printer)) return;
   printer.setFullPage(true);  // again: the print dialog may have changed it
   BusyPointer busy(ui_);

@@ -4,7 +4,7 @@
 // component creates it once and reuses it; the user's close only hides it.
 
 #include "preview/Exports.h"
-#include "report/ReportEngine.h"
+#include "report/PageStore.h"
 
 #include <QDialog>
 
@@ -28,6 +28,7 @@ class SettingsStore;
 
 // What a laid-out run holds, for the status bar: "N labels on M sheets" and any labels cut short.
 QString layoutSummary(const ReportDocument& doc);
+QString layoutSummary(int labels, int sheets, int labelsWithLinesLeftOut);
 class ReportViewer;
 class UserInterface;
 
@@ -42,9 +43,10 @@ class PreviewWindow : public QDialog {
   void setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options = {});
   Report* reportSource() const { return report_.get(); }
   void clearReportSource();
-  // Runs the attached report now; returns the pages it laid out.
-  std::shared_ptr<const ReportDocument> generate();
-  std::shared_ptr<const ReportDocument> pages() const { return doc_; }
+  // Runs the attached report now; returns the pages it laid out. The first sheet is shown as soon as it is
+  // laid out, and the rest follow while the run goes on.
+  std::shared_ptr<const PageStore> generate();
+  std::shared_ptr<const PageStore> pages() const { return doc_; }
 
   QString AppName, SectionName, AppPath, Heading1, Heading2, SubHeading, TmpFile, BBFileName;
   bool UseStoredLocation = false;
@@ -80,7 +82,10 @@ class PreviewWindow : public QDialog {
 
  private:
   void exportWith(const QString& title, const QString& filter, const QString& extension,
-                  Outcome (*writer)(const ReportDocument&, const QString&));
+                  std::unique_ptr<PageWriter> (*writer)(const QString&));
+  // Writes the pages shown through the writer; nothing when it was written, otherwise why not.
+  Outcome writeShown(PageWriter& writer) const;
+  bool hasPages() const { return doc_ && doc_->pageCount() > 0 && !running_; }
   void popUpFileMenu();
   void updatePageLabel(int page, int count);
   void showZoom(double zoom);
@@ -105,7 +110,7 @@ class PreviewWindow : public QDialog {
   QProgressBar* progress_ = nullptr;
   std::unique_ptr<Report> report_;
   ReportRunOptions runOptions_;
-  std::shared_ptr<const ReportDocument> doc_;
+  std::shared_ptr<PageStore> doc_;
   std::atomic<bool> stop_{false};
   bool running_ = false;
   bool programUnloadOnly_ = false;

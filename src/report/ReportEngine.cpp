@@ -44,7 +44,87 @@ bool keepWholeLines(QString& text, int fit) {
 
 }  // namespace
 
+PageSink::~PageSink() = default;
+
+bool PageSink::begin(const ReportDocument&) { return true; }
+
+bool replayPages(const ReportDocument& doc, PageSink& sink) {
+  if (!sink.begin(doc)) return false;
+  for (size_t p = 0; p < doc.pages.size(); ++p)
+    if (!sink.page(doc, static_cast<int>(p), doc.pages[p])) return false;
+  return true;
+}
+
+namespace {
+
+class HoldPages final : public PageSink {
+ public:
+  explicit HoldPages(std::vector<ReportPage>& pages) : pages_(pages) {}
+  bool page(const ReportDocument&, int, const ReportPage& page) override {
+    pages_.push_back(page);
+    return true;
+  }
+
+ private:
+  std::vector<ReportPage>& pages_;
+};
+
+// Gathers one page at a time. Sheets that hold only passed-over positions are handed on only when a label
+// follows them: those after the last label are no sheets anyone prints.
+class PageAssembly {
+ public:
+  PageAssembly(ReportDocument& doc, PageSink& sink) : doc_(doc), sink_(sink) {}
+
+  bool add(int page, ReportItem&& item) {
+    while (index_ < page)
+      if (!finishPage()) return false;
+    current_.items.push_back(std::move(item));
+    return true;
+  }
+  bool finish() { return finishPage(); }
+
+ private:
+  bool finishPage() {
+    ++index_;
+    if (current_.items.empty()) {
+      ++blankPending_;
+      return true;
+    }
+    const ReportPage blank;
+    for (; blankPending_ > 0; --blankPending_)
+      if (!handOn(blank)) return false;
+    const bool taken = handOn(current_);
+    current_.items.clear();
+    return taken;
+  }
+  bool handOn(const ReportPage& page) {
+    doc_.labelCount += static_cast<int>(page.items.size());
+    if (sink_.page(doc_, doc_.pageCount, page)) {
+      ++doc_.pageCount;
+      return true;
+    }
+    doc_.sinkRefused = true;
+    return false;
+  }
+
+  ReportDocument& doc_;
+  PageSink& sink_;
+  ReportPage current_;
+  int index_ = 0;
+  int blankPending_ = 0;
+};
+
+}  // namespace
+
 ReportDocument runReport(Report& report, const ReportRunOptions& options) {
+  std::vector<ReportPage> pages;
+  HoldPages hold(pages);
+  ReportDocument doc = runReport(report, options, hold);
+  doc.pages = std::move(pages);
+  return doc;
+}
+
+ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSink& sink) {
   ReportDocument doc;
   doc.pageWidth = options.pageWidth;
   doc.pageHeight = options.pageHeight;
@@ -75,9 +155,15 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
     for (int column = 0; column < columns; ++column)
       doc.sheetPositions.push_back({report.marginLeft + (columnWidth + report.columnSpacing) * column,
                                     top + pitch * row, columnWidth, labelHeight});
+  // The report's own font is known before any page, so a sink can name it in its header.
+  fontIndex(doc, report.rtfMainLabel.font);
 
+  PageAssembly assembly(doc, sink);
+  bool taking = sink.begin(doc);
+  if (!taking) doc.sinkRefused = true;
   int instance = 0;  // positions used so far, printed or skipped
-  while (!(options.stop && options.stop->load())) {
+  int laidOut = 0;
+  while (taking && !(options.stop && options.stop->load())) {
     bool eof = false;
     report.fetchData(eof);
     if (eof) break;
@@ -85,9 +171,9 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
     const int onPage = instance % perPage;
     const int page = instance / perPage;
     ++instance;
-    if (static_cast<int>(doc.pages.size()) <= page) doc.pages.resize(page + 1);
     if (action == Report::LayoutAction::SkipPosition) {
-      if (page == 0 && doc.pages[0].items.empty()) doc.skippedAtStart = onPage + 1;
+      if (page == 0 && laidOut == 0) doc.skippedAtStart = onPage + 1;
+      if (options.progress && instance % 500 == 0) options.progress(laidOut, page + 1);
       continue;
     }
 
@@ -114,13 +200,13 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
       const int fit = linesThatFit(bottomEdge - item.textY, doc.lineMetrics[static_cast<size_t>(item.font)]);
       if (!keepWholeLines(item.text, fit)) ++doc.labelsWithLinesLeftOut;
     }
-    doc.pages[page].items.push_back(std::move(item));
-    if (options.progress && instance % 500 == 0) options.progress(instance, static_cast<int>(doc.pages.size()));
+    taking = assembly.add(page, std::move(item));
+    ++laidOut;
+    if (options.progress && instance % 500 == 0) options.progress(laidOut, page + 1);
   }
+  if (taking) assembly.finish();
   doc.stopped = options.stop && options.stop->load();
   report.terminate();
-  // Pages that hold only skipped positions after the last label are not sheets anyone prints.
-  while (!doc.pages.empty() && doc.pages.back().items.empty()) doc.pages.pop_back();
   return doc;
 }
 

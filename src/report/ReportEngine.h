@@ -1,8 +1,9 @@
 #pragma once
 // Our report engine: a report supplies detail instances through its events;
 // the engine lays them out in columns across then down, page after page,
-// and keeps each page as a short list of positioned texts. Preview, printer
-// and every export walk the same pages.
+// and hands each finished page, a short list of positioned texts, to a page
+// sink. Preview, printer and every export walk the same pages; none of them
+// needs the whole run in memory.
 
 #include "core/Failure.h"
 #include "core/FontSpec.h"
@@ -60,12 +61,29 @@ struct ReportDocument {
   std::vector<FontSpec> fonts;
   std::vector<LineMetrics> lineMetrics;       // of each font, measured once
   std::vector<SheetPosition> sheetPositions;  // every label of a sheet, across then down
-  int skippedAtStart = 0;  // positions of the first sheet passed over before the first label (a used sheet)
-  std::vector<ReportPage> pages;
+  int skippedAtStart = 0;         // positions of the first sheet passed over before the first label (a used sheet)
+  std::vector<ReportPage> pages;  // when the run kept its pages; a streamed run leaves it empty
+  int labelCount = 0;             // labels laid out, on every page
+  int pageCount = 0;              // pages handed on
   // Labels whose last lines were left out because the label could not hold them.
   int labelsWithLinesLeftOut = 0;
-  bool stopped = false;  // the run was stopped before the data ended
+  bool stopped = false;      // the run was stopped before the data ended
+  bool sinkRefused = false;  // the pages' sink could take no more (its output failed)
 };
+
+// Takes a run's pages as they are finished.
+class PageSink {
+ public:
+  virtual ~PageSink();
+  // Before the first page: the sheet, its label positions and the fonts known so far. Later pages may add
+  // fonts (at the end of layout.fonts). False ends the run before it starts.
+  virtual bool begin(const ReportDocument& layout);
+  // A finished page, numbered from 0 without gaps. False ends the run: the output can take no more.
+  virtual bool page(const ReportDocument& layout, int index, const ReportPage& page) = 0;
+};
+
+// Hands every page of a held document to a sink, as the run did.
+bool replayPages(const ReportDocument& doc, PageSink& sink);
 
 class Report {
  public:
@@ -98,10 +116,14 @@ class Report {
 struct ReportRunOptions {
   Length pageWidth = Length::inches(8.5);
   Length pageHeight = Length::inches(11);
-  const std::atomic<bool>* stop = nullptr;                 // set from elsewhere to end the run cleanly
-  std::function<void(int instances, int pages)> progress;  // every 500 instances
+  const std::atomic<bool>* stop = nullptr;              // set from elsewhere to end the run cleanly
+  std::function<void(int labels, int pages)> progress;  // every 500 positions
 };
 
+// Runs the report and keeps every page in the document.
 ReportDocument runReport(Report& report, const ReportRunOptions& options = {});
+// Runs the report and hands each page to the sink as soon as it is full; the document returned holds the
+// layout and the counts, not the pages.
+ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSink& sink);
 
 }  // namespace stelvan

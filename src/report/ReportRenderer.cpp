@@ -1,5 +1,6 @@
 #include "report/ReportRenderer.h"
 
+#include "report/PageStore.h"
 #include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,13 +16,13 @@
 
 namespace stelvan {
 
-namespace {
-
 // Rich labels are laid out once at a fine resolution and scaled to the device, so screen, printer and
-// PDF break their lines in the same places. Copies of a label share their RTF and so their layout.
-class RichLabels {
+// PDF break their lines in the same places. Copies of a label share their RTF and so their layout; only
+// the latest few are kept, as copies follow one another.
+class PagePainter::RichLabels {
  public:
   static constexpr double kDpi = 1200;
+  static constexpr size_t kKept = 64;
 
   RichLabels() : reference_(1, 1, QImage::Format_Mono) {
     reference_.setDotsPerMeterX(qRound(kDpi / 0.0254));
@@ -31,6 +32,7 @@ class RichLabels {
   QTextDocument& documentFor(const QByteArray& rtf, double width) {
     for (auto& [key, doc] : laidOut_)
       if (key.constData() == rtf.constData() || key == rtf) return *doc;
+    if (laidOut_.size() >= kKept) laidOut_.erase(laidOut_.begin());
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(&reference_);
     doc->setDocumentMargin(0);
@@ -45,23 +47,23 @@ class RichLabels {
   std::vector<std::pair<QByteArray, std::unique_ptr<QTextDocument>>> laidOut_;
 };
 
-}  // namespace
+PagePainter::PagePainter() : rich_(std::make_unique<RichLabels>()) {}
+PagePainter::~PagePainter() = default;
 
-void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, double dpi) {
-  if (page < 0 || page >= static_cast<int>(doc.pages.size())) return;
+void PagePainter::reset() {
+  fonts_.clear();
+  rich_ = std::make_unique<RichLabels>();
+}
+
+void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const ReportPage& page, double dpi) {
   auto px = [dpi](Length l) { return l.toInches() * dpi; };
-  std::vector<QFont> fonts;
-  fonts.reserve(doc.fonts.size());
-  for (const FontSpec& f : doc.fonts) fonts.push_back(f.toQFont());
-  std::vector<LineMetrics> metrics = doc.lineMetrics;
-  for (size_t f = metrics.size(); f < doc.fonts.size(); ++f) metrics.push_back(lineMetricsOf(doc.fonts[f]));
-  RichLabels rich;
+  for (size_t f = fonts_.size(); f < doc.fonts.size(); ++f) fonts_.push_back(doc.fonts[f].toQFont());
   painter.save();
   painter.setPen(Qt::black);
   int current = -1;
-  for (const ReportItem& item : doc.pages[static_cast<size_t>(page)].items) {
+  for (const ReportItem& item : page.items) {
     if (item.font != current) {
-      painter.setFont(fonts[static_cast<size_t>(item.font)]);
+      painter.setFont(fonts_[static_cast<size_t>(item.font)]);
       current = item.font;
     }
     const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
@@ -69,7 +71,7 @@ void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, dou
     painter.setClipRect(cell.intersected(box));
     if (item.isRtf) {
       auto fine = [](Length l) { return l.toInches() * RichLabels::kDpi; };
-      QTextDocument& label = rich.documentFor(item.rtf, fine(item.textWidth));
+      QTextDocument& label = rich_->documentFor(item.rtf, fine(item.textWidth));
       painter.save();
       painter.translate(box.topLeft());
       painter.scale(dpi / RichLabels::kDpi, dpi / RichLabels::kDpi);
@@ -81,29 +83,75 @@ void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, dou
       continue;
     }
     // Each line at the place the layout gave it, so every device shows the same lines.
-    const LineMetrics& m = metrics[static_cast<size_t>(item.font)];
+    const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
     double baseline = px(item.textY + m.ascent);
-    for (QStringView line : QStringView(item.text).split(QLatin1Char('\n'))) {
-      painter.drawText(QPointF(box.left(), baseline), line.toString());
-      baseline += px(m.lineSpacing);
+    const double step = px(m.lineSpacing);
+    qsizetype from = 0;
+    while (from <= item.text.size()) {
+      qsizetype end = item.text.indexOf(QLatin1Char('\n'), from);
+      if (end < 0) end = item.text.size();
+      if (end > from) painter.drawText(QPointF(box.left(), baseline), item.text.mid(from, end - from));
+      baseline += step;
+      from = end + 1;
     }
   }
+  painter.setClipping(false);
   painter.restore();
+}
+
+void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, double dpi) {
+  if (page < 0 || page >= static_cast<int>(doc.pages.size())) return;
+  PagePainter pages;
+  pages.paint(painter, doc, doc.pages[static_cast<size_t>(page)], dpi);
+}
+
+DevicePageWriter::DevicePageWriter(QPagedPaintDevice& device) : device_(device) {}
+DevicePageWriter::~DevicePageWriter() { finish(); }
+
+bool DevicePageWriter::begin(const ReportDocument&) {
+  painter_ = std::make_unique<QPainter>();
+  started_ = painter_->begin(&device_);
+  dpi_ = device_.logicalDpiX();
+  return started_;
+}
+
+bool DevicePageWriter::page(const ReportDocument& layout, int, const ReportPage& page) {
+  if (!started_) return false;
+  if (!first_ && !device_.newPage()) return false;
+  first_ = false;
+  pages_.paint(*painter_, layout, page, dpi_);
+  return true;
+}
+
+bool DevicePageWriter::finish() {
+  if (!painter_) return false;
+  const bool ended = started_ && painter_->end();
+  painter_.reset();
+  const bool ok = ended && started_;
+  started_ = false;
+  return ok;
 }
 
 bool paintReport(QPagedPaintDevice& device, const ReportDocument& doc, int first, int last,
                  const std::function<bool(int)>& keepGoing) {
   const int count = static_cast<int>(doc.pages.size());
   if (last < 0 || last >= count) last = count - 1;
-  QPainter painter;
-  if (!painter.begin(&device)) return false;
-  const double dpi = device.logicalDpiX();
+  DevicePageWriter writer(device);
+  if (!writer.begin(doc)) return false;
   for (int page = first; page <= last; ++page) {
     if (keepGoing && !keepGoing(page)) break;
-    if (page > first) device.newPage();
-    paintReportPage(painter, doc, page, dpi);
+    writer.page(doc, page, doc.pages[static_cast<size_t>(page)]);
   }
-  return painter.end();
+  return writer.finish();
+}
+
+bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first, int last) {
+  const int count = pages.pageCount();
+  if (last < 0 || last >= count) last = count - 1;
+  DevicePageWriter writer(device);
+  if (!writer.begin(pages.layout())) return false;
+  for (int page = first; page <= last; ++page) writer.page(pages.layout(), page, pages.pageAt(page));
+  return writer.finish();
 }
 
 }  // namespace stelvan

@@ -4,18 +4,64 @@
 
 #include "report/ReportEngine.h"
 
+#include <QFont>
+
+#include <memory>
+#include <vector>
+
 class QPainter;
 class QPagedPaintDevice;
 
 namespace stelvan {
 
-// Paints one page; dpi is the device's dots per inch, origin its (0,0).
+// Draws page after page of one run. Fonts are made once for the run, and rich labels laid out once for
+// all their copies.
+class PagePainter {
+ public:
+  PagePainter();
+  ~PagePainter();
+  PagePainter(const PagePainter&) = delete;
+  PagePainter& operator=(const PagePainter&) = delete;
+
+  // dpi is the device's dots per inch, origin its (0,0).
+  void paint(QPainter& painter, const ReportDocument& layout, const ReportPage& page, double dpi);
+  // Forgets the fonts and labels of an earlier run.
+  void reset();
+
+ private:
+  class RichLabels;
+  std::vector<QFont> fonts_;
+  std::unique_ptr<RichLabels> rich_;
+};
+
+// Paints one page of a held document.
 void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, double dpi);
 
-// Paints every page on a paged device (a PDF writer or a printer set to full
-// page), from page first to page last (0-based, inclusive). Returns false
+// A page sink that paints each page on a paged device (a PDF writer, or a printer set to full page) as it
+// comes. Its painter starts on the first page and ends with the writer.
+class DevicePageWriter final : public PageSink {
+ public:
+  explicit DevicePageWriter(QPagedPaintDevice& device);
+  ~DevicePageWriter() override;
+  bool begin(const ReportDocument& layout) override;
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override;
+  // Ends the painter; false when the device could not be started or did not finish.
+  bool finish();
+
+ private:
+  QPagedPaintDevice& device_;
+  std::unique_ptr<QPainter> painter_;
+  PagePainter pages_;
+  bool started_ = false;
+  bool first_ = true;
+  double dpi_ = 0;
+};
+
+// Paints every page on a paged device, from page first to page last (0-based, inclusive). Returns false
 // when the device could not be started.
 bool paintReport(QPagedPaintDevice& device, const ReportDocument& doc, int first = 0, int last = -1,
                  const std::function<bool(int page)>& keepGoing = {});
+class PageStore;
+bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first = 0, int last = -1);
 
 }  // namespace stelvan

@@ -26,7 +26,7 @@ class ReportViewer::Page final : public QWidget {
     return {qRound(doc.pageWidth.toInches() * dpi), qRound(doc.pageHeight.toInches() * dpi)};
   }
   void relayout() {
-    const ReportDocument* doc = viewer_->doc_.get();
+    const ReportDocument* doc = viewer_->pages_ ? &viewer_->pages_->layout() : nullptr;
     const QSize page = doc ? pageSizeFor(*doc) : QSize(400, 300);
     resize(page.width() + 2 * kGap, page.height() + 2 * kGap + (viewer_->ruler_ ? kRuler : 0));
     update();
@@ -36,8 +36,8 @@ class ReportViewer::Page final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
-    const ReportDocument* doc = viewer_->doc_.get();
-    if (!doc) return;
+    if (!viewer_->pages_) return;
+    const ReportDocument* doc = &viewer_->pages_->layout();
     const double dpi = 96.0 * viewer_->zoom_;
     const QSize size = pageSizeFor(*doc);
     int top = kGap;
@@ -65,7 +65,8 @@ class ReportViewer::Page final : public QWidget {
     {
       QPainter ip(&image);
       ip.setRenderHint(QPainter::TextAntialiasing);
-      paintReportPage(ip, *doc, viewer_->page_, dpi);
+      // Only the page shown is laid out again, so paging through any number of sheets costs the same.
+      viewer_->painter_.paint(ip, *doc, viewer_->pages_->pageAt(viewer_->page_), dpi);
       if (viewer_->outlines_) {
         ip.setRenderHint(QPainter::Antialiasing);
         ip.setPen(QPen(QColor(0x9c, 0xb4, 0xd0), 1));
@@ -103,12 +104,15 @@ ReportViewer::ReportViewer(QWidget* parent) : QScrollArea(parent), pageWidget_(n
 
 ReportViewer::~ReportViewer() = default;
 
-void ReportViewer::setDocument(std::shared_ptr<const ReportDocument> doc) {
-  doc_ = std::move(doc);
+void ReportViewer::setPages(std::shared_ptr<const PageStore> pages) {
+  pages_ = std::move(pages);
+  painter_.reset();
   page_ = 0;
   refresh();
   applyFit();
 }
+
+void ReportViewer::pagesAdded() { emit pageChanged(page_, pageCount()); }
 
 void ReportViewer::showPage(int n) {
   page_ = std::clamp(n, 0, std::max(0, pageCount() - 1));
@@ -128,15 +132,15 @@ void ReportViewer::setFit(Fit fit) {
 }
 
 void ReportViewer::applyFit() {
-  if (fit_ == Fit::None || !doc_) return;
+  if (fit_ == Fit::None || !pages_) return;
   const int gap = 2 * Page::kGap;
   // Fitting the width leaves room for the scroll bar the taller page brings.
   const int bar =
       fit_ == Fit::Width && verticalScrollBar()->isHidden() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
   const double width = std::max(1, viewport()->width() - gap - bar);
   const double height = std::max(1, viewport()->height() - gap - (ruler_ ? Page::kRuler : 0));
-  const double across = width / (doc_->pageWidth.toInches() * 96.0);
-  const double down = height / (doc_->pageHeight.toInches() * 96.0);
+  const double across = width / (pages_->layout().pageWidth.toInches() * 96.0);
+  const double down = height / (pages_->layout().pageHeight.toInches() * 96.0);
   zoom_ = std::clamp(fit_ == Fit::Page ? std::min(across, down) : across, 0.1, 4.0);
   refresh();
   emit zoomChanged(zoom_);

@@ -2,7 +2,8 @@
 // Shows the pages of a laid-out report one at a time, zoomed, with an
 // optional ruler in inches along the top.
 
-#include "report/ReportEngine.h"
+#include "report/PageStore.h"
+#include "report/ReportRenderer.h"
 
 #include <QScrollArea>
 
@@ -17,9 +18,11 @@ class ReportViewer : public QScrollArea {
   explicit ReportViewer(QWidget* parent = nullptr);
   ~ReportViewer() override;
 
-  void setDocument(std::shared_ptr<const ReportDocument> doc);
-  const ReportDocument* document() const { return doc_.get(); }
-  int pageCount() const { return doc_ ? static_cast<int>(doc_->pages.size()) : 0; }
+  // The pages to show; a run still going may add pages to them (then say pagesAdded()).
+  void setPages(std::shared_ptr<const PageStore> pages);
+  const PageStore* pages() const { return pages_.get(); }
+  void pagesAdded();
+  int pageCount() const { return pages_ ? pages_->pageCount() : 0; }
   int currentPage() const { return page_; }
   // Page n counting from 0; out-of-range values are brought in.
   void showPage(int n);
@@ -51,7 +54,8 @@ class ReportViewer : public QScrollArea {
   void refresh();
   void applyFit();
 
-  std::shared_ptr<const ReportDocument> doc_;
+  std::shared_ptr<const PageStore> pages_;
+  PagePainter painter_;  // made again for each run's pages
   Page* pageWidget_;
   int page_ = 0;
   double zoom_ = 1.0;

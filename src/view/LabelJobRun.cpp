@@ -146,22 +146,24 @@ void Stelvan::Impl::processLabels() {
       printed = !made->failure();
     } else {
       printed = false;
-      const ReportDocument doc = runReport(*report, run);
+      PageStore pages;
+      pages.finish(runReport(*report, run, pages));
+      const int count = pages.pageCount();
       QPrinter printer(QPrinter::HighResolution);
       useSheet(printer, sheet.width, sheet.height);
       PrintRange range;
-      range.setMax(static_cast<int>(doc.pages.size()));
+      range.setMax(count);
       range.setMin(1);
-      range.setToPage(static_cast<int>(doc.pages.size()));
+      range.setToPage(count);
       range.setFromPage(1);
-      if (!report->failure() && !doc.pages.empty() && range.showPrinter(*ui, printer)) {
+      if (!report->failure() && count > 0 && range.showPrinter(*ui, printer)) {
         printer.setFullPage(true);
         BusyPointer busy(*ui);
-        if (!paintReport(printer, doc, range.fromPage() - 1, range.toPage() - 1))
+        if (!paintReport(printer, pages, range.fromPage() - 1, range.toPage() - 1))
           throw ToolsError(482, QStringLiteral("Printer error: the print job could not be started"));
         printed = true;
         // The last sheet printed is the one left in the printer, only when the range ran to the end.
-        if (range.toPage() >= static_cast<int>(doc.pages.size())) rememberNextFree(doc);
+        if (range.toPage() >= count) rememberNextFree(pages.layout(), pages.pageAt(count - 1));
       }
     }
 

@@ -31,11 +31,11 @@ void Stelvan::Impl::showSheet() {
 }
 
 // Only a job that reached the printer moves the mark: previews, exports and cancelled prints leave it.
-void Stelvan::Impl::rememberNextFree(const ReportDocument& printed) {
+void Stelvan::Impl::rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage) {
   if (view->cboLabelSize->currentIndex() <= 0) return;
   const QString key = stockKey(*view->cboLabelSize);
   ignoringFailure("rememberNextFree", [&] {
-    if (const auto next = nextFreeLabel(printed))
+    if (const auto next = nextFreeLabel(layout, lastPage))
       settings->saveSetting(kNextFreeSection, key, QStringLiteral("%1,%2").arg(next->row).arg(next->column));
     else
       settings->deleteSetting(kNextFreeSection, key);

@@ -123,7 +123,7 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   // The stocks a typed text names offered under the find box; the one picked becomes the label size.
   void offerStocks(const QString& text);
   // The rest of a partly used sheet, per stock (StartPosition.cpp).
-  void rememberNextFree(const ReportDocument& printed);
+  void rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage);
   void offerNextFree();
   void forgetNextFree();
   void showSheet();

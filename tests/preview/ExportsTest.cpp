@@ -109,17 +109,13 @@ TEST_F(Sheets, XlsxReadsBackCellByCell) {
   ASSERT_FALSE(exportXlsx(doc, xlsx));
   const QByteArray sheet =
       run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
-  const QByteArray strings =
-      run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
-  pugi::xml_document s, t;
+  pugi::xml_document s;
   ASSERT_TRUE(s.load_buffer(sheet.constData(), sheet.size()));
-  ASSERT_TRUE(t.load_buffer(strings.constData(), strings.size()));
-  std::vector<std::string> shared;
-  for (const auto& si : t.select_nodes("//*[local-name()='si']"))
-    shared.push_back(si.node().first_child().child_value());
+  // Rows are written as they come, so each cell holds its own text.
   auto cell = [&](const char* ref) -> std::string {
     const auto c = s.select_node((std::string("//*[local-name()='c'][@r='") + ref + "']").c_str()).node();
-    return c ? shared.at(std::stoul(c.first_child().child_value())) : std::string();
+    EXPECT_TRUE(!c || std::string(c.attribute("t").value()) == "inlineStr") << ref;
+    return c ? c.select_node("*[local-name()='is']/*[local-name()='t']").node().child_value() : std::string();
   };
   EXPECT_EQ(cell("A1"), "P01, Zoë\n1 Elm St\nReno, NV 89501\n");
   EXPECT_EQ(cell("C10").substr(0, 3), "P30");
@@ -237,9 +233,9 @@ TEST_F(Sheets, XlsxKeepsEveryLabelOrRefusesAndSaysWhy) {
   const QStringList parts = workbookParts(xlsx);
   EXPECT_TRUE(parts.contains(QStringLiteral("xl/worksheets/sheet2.xml")));  // row 1,200,001 goes on a second sheet
   EXPECT_FALSE(parts.contains(QStringLiteral("xl/worksheets/sheet3.xml")));
-  const QByteArray strings =
-      run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
-  EXPECT_TRUE(strings.contains("<t>AB</t>"));  // the NUL dropped, the text after it kept
+  const QByteArray first =
+      run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+  EXPECT_TRUE(first.contains("<t>AB</t>"));  // the NUL dropped, the text after it kept
 
   const QByteArray before = TempFolder::read(xlsx);
   const Outcome e = exportXlsx(tallSheets(1, 10, QString(40000, QLatin1Char('x'))), xlsx);

@@ -262,7 +262,7 @@ TEST_F(Preview, SheetsByKeysAndPageBoxZoomByBoxAndWheel) {
 TEST_F(Preview, OutlinesAreOnUntilSwitchedOff) {
   ReportViewer* viewer = window->viewer();
   EXPECT_TRUE(viewer->outlinesVisible());
-  EXPECT_EQ(viewer->document()->sheetPositions.size(), 2u);  // one column, two rows a sheet
+  EXPECT_EQ(viewer->pages()->layout().sheetPositions.size(), 2u);  // one column, two rows a sheet
   window->findChild<QAction*>(QStringLiteral("actOutlines"))->trigger();
   EXPECT_FALSE(viewer->outlinesVisible());
 }

@@ -73,5 +73,8 @@ TEST(ReportEngine, StopEndsALongRunCleanly) {
   EXPECT_EQ(r.events.back(), QStringLiteral("end"));
   size_t printed = 0;
   for (const ReportPage& p : doc.pages) printed += p.items.size();
-  EXPECT_LT(printed, 1000u);
+  // Stopped within the page it was on: every label laid out up to there is kept, and no more.
+  EXPECT_GE(printed, 1000u);
+  EXPECT_LT(printed, 1010u);
+  EXPECT_EQ(doc.labelCount, static_cast<int>(printed));
 }

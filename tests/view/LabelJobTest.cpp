@@ -37,6 +37,13 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
+// Every page the preview keeps, laid out again.
+std::vector<ReportPage> shown(const std::shared_ptr<const PageStore>& pages) {
+  std::vector<ReportPage> all;
+  for (int n = 0; n < pages->pageCount(); ++n) all.push_back(pages->pageAt(n));
+  return all;
+}
+
 struct Job : stelvan::testing::ViewFixture {
   std::unique_ptr<Stelvan> c;
 
@@ -61,7 +68,7 @@ struct Job : stelvan::testing::ViewFixture {
   void press(const char* button) { find<QPushButton>(button)->click(); }
   int labelsIn(QDialog& d) {
     int n = 0;
-    for (const ReportPage& p : static_cast<PreviewWindow&>(d).pages()->pages) n += static_cast<int>(p.items.size());
+    for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).pages())) n += static_cast<int>(p.items.size());
     return n;
   }
 };
@@ -180,7 +187,7 @@ TEST_F(Job, TickedPatientsPrintInTheOrderTheyWereTicked) {
   find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
   QStringList firstLines;
   ui->onModal = [&](QDialog& d) {
-    for (const ReportPage& p : static_cast<PreviewWindow&>(d).generate()->pages)
+    for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).generate()))
       for (const ReportItem& item : p.items) firstLines << item.text.section(QLatin1Char('\n'), 1, 1);
     return 0;
   };
@@ -222,7 +229,7 @@ TEST_F(Job, ColumnsSitAtTheStocksPitchWhateverThePrintersPaper) {
   ASSERT_TRUE(size->currentText().contains(QStringLiteral("5160"))) << size->currentText().toStdString();
   std::set<double> cells, texts;
   ui->onModal = [&](QDialog& d) {
-    const ReportPage& first = static_cast<PreviewWindow&>(d).generate()->pages.at(0);
+    const ReportPage first = static_cast<PreviewWindow&>(d).generate()->pageAt(0);
     for (const ReportItem& item : first.items) {
       cells.insert(std::round(item.cellX.toPoints() * 100) / 100);
       texts.insert(std::round(item.textX.toPoints() * 100) / 100);
@@ -313,7 +320,7 @@ TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
     QStringList firstLines;
     bool allRich = true;
     ui->onModal = [&](QDialog& d) {
-      for (const ReportPage& p : static_cast<PreviewWindow&>(d).generate()->pages)
+      for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).generate()))
         for (const ReportItem& item : p.items) {
           firstLines << item.text.section(QLatin1Char('\n'), 0, 0);
           allRich = allRich && item.isRtf && !item.rtf.isEmpty();
