@@ -89,4 +89,24 @@ void BM_TenThousandPatientLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandPatientLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same lookups as the label report makes them: one statement prepared once, run with each key.
+// Target: PostgreSQL within 2x SQLite.
+void BM_TenThousandPreparedPatientLookups(benchmark::State& state) {
+  const int engine = static_cast<int>(state.range(0));
+  if (!available(state, engine)) return;
+  const QSqlDatabase db = practice(engine);
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> pick(1, kPatients);
+  const stelvan::SqlStatement byKey = stelvan::buildLabelSQL(stelvan::ListKind::Patients, 1);
+  stelvan::PreparedStatement lookup(db, byKey.text);
+  for (auto _ : state) {
+    for (int i = 0; i < 10000; ++i) {
+      const stelvan::Recordset rs = lookup.open({pick(rng)});
+      if (rs.recordCount() != 1) state.SkipWithError("patient not found");
+    }
+  }
+  state.SetLabel(engine == 0 ? "SQLite" : "PostgreSQL");
+}
+BENCHMARK(BM_TenThousandPreparedPatientLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,5 +1,10 @@
-// 30,000 composed labels to PDF, against the floor: a bare Qt loop drawing
-// the same texts at the same places into a QPdfWriter. Target: at most 1.5x.
+// Labels at scale. 30,000 composed labels to PDF, streamed page by page,
+// against the floor: a bare Qt loop drawing the same texts at the same places
+// into a QPdfWriter (target: at most 1.3x); the same to every other format
+// (none above 2x the PDF); the batch tool with 30,000 and 300,000 labels (the
+// larger within 1.15x of ten times the smaller, peak memory below 150 MB);
+// the preview of 300,000 labels (first sheet on screen under 0.5 s, the last
+// sheet under 0.1 s).
 
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
@@ -8,12 +13,18 @@
 #include "practice/PracticeDatabase.h"
 #include "practice/SamplePractice.h"
 #include "preview/Exports.h"
+#include "preview/PreviewWindow.h"
 #include "report/ReportRenderer.h"
+#include "report/ReportViewer.h"
+#include "settings/SettingsStore.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -45,15 +56,33 @@ QSqlDatabase practice() {
   return db;
 }
 
-stelvan::ReportDocument layOut(stelvan::ErrorReporter& reporter) {
+stelvan::LabelJob thirtyThousand(int copies = 1) {
   stelvan::LabelJob job;
   job.appPath = QStringLiteral(STELVAN_APP_DATA);
   job.stock = QStringLiteral("1   Avery 5160");
   job.printer.printableWidth = 8.5 * 1440;
   job.print.phone = true;
+  job.copies = copies;
+  return job;
+}
+
+stelvan::ReportDocument layOut(stelvan::ErrorReporter& reporter) {
   stelvan::KeyListSource all(QList<qint64>(kLabels, 0), kLabels);
-  stelvan::LabelReport report(job, practice(), &all, reporter);
+  stelvan::LabelReport report(thirtyThousand(), practice(), &all, reporter);
   return stelvan::runReport(report);
+}
+
+// The whole job, from the database to the finished file, one page at a time.
+void streamTo(const QString& file, stelvan::ErrorReporter& reporter, benchmark::State& state) {
+  stelvan::KeyListSource all(QList<qint64>(kLabels, 0), kLabels);
+  stelvan::LabelReport report(thirtyThousand(), practice(), &all, reporter);
+  stelvan::Outcome unknown;
+  const auto writer = stelvan::writerByExtension(file, {}, unknown);
+  const stelvan::Outcome failed = stelvan::writePages(*writer, [&](stelvan::PageSink& pages) {
+    stelvan::runReport(report, {}, pages);
+    return true;
+  });
+  if (failed) state.SkipWithError(qPrintable(failed->reason));
 }
 
 double peakMiB() {
@@ -62,18 +91,17 @@ double peakMiB() {
   return u.ru_maxrss / 1024.0;
 }
 
-void BM_ThirtyThousandLabelsToPdf(benchmark::State& state) {
+void BM_ThirtyThousandLabelsTo(benchmark::State& state) {
+  static const char* const kFormats[] = {"pdf", "html", "rtf", "xlsx", "txt"};
+  const char* format = kFormats[state.range(0)];
   stelvan::ConsoleUserInterface ui(true);
   stelvan::ErrorReporter reporter(ui);
   practice();
-  const QString file = scratch().filePath(QStringLiteral("labels.pdf"));
-  for (auto _ : state) {
-    const stelvan::ReportDocument doc = layOut(reporter);
-    if (stelvan::exportPdf(doc, file)) state.SkipWithError("export failed");
-  }
-  state.counters["peak_MiB"] = peakMiB();
+  const QString file = scratch().filePath(QStringLiteral("labels.") + QLatin1String(format));
+  for (auto _ : state) streamTo(file, reporter, state);
+  state.SetLabel(format);
 }
-BENCHMARK(BM_ThirtyThousandLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThirtyThousandLabelsTo)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FloorBareQtPdfLoop(benchmark::State& state) {
   stelvan::ConsoleUserInterface ui(true);
@@ -133,5 +161,103 @@ void BM_TenThousandLabels(benchmark::State& state) {
   state.SetLabel(withTemplate ? "shipped patient template" : "composed");
 }
 BENCHMARK(BM_TenThousandLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The batch tool as a user runs it, in its own process, so its peak memory is its own. The larger run is
+// the sample practice ten times over (ten copies of each label).
+void BM_BatchToolToPdf(benchmark::State& state) {
+  const int labels = static_cast<int>(state.range(0));
+  practice();
+  const QString file = scratch().filePath(QStringLiteral("batch.pdf"));
+  const QStringList args{QStringLiteral("--app-path"), QStringLiteral(STELVAN_APP_DATA),
+                         QStringLiteral("--database"), scratch().filePath(QStringLiteral("p.sqlite")),
+                         QStringLiteral("--kind"),     QStringLiteral("patients"),
+                         QStringLiteral("--all"),      QStringLiteral("--stock"),
+                         QStringLiteral("1"),          QStringLiteral("--phone"),
+                         QStringLiteral("--copies"),   QString::number(labels / kLabels),
+                         QStringLiteral("--out"),      file};
+  for (auto _ : state) {
+    QProcess tool;
+    tool.start(QStringLiteral(STELVAN_LABELS_TOOL), args);
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0) state.SkipWithError("stelvan-labels failed");
+  }
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  state.counters["peak_MiB"] = children.ru_maxrss / 1024.0;
+  state.counters["us_per_label"] =
+      benchmark::Counter(labels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BatchToolToPdf)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Notes the first time the preview's page is painted with a sheet on it.
+class FirstSheetPainted final : public QObject {
+ public:
+  FirstSheetPainted(stelvan::PreviewWindow& preview, QElapsedTimer& clock) : preview_(preview), clock_(clock) {}
+  qint64 at = -1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && at < 0 && preview_.viewer()->pageCount() > 0) {
+      at = clock_.nsecsElapsed();
+      preview_.stopReport();  // the rest of the run is not what is measured here
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  stelvan::PreviewWindow& preview_;
+  QElapsedTimer& clock_;
+};
+
+struct PreviewBench {
+  QTemporaryDir app;
+  stelvan::ConsoleUserInterface ui{true};
+  stelvan::ErrorReporter reporter{ui};
+  stelvan::SettingsStore settings{reporter};
+  stelvan::KeyListSource all{QList<qint64>(kLabels, 0), kLabels};
+  stelvan::PreviewWindow preview{ui, settings};
+
+  PreviewBench() {
+    settings.setAppPath(app.path());
+    preview.resize(900, 1000);
+    preview.setReportSource(std::make_unique<stelvan::LabelReport>(thirtyThousand(10), practice(), &all, reporter));
+    preview.show();
+  }
+};
+
+void BM_PreviewFirstSheetOf300000(benchmark::State& state) {
+  practice();
+  for (auto _ : state) {
+    PreviewBench bench;
+    QElapsedTimer clock;
+    FirstSheetPainted watch(bench.preview, clock);
+    bench.preview.viewer()->widget()->installEventFilter(&watch);
+    clock.start();
+    bench.preview.generate();
+    if (watch.at < 0) state.SkipWithError("the first sheet was never painted");
+    state.SetIterationTime(watch.at / 1e9);
+  }
+}
+BENCHMARK(BM_PreviewFirstSheetOf300000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PreviewPagingToTheLastOf10000Sheets(benchmark::State& state) {
+  practice();
+  PreviewBench bench;
+  bench.preview.generate();
+  stelvan::ReportViewer& viewer = *bench.preview.viewer();
+  if (viewer.pageCount() != 10000) state.SkipWithError("not 10,000 sheets");
+  for (auto _ : state) {
+    viewer.showPage(0);
+    viewer.widget()->repaint();
+    QElapsedTimer clock;
+    clock.start();
+    viewer.showPage(viewer.pageCount() - 1);
+    viewer.widget()->repaint();
+    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+  }
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  state.counters["peak_MiB"] = self.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_PreviewPagingToTheLastOf10000Sheets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -141,7 +141,10 @@ bool LabelReport::getNextLabelRecord() {
     bool ok = false;
     const qint64 key = source_->keyAt(row, keyField()).trimmed().toLongLong(&ok);
     if (!ok) continue;  // a row without a record number has nothing to print
-    current_ = open(buildLabelSQL(job_.kind, key));
+    // One statement for the run, given each key in turn: no SQL is parsed per label.
+    if (!byKey_) byKey_ = std::make_unique<PreparedStatement>(db_, buildLabelSQL(job_.kind, key).text);
+    ++queries_;
+    current_ = byKey_->open({key});
     if (!current_->isEmpty()) {
       current_->moveFirst();
       return true;

@@ -67,6 +67,7 @@ class LabelReport final : public Report {
   int copy_ = 0;
   int sourceRow_ = 1;
   std::optional<Recordset> current_;
+  std::unique_ptr<PreparedStatement> byKey_;
   Outcome failure_;
   int queries_ = 0;
   QString labelText_;

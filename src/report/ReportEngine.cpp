@@ -193,7 +193,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
     item.textHeight = c.height;
     item.isRtf = c.isRtf;
     item.text = plainLines(c.text);
-    item.rtf = c.rtf;
+    if (c.isRtf) item.rtf = c.rtf;
     item.font = fontIndex(doc, c.font);
     if (!c.isRtf) {
       const Length bottomEdge = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);

@@ -1,5 +1,6 @@
 // The batch tool as scripts call it: arguments, messages and exit codes.
 
+#include "batch/BatchLabels.h"
 #include "database/Recordset.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/PracticeSchema.h"
@@ -69,6 +70,30 @@ TEST_F(Batch, EveryKindByItsOwnChoice) {
   EXPECT_EQ(run({"--kind", "birthday", "--month", "3", "--years", "1985-1995"}).lines.size(), 1);
   const Run carriers = run({"--kind", "carriers", "--all", "--mnemonic", "--field-delimiter", "/"});
   EXPECT_EQ(carriers.lines, QStringList{"/Aetna//,  /AETNA "});
+}
+
+TEST(BatchProgressLine, SaysHowFarOfWhat) {
+  const struct {
+    BatchProgress progress;
+    const char* line;
+  } cases[] = {
+      {{12000, 400, 30000, 1000, 3.21}, "12,000 of 30,000 labels \u00B7 400 of 1,000 sheets \u00B7 3.2 s"},
+      {{1, 1, 1, 1, 0}, "1 of 1 label \u00B7 1 of 1 sheet \u00B7 0.0 s"},
+      {{500, 17, 0, 0, 12}, "500 labels \u00B7 17 sheets \u00B7 12.0 s"},  // totals not known
+  };
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  for (const auto& c : cases) EXPECT_EQ(progressLine(c.progress), QString::fromUtf8(c.line));
+  QLocale::setDefault(before);
+}
+
+TEST_F(Batch, ALogOrAPipeGetsNoProgress) {
+  const Run r = run({"--kind", "patients", "--copies", "400", "--all"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.lines.size(), 1200 + 39);  // and a page delimiter between each two of the 40 sheets
+  EXPECT_FALSE(r.err.contains(QStringLiteral(" of "))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QLatin1Char('\r'))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("1200 labels on 40 sheets written to")));
 }
 
 TEST_F(Batch, RefusesWhatTheViewWouldRefuse) {

@@ -81,5 +81,40 @@ TEST_P(RecordsetOn, AnOutsideQueryChangesNothing) {
   p.insert("Identfil", {"PtNum"}, {4});  // and the connection still takes changes afterwards
 }
 
+TEST_P(RecordsetOn, AStreamedListGivesTheSameRowsOneAtATime) {
+  PracticeDb p(GetParam());
+  ASSERT_TRUE(p.ok()) << p.error().toStdString();
+  for (int n = 1; n <= 5; ++n)
+    p.insert(
+        "Identfil", {"PtNum", "LastNam", "BirthDay"},
+        {n, QStringLiteral("  Name %1 ").arg(n), n == 3 ? QVariant(QMetaType(QMetaType::QDate)) : QDate(1980, 1, n)});
+  const SqlStatement list{QStringLiteral("SELECT * FROM Identfil WHERE PtNum > ? ORDER BY PtNum DESC"), {1}};
+  Recordset held = p.open(list);
+  Recordset streamed = Recordset::stream(p.db(), list);
+  int rows = 0;
+  for (streamed.moveFirst(); !streamed.atEnd(); streamed.moveNext(), held.moveNext(), ++rows) {
+    ASSERT_FALSE(held.atEnd());
+    EXPECT_EQ(streamed.integer("ptnum"), held.integer("PtNum"));
+    EXPECT_EQ(streamed.text("LastNam"), held.text("LastNam"));
+    EXPECT_EQ(streamed.date("BirthDay"), held.date("BirthDay"));
+  }
+  EXPECT_EQ(rows, 4);
+  EXPECT_TRUE(held.atEnd());
+  EXPECT_EQ(streamed.recordCount(), 4);
+  EXPECT_THROW(streamed.text("LastNam"), DatabaseError);  // no current record
+
+  EXPECT_TRUE(Recordset::stream(p.db(), {QStringLiteral("SELECT * FROM Identfil WHERE PtNum > 9"), {}}).isEmpty());
+  // A row that cannot be read part-way is an error, never an early end of the list.
+  const QString boom = GetParam() == "sqlite" ? QStringLiteral("abs(-9223372036854775808)") : QStringLiteral("1/0");
+  const auto walk = [&] {
+    Recordset rs = Recordset::stream(
+        p.db(),
+        {QStringLiteral("SELECT PtNum, CASE WHEN PtNum = 4 THEN %1 END AS x FROM Identfil ORDER BY PtNum").arg(boom),
+         {}});
+    while (!rs.atEnd()) rs.moveNext();
+  };
+  EXPECT_THROW(walk(), DatabaseError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetOn, ::testing::ValuesIn(stelvan::testing::kEngines),
                          [](const auto& info) { return info.param; });

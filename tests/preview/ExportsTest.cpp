@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,6 +45,10 @@ struct Sheets : ::testing::Test {
       db.insert("Identfil", {"PtNum", "LastNam", "FirstNam", "Address1", "City", "State", "ZIP"},
                 {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Zoë"), "1 Elm St", "Reno",
                  "NV", "89501"});
+    doc = runReport(*report());
+  }
+  // The same job again, for a run of its own.
+  std::unique_ptr<LabelReport> report() {
     LabelJob job;
     job.appPath = dir.path();
     job.stock = QStringLiteral("1   Test");
@@ -51,14 +56,14 @@ struct Sheets : ::testing::Test {
     job.print.lastNameFirst = true;
     QList<qint64> all;
     for (int i = 1; i <= 32; ++i) all << i;
-    KeyListSource picked(all, 32);
-    LabelReport r(job, db.db(), &picked, reporter);
-    doc = runReport(r);
+    picked = std::make_unique<KeyListSource>(all, 32);
+    return std::make_unique<LabelReport>(job, db.db(), picked.get(), reporter);
   }
   stelvan::testing::PracticeDb db{"sqlite"};
   TempFolder dir;
   stelvan::testing::ScriptedUserInterface ui;
   ErrorReporter reporter{ui};
+  std::unique_ptr<KeyListSource> picked;
   ReportDocument doc;
 };
 
@@ -157,6 +162,53 @@ TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
   ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
   EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2)
                   .startsWith(QStringLiteral("P01, Zoë;1 Elm St;Reno, NV 89501;\r\n")));
+}
+
+// What a file says, without what differs from one run to the next: the PDF's creation time, the
+// workbook's zip dates (its worksheets are compared instead).
+QByteArray comparable(const QString& file) {
+  if (file.endsWith(QLatin1String(".xlsx")))
+    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+  QByteArray bytes = TempFolder::read(file);
+  if (file.endsWith(QLatin1String(".pdf")))
+    bytes =
+        QString::fromLatin1(bytes).remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)"))).toLatin1();
+  return bytes;
+}
+
+TEST_F(Sheets, AStreamedFileIsTheHeldFilePageForPage) {
+  for (const char* format : {"pdf", "html", "rtf", "xlsx", "txt"}) {
+    const QString held = dir.file(QStringLiteral("held.") + QLatin1String(format));
+    const QString streamed = dir.file(QStringLiteral("streamed.") + QLatin1String(format));
+    ASSERT_FALSE(exportByExtension(doc, held)) << format;
+    Outcome unknown;
+    const std::unique_ptr<PageWriter> writer = writerByExtension(streamed, {}, unknown);
+    ASSERT_TRUE(writer) << format;
+    const std::unique_ptr<LabelReport> again = report();
+    ReportDocument laidOut;
+    ASSERT_FALSE(writePages(*writer, [&](PageSink& pages) {
+      laidOut = runReport(*again, {}, pages);
+      return true;
+    })) << format;
+    EXPECT_TRUE(laidOut.pages.empty()) << "a streamed run holds no pages";
+    EXPECT_EQ(laidOut.pageCount, 2);
+    EXPECT_EQ(laidOut.labelCount, 32);
+    const QByteArray expected = comparable(held);
+    ASSERT_FALSE(expected.isEmpty()) << format;
+    EXPECT_EQ(comparable(streamed), expected) << format;
+  }
+}
+
+TEST_F(Sheets, AJobThatFindsNothingOrFailsLeavesTheEarlierFile) {
+  const QString txt = dir.file(QStringLiteral("labels.txt"));
+  dir.write(QStringLiteral("labels.txt"), "the earlier labels");
+  const std::unique_ptr<PageWriter> writer = textWriter(txt, {});
+  EXPECT_FALSE(writePages(*writer, [&](PageSink& pages) {
+    runReport(*report(), {}, pages);
+    return false;  // as a run whose source failed part-way says
+  }));
+  EXPECT_EQ(TempFolder::read(txt), "the earlier labels");
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("labels.txt*")}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(Sheets, AnUnwritablePlaceIsAnErrorNamingTheFile) {
