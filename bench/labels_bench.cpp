@@ -186,7 +186,7 @@ void BM_BatchToolToPdf(benchmark::State& state) {
   state.counters["us_per_label"] =
       benchmark::Counter(labels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BatchToolToPdf)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BatchToolToPdf)->Arg(30000)->Arg(300000)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Notes the first time the preview's page is painted with a sheet on it.
 class FirstSheetPainted final : public QObject {

@@ -322,3 +322,51 @@ TEST_F(Preview, PrintingAsksForTheRangeOfSheets) {
   EXPECT_EQ(ui.printRequests[0].fromPage, 1);
   EXPECT_EQ(ui.printRequests[0].toPage, 2);
 }
+
+namespace {
+
+// Two labels a sheet for as long as it is asked, noting what the preview shows while the run goes on.
+class LongRun final : public Report {
+ public:
+  LongRun(int labels, PreviewWindow*& window) : labels_(labels), window_(window) {
+    detailHeight = Length::inches(1);
+    printWidth = Length::inches(4);
+    marginTop = Length::inches(0.5);
+    maxRowsPerPage = 2;
+    rtfMainLabel.width = Length::inches(4);
+    rtfMainLabel.height = Length::inches(1);
+  }
+  void fetchData(bool& eof) override {
+    eof = ++n_ > labels_;
+    if (n_ == labels_ / 2) shownHalfWay = window_->viewer()->pageCount();
+  }
+  LayoutAction detailFormat() override {
+    rtfMainLabel.text = QStringLiteral("Label %1").arg(n_);
+    return LayoutAction::PrintAndMoveOn;
+  }
+  int shownHalfWay = -1;
+
+ private:
+  int labels_;
+  PreviewWindow*& window_;
+  int n_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Preview, TheFirstSheetIsShownWhileTheRestAreLaidOut) {
+  PreviewWindow* shown = window.get();
+  auto run = std::make_unique<LongRun>(20000, shown);
+  const LongRun* watch = run.get();
+  window->setReportSource(std::move(run));
+  window->show();
+  window->generate();
+  EXPECT_GE(watch->shownHalfWay, 1);  // on screen before the run ended
+  EXPECT_EQ(window->viewer()->pageCount(), 10000);
+  window->viewer()->showPage(9999);
+  const ReportPage last = window->pages()->pageAt(9999);
+  ASSERT_EQ(last.items.size(), 2u);
+  EXPECT_EQ(last.items[1].text, QStringLiteral("Label 20000"));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("statusText"))->text(),
+            QStringLiteral("%1 labels on %2 sheets").arg(QLocale().toString(20000), QLocale().toString(10000)));
+}
