@@ -8,6 +8,7 @@
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
 #include "practice/PracticeDatabase.h"
+#include "preview/CalibrationSheet.h"
 
 #include "database/SqlDialect.h"
 #include "labels/LabelQueries.h"
@@ -73,6 +74,58 @@ QString progressLine(const BatchProgress& p) {
          locale.toString(p.seconds, 'f', 1) + QStringLiteral(" s");
 }
 
+namespace {
+
+struct BatchStock {
+  QString item;
+  LabelGeometry geometry;
+  PaperSize paper;
+};
+
+// The stock a job names, checked against its sheet, and the paper it is laid out on; or why not.
+std::optional<QString> findStock(const QString& appPath, const QString& stockId, const QString& paperName,
+                                 BatchStock& stock) {
+  const LabelCatalogue catalogue = LabelCatalogue::load(appPath);
+  if (!catalogue.ok())
+    return QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (const QString& item : catalogue.listItems().items)
+    if (LabelCatalogue::keyOf(item) == stockId) {
+      stock.item = item;
+      break;
+    }
+  if (stockId.isEmpty()) return QStringLiteral("Please select a label size!");
+  if (stock.item.isEmpty())
+    return QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
+        .arg(stockId, LabelCatalogue::fileName(appPath));
+  // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
+  catalogue.geometry(stock.item, stock.geometry);
+  if (const Outcome bad = checkStock(stock.geometry, stock.item)) return bad->reason;
+  stock.paper = paperName == QLatin1String("a4")       ? a4Paper()
+                : paperName == QLatin1String("letter") ? letterPaper()
+                                                       : paperFor(stock.geometry, stock.item);
+  if (const Outcome bad = checkStock(stock.geometry, stock.item, stock.paper)) return bad->reason;
+  return std::nullopt;
+}
+
+}  // namespace
+
+BatchResult writeCalibrationSheet(const CalibrationJob& job) {
+  BatchResult result;
+  BatchStock stock;
+  if (const auto why = findStock(job.appPath, job.stockId, job.paper, stock)) {
+    result.exitCode = 1;
+    result.message = *why;
+    return result;
+  }
+  if (const Outcome failed = writeCalibrationPdf({stock.geometry, stock.paper, stock.item, job.calibration}, job.out)) {
+    result.exitCode = 1;
+    result.message = failed->reason;
+    return result;
+  }
+  result.pages = 1;
+  return result;
+}
+
 BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
                         const std::function<void(const BatchProgress&)>& progress) {
   BatchResult result;
@@ -82,25 +135,11 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
     return result;
   };
 
-  const LabelCatalogue catalogue = LabelCatalogue::load(job.label.appPath);
-  if (!catalogue.ok())
-    return refuse(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  QString selected;
-  for (const QString& item : catalogue.listItems().items)
-    if (LabelCatalogue::keyOf(item) == job.stockId) {
-      selected = item;
-      break;
-    }
-  if (job.stockId.isEmpty()) return refuse(QStringLiteral("Please select a label size!"));
-  if (selected.isEmpty())
-    return refuse(QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
-                      .arg(job.stockId, LabelCatalogue::fileName(job.label.appPath)));
-  // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
-  LabelGeometry geometry;
-  catalogue.geometry(selected, geometry);
-  if (const Outcome bad = checkStock(geometry, selected)) return refuse(bad->reason);
-  int across = 0, down = 0;
-  catalogue.dims(selected, across, down);
+  BatchStock stock;
+  if (const auto why = findStock(job.label.appPath, job.stockId, job.paper, stock)) return refuse(*why);
+  const LabelGeometry& geometry = stock.geometry;
+  const QString& selected = stock.item;
+  const int across = geometry.across, down = geometry.down;
   if (job.label.startRow > down) return refuse(QStringLiteral("Invalid row selection!"));
   if (job.label.startColumn > across) return refuse(QStringLiteral("Invalid column selection!"));
 
@@ -113,10 +152,7 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
 
   LabelJob label = job.label;
   label.stock = selected;
-  const PaperSize paper = job.paper == QLatin1String("a4")       ? a4Paper()
-                          : job.paper == QLatin1String("letter") ? letterPaper()
-                                                                 : paperFor(geometry, selected);
-  if (const Outcome bad = checkStock(geometry, selected, paper)) return refuse(bad->reason);
+  const PaperSize& paper = stock.paper;
   ReportRunOptions run;
   run.pageWidth = paper.width;
   run.pageHeight = paper.height;
@@ -164,7 +200,9 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
   ReportDocument laidOut;
   // Labels from a source that failed part-way are not the job's labels, and an empty list is an answer,
   // not a failure: either way the file a previous job wrote stays as it was.
-  const Outcome written = writePages(*writer, [&](PageSink& pages) {
+  const Outcome written = writePages(*writer, [&](PageSink& file) {
+    // A file for a known printer carries that printer's calibration.
+    CalibratedPages pages(file, job.placement);
     laidOut = runReport(report, run, pages);
     return !report.failure() && laidOut.labelCount > 0;
   });

@@ -4,6 +4,7 @@
 
 #include "labels/LabelJob.h"
 #include "preview/Exports.h"
+#include "report/Calibration.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,16 @@ struct BatchJob {
   QList<qint64> keys;                      // or these records, in the order they were picked
   QString paper = QStringLiteral("auto");  // auto, letter, a4
   TextExportOptions text;
+  PrinterCalibration placement;  // every label moved (and scaled) by this, for a known printer
+  QString out;
+};
+
+// The calibration sheet of a stock, as a PDF.
+struct CalibrationJob {
+  QString appPath;
+  QString stockId;
+  QString paper = QStringLiteral("auto");
+  PrinterCalibration calibration;
   QString out;
 };
 
@@ -34,6 +45,8 @@ struct BatchResult {
   int queries = 0;
   int labelsWithLinesLeftOut = 0;  // labels that could not hold all their lines
 };
+
+BatchResult writeCalibrationSheet(const CalibrationJob& job);
 
 // How far a running job is; the totals are what the picked records will make, as far as known beforehand.
 struct BatchProgress {

@@ -19,12 +19,14 @@ namespace {
 const char* const kUsage =
     "usage: stelvan-labels --list-stocks --app-path DIR\n"
     "       stelvan-labels --find-stock TEXT --app-path DIR\n"
+    "       stelvan-labels --calibration-sheet --stock ID --app-path DIR [--paper auto|letter|a4] --out FILE.pdf\n"
     "       stelvan-labels --app-path DIR --database TARGET --kind patients|birthday|recall|carriers|referrals\n"
     "              [--all | --keys N,N,...] [--month M] [--years Y1-Y2] [--recall-date YYYY-MM-DD]\n"
     "              --stock ID [--paper auto|letter|a4] [--template FILE] [--font NAME] [--font-size PT]\n"
     "              [--bold] [--italic] [--underline] [--strikeout]\n"
     "              [--phone] [--account] [--mnemonic] [--dob] [--last-first] [--no-address]\n"
     "              [--start-row R] [--start-col C] [--copies N]\n"
+    "              [--offset-x MM] [--offset-y MM] [--scale-x F] [--scale-y F]\n"
     "              [--field-delimiter D] [--page-delimiter D] --out FILE(.pdf|.html|.xlsx|.rtf|.txt)\n";
 
 int usage(const QString& why) {
@@ -114,6 +116,11 @@ const Option kOptions[] = {
     {"field-delimiter", "D", "Between a label's lines in a text file."},
     {"page-delimiter", "D", "Between sheets in a text file."},
     {"out", "FILE", "The file to write: .pdf, .html, .xlsx, .rtf or .txt."},
+    {"calibration-sheet", nullptr, "Write the stock's calibration sheet (a PDF) and stop."},
+    {"offset-x", "MM", "Move every label this far right (negative: left), for a known printer."},
+    {"offset-y", "MM", "Move every label this far down (negative: up)."},
+    {"scale-x", "F", "Scale the labels' places across by this factor, about the sheet's top-left corner."},
+    {"scale-y", "F", "Scale the labels' places down by this factor."},
 };
 
 }  // namespace
@@ -152,6 +159,38 @@ int main(int argc, char** argv) {
   if (label.appPath.isEmpty()) return usage(QStringLiteral("--app-path is required"));
   if (isSet("list-stocks")) return listStocks(label.appPath);
   if (isSet("find-stock")) return findStock(label.appPath, value("find-stock"));
+
+  stelvan::PrinterCalibration placement;
+  for (const auto& [name, into] : {std::pair<const char*, double*>{"offset-x", &placement.offsetXmm},
+                                   {"offset-y", &placement.offsetYmm},
+                                   {"scale-x", &placement.scaleX},
+                                   {"scale-y", &placement.scaleY}})
+    if (isSet(name)) {
+      bool ok = false;
+      *into = value(name).toDouble(&ok);
+      if (!ok) return bad(name);
+    }
+  if (!placement.isPlausible())
+    return usage(QStringLiteral("offsets are at most 25.4 mm and scales between 0.9 and 1.1"));
+  if (isSet("calibration-sheet")) {
+    stelvan::CalibrationJob sheet{label.appPath, value("stock").trimmed(), value("paper").toLower(), placement,
+                                  value("out")};
+    if (sheet.paper.isEmpty()) sheet.paper = QStringLiteral("auto");
+    if (sheet.paper != QLatin1String("auto") && sheet.paper != QLatin1String("letter") &&
+        sheet.paper != QLatin1String("a4"))
+      return bad("paper");
+    if (sheet.stockId.isEmpty()) return usage(QStringLiteral("--stock is required"));
+    if (!sheet.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+      return usage(QStringLiteral("--out must name a .pdf file for the calibration sheet"));
+    const stelvan::BatchResult written = stelvan::writeCalibrationSheet(sheet);
+    if (written.exitCode != 0) {
+      std::fprintf(stderr, "stelvan-labels: %s\n", qPrintable(written.message));
+      return written.exitCode;
+    }
+    std::fprintf(stderr, "Calibration sheet written to %s\n", qPrintable(sheet.out));
+    return 0;
+  }
+  job.placement = placement;
 
   const QStringList kinds = {"patients", "birthday", "recall", "carriers", "referrals"};
   const auto kind = stelvan::listKindAt(static_cast<int>(kinds.indexOf(value("kind"))));

@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "core/UserInterface.h"
+#include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PrinterMargins.h"
 #include "report/ReportRenderer.h"
@@ -515,7 +516,8 @@ void PreviewWindow::printReport() {
   if (!range.showPrinter(ui_, printer)) return;
   printer.setFullPage(true);  // again: the print dialog may have changed it
   BusyPointer busy(ui_);
-  if (!paintReport(printer, *doc_, range.fromPage() - 1, range.toPage() - 1))
+  if (!paintReport(printer, *doc_, range.fromPage() - 1, range.toPage() - 1,
+                   storedCalibration(settings_, printer.printerName())))
     ui_.message({QStringLiteral("The printer could not be started."), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 

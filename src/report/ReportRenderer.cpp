@@ -1,5 +1,6 @@
 #include "report/ReportRenderer.h"
 
+#include "report/Calibration.h"
 #include "report/PageStore.h"
 #include "richtext/RtfReader.h"
 
@@ -145,12 +146,14 @@ bool paintReport(QPagedPaintDevice& device, const ReportDocument& doc, int first
   return writer.finish();
 }
 
-bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first, int last) {
+bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first, int last,
+                 const PrinterCalibration& calibration) {
   const int count = pages.pageCount();
   if (last < 0 || last >= count) last = count - 1;
   DevicePageWriter writer(device);
-  if (!writer.begin(pages.layout())) return false;
-  for (int page = first; page <= last; ++page) writer.page(pages.layout(), page, pages.pageAt(page));
+  CalibratedPages moved(writer, calibration);
+  if (!moved.begin(pages.layout())) return false;
+  for (int page = first; page <= last; ++page) moved.page(pages.layout(), page, pages.pageAt(page));
   return writer.finish();
 }
 

@@ -62,6 +62,9 @@ class DevicePageWriter final : public PageSink {
 bool paintReport(QPagedPaintDevice& device, const ReportDocument& doc, int first = 0, int last = -1,
                  const std::function<bool(int page)>& keepGoing = {});
 class PageStore;
-bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first = 0, int last = -1);
+struct PrinterCalibration;
+// The same for kept pages, each label moved by the printer's calibration.
+bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first, int last,
+                 const PrinterCalibration& calibration);
 
 }  // namespace stelvan

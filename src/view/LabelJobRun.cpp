@@ -4,6 +4,7 @@
 #include "grid/RecordGrid.h"
 #include "labels/LabelQueries.h"
 #include "labels/LabelReport.h"
+#include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
 #include "preview/PrinterMargins.h"
@@ -75,6 +76,22 @@ void Stelvan::Impl::offerRecallClearing(const QDate& month) {
                           QStringLiteral("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
   question.defaultAnswer = MsgAnswer::No;
   if (ui->message(question) == MsgAnswer::Yes) Recordset::execute(connection, clearRecallSQL(dialect, month));
+}
+
+void Stelvan::Impl::calibratePrinter() {
+  StelvanView& v = *view;
+  if (v.cboLabelSize->currentIndex() <= 0) {
+    showBalloon(QStringLiteral("  Please select a label size!"), v.cboLabelSize);
+    return;
+  }
+  const QString line = v.cboLabelSize->currentText();
+  const LabelGeometry stock = getLabelGeometry(appPath, line, reporter);
+  if (const Outcome bad = checkStock(stock, line)) {
+    ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  CalibrationDialog dialog(*ui, *settings, CalibrationSheet{stock, paperFor(stock, line), line, {}}, q);
+  ui->execModal(dialog);
 }
 
 void Stelvan::Impl::processLabels() {
@@ -159,7 +176,9 @@ void Stelvan::Impl::processLabels() {
       if (!report->failure() && count > 0 && range.showPrinter(*ui, printer)) {
         printer.setFullPage(true);
         BusyPointer busy(*ui);
-        if (!paintReport(printer, pages, range.fromPage() - 1, range.toPage() - 1))
+        // Each label moved by what this printer is known to move it, the other way.
+        if (!paintReport(printer, pages, range.fromPage() - 1, range.toPage() - 1,
+                         storedCalibration(*settings, printer.printerName())))
           throw ToolsError(482, QStringLiteral("Printer error: the print job could not be started"));
         printed = true;
         // The last sheet printed is the one left in the printer, only when the range ran to the end.

@@ -374,6 +374,7 @@ void Stelvan::Impl::wire() {
     previewMode = false;
     processLabels();
   });
+  QObject::connect(v.cmdCalibrate, &QPushButton::clicked, q, [this] { calibratePrinter(); });
 
   auto shortcut = [this](const QKeySequence& keys, auto&& action) {
     auto* s = new QShortcut(keys, q);

@@ -178,6 +178,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   // The label job (LabelJobRun.cpp).
   void processLabels();
+  // The chosen stock's calibration sheet, and the correction kept for a printer.
+  void calibratePrinter();
   // On the sheet the labels are printed on, not on whatever paper the printer defaults to.
   void measurePrinterMargins(const PaperSize& sheet);
   // Asks, naming the month and how many dates, before the recall dates of the month are cleared.

@@ -275,12 +275,15 @@ StelvanView::StelvanView(QWidget* owner) {
   bottom->addStretch(1);
   cmdPreview = named(new QPushButton(QStringLiteral("Displa&y"), owner), "cmdPreview");
   cmdPrint = named(new QPushButton(QStringLiteral("&Print"), owner), "cmdPrint");
+  cmdCalibrate = named(new QPushButton(QStringLiteral("Calib&rate..."), owner), "cmdCalibrate");
+  cmdCalibrate->setToolTip(QStringLiteral("Put right how far a printer moves what it prints"));
   cmdClose = named(new QToolButton(owner), "cmdClose");
   cmdClose->setIcon(owner->style()->standardIcon(QStyle::SP_ArrowBack));
   cmdClose->setToolTip(QStringLiteral("Go back to main menu (Alt+1)."));
   cmdClose->setAutoRaise(true);
   bottom->addWidget(cmdPreview);
   bottom->addWidget(cmdPrint);
+  bottom->addWidget(cmdCalibrate);
   bottom->addWidget(cmdClose);
   root->addLayout(bottom);
 
@@ -328,6 +331,7 @@ StelvanView::StelvanView(QWidget* owner) {
                                    txtCopies,
                                    cmdPreview,
                                    cmdPrint,
+                                   cmdCalibrate,
                                    cmdClose};
   for (qsizetype i = 1; i < reading.size(); ++i) QWidget::setTabOrder(reading[i - 1], reading[i]);
 

@@ -103,6 +103,7 @@ struct StelvanView {
 
   QPushButton* cmdPreview;
   QPushButton* cmdPrint;
+  QPushButton* cmdCalibrate;
   QToolButton* cmdClose;
   QTextEdit* rtfBox;
 

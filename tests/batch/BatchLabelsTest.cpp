@@ -6,7 +6,9 @@
 #include "practice/PracticeSchema.h"
 #include "support/TempFolder.h"
 
+#include <QPointF>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -186,4 +188,68 @@ TEST_F(Batch, ATemplateJobMergesEachLabel) {
   const Run missing = run({"--kind", "patients", "--all", "--template", dir.file(QStringLiteral("none.rtf"))});
   EXPECT_EQ(missing.code, 1);
   EXPECT_TRUE(missing.err.contains(QStringLiteral("none.rtf"))) << missing.err.toStdString();
+}
+
+namespace {
+
+QByteArray runTool(const QString& program, const QStringList& args, int* code = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  if (code) *code = p.exitCode();
+  return p.readAllStandardOutput();
+}
+
+// The grey level (0 black, 255 white) of a point of a PDF's first page, in inches from its corner.
+int greyAt(const QByteArray& pgm, double x, double y, int dpi) {
+  // "P5\n<w> <h>\n255\n" then one byte a pixel.
+  const QList<QByteArray> head = pgm.left(64).split('\n');
+  const int width = head.value(1).split(' ').value(0).toInt();
+  const qsizetype start = head.value(0).size() + head.value(1).size() + head.value(2).size() + 3;
+  return static_cast<unsigned char>(pgm.at(start + qRound(y * dpi) * width + qRound(x * dpi)));
+}
+
+}  // namespace
+
+TEST_F(Batch, TheCalibrationSheetOutlinesTheStockAndAJobMovesByTheOffset) {
+  const QString sheet = dir.file(QStringLiteral("calibration.pdf"));
+  int code = -1;
+  runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+          {"--calibration-sheet", "--stock", "1", "--app-path", STELVAN_APP_DATA, "--out", sheet}, &code);
+  ASSERT_EQ(code, 0);
+  const QByteArray pgm = runTool(QStringLiteral("pdftoppm"), {"-r", "100", "-gray", "-singlefile", sheet});
+  ASSERT_TRUE(pgm.startsWith("P5"));
+  // Avery 5160: the first label's top edge at 0.5 in, its left edge at 0.1875 in, its centre marked.
+  EXPECT_LT(greyAt(pgm, 1.0, 0.5, 100), 128);
+  EXPECT_LT(greyAt(pgm, 0.1875, 0.75, 100), 128);
+  EXPECT_LT(greyAt(pgm, 0.1875 + 2.625 / 2, 1.0, 100), 128);
+  EXPECT_GT(greyAt(pgm, 0.6, 0.8, 100), 200);          // inside the label, off the cross
+  EXPECT_LT(greyAt(pgm, 100 / 25.4, 0.01, 100), 128);  // the 10 cm tick on the top edge
+
+  auto firstWord = [&](const QStringList& extra) {
+    const QString pdf = dir.file(QStringLiteral("job.pdf"));
+    int ran = -1;
+    runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+            QStringList{"--app-path", STELVAN_APP_DATA, "--database", database, "--stock", "1", "--kind", "patients",
+                        "--keys", "1", "--out", pdf} +
+                extra,
+            &ran);
+    EXPECT_EQ(ran, 0);
+    const QString words = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}));
+    const auto m = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"")).match(words);
+    return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+  };
+  const QPointF plain = firstWord({});
+  const QPointF moved = firstWord({"--offset-x", "2", "--offset-y", "-1.5"});
+  EXPECT_NEAR(moved.x() - plain.x(), 2.0 / 25.4 * 72, 0.01);
+  EXPECT_NEAR(moved.y() - plain.y(), -1.5 / 25.4 * 72, 0.01);
+  const QPointF scaled = firstWord({"--scale-x", "1.05"});
+  // The first label's corner (0.1875 in from the edge) moves 5% further out; its text keeps its place in it.
+  EXPECT_NEAR(scaled.x() - plain.x(), 0.05 * 0.1875 * 72, 0.01);
+
+  runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+          {"--app-path", STELVAN_APP_DATA, "--database", database, "--stock", "1", "--kind", "patients", "--keys", "1",
+           "--scale-x", "2", "--out", dir.file(QStringLiteral("job.pdf"))},
+          &code);
+  EXPECT_EQ(code, 2);  // a scale no printer needs is a slip
 }

@@ -1,3 +1,4 @@
+#include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
 #include "preview/PrinterMargins.h"
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
@@ -369,4 +372,42 @@ TEST_F(Preview, TheFirstSheetIsShownWhileTheRestAreLaidOut) {
   EXPECT_EQ(last.items[1].text, QStringLiteral("Label 20000"));
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("statusText"))->text(),
             QStringLiteral("%1 labels on %2 sheets").arg(QLocale().toString(20000), QLocale().toString(10000)));
+}
+
+namespace {
+
+// Where the first word of a PDF's first page lies, in points from the paper's top-left corner.
+QPointF firstWordAt(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  const QString words = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""));
+  const auto m = word.match(words);
+  return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF(-1, -1);
+}
+
+}  // namespace
+
+TEST_F(Preview, APrintersCalibrationMovesWhatItPrintsAndNoFile) {
+  // Whatever this machine calls the printer the job goes to.
+  QPrinter probe(QPrinter::HighResolution);
+  probe.setOutputFileName(dir.file(QStringLiteral("probe.pdf")));
+  storeCalibration(settings, probe.printerName(), PrinterCalibration{2.0, -1.5, 1, 1});
+  EXPECT_EQ(storedCalibration(settings, probe.printerName()).toText(), QStringLiteral("2;-1.5;1;1"));
+  EXPECT_TRUE(storedCalibration(settings, QStringLiteral("Another printer")).isIdentity());
+
+  ui.printToFile = dir.file(QStringLiteral("printed.pdf"));
+  ui.printAnswers.push_back(PageRange{1, 2, 0, 0});
+  window->printReport();
+  window->IsBBAutoSave = true;
+  window->BBFileName = dir.file(QStringLiteral("exported.pdf"));
+  window->exportPdf();
+
+  const QPointF printed = firstWordAt(dir.file(QStringLiteral("printed.pdf")));
+  const QPointF exported = firstWordAt(dir.file(QStringLiteral("exported.pdf")));
+  ASSERT_GE(exported.x(), 0);
+  EXPECT_NEAR(printed.x() - exported.x(), 2.0 / 25.4 * 72, 0.05);
+  EXPECT_NEAR(printed.y() - exported.y(), -1.5 / 25.4 * 72, 0.05);
 }

@@ -9,6 +9,7 @@
 #include "grid/RecordGrid.h"
 #include "labels/LabelCatalogue.h"
 #include "practice/PracticeSchema.h"
+#include "preview/CalibrationDialog.h"
 #include "preview/PreviewWindow.h"
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -390,4 +392,34 @@ TEST_F(Job, ClickingTheSheetSetsTheStart) {
   find<QLineEdit>("txtStartCol")->setText(QStringLiteral("2"));
   EXPECT_EQ(diagram->startRow(), 4);  // typing marks the sheet
   EXPECT_EQ(diagram->startColumn(), 2);
+}
+
+TEST_F(Job, ACalibrationIsTriedOnItsSheetAndKeptForThePrinter) {
+  c->setReasonForUpdate(1);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  TempFolder out;
+  ui->printToFile = out.file(QStringLiteral("calibration.pdf"));
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  QString stock;
+  ui->onModal = [&](QDialog& d) {
+    auto& dialog = static_cast<CalibrationDialog&>(d);
+    stock = d.findChild<QLabel*>()->text();
+    dialog.txtOffsetX->setValue(1.5);
+    dialog.txtOffsetY->setValue(-0.5);
+    dialog.cmdPrintSheet->click();
+    dialog.cmdSave->click();
+    return 1;
+  };
+  press("cmdCalibrate");
+  EXPECT_TRUE(stock.contains(QStringLiteral("5160"))) << stock.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));  // the sheet was printed with the values tried
+
+  // Opened again, the printer's correction is there.
+  double kept = 0;
+  ui->onModal = [&](QDialog& d) {
+    kept = static_cast<CalibrationDialog&>(d).txtOffsetX->value();
+    return 0;
+  };
+  press("cmdCalibrate");
+  EXPECT_DOUBLE_EQ(kept, 1.5);
 }

@@ -1,0 +1,50 @@
+#pragma once
+// Calibrating a printer: print the stock's calibration sheet, read off how far
+// the printer moves it, and keep the correction for that printer. Every print
+// job sent to the printer afterwards is moved by it; files never are.
+
+#include "preview/CalibrationSheet.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+
+namespace stelvan {
+
+class SettingsStore;
+class UserInterface;
+
+// The correction kept for a printer; none (no movement) when it has none.
+PrinterCalibration storedCalibration(SettingsStore& settings, const QString& printerName);
+void storeCalibration(SettingsStore& settings, const QString& printerName, const PrinterCalibration& calibration);
+
+class CalibrationDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CalibrationDialog(UserInterface& ui, SettingsStore& settings, CalibrationSheet sheet, QWidget* parent = nullptr);
+
+  QComboBox* cboPrinter;
+  QDoubleSpinBox* txtOffsetX;
+  QDoubleSpinBox* txtOffsetY;
+  QDoubleSpinBox* txtScaleX;
+  QDoubleSpinBox* txtScaleY;
+  QPushButton* cmdPrintSheet;
+  QPushButton* cmdSave;
+  QPushButton* cmdCancel;
+
+  PrinterCalibration entered() const;
+
+ private:
+  void showStored();
+  void printSheet();
+  void save();
+
+  UserInterface& ui_;
+  SettingsStore& settings_;
+  CalibrationSheet sheet_;
+};
+
+}  // namespace stelvan
