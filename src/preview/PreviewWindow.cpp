@@ -517,8 +517,11 @@ void PreviewWindow::printReport() {
   printer.setFullPage(true);  // again: the print dialog may have changed it
   BusyPointer busy(ui_);
   if (!paintReport(printer, *doc_, range.fromPage() - 1, range.toPage() - 1,
-                   storedCalibration(settings_, printer.printerName())))
+                   storedCalibration(settings_, printer.printerName()))) {
     ui_.message({QStringLiteral("The printer could not be started."), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  emit printed(range.fromPage() - 1, range.toPage() - 1);
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

@@ -73,6 +73,8 @@ class PreviewWindow : public QDialog {
 
  signals:
   void MouseMove(short button, short shift, float x, float y);
+  // Sheets first to last (from 0) went to a printer.
+  void printed(int firstSheet, int lastSheet);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -375,6 +375,11 @@ void Stelvan::Impl::wire() {
     processLabels();
   });
   QObject::connect(v.cmdCalibrate, &QPushButton::clicked, q, [this] { calibratePrinter(); });
+  // A print from the preview leaves a sheet in the printer as the view's Print does.
+  QObject::connect(preview.get(), &PreviewWindow::printed, q, [this](int, int last) {
+    const auto pages = preview->pages();
+    if (pages && last == pages->pageCount() - 1) rememberNextFree(pages->layout(), pages->pageAt(last));
+  });
 
   auto shortcut = [this](const QKeySequence& keys, auto&& action) {
     auto* s = new QShortcut(keys, q);

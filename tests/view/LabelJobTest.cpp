@@ -423,3 +423,25 @@ TEST_F(Job, ACalibrationIsTriedOnItsSheetAndKeptForThePrinter) {
   press("cmdCalibrate");
   EXPECT_DOUBLE_EQ(kept, 1.5);
 }
+
+TEST_F(Job, APrintFromThePreviewLeavesTheSheetAsThePrintButtonDoes) {
+  c->setReasonForUpdate(1);
+  c->findChild<RecordGrid*>(QStringLiteral("grdPatient"))->selectAllRows();  // three patients
+  auto* sizes = find<QComboBox>("cboLabelSize");
+  sizes->setCurrentIndex(1);  // 3 across
+  TempFolder out;
+  ui->printToFile = out.file(QStringLiteral("printed.pdf"));
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  ui->onModal = [&](QDialog& d) {
+    auto& preview = static_cast<PreviewWindow&>(d);
+    preview.generate();
+    preview.printReport();
+    return 0;
+  };
+  press("cmdPreview");
+  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));
+  sizes->setCurrentIndex(2);
+  sizes->setCurrentIndex(1);
+  EXPECT_EQ(find<QLabel>("lblNextFree")->text(),
+            QStringLiteral("Continue on the partly used sheet at row 2, column 1"));
+}
