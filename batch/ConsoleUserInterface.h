@@ -15,7 +15,7 @@ class ConsoleUserInterface final : public UserInterface {
   std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<SavedFile> saveFile(const FileDialogRequest&) override { return std::nullopt; }
   bool choosePrinter(QPrinter&, PageRange&) override { return false; }
-  std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
+  std::optional<FontSpec> chooseFont(const FontSpec&, FontChoice = FontChoice::Any) override { return std::nullopt; }
   std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
   int execModal(QDialog&) override { return 0; }
   void setBusy(bool) override {}

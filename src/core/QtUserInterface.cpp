@@ -230,10 +230,11 @@ bool QtUserInterface::choosePrinter(QPrinter& printer, PageRange& range) {
   return true;
 }
 
-std::optional<FontSpec> QtUserInterface::chooseFont(const FontSpec& current) {
+std::optional<FontSpec> QtUserInterface::chooseFont(const FontSpec& current, FontChoice offered) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, current.toQFont(), parent_, QString(),
-                                            QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
+  QFontDialog::FontDialogOptions options = QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts;
+  if (offered == FontChoice::FixedPitch) options |= QFontDialog::MonospacedFonts;
+  const QFont chosen = QFontDialog::getFont(&ok, current.toQFont(), parent_, QString(), options);
   if (!ok) return std::nullopt;
   return FontSpec::fromQFont(chosen);
 }

@@ -22,7 +22,7 @@ class QtUserInterface final : public UserInterface {
   std::optional<QString> openFile(const FileDialogRequest& request) override;
   std::optional<SavedFile> saveFile(const FileDialogRequest& request) override;
   bool choosePrinter(QPrinter& printer, PageRange& range) override;
-  std::optional<FontSpec> chooseFont(const FontSpec& current) override;
+  std::optional<FontSpec> chooseFont(const FontSpec& current, FontChoice offered = FontChoice::Any) override;
   std::optional<QColor> chooseColor(const QColor& current) override;
   int execModal(QDialog& dialog) override;
   void setBusy(bool busy) override;

@@ -21,6 +21,8 @@ namespace stelvan {
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
+// Which fonts a font dialog offers.
+enum class FontChoice { Any, FixedPitch };
 
 struct MessageRequest {
   QString text;
@@ -78,7 +80,7 @@ class UserInterface {
   // Empty optional: the user cancelled.
   virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
   virtual std::optional<SavedFile> saveFile(const FileDialogRequest& request) = 0;
-  virtual std::optional<FontSpec> chooseFont(const FontSpec& current) = 0;
+  virtual std::optional<FontSpec> chooseFont(const FontSpec& current, FontChoice offered = FontChoice::Any) = 0;
   virtual std::optional<QColor> chooseColor(const QColor& current) = 0;
   // The print dialog on this printer; false when the user cancelled.
   virtual bool choosePrinter(QPrinter& printer, PageRange& range) = 0;

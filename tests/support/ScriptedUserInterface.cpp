@@ -39,8 +39,9 @@ bool ScriptedUserInterface::choosePrinter(QPrinter& printer, PageRange& range) {
   return true;
 }
 
-std::optional<FontSpec> ScriptedUserInterface::chooseFont(const FontSpec& current) {
+std::optional<FontSpec> ScriptedUserInterface::chooseFont(const FontSpec& current, FontChoice offered) {
   fontRequests << current;
+  fontChoices << offered;
   if (fonts.empty()) return std::nullopt;
   auto f = fonts.front();
   fonts.pop_front();

@@ -33,7 +33,8 @@ class ScriptedUserInterface final : public UserInterface {
   QList<PageRange> printRequests;
   QString printToFile;  // a printer answered "OK" prints into this PDF (there is no printer here)
   bool choosePrinter(QPrinter& printer, PageRange& range) override;
-  std::optional<FontSpec> chooseFont(const FontSpec& current) override;
+  std::optional<FontSpec> chooseFont(const FontSpec& current, FontChoice offered = FontChoice::Any) override;
+  QList<FontChoice> fontChoices;  // which fonts each font dialog offered
   std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
   // What the user does in a modal window (fill it in, press a button); default: nothing.
   std::function<int(QDialog&)> onModal;

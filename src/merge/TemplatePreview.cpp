@@ -1,0 +1,326 @@
+#include "merge/TemplatePreview.h"
+
+#include "core/AtomicFile.h"
+#include "core/Failure.h"
+#include "core/UserInterface.h"
+#include "richtext/RtfWriter.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace stelvan {
+
+namespace {
+
+const QString kBold = QStringLiteral("Font Bold");
+const QString kItalic = QStringLiteral("Font Italic");
+const QString kName = QStringLiteral("Font Name");
+const QString kSize = QStringLiteral("Font Size");
+
+// A size as "###.##" writes it: no leading or trailing zeros, the point kept ("12." and "10.5").
+QString sizeText(double points) {
+  QString text = QString::number(points, 'f', 2);
+  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.startsWith(QStringLiteral("0."))) text.remove(0, 1);
+  return text;
+}
+
+bool settingAsBool(const QVariant& value) {
+  if (value.typeId() == QMetaType::Bool) return value.toBool();
+  const QString text = value.toString().trimmed();
+  return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1") ||
+         text == QLatin1String("-1");
+}
+
+QString withCrLf(QString text) {
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return text;
+}
+
+}  // namespace
+
+TemplatePreview::TemplatePreview(UserInterface& ui, SettingsStore& settings, QWidget* parent)
+    : QDialog(parent), ui_(ui), settings_(settings) {
+  setObjectName(QStringLiteral("frmCustomPreview"));
+  setWindowTitle(QStringLiteral("Custom Preview"));
+  setMouseTracking(true);
+  auto* root = new QVBoxLayout(this);
+  rtfReport = new QTextEdit(this);
+  rtfReport->setObjectName(QStringLiteral("rtfReport"));
+  rtfReport->setReadOnly(true);
+  rtfReport->setFont(QFont(QStringLiteral("Courier New")));
+  rtfReport->document()->setDefaultFont(QFont(QStringLiteral("Courier New")));
+  rtfReport->viewport()->setMouseTracking(true);
+  rtfReport->viewport()->installEventFilter(this);
+  root->addWidget(rtfReport, 1);
+
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char* name, const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QLatin1String(name));
+    buttons->addWidget(b);
+    return b;
+  };
+  buttons->addStretch(1);
+  cmdPrint = button("cmdPrint", QStringLiteral("&Print..."));
+  cmdFont = button("cmdFont", QStringLiteral("&Font..."));
+  cmdSave = button("cmdSave", QStringLiteral("&Save..."));
+  cmdClose = button("cmdClose", QStringLiteral("Close"));
+  cmdStop = button("cmdStop", QStringLiteral("Sto&p"));
+  cmdStop->hide();
+  root->addLayout(buttons);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(250);
+  connect(Timer1, &QTimer::timeout, this, &TemplatePreview::timerTick);
+  connect(cmdPrint, &QPushButton::clicked, this, &TemplatePreview::printDocument);
+  connect(cmdFont, &QPushButton::clicked, this, &TemplatePreview::chooseFont);
+  connect(cmdSave, &QPushButton::clicked, this, &TemplatePreview::saveDocument);
+  connect(cmdClose, &QPushButton::clicked, this, &TemplatePreview::closePreview);
+  connect(cmdStop, &QPushButton::clicked, this, &TemplatePreview::stop);
+  resize(640, 480);
+}
+
+TemplatePreview::~TemplatePreview() = default;
+
+void TemplatePreview::enableStopOnly(bool enableStop) {
+  cmdStop->setVisible(enableStop);
+  cmdFont->setVisible(!enableStop);
+  cmdSave->setVisible(!enableStop);
+  cmdClose->setVisible(!enableStop);
+}
+
+void TemplatePreview::stop() { cancelled_ = true; }
+
+void TemplatePreview::load() {
+  cancelled_ = false;
+  cmdStop->hide();
+  if (AppName.isEmpty()) return;
+  if (UseStoredLocation) WindowPlacement::restorePlacement(*this, SectionName, settings_);
+  loadFont();
+  raise();
+  activateWindow();
+}
+
+void TemplatePreview::loadFont() {
+  QTextCursor all(rtfReport->document());
+  all.select(QTextCursor::Document);
+  const QTextCharFormat now = all.charFormat();
+  const QFont current = now.font();
+  const bool bold = settingAsBool(settings_.getSetting(SectionName, kBold, current.bold()));
+  const bool italic = settingAsBool(settings_.getSetting(SectionName, kItalic, current.italic()));
+  const QString name = settings_.getSetting(SectionName, kName, current.family()).toString();
+  QString sizeSetting = settings_.getSetting(SectionName, kSize, current.pointSizeF()).toString().trimmed();
+  if (sizeSetting.endsWith(QLatin1Char('.'))) sizeSetting.chop(1);
+  bool sized = false;
+  const double size = sizeSetting.toDouble(&sized);
+  QTextCharFormat font;
+  font.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+  font.setFontItalic(italic);
+  if (!name.isEmpty()) font.setFontFamilies({name});
+  if (sized && size > 0) font.setFontPointSize(size);
+  all.mergeCharFormat(font);
+}
+
+void TemplatePreview::chooseFont() {
+  const DialogsOver over(ui_, this);
+  QTextCursor all(rtfReport->document());
+  all.select(QTextCursor::Document);
+  const std::optional<FontSpec> chosen =
+      ui_.chooseFont(FontSpec::fromQFont(all.charFormat().font()), FontChoice::FixedPitch);
+  if (!chosen) return;
+  if (!AppName.isEmpty()) {
+    try {
+      settings_.saveSetting(SectionName, kBold, chosen->bold);
+      settings_.saveSetting(SectionName, kItalic, chosen->italic);
+      settings_.saveSetting(SectionName, kName, chosen->name);
+      settings_.saveSetting(SectionName, kSize, sizeText(chosen->points));
+    } catch (const SettingsPathError& e) {
+      // The font is still applied; only remembering it failed.
+      qCWarning(lcStelvan) << "template preview font not saved:" << e.what();
+    }
+  }
+  QTextCharFormat font;
+  font.setFontFamilies({chosen->name});
+  font.setFontPointSize(chosen->points);
+  font.setFontWeight(chosen->bold ? QFont::Bold : QFont::Normal);
+  font.setFontItalic(chosen->italic);
+  font.setFontUnderline(chosen->underline);
+  font.setFontStrikeOut(chosen->strikeout);
+  all.mergeCharFormat(font);
+  rtfReport->viewport()->update();
+}
+
+void TemplatePreview::printDocument() {
+  const DialogsOver over(ui_, this);
+  QPrinter printer(QPrinter::HighResolution);
+  PageRange range;  // a document has no page range to choose
+  if (!ui_.choosePrinter(printer, range)) return;
+  // The selection, or the whole document, laid out on the printer's page: no page numbers added.
+  const QTextCursor selected = rtfReport->textCursor();
+  std::unique_ptr<QTextDocument> printed(selected.hasSelection() ? new QTextDocument : rtfReport->document()->clone());
+  if (selected.hasSelection()) QTextCursor(printed.get()).insertFragment(selected.selection());
+  printed->documentLayout()->setPaintDevice(&printer);
+  printed->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+  printed->print(&printer);
+}
+
+bool TemplatePreview::writeDocument(const QString& file, bool asRtf) {
+  const QByteArray bytes = asRtf ? writeRtf(*rtfReport->document()) : withCrLf(rtfReport->toPlainText()).toUtf8();
+  return writeFileAtomically(file, bytes);
+}
+
+void TemplatePreview::saveDocument() {
+  const DialogsOver over(ui_, this);
+  // The filter, not the name chosen, decides the format.
+  const bool asRtf = SaveAsFilter.contains(QLatin1String("rtf"), Qt::CaseInsensitive);
+  auto cannotWrite = [this](const QString& file) {
+    ui_.message({QStringLiteral("Cannot write ") + file +
+                     QStringLiteral(": the file or its folder cannot be written. Nothing was saved."),
+                 QStringLiteral("Save"), MsgIcon::Exclamation, MsgButtons::Ok});
+  };
+  for (;;) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.initialPath = SaveAsFileName;  // its folder is where the dialog opens
+    request.filter = SaveAsFilter;
+    request.filterIndex = 1;
+    request.defaultExtension = SaveAsDefaultExt;
+    const std::optional<SavedFile> chosen = ui_.saveFile(request);
+    if (!chosen) return;
+    const QString file = chosen->path;
+    if (QFileInfo::exists(file)) {
+      UpdateFileDialog ask(file, this);
+      if (ui_.execModal(ask) != QDialog::Accepted) return;
+      const UpdateFileDialog::Choice choice = ask.choice();
+      if (choice == UpdateFileDialog::Choice::DifferentName) continue;
+      if (choice == UpdateFileDialog::Choice::Append) {
+        QFile out(file);
+        const QByteArray text = withCrLf(rtfReport->toPlainText()).toUtf8();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Append) || out.write(text) != text.size()) {
+          cannotWrite(file);
+          return;
+        }
+        out.close();
+        closePreview();
+        return;
+      }
+    }
+    // A save that did not go through says so and keeps the window open, the document unsaved.
+    if (!writeDocument(file, asRtf)) {
+      cannotWrite(file);
+      return;
+    }
+    closePreview();
+    return;
+  }
+}
+
+void TemplatePreview::closePreview() {
+  if (!AppName.isEmpty() && UseStoredLocation) WindowPlacement::savePlacement(*this, SectionName, settings_);
+  hide();
+}
+
+void TemplatePreview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  static const char* const kLoaded = "loaded";
+  if (!property(kLoaded).toBool()) {
+    setProperty(kLoaded, true);
+    load();
+  }
+  Timer1->start();
+}
+
+void TemplatePreview::hideEvent(QHideEvent* event) {
+  Timer1->stop();
+  QDialog::hideEvent(event);
+}
+
+void TemplatePreview::closeEvent(QCloseEvent* event) {
+  // The close box hides the window; the owner decides when it goes.
+  event->ignore();
+  hide();
+}
+
+bool TemplatePreview::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !AppName.isEmpty()) {
+    if (UseStoredLocation) WindowPlacement::restorePlacement(*this, SectionName, settings_);
+    loadFont();
+  }
+  if (event->type() == QEvent::MouseMove) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+                   static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
+  }
+  return QDialog::event(event);
+}
+
+bool TemplatePreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rtfReport->viewport() && event->type() == QEvent::MouseMove) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+                   static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+UpdateFileDialog::UpdateFileDialog(const QString& file, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmUpdateFile"));
+  setWindowTitle(QStringLiteral("Updating An Existing File"));
+  auto* root = new QVBoxLayout(this);
+  auto* message = new QLabel(QStringLiteral("The file ") + file + QStringLiteral(" already exists."), this);
+  message->setObjectName(QStringLiteral("lblMessage"));
+  message->setWordWrap(true);
+  root->addWidget(message);
+  root->addWidget(new QLabel(QStringLiteral("Do you want to:"), this));
+  auto option = [&](const char* name, const QString& text) {
+    auto* o = new QRadioButton(text, this);
+    o->setObjectName(QLatin1String(name));
+    root->addWidget(o);
+    return o;
+  };
+  optReplace = option("optReplace", QStringLiteral("&Replace existing file (overwrite)."));
+  optDifferentName = option("optDifferentName", QStringLiteral("&Save changes with a different name."));
+  optAppend = option("optAppend", QStringLiteral("&Merge changes into existing file (append)."));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setDefault(true);
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+  root->addLayout(buttons);
+  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+UpdateFileDialog::Choice UpdateFileDialog::choice() const {
+  if (optReplace->isChecked()) return Choice::Replace;
+  if (optDifferentName->isChecked()) return Choice::DifferentName;
+  if (optAppend->isChecked()) return Choice::Append;
+  return Choice::None;
+}
+
+}  // namespace stelvan
