@@ -235,7 +235,7 @@ void LabelReport::mergeTemplate() {
   }
   fields_.processDictionary(merged_, reporter_);
   mergedRtf_ = merged_.textRTF();
-  labelText_ = merged_.plainText();
+  labelText_ = merged_.readableText();
 }
 
 void LabelReport::composeLabel() {

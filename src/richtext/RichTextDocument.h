@@ -48,8 +48,12 @@ class RichTextDocument {
 
   QString Tag;
 
-  // The text as a reader sees it; paragraphs and line breaks as "\n".
+  // The text as a reader sees it; paragraphs and line breaks as "\n". Positions in it are the document's
+  // own (a table's boundaries are there too, as "\n"), so a find and a replace meet.
   QString plainText() const;
+  // The text to read or export: paragraphs and table rows on lines of their own, a row's cells
+  // separated by tabs.
+  QString readableText() const;
   int length() const;
   void draw(QPainter& painter, const QRectF& rect) const;
   // The underlying document, for edits of its own; the text is read afresh afterwards.

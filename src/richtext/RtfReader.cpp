@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ struct CharState {
 struct ParaState {
   Qt::Alignment align = Qt::AlignLeft;
   int left = 0, right = 0, first = 0, before = 0, after = 0, line = 0;  // twips
+  bool inTable = false;                                                 // a paragraph of a table cell
 };
 
 struct Group {
@@ -110,6 +112,7 @@ class Reader {
       }
     }
     flushBytes();
+    leaveTable();
     // A closing \par ends the last paragraph; it does not open an empty one.
     if (blockJustEnded_ && cursor_.block().length() <= 1 && doc_.blockCount() > 1)
       cursor_.deletePreviousChar();
@@ -334,11 +337,21 @@ class Reader {
         addText(QString(QChar(static_cast<char16_t>(code))));
       }
       skipPending_ = c.unicodeSkip;
-    } else if (w == "par" || w == "sect" || w == "page" || w == "row") {
+    } else if (w == "par" || w == "sect" || w == "page") {
       finishParagraph(true);
+    } else if (w == "cell") {
+      endCell();
+    } else if (w == "row") {
+      if (table_) rowEnded_ = true;
+    } else if (w == "trowd") {
+      rowBoundaries_.clear();
+    } else if (w == "cellx") {
+      rowBoundaries_.push_back(static_cast<int>(std::clamp(n, 0L, 31680L)));
+    } else if (w == "trleft") {
+      rowLeft_ = static_cast<int>(std::clamp(n, -31680L, 31680L));
     } else if (w == "line") {
       addText(QString(QChar(0x2028)));
-    } else if (w == "tab" || w == "cell") {
+    } else if (w == "tab") {
       addText(QStringLiteral("\t"));
     } else if (w == "emdash")
       addText(QString(QChar(0x2014)));
@@ -420,6 +433,8 @@ class Reader {
       p.after = std::clamp(v, 0, 31680);
     else if (w == "sl")
       p.line = std::clamp(v, -31680, 31680);
+    else if (w == "intbl")
+      p.inTable = true;
     else if (w == "bin" && has && n > 0)
       pos_ = std::min<qsizetype>(in_.size(), pos_ + n);
   }
@@ -528,10 +543,97 @@ class Reader {
     return b;
   }
 
+  // Tables: a row's cells are defined (\trowd ... \cellx) before its paragraphs, which are marked
+  // \intbl and end with \cell; \row ends the row. Cells keep the widths the row gives them.
+  QTextTableFormat tableFormat(int columns) const {
+    QTextTableFormat f;
+    f.setBorder(0);
+    f.setCellPadding(0);
+    f.setCellSpacing(0);
+    f.setHeaderRowCount(0);
+    QList<QTextLength> widths;
+    int left = rowLeft_;
+    for (int c = 0; c < columns; ++c) {
+      const int right = c < static_cast<int>(rowBoundaries_.size()) ? rowBoundaries_[static_cast<size_t>(c)] : left;
+      widths << (right > left ? QTextLength(QTextLength::FixedLength, (right - left) / 15.0)
+                              : QTextLength(QTextLength::VariableLength, 0));
+      left = std::max(left, right);
+    }
+    f.setColumnWidthConstraints(widths);
+    return f;
+  }
+
+  // Puts the cursor where a paragraph of the current group belongs: in the table's current cell, or after
+  // a table that has ended.
+  void placeParagraph() {
+    if (!g().para.inTable || (g().dest != Dest::Text && g().dest != Dest::FieldResult)) {
+      if (!g().para.inTable) leaveTable();
+      return;
+    }
+    const int defined = std::max<int>(1, static_cast<int>(rowBoundaries_.size()));
+    if (!table_) {
+      if (cursor_.block().length() > 1) cursor_.insertBlock(blockFormat(), charFormat());
+      table_ = cursor_.insertTable(1, std::min(defined, kMaxColumns), tableFormat(std::min(defined, kMaxColumns)));
+      row_ = 0;
+      column_ = 0;
+      rowEnded_ = false;
+      cursor_ = table_->cellAt(0, 0).firstCursorPosition();
+      paragraphOpen_ = false;
+    } else if (rowEnded_) {
+      table_->appendRows(1);
+      ++row_;
+      column_ = 0;
+      rowEnded_ = false;
+      if (table_->columns() < std::min(defined, kMaxColumns)) {
+        table_->appendColumns(std::min(defined, kMaxColumns) - table_->columns());
+        table_->setFormat(tableFormat(table_->columns()));
+      }
+      cursor_ = table_->cellAt(row_, 0).firstCursorPosition();
+      paragraphOpen_ = false;
+    } else if (column_ >= table_->columns()) {
+      if (table_->columns() < kMaxColumns) {
+        table_->appendColumns(1);
+        table_->setFormat(tableFormat(table_->columns()));
+      }
+      column_ = table_->columns() - 1;  // past the most a row holds, cells run on in the last
+      cursor_ = table_->cellAt(row_, column_).lastCursorPosition();
+      paragraphOpen_ = false;
+    }
+  }
+
+  void endCell() {
+    flushBytes();
+    if (g().dest != Dest::Text && g().dest != Dest::FieldResult) return;
+    if (!table_ || rowEnded_) {
+      // A cell outside any row definition still opens a table; without \intbl it is a tab, as it reads.
+      if (!g().para.inTable) {
+        addText(QStringLiteral("\t"));
+        return;
+      }
+      placeParagraph();
+    }
+    if (!paragraphOpen_) cursor_.setBlockFormat(blockFormat());
+    paragraphOpen_ = false;
+    blockJustEnded_ = false;
+    ++column_;
+    // The row's cells may all be done; a further one (a row longer than its definition) opens a column.
+    if (column_ < table_->columns()) cursor_ = table_->cellAt(row_, column_).firstCursorPosition();
+  }
+
+  void leaveTable() {
+    if (!table_) return;
+    cursor_ = table_->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    table_ = nullptr;
+    paragraphOpen_ = false;
+    blockJustEnded_ = false;
+  }
+
   void insert(const QString& text) {
     if (text.isEmpty()) return;
     const Dest d = g().dest;
     if (d != Dest::Text && d != Dest::FieldResult) return;
+    placeParagraph();
     if (!paragraphOpen_) {
       cursor_.setBlockFormat(blockFormat());
       paragraphOpen_ = true;
@@ -541,6 +643,7 @@ class Reader {
   }
 
   void finishParagraph(bool more) {
+    if (more) placeParagraph();
     if (!paragraphOpen_) cursor_.setBlockFormat(blockFormat());
     // The character format of the break keeps an empty line at its own height.
     if (more) {
@@ -570,6 +673,13 @@ class Reader {
   QByteArray pendingBytes_;
   bool paragraphOpen_ = false;
   bool blockJustEnded_ = false;
+  static constexpr int kMaxColumns = 63;  // as many as a word processor's row holds
+  std::vector<int> rowBoundaries_;        // the right edge of each cell of the row being defined, twips
+  int rowLeft_ = 0;
+  QTextTable* table_ = nullptr;
+  int row_ = 0;
+  int column_ = 0;
+  bool rowEnded_ = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextTable>
 
 #include <vector>
 
@@ -62,6 +63,19 @@ void appendEscaped(QByteArray& out, const QString& text) {
 
 int twips(double pixels) { return qRound(pixels * 15.0); }
 
+// \trowd and the right edge of each cell; a width the table does not fix shares 6.5 inches.
+QByteArray rowDefinition(const QTextTable& table) {
+  const QList<QTextLength> widths = table.format().columnWidthConstraints();
+  QByteArray row = "\\trowd\\trgaph0";
+  int right = 0;
+  for (int c = 0; c < table.columns(); ++c) {
+    const QTextLength w = widths.value(c);
+    right += w.type() == QTextLength::FixedLength && w.rawValue() > 0 ? twips(w.rawValue()) : 9360 / table.columns();
+    row += "\\cellx" + QByteArray::number(right);
+  }
+  return row + ' ';
+}
+
 }  // namespace
 
 QByteArray writeRtf(const QTextDocument& doc) {
@@ -77,12 +91,16 @@ QByteArray writeRtf(const QTextDocument& doc) {
     }
 
   QByteArray body;
-  bool firstBlock = true;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    if (!firstBlock) body += "\r\n\\par ";
-    firstBlock = false;
+    // A table cell's paragraph: its row is defined before the row's first paragraph.
+    const QTextTable* table = qobject_cast<QTextTable*>(doc.frameAt(b.position()));
+    const QTextTableCell cell = table ? table->cellAt(b.position()) : QTextTableCell();
+    // The empty block a table opens after (its end is the table's first mark) is structure, not a paragraph.
+    if (!cell.isValid() && b.length() == 1 && doc.characterAt(b.position()) == QChar(0xfdd0)) continue;
+    if (cell.isValid() && cell.column() == 0 && b.position() == cell.firstPosition()) body += rowDefinition(*table);
     const QTextBlockFormat bf = b.blockFormat();
     body += "\\pard";
+    if (cell.isValid()) body += "\\intbl";
     const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignHCenter)
       body += "\\qc";
@@ -129,6 +147,14 @@ QByteArray writeRtf(const QTextDocument& doc) {
       appendEscaped(body, frag.text());
       body += '}';
     }
+    // Each paragraph ends with its mark: the end of a cell (and of its row), or of a paragraph.
+    const bool cellEnds = cell.isValid() && b.position() + b.length() - 1 == cell.lastPosition();
+    if (!cellEnds)
+      body += "\r\n\\par ";
+    else if (cell.column() + cell.columnSpan() >= table->columns())
+      body += "\\cell \\row\r\n";
+    else
+      body += "\\cell\r\n";
   }
 
   QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
@@ -143,7 +169,7 @@ QByteArray writeRtf(const QTextDocument& doc) {
            "\\blue" + QByteArray::number(colors[i].blue()) + ';';
   out += "}\r\n";
   out += body;
-  out += "\r\n\\par }\r\n";
+  out += "}\r\n";
   return out;
 }
 

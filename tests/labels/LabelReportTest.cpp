@@ -5,9 +5,15 @@
 #include "labels/LabelSource.h"
 #include "labels/NextFreeLabel.h"
 #include "report/ReportEngine.h"
+#include "report/ReportRenderer.h"
 #include "support/PracticeDb.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +235,44 @@ TEST_P(LabelSheets, CarrierAndReferralTemplatesFillFromTheirOwnRow) {
     ASSERT_EQ(doc.pages.size(), 1u) << c.file;
     EXPECT_EQ(doc.pages[0].items.at(0).text, QString::fromUtf8(c.text)) << c.file;
   }
+}
+
+TEST_P(LabelSheets, ATemplateTableKeepsItsCellsOnTheLabel) {
+  // One row of two cells, an inch each: the name on the left, the city an inch further right.
+  dir.write(QStringLiteral("table.rtf"),
+            rtfTemplate("\\trowd\\cellx1440\\cellx2880\\pard\\intbl [FirstName]\\cell\\pard\\intbl [City]\\cell\\row"
+                        "\\pard Acct due"));
+  KeyListSource grid({1}, 3);
+  LabelJob j = job();
+  j.templateFile = dir.file(QStringLiteral("table.rtf"));
+  auto r = report(j, &grid);
+  const ReportDocument doc = runReport(*r);
+  ASSERT_FALSE(r->failure());
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const ReportItem& label = doc.pages[0].items.at(0);
+  EXPECT_EQ(label.text, QStringLiteral("Ann\tReno\nAcct due"));  // a row's cells, a tab apart, in the plain form
+  EXPECT_TRUE(label.rtf.contains("\\cellx1440"));
+
+  const QString pdf = dir.file(QStringLiteral("table.pdf"));
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    ASSERT_TRUE(paintReport(writer, doc));
+  }
+  QProcess words;
+  words.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  words.waitForFinished(60000);
+  const QString boxes = QString::fromUtf8(words.readAllStandardOutput());
+  auto leftOf = [&boxes](const QString& word) {
+    const auto m =
+        QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>") + word + QStringLiteral("</word>")).match(boxes);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+  };
+  const double text = label.textX.toPoints();
+  EXPECT_NEAR(leftOf(QStringLiteral("Ann")), text, 1.0);
+  EXPECT_NEAR(leftOf(QStringLiteral("Reno")), text + 72, 1.0);  // the second cell starts an inch in
+  EXPECT_NEAR(leftOf(QStringLiteral("Acct")), text, 1.0);
 }
 
 TEST_P(LabelSheets, AnUnreadableTemplateStopsTheJobAndSaysWhichFile) {

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,10 @@ TEST(RtfReader, WordPad) {
 TEST(RtfReader, WordWithEverythingAroundTheText) {
   RichTextDocument d;
   ASSERT_FALSE(d.loadFile(kData + "word-patient.rtf"));
-  EXPECT_EQ(paragraphs(d),
+  // The table's row reads as its cells with a tab between them.
+  EXPECT_EQ(d.readableText().split(QLatin1Char('\n')),
             (QStringList{QStringLiteral("[Title ][FirstName ][LastName]"), QStringLiteral("Café € 5 “quoted” łódź 1"),
-                         QStringLiteral("[Ins1Name]\t[Ins1Phone]\t"), QStringLiteral("1Due: [PatientDue]")}));
+                         QStringLiteral("[Ins1Name]\t[Ins1Phone]"), QStringLiteral("1Due: [PatientDue]")}));
   EXPECT_EQ(blockOf(d, "[Title").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   EXPECT_EQ(formatAt(d, "[Title").fontPointSize(), 14);
   EXPECT_EQ(formatAt(d, "[Title").fontWeight(), QFont::Bold);
@@ -147,6 +149,41 @@ TEST(RtfWriter, RoundTripKeepsTextAndFormatting) {
     }
     EXPECT_EQ(again.textRTF(), original.textRTF()) << file;  // stable from the first write on
   }
+}
+
+TEST(RtfTables, CellsKeepTheirTextAndWidthsThroughReadMergeAndWrite) {
+  RichTextDocument d;
+  ASSERT_FALSE(d.loadFile(kData + "libreoffice-insurance.rtf"));
+  auto tableOf = [](RichTextDocument& doc) -> QTextTable* {
+    for (QTextBlock b = doc.document().begin(); b.isValid(); b = b.next())
+      if (auto* t = QTextCursor(b).currentTable()) return t;
+    return nullptr;
+  };
+  QTextTable* table = tableOf(d);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->rows(), 2);
+  EXPECT_EQ(table->columns(), 2);
+  const QList<QTextLength> widths = table->format().columnWidthConstraints();
+  ASSERT_EQ(widths.size(), 2);
+  EXPECT_DOUBLE_EQ(widths[0].rawValue(), 3166 / 15.0);  // \cellx3166
+  EXPECT_DOUBLE_EQ(widths[1].rawValue(), (4472 - 3166) / 15.0);
+  const QString firstCell = table->cellAt(0, 0).firstCursorPosition().block().text();
+
+  // A field in a cell is replaced in its cell; the table is still there, written and read back.
+  const int at = d.find(QStringLiteral("[Ins1Phone]"));
+  ASSERT_GE(at, 0);
+  d.setSelText(QStringLiteral("(775) 555-0100"));
+  RichTextDocument back;
+  ASSERT_TRUE(back.setTextRTF(d.textRTF()));
+  QTextTable* again = tableOf(back);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->rows(), 2);
+  EXPECT_EQ(again->columns(), 2);
+  EXPECT_DOUBLE_EQ(again->format().columnWidthConstraints().value(1).rawValue(), (4472 - 3166) / 15.0);
+  EXPECT_EQ(again->cellAt(0, 0).firstCursorPosition().block().text(), firstCell);
+  EXPECT_EQ(back.readableText(), d.readableText());
+  EXPECT_TRUE(back.readableText().contains(QStringLiteral("(775) 555-0100")));
+  EXPECT_FALSE(back.readableText().contains(QStringLiteral("[Ins1Phone]")));
 }
 
 TEST(RtfWriter, NonAsciiHasAnAnsiFallback) {
