@@ -3,16 +3,20 @@
 #include "core/AtomicFile.h"
 #include "report/ReportRenderer.h"
 #include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QStringConverter>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <xlsxwriter.h>
 
@@ -246,9 +250,15 @@ class XlsxWriter final : public PageWriter {
                           .arg(item.row * layout.columns + item.column + 1)
                           .arg(index + 1)
                           .arg(text.size()));
-      const QByteArray bytes = text.toUtf8();
-      const lxw_error written = worksheet_write_string(sheet, static_cast<lxw_row_t>(row % kSheetRows),
-                                                       static_cast<lxw_col_t>(item.column), bytes.constData(), wrap_);
+      const auto cellRow = static_cast<lxw_row_t>(row % kSheetRows);
+      const auto cellColumn = static_cast<lxw_col_t>(item.column);
+      lxw_error written = LXW_NO_ERROR;
+      if (item.isRtf && !item.rtf.isEmpty()) {
+        written = writeRich(sheet, cellRow, cellColumn, item.rtf);
+      } else {
+        const QByteArray bytes = text.toUtf8();
+        written = worksheet_write_string(sheet, cellRow, cellColumn, bytes.constData(), wrap_);
+      }
       if (written != LXW_NO_ERROR) return refuse(QString::fromUtf8(lxw_strerror(written)));
     }
     return true;
@@ -276,6 +286,100 @@ class XlsxWriter final : public PageWriter {
   }
 
  private:
+  // A rich label as a cell of runs, each in its own font, size, style and colour; its paragraphs on
+  // lines of their own, a table row's cells a tab apart.
+  lxw_error writeRich(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QByteArray& rtf) {
+    QTextDocument label;
+    readRtf(rtf, label);
+    struct Run {
+      lxw_format* format;
+      QByteArray text;
+    };
+    std::vector<Run> runs;
+    auto add = [&runs](lxw_format* format, const QString& text) {
+      QString clean = text;
+      clean.remove(QChar(0));
+      clean.replace(QChar::LineSeparator, QLatin1Char('\n'));
+      if (clean.isEmpty()) return;
+      if (!runs.empty() && runs.back().format == format)
+        runs.back().text += clean.toUtf8();
+      else
+        runs.push_back({format, clean.toUtf8()});
+    };
+    for (QTextBlock b = label.begin(); b.isValid(); b = b.next()) {
+      const auto* table = qobject_cast<QTextTable*>(label.frameAt(b.position()));
+      const QTextTableCell cell = table ? table->cellAt(b.position()) : QTextTableCell();
+      if (!cell.isValid() && b.length() == 1 && label.characterAt(b.position()) == QChar(0xfdd0)) continue;
+      for (auto it = b.begin(); !it.atEnd(); ++it) add(fontFormat(it.fragment().charFormat()), it.fragment().text());
+      const bool cellEnds = cell.isValid() && b.position() + b.length() - 1 == cell.lastPosition();
+      const bool nextCell = cellEnds && cell.column() + cell.columnSpan() < table->columns();
+      if (b.next().isValid() && !runs.empty()) runs.back().text += nextCell ? '\t' : '\n';
+    }
+    while (!runs.empty() && runs.back().text.endsWith('\n')) {
+      runs.back().text.chop(1);
+      if (runs.back().text.isEmpty()) runs.pop_back();
+    }
+    if (runs.size() < 2) {
+      // One run is a plain cell in that run's font.
+      const QByteArray text = runs.empty() ? QByteArray() : runs.front().text;
+      return worksheet_write_string(sheet, row, column, text.constData(),
+                                    runs.empty() ? wrap_ : cellFormat(runs.front().format));
+    }
+    std::vector<lxw_rich_string_tuple> pieces(runs.size());
+    std::vector<lxw_rich_string_tuple*> list;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      pieces[i].format = runs[i].format;
+      pieces[i].string = const_cast<char*>(runs[i].text.constData());
+      list.push_back(&pieces[i]);
+    }
+    list.push_back(nullptr);
+    return worksheet_write_rich_string(sheet, row, column, list.data(), wrap_);
+  }
+
+  // One format for each look the labels use, made once.
+  lxw_format* fontFormat(const QTextCharFormat& f) {
+    const QStringList families = f.fontFamilies().toStringList();
+    const QString family = families.isEmpty() ? QString() : families.first();
+    const double size = f.fontPointSize() > 0 ? f.fontPointSize() : 10;
+    const QColor color = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(Qt::black);
+    const QString key = QStringLiteral("%1|%2|%3%4%5%6|%7")
+                            .arg(family)
+                            .arg(size)
+                            .arg(f.fontWeight() >= QFont::DemiBold)
+                            .arg(f.fontItalic())
+                            .arg(f.fontUnderline())
+                            .arg(f.fontStrikeOut())
+                            .arg(color.rgb());
+    if (lxw_format* known = fonts_.value(key)) return known;
+    lxw_format* format = workbook_add_format(book_);
+    if (!family.isEmpty()) format_set_font_name(format, family.toUtf8().constData());
+    format_set_font_size(format, size);
+    if (f.fontWeight() >= QFont::DemiBold) format_set_bold(format);
+    if (f.fontItalic()) format_set_italic(format);
+    if (f.fontUnderline()) format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    if (f.fontStrikeOut()) format_set_font_strikeout(format);
+    format_set_font_color(format, static_cast<lxw_color_t>(color.rgb() & 0xffffff));
+    fonts_.insert(key, format);
+    return format;
+  }
+
+  // A run's font as a whole cell's, wrapped and at the top like every label cell.
+  lxw_format* cellFormat(lxw_format* font) {
+    if (lxw_format* known = cells_.value(font)) return known;
+    lxw_format* format = workbook_add_format(book_);
+    format_set_font_name(format, font->font_name);
+    format_set_font_size(format, font->font_size);
+    if (font->bold) format_set_bold(format);
+    if (font->italic) format_set_italic(format);
+    if (font->underline) format_set_underline(format, font->underline);
+    if (font->font_strikeout) format_set_font_strikeout(format);
+    format_set_font_color(format, font->font_color);
+    format_set_text_wrap(format);
+    format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    cells_.insert(font, format);
+    return format;
+  }
+
   // Rows past the last a worksheet has go on to the next worksheet.
   lxw_worksheet* sheetFor(size_t index) {
     while (sheets_.size() <= index) {
@@ -309,6 +413,8 @@ class XlsxWriter final : public PageWriter {
   lxw_format* wrap_ = nullptr;
   std::vector<lxw_worksheet*> sheets_;
   int columns_ = 1;
+  QHash<QString, lxw_format*> fonts_;
+  QHash<lxw_format*, lxw_format*> cells_;
 };
 
 QString rtfText(const QString& s) {
@@ -333,50 +439,47 @@ QString rtfText(const QString& s) {
 qint64 tw(Length l) { return qRound64(l.toTwips()); }
 
 // The font table heads the file but a later page may bring a font, so the pages are written to a
-// temporary file first and follow the header when the run ends.
+// temporary file first and follow the header when the run ends. A rich label keeps its fonts, sizes,
+// styles, colours and alignment; its paragraphs share its frame.
 class RtfWriter final : public FileWriter {
  public:
   explicit RtfWriter(const QString& file) : FileWriter(file) {}
   bool begin(const ReportDocument& layout) override {
     pageWidth_ = layout.pageWidth;
     pageHeight_ = layout.pageHeight;
-    fonts_ = layout.fonts;
+    for (const FontSpec& f : layout.fonts) tables_.fontIndex(f.name);
     return body_.open();
   }
   bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
-    fonts_ = layout.fonts;
-    QString r;
-    if (index > 0) r += QStringLiteral("\\page\n");
+    QByteArray r;
+    if (index > 0) r += "\\page\n";
     for (const ReportItem& item : page.items) {
       const FontSpec& f = layout.fonts[static_cast<size_t>(item.font)];
       // The text box, kept inside its cell, as a frame placed from the paper's edge.
       const Length right = std::min(item.textX + item.textWidth, item.cellX + item.cellWidth);
       const Length bottom = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);
-      r += QStringLiteral("{\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\f%5\\fs%6%7%8%9%10 ")
-               .arg(tw(item.textX))
-               .arg(tw(item.textY))
-               .arg(tw(right - item.textX))
-               .arg(tw(bottom - item.textY))
-               .arg(item.font)
-               .arg(qRound(f.points * 2))
-               .arg(f.bold ? QStringLiteral("\\b") : QString())
-               .arg(f.italic ? QStringLiteral("\\i") : QString())
-               .arg(f.underline ? QStringLiteral("\\ul") : QString())
-               .arg(f.strikeout ? QStringLiteral("\\strike") : QString());
-      r += rtfText(item.text) + QStringLiteral("\\par}\n");
+      const QByteArray frame = "\\pvpg\\phpg\\posx" + QByteArray::number(tw(item.textX)) + "\\posy" +
+                               QByteArray::number(tw(item.textY)) + "\\absw" +
+                               QByteArray::number(tw(right - item.textX)) + "\\absh-" +
+                               QByteArray::number(tw(bottom - item.textY));
+      if (item.isRtf && !item.rtf.isEmpty()) {
+        QTextDocument label;
+        readRtf(item.rtf, label);
+        r += "{" + tables_.body(label, frame, RtfComposer::Tables::AsTabs) + "}\n";
+        continue;
+      }
+      r += "{\\pard\\plain" + frame + "\\f" + QByteArray::number(tables_.fontIndex(f.name)) + "\\fs" +
+           QByteArray::number(qRound(f.points * 2)) + (f.bold ? "\\b" : "") + (f.italic ? "\\i" : "") +
+           (f.underline ? "\\ul" : "") + (f.strikeout ? "\\strike" : "") + " ";
+      r += rtfText(item.text).toLatin1() + "\\par}\n";
     }
-    const QByteArray bytes = r.toLatin1();
-    return body_.write(bytes) == bytes.size();
+    return body_.write(r) == r.size();
   }
   Outcome finish() override {
-    QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
-    for (size_t i = 0; i < fonts_.size(); ++i)
-      r += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(rtfText(fonts_[i].name));
-    r += QStringLiteral("}\n");
-    r += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
-             .arg(tw(pageWidth_))
-             .arg(tw(pageHeight_));
-    put(r.toLatin1());
+    QByteArray r = tables_.header();
+    r += "\\paperw" + QByteArray::number(tw(pageWidth_)) + "\\paperh" + QByteArray::number(tw(pageHeight_)) +
+         "\\margl0\\margr0\\margt0\\margb0\n";
+    put(r);
     if (!body_.isOpen() || !body_.seek(0)) written_ = false;
     while (written_ && !body_.atEnd()) {
       const QByteArray chunk = body_.read(1 << 16);
@@ -390,7 +493,7 @@ class RtfWriter final : public FileWriter {
  private:
   QTemporaryFile body_;
   Length pageWidth_, pageHeight_;
-  std::vector<FontSpec> fonts_;
+  RtfComposer tables_;
 };
 
 class TextWriter final : public FileWriter {

@@ -78,18 +78,13 @@ QByteArray rowDefinition(const QTextTable& table) {
 
 }  // namespace
 
-QByteArray writeRtf(const QTextDocument& doc) {
-  std::vector<QString> fonts;
-  std::vector<QColor> colors{QColor()};  // entry 0: the automatic colour
-  indexOf(fonts, doc.defaultFont().family());
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextCharFormat f = it.fragment().charFormat();
-      indexOf(fonts, familyOf(f, doc));
-      if (f.hasProperty(QTextFormat::ForegroundBrush)) indexOf(colors, f.foreground().color());
-      if (f.hasProperty(QTextFormat::BackgroundBrush)) indexOf(colors, f.background().color());
-    }
+RtfComposer::RtfComposer() = default;
+RtfComposer::~RtfComposer() = default;
 
+int RtfComposer::fontIndex(const QString& family) { return indexOf(fonts_, family); }
+
+QByteArray RtfComposer::body(const QTextDocument& doc, const QByteArray& paragraphStart, Tables tables) {
+  // Fonts and colours first met here join the tables in the order the text meets them.
   QByteArray body;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     // A table cell's paragraph: its row is defined before the row's first paragraph.
@@ -97,10 +92,12 @@ QByteArray writeRtf(const QTextDocument& doc) {
     const QTextTableCell cell = table ? table->cellAt(b.position()) : QTextTableCell();
     // The empty block a table opens after (its end is the table's first mark) is structure, not a paragraph.
     if (!cell.isValid() && b.length() == 1 && doc.characterAt(b.position()) == QChar(0xfdd0)) continue;
-    if (cell.isValid() && cell.column() == 0 && b.position() == cell.firstPosition()) body += rowDefinition(*table);
+    const bool asTable = cell.isValid() && tables == Tables::AsTables;
+    if (asTable && cell.column() == 0 && b.position() == cell.firstPosition()) body += rowDefinition(*table);
     const QTextBlockFormat bf = b.blockFormat();
     body += "\\pard";
-    if (cell.isValid()) body += "\\intbl";
+    if (asTable) body += "\\intbl";
+    body += paragraphStart;
     const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignHCenter)
       body += "\\qc";
@@ -121,14 +118,14 @@ QByteArray writeRtf(const QTextDocument& doc) {
     // An empty paragraph still carries its font and size, so its height survives.
     QTextCharFormat blockChar = b.charFormat();
     if (b.begin().atEnd()) {
-      body += "\\plain\\f" + QByteArray::number(indexOf(fonts, familyOf(blockChar, doc)));
+      body += "\\plain\\f" + QByteArray::number(indexOf(fonts_, familyOf(blockChar, doc)));
       if (blockChar.fontPointSize() > 0) body += "\\fs" + QByteArray::number(qRound(blockChar.fontPointSize() * 2));
       body += ' ';
     }
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
       const QTextCharFormat f = frag.charFormat();
-      QByteArray fmt = "{\\plain\\f" + QByteArray::number(indexOf(fonts, familyOf(f, doc)));
+      QByteArray fmt = "{\\plain\\f" + QByteArray::number(indexOf(fonts_, familyOf(f, doc)));
       const double size = f.fontPointSize() > 0 ? f.fontPointSize() : doc.defaultFont().pointSizeF();
       fmt += "\\fs" + QByteArray::number(qRound(size * 2));
       if (f.fontWeight() >= QFont::DemiBold) fmt += "\\b";
@@ -136,9 +133,9 @@ QByteArray writeRtf(const QTextDocument& doc) {
       if (f.fontUnderline()) fmt += "\\ul";
       if (f.fontStrikeOut()) fmt += "\\strike";
       if (f.hasProperty(QTextFormat::ForegroundBrush))
-        fmt += "\\cf" + QByteArray::number(indexOf(colors, f.foreground().color()));
+        fmt += "\\cf" + QByteArray::number(indexOf(colors_, f.foreground().color()));
       if (f.hasProperty(QTextFormat::BackgroundBrush)) {
-        const int c = indexOf(colors, f.background().color());
+        const int c = indexOf(colors_, f.background().color());
         fmt += "\\highlight" + QByteArray::number(c) + "\\cb" + QByteArray::number(c);
       }
       if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) fmt += "\\super";
@@ -147,30 +144,54 @@ QByteArray writeRtf(const QTextDocument& doc) {
       appendEscaped(body, frag.text());
       body += '}';
     }
-    // Each paragraph ends with its mark: the end of a cell (and of its row), or of a paragraph.
+    // Each paragraph ends with its mark: the end of a cell (and of its row), or of a paragraph. Flattened,
+    // a row's cells are a tab apart on one line.
     const bool cellEnds = cell.isValid() && b.position() + b.length() - 1 == cell.lastPosition();
+    const bool rowEnds = cellEnds && cell.column() + cell.columnSpan() >= table->columns();
     if (!cellEnds)
       body += "\r\n\\par ";
-    else if (cell.column() + cell.columnSpan() >= table->columns())
+    else if (!asTable)
+      body += rowEnds ? "\r\n\\par " : "\\tab ";
+    else if (rowEnds)
       body += "\\cell \\row\r\n";
     else
       body += "\\cell\r\n";
   }
+  return body;
+}
 
+QByteArray RtfComposer::header() const {
   QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
-  for (size_t i = 0; i < fonts.size(); ++i) {
+  for (size_t i = 0; i < fonts_.size(); ++i) {
     out += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil\\fcharset0 ";
-    appendEscaped(out, fonts[i]);
+    appendEscaped(out, fonts_[i]);
     out += ";}";
   }
   out += "}\r\n{\\colortbl ;";
-  for (size_t i = 1; i < colors.size(); ++i)
-    out += "\\red" + QByteArray::number(colors[i].red()) + "\\green" + QByteArray::number(colors[i].green()) +
-           "\\blue" + QByteArray::number(colors[i].blue()) + ';';
-  out += "}\r\n";
-  out += body;
+  for (size_t i = 1; i < colors_.size(); ++i)
+    out += "\\red" + QByteArray::number(colors_[i].red()) + "\\green" + QByteArray::number(colors_[i].green()) +
+           "\\blue" + QByteArray::number(colors_[i].blue()) + ';';
   out += "}\r\n";
   return out;
+}
+
+QByteArray writeRtf(const QTextDocument& doc) {
+  RtfComposer rtf;
+  // The document's own font is the file's default, and the tables follow the text's order.
+  rtf.fontIndex(doc.defaultFont().family());
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      rtf.fontIndex(familyOf(f, doc));
+      rtf.noteColors(f);
+    }
+  const QByteArray body = rtf.body(doc);
+  return rtf.header() + body + "}\r\n";
+}
+
+void RtfComposer::noteColors(const QTextCharFormat& f) {
+  if (f.hasProperty(QTextFormat::ForegroundBrush)) indexOf(colors_, f.foreground().color());
+  if (f.hasProperty(QTextFormat::BackgroundBrush)) indexOf(colors_, f.background().color());
 }
 
 }  // namespace stelvan

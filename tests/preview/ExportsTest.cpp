@@ -296,3 +296,58 @@ TEST_F(Sheets, XlsxKeepsEveryLabelOrRefusesAndSaysWhy) {
   EXPECT_EQ(TempFolder::read(xlsx), before);
   EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral(".big.xlsx.part"))));
 }
+
+TEST(RichExports, RtfAndWorkbooksKeepARichLabelsLook) {
+  TempFolder dir;
+  ReportDocument doc;
+  doc.pageWidth = Length::inches(8.5);
+  doc.pageHeight = Length::inches(11);
+  doc.columns = 3;
+  doc.rowsPerPage = 10;
+  doc.fonts.push_back(FontSpec{});
+  ReportItem label;
+  label.cellX = Length::inches(0.1875);
+  label.cellY = Length::inches(0.5);
+  label.cellWidth = Length::inches(2.625);
+  label.cellHeight = Length::inches(1);
+  label.textX = label.cellX + Length::twips(90);
+  label.textY = label.cellY + Length::twips(90);
+  label.textWidth = Length::inches(2.5);
+  label.textHeight = Length::inches(0.9);
+  label.isRtf = true;
+  label.rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}{\\colortbl;\\red192\\green0\\blue0;}"
+      "\\pard\\qc\\f0\\fs20{\\b Ann Adams}\\par\\pard{\\i\\cf1 Acct 1}\\par}";
+  label.text = QStringLiteral("Ann Adams\nAcct 1");
+  doc.pages.push_back({{label}});
+
+  const QString rtf = dir.file(QStringLiteral("rich.rtf"));
+  ASSERT_FALSE(exportRtf(doc, rtf));
+  const QByteArray r = TempFolder::read(rtf);
+  EXPECT_TRUE(r.contains("Liberation Serif;}"));
+  EXPECT_TRUE(r.contains("\\red192\\green0\\blue0;"));
+  // Both paragraphs stand in the label's frame, centred and bold, then italic and red.
+  EXPECT_EQ(r.count("\\pvpg\\phpg\\posx360\\posy810"), 2);
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("\\\\qc[^}]*\\\\b [^}]*Ann Adams")).match(QString::fromLatin1(r)).hasMatch());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("\\\\i\\\\cf1 Acct 1")).match(QString::fromLatin1(r)).hasMatch());
+
+  const QString xlsx = dir.file(QStringLiteral("rich.xlsx"));
+  ASSERT_FALSE(exportXlsx(doc, xlsx));
+  const QByteArray sheet =
+      run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+  pugi::xml_document parsed;
+  ASSERT_TRUE(parsed.load_buffer(sheet.constData(), sheet.size()));
+  const auto runs = parsed.select_nodes("//*[local-name()='c'][@r='A1']//*[local-name()='r']");
+  ASSERT_EQ(runs.size(), 2u);
+  const auto first = runs[0].node();
+  EXPECT_TRUE(first.select_node("*[local-name()='rPr']/*[local-name()='b']"));
+  EXPECT_STREQ(first.select_node("*[local-name()='rPr']/*[local-name()='rFont']").node().attribute("val").value(),
+               "Liberation Serif");
+  EXPECT_STREQ(first.select_node("*[local-name()='t']").node().child_value(), "Ann Adams\n");
+  const auto second = runs[1].node();
+  EXPECT_TRUE(second.select_node("*[local-name()='rPr']/*[local-name()='i']"));
+  EXPECT_STREQ(second.select_node("*[local-name()='rPr']/*[local-name()='color']").node().attribute("rgb").value(),
+               "FFC00000");
+  EXPECT_STREQ(second.select_node("*[local-name()='t']").node().child_value(), "Acct 1");
+}
