@@ -8,18 +8,24 @@
 
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
+#include "labels/LabelQueries.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
+#include "merge/FieldDictionary.h"
+#include "merge/PatientFields.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/SamplePractice.h"
 #include "preview/Exports.h"
 #include "preview/PreviewWindow.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportViewer.h"
+#include "richtext/RichTextDocument.h"
 #include "settings/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
@@ -40,20 +46,30 @@ QTemporaryDir& scratch() {
   return dir;
 }
 
-QSqlDatabase practice() {
-  static bool made = false;
-  const QString name = QStringLiteral("labels-bench");
+// The sample practice of 30,000 patients: a file, or (engine 1) the server STELVAN_TEST_PG_URL names.
+QSqlDatabase practice(int engine = 0) {
+  static bool made[2] = {false, false};
+  const QString name = QStringLiteral("labels-bench-%1").arg(engine);
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
-  QSqlDatabase db =
-      stelvan::openPracticeDatabase(scratch().filePath(QStringLiteral("p.sqlite")), name, stelvan::Opening::CreateFile);
-  if (!made) {
+  const QString target =
+      engine == 0 ? scratch().filePath(QStringLiteral("p.sqlite")) : qEnvironmentVariable("STELVAN_TEST_PG_URL");
+  QSqlDatabase db = stelvan::openPracticeDatabase(target, name, stelvan::Opening::CreateFile);
+  if (!made[engine]) {
     stelvan::SamplePracticeOptions o;
     o.patients = kLabels;
     o.seed = 9;
     stelvan::createSamplePractice(db, o);
-    made = true;
+    made[engine] = true;
   }
   return db;
+}
+
+bool available(benchmark::State& state, int engine) {
+  if (engine == 1 && qEnvironmentVariable("STELVAN_TEST_PG_URL").isEmpty()) {
+    state.SkipWithError("STELVAN_TEST_PG_URL not set");
+    return false;
+  }
+  return true;
 }
 
 stelvan::LabelJob thirtyThousand(int copies = 1) {
@@ -129,38 +145,98 @@ void BM_FloorBareQtPdfLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorBareQtPdfLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Template labels against composed ones, 10,000 of each from the same practice: every merge field filled
-// (insurance, doctor, appointments, balances) for each patient. Target: at most 4x the composed labels.
+// Template labels against composed ones, 10,000 of each from the same practice, on each engine. Kinds:
+// 0 composed, 1 the shipped patient template, 2 a template naming every merge field (insurance, doctor,
+// appointments, balances and the rest all looked up for each patient). Targets: the shipped template at
+// most 4x the composed labels on SQLite and 6x on PostgreSQL. The lookups alone are measured as well, for
+// the share of the time spent in SQL.
 constexpr int kTemplateLabels = 10000;
 
-stelvan::ReportDocument layOutTenThousand(stelvan::ErrorReporter& reporter, bool withTemplate) {
+QString templateOf(int kind) {
+  if (kind == 1) return QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf");
+  if (kind == 0) return {};
+  const QString file = scratch().filePath(QStringLiteral("every-field.rtf"));
+  if (!QFileInfo::exists(file)) {
+    // Each field on a line of its own, as a template author writes them.
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\f0\\fs12 ";
+    for (const QString& field : stelvan::FieldDictionary::fieldNames())
+      if (field != QLatin1String("\\n")) rtf += field.toLatin1() + ": [" + field.toLatin1() + "]\\par ";
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly)) out.write(rtf + "\\par}");
+  }
+  return file;
+}
+
+const char* kindName(int kind) {
+  static const char* const names[] = {"composed", "shipped patient template", "every merge field"};
+  return names[kind];
+}
+
+void BM_TenThousandLabels(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const int engine = static_cast<int>(state.range(1));
+  if (!available(state, engine)) return;
+  stelvan::ConsoleUserInterface ui(true);
+  stelvan::ErrorReporter reporter(ui);
+  const QSqlDatabase db = practice(engine);
   stelvan::LabelJob job;
   job.appPath = QStringLiteral(STELVAN_APP_DATA);
   job.stock = QStringLiteral("1   Avery 5160");
   job.printer.printableWidth = 8.5 * 1440;
-  if (withTemplate) job.templateFile = QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf");
+  job.templateFile = templateOf(kind);
   QList<qint64> keys;
   for (int k = 1; k <= kTemplateLabels; ++k) keys << k;
-  stelvan::KeyListSource picked(keys, kLabels);
-  stelvan::LabelReport report(job, practice(), &picked, reporter);
-  return stelvan::runReport(report);
-}
-
-void BM_TenThousandLabels(benchmark::State& state) {
-  stelvan::ConsoleUserInterface ui(true);
-  stelvan::ErrorReporter reporter(ui);
-  practice();
-  const bool withTemplate = state.range(0) != 0;
   const QString file = scratch().filePath(QStringLiteral("ten-thousand.pdf"));
   for (auto _ : state) {
-    const stelvan::ReportDocument doc = layOutTenThousand(reporter, withTemplate);
-    if (stelvan::exportPdf(doc, file)) state.SkipWithError("export failed");
+    stelvan::KeyListSource picked(keys, kLabels);
+    stelvan::LabelReport report(job, db, &picked, reporter);
+    const auto writer = stelvan::pdfWriter(file);
+    const stelvan::Outcome failed = stelvan::writePages(*writer, [&](stelvan::PageSink& pages) {
+      stelvan::runReport(report, {}, pages);
+      return !report.failure();
+    });
+    if (failed || report.failure()) state.SkipWithError("the job failed");
   }
   state.counters["us_per_label"] =
       benchmark::Counter(kTemplateLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(withTemplate ? "shipped patient template" : "composed");
+  state.SetLabel(
+      QStringLiteral("%1, %2").arg(QLatin1String(kindName(kind)), engine == 0 ? "SQLite" : "PostgreSQL").toStdString());
 }
-BENCHMARK(BM_TenThousandLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TenThousandLabels)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The SQL of the same labels: each patient's row, and the lookups its template's fields need.
+void BM_TenThousandLabelLookups(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const int engine = static_cast<int>(state.range(1));
+  if (!available(state, engine)) return;
+  const QSqlDatabase db = practice(engine);
+  stelvan::RichTextDocument tpl;
+  const QString file = templateOf(kind);
+  if (!file.isEmpty()) tpl.loadFile(file);
+  const unsigned lookups = stelvan::PatientFields::lookupsFor(tpl.plainText());
+  stelvan::PreparedStatement byKey(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, 1).text);
+  stelvan::PatientFields fields(db, QDate::currentDate());
+  stelvan::FieldDictionary dictionary;
+  dictionary.buildDictionary();
+  for (auto _ : state)
+    for (qint64 k = 1; k <= kTemplateLabels; ++k) {
+      const stelvan::Recordset row = byKey.open({k});
+      if (kind != 0 && fields.fill(row, dictionary, lookups)) state.SkipWithError("a lookup failed");
+    }
+  state.counters["us_per_label"] =
+      benchmark::Counter(kTemplateLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(
+      QStringLiteral("%1, %2").arg(QLatin1String(kindName(kind)), engine == 0 ? "SQLite" : "PostgreSQL").toStdString());
+}
+BENCHMARK(BM_TenThousandLabelLookups)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The batch tool as a user runs it, in its own process, so its peak memory is its own. The larger run is
 // the sample practice ten times over (ten copies of each label).

@@ -6,6 +6,8 @@
 #include "labels/LabelSource.h"
 #include "merge/PatientFields.h"
 
+#include <QTextDocument>
+
 #include <cmath>
 
 namespace stelvan {
@@ -202,7 +204,7 @@ void LabelReport::fetchData(bool& eof) {
 
 void LabelReport::loadTemplate() {
   // Read once for the run; every label starts from this unmerged copy.
-  RichTextDocument pristine;
+  RichTextDocument& pristine = pristine_;
   Outcome failed = pristine.loadFile(job_.templateFile);
   if (!failed && pristine.plainText().trimmed().isEmpty())
     failed = Failure{job_.templateFile + QStringLiteral(": the template is empty"), job_.templateFile, {}, {}, {}};
@@ -212,7 +214,8 @@ void LabelReport::loadTemplate() {
     failure_ = std::move(failed);
     return;
   }
-  templateRtf_ = pristine.textRTF();
+  useTemplate_ = true;
+  lookups_ = PatientFields::lookupsFor(pristine.plainText());
   fields_.buildDictionary();
   if (isPatientList(job_.kind)) patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
 }
@@ -220,9 +223,9 @@ void LabelReport::loadTemplate() {
 void LabelReport::mergeTemplate() {
   const Recordset& rs = *current_;
   fields_.clearData();
-  merged_.setTextRTF(templateRtf_);
+  merged_.copyFrom(pristine_);
   if (patientFields_) {
-    if (Outcome failed = patientFields_->fill(rs, fields_)) {
+    if (Outcome failed = patientFields_->fill(rs, fields_, lookups_)) {
       // A label with fields missing is a wrong label: the job stops and says why, once.
       reporter_.reportError(QStringLiteral("Dictionary"), QStringLiteral("ProcessCustomPatientReport"), failed->reason);
       failure_ = std::move(failed);
@@ -236,10 +239,12 @@ void LabelReport::mergeTemplate() {
   fields_.processDictionary(merged_, reporter_);
   mergedRtf_ = merged_.textRTF();
   labelText_ = merged_.readableText();
+  // The merged label is drawn as it stands; its copies share it.
+  mergedDocument_ = std::shared_ptr<QTextDocument>(merged_.releaseDocument());
 }
 
 void LabelReport::composeLabel() {
-  if (!templateRtf_.isEmpty()) return mergeTemplate();
+  if (useTemplate_) return mergeTemplate();
   const Recordset& rs = *current_;
   labelText_ = stelvan::composeLabel(
       content_, [&rs](const QString& field) { return rs.hasField(field) ? rs.text(field) : QString(); },
@@ -252,8 +257,9 @@ void LabelReport::composeLabel() {
 Report::LayoutAction LabelReport::detailFormat() {
   if (labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
   rtfMainLabel.text = labelText_;
-  rtfMainLabel.isRtf = !templateRtf_.isEmpty();
+  rtfMainLabel.isRtf = useTemplate_;
   rtfMainLabel.rtf = rtfMainLabel.isRtf ? mergedRtf_ : QByteArray();
+  rtfMainLabel.document = rtfMainLabel.isRtf ? mergedDocument_ : nullptr;
   return LayoutAction::PrintAndMoveOn;
 }
 

@@ -72,11 +72,14 @@ class LabelReport final : public Report {
   int queries_ = 0;
   QString labelText_;
   // Template labels: the template as read once, the fields, and the last merged label.
-  QByteArray templateRtf_;
+  RichTextDocument pristine_;
+  bool useTemplate_ = false;
+  unsigned lookups_ = 0;  // the field lookups the template needs
   FieldDictionary fields_;
   std::unique_ptr<PatientFields> patientFields_;
   RichTextDocument merged_;
   QByteArray mergedRtf_;
+  std::shared_ptr<QTextDocument> mergedDocument_;
 };
 
 }  // namespace stelvan

@@ -154,7 +154,10 @@ MergeField& FieldDictionary::add(const QString& sFieldName, const QVariant& vDat
     throw DictionaryError(
         457, QStringLiteral("This key is already associated with an element of this collection: ") + sFieldName);
   items_.push_back(MergeField{sFieldName, vData.isNull() ? QString() : vData.toString()});
-  if (!sFieldName.isEmpty()) byKey_.insert(key, items_.size() - 1);
+  if (!sFieldName.isEmpty()) {
+    byKey_.insert(key, items_.size() - 1);
+    byName_.insert(sFieldName, items_.size() - 1);
+  }
   return items_.back();
 }
 
@@ -175,8 +178,12 @@ void FieldDictionary::remove(int position) {
   items_.erase(items_.begin() + (position - 1));
   // Places after the removed entry moved down by one.
   byKey_.clear();
+  byName_.clear();
   for (size_t i = 0; i < items_.size(); ++i)
-    if (!items_[i].FieldName.isEmpty()) byKey_.insert(items_[i].FieldName.toLower(), i);
+    if (!items_[i].FieldName.isEmpty()) {
+      byKey_.insert(items_[i].FieldName.toLower(), i);
+      byName_.insert(items_[i].FieldName, i);
+    }
 }
 
 void FieldDictionary::remove(const QString& key) {
@@ -186,6 +193,8 @@ void FieldDictionary::remove(const QString& key) {
 
 MergeField* FieldDictionary::find(const QString& fieldName) {
   if (fieldName.isEmpty()) return nullptr;
+  // Names are mostly given as declared; only other spellings need lower-casing.
+  if (const auto exact = byName_.constFind(fieldName); exact != byName_.constEnd()) return &items_[*exact];
   const auto at = byKey_.constFind(fieldName.toLower());
   return at == byKey_.constEnd() ? nullptr : &items_[*at];
 }

@@ -51,7 +51,8 @@ class FieldDictionary {
 
  private:
   std::vector<MergeField> items_;
-  QHash<QString, size_t> byKey_;  // lower-case names to their place in items_
+  QHash<QString, size_t> byKey_;   // lower-case names to their place in items_
+  QHash<QString, size_t> byName_;  // the names as declared, looked up first
 };
 
 }  // namespace stelvan

@@ -90,8 +90,15 @@ QString trimBlanks(const QString& s) {
 }  // namespace
 
 void processKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value, ErrorReporter& reporter) {
+  // Most fields of a dictionary are not in a given template: found out without building a keyword.
+  {
+    const QString plain = doc.plainText();
+    bool named = false;
+    for (qsizetype at = plain.indexOf(fieldName, 1); at > 0 && !named; at = plain.indexOf(fieldName, at + 1))
+      named = plain.at(at - 1) == QLatin1Char('[');
+    if (!named) return;
+  }
   const QString key = QLatin1Char('[') + fieldName;
-  if (!doc.plainText().contains(key)) return;  // most fields of a dictionary are not in a given template
   const QString text = trimBlanks(value);
   for (const Ending& e : kEndings) {
     const QString keyword = key + QLatin1String(e.text);

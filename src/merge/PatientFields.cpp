@@ -113,7 +113,28 @@ QString PatientFields::money(double value) { return QString::number(value, 'f', 
 
 QString PatientFields::paddedMoney(double value) { return money(value).rightJustified(8); }
 
-Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
+unsigned PatientFields::lookupsFor(const QString& text) {
+  const struct {
+    unsigned lookup;
+    std::initializer_list<const char*> starts;  // how the names of its fields begin
+  } groups[] = {
+      {InsuranceLookup, {"[Ins", "[PtIns"}},
+      {DoctorLookup, {"[Doc"}},
+      {BalanceLookup,
+       {"[Age", "[Unassigned", "[Total", "[Ins1Due", "[Ins2Due", "[PatientDue", "[OtherDue", "[Unposted"}},
+      {BillToOtherLookup, {"[BO"}},
+      {ReferralLookup, {"[Ref"}},
+      {AppointmentLookup, {"[ApptStart"}},
+      {LatestChargeLookup, {"[ICD9"}},
+  };
+  unsigned wanted = 0;
+  for (const auto& g : groups)
+    for (const char* start : g.starts)
+      if (text.contains(QLatin1String(start))) wanted |= g.lookup;
+  return wanted;
+}
+
+Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsigned lookups) {
   const auto set = [&fields](const char* name, const QString& value) { setField(fields, name, value); };
   Statements& q = *sql_;
   try {
@@ -128,7 +149,7 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
 
     // Policies and their carriers, read once and used again for the details below.
     std::array<std::optional<Recordset>, 2> policyRows, carrierRows;
-    for (int order = 1; order <= 2; ++order) {
+    for (int order = 1; order <= ((lookups & InsuranceLookup) ? 2 : 0); ++order) {
       const size_t i = static_cast<size_t>(order - 1);
       Recordset policy = q.run(q.policy, policySQL(order, s.account));
       if (policy.isEmpty()) continue;
@@ -146,7 +167,7 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
     }
     const QString doc = row.text(QStringLiteral("Doc"));
     std::optional<Recordset> doctor;
-    if (!row.isNull(QStringLiteral("Doc"))) {
+    if ((lookups & DoctorLookup) && !row.isNull(QStringLiteral("Doc"))) {
       Recordset found = q.run(q.doctor, doctorSQL(doc));
       if (!found.isEmpty()) {
         s.doctorName = found.text(QStringLiteral("Name"));
@@ -157,19 +178,21 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
 
     // Balances, every sum in one reading; a patient without postings has none.
     Balances b;
-    const Recordset sums = q.run(q.balances, balancesSQL(q.dialect, today_, s.account));
-    b.charges = numberOr0(sums, QStringLiteral("Charges"));
-    b.payments = numberOr0(sums, QStringLiteral("Payments"));
-    b.unassigned = numberOr0(sums, QStringLiteral("Unassigned"));
-    const char* windows[] = {"Age30", "Age60", "Age90", "Age120", "Age121"};
-    for (size_t w = 0; w < 5; ++w) b.aging[w] = numberOr0(sums, QLatin1String(windows[w]));
-    const Recordset unposted = q.run(q.unposted, unpostedTotalsSQL(q.dialect, s.account));
-    const char* unpostedColumns[] = {"TotChrgs", "TotPmts", "TotCredits", "TotDebits"};
-    for (size_t i = 0; i < 4; ++i) b.unposted[i] = numberOr0(unposted, QLatin1String(unpostedColumns[i]));
-    // A patient without postings gets one row of nulls here: nothing is due.
-    const Recordset dues = q.run(q.dues, duesSQL(s.account));
-    const char* dueColumns[] = {"Ins1Due", "Ins2Due", "PatientDue", "OtherDue"};
-    for (size_t i = 0; i < 4; ++i) b.dues[i] = numberOr0(dues, QLatin1String(dueColumns[i]));
+    if (lookups & BalanceLookup) {
+      const Recordset sums = q.run(q.balances, balancesSQL(q.dialect, today_, s.account));
+      b.charges = numberOr0(sums, QStringLiteral("Charges"));
+      b.payments = numberOr0(sums, QStringLiteral("Payments"));
+      b.unassigned = numberOr0(sums, QStringLiteral("Unassigned"));
+      const char* windows[] = {"Age30", "Age60", "Age90", "Age120", "Age121"};
+      for (size_t w = 0; w < 5; ++w) b.aging[w] = numberOr0(sums, QLatin1String(windows[w]));
+      const Recordset unposted = q.run(q.unposted, unpostedTotalsSQL(q.dialect, s.account));
+      const char* unpostedColumns[] = {"TotChrgs", "TotPmts", "TotCredits", "TotDebits"};
+      for (size_t i = 0; i < 4; ++i) b.unposted[i] = numberOr0(unposted, QLatin1String(unpostedColumns[i]));
+      // A patient without postings gets one row of nulls here: nothing is due.
+      const Recordset dues = q.run(q.dues, duesSQL(s.account));
+      const char* dueColumns[] = {"Ins1Due", "Ins2Due", "PatientDue", "OtherDue"};
+      for (size_t i = 0; i < 4; ++i) b.dues[i] = numberOr0(dues, QLatin1String(dueColumns[i]));
+    }
 
     // The substitutions a label shows for what is missing.
     if (s.home.size() < 4) s.home = QStringLiteral("Unknown");
@@ -210,13 +233,16 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
       s.carrierPhone[1] = QStringLiteral("Unknown");
     }
 
-    const Recordset billToOther = q.run(q.billToOther, billToOtherSQL(s.account));
+    const Recordset billToOther =
+        (lookups & BillToOtherLookup) ? q.run(q.billToOther, billToOtherSQL(s.account)) : Recordset();
     std::optional<Recordset> referral;
-    if (!row.isNull(QStringLiteral("Refnum"))) {
+    if ((lookups & ReferralLookup) && !row.isNull(QStringLiteral("Refnum"))) {
       Recordset found = q.run(q.referral, referralSQL(row.integer(QStringLiteral("Refnum")).value_or(0)));
       if (!found.isEmpty()) referral = std::move(found);
     }
-    Recordset appointments = q.run(q.appointments, appointmentsSQL(q.dialect, s.account, today_));
+    Recordset appointments = (lookups & AppointmentLookup)
+                                 ? q.run(q.appointments, appointmentsSQL(q.dialect, s.account, today_))
+                                 : Recordset();
     std::array<QString, 4> starts;
     for (size_t i = 0; i < 4 && !appointments.atEnd(); ++i, appointments.moveNext())
       if (const auto when = appointments.dateTime(QStringLiteral("StartDate")))
@@ -330,7 +356,8 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields) {
     if (referral) fillReferralColumns(*referral, fields);
 
     // The latest charge's diagnoses.
-    const Recordset charge = q.run(q.latestCharge, latestChargeSQL(s.account));
+    const Recordset charge =
+        (lookups & LatestChargeLookup) ? q.run(q.latestCharge, latestChargeSQL(s.account)) : Recordset();
     if (!charge.isEmpty())
       for (int d = 1; d <= 4; ++d)
         if (const QString code = charge.text(QStringLiteral("ICD9_%1").arg(d)); !code.isEmpty())

@@ -24,9 +24,24 @@ class PatientFields {
   PatientFields(const PatientFields&) = delete;
   PatientFields& operator=(const PatientFields&) = delete;
 
+  // The lookups beyond the patient's own row, each giving a group of fields.
+  enum Lookup : unsigned {
+    InsuranceLookup = 1,
+    DoctorLookup = 2,
+    BalanceLookup = 4,
+    BillToOtherLookup = 8,
+    ReferralLookup = 16,
+    AppointmentLookup = 32,
+    LatestChargeLookup = 64,
+    AllLookups = 127,
+  };
+  // The lookups whose fields a template names; a field no template names needs no value.
+  static unsigned lookupsFor(const QString& templateText);
+
   // The patient on which the row stands. Empty when every field was filled; otherwise why
-  // not (the fields filled before it keep their values).
-  Outcome fill(const Recordset& patient, FieldDictionary& fields);
+  // not (the fields filled before it keep their values). Lookups left out leave their fields as the
+  // substitutions for missing data have them.
+  Outcome fill(const Recordset& patient, FieldDictionary& fields, unsigned lookups = AllLookups);
 
   // A carrier's or a referral source's row, as stored.
   static void fillCarrier(const Recordset& carrier, FieldDictionary& fields);

@@ -62,6 +62,8 @@ class HoldPages final : public PageSink {
   explicit HoldPages(std::vector<ReportPage>& pages) : pages_(pages) {}
   bool page(const ReportDocument&, int, const ReportPage& page) override {
     pages_.push_back(page);
+    // A kept page keeps its rich labels as RTF only: a document for each label of a long run is too much.
+    for (ReportItem& item : pages_.back().items) item.document.reset();
     return true;
   }
 
@@ -193,7 +195,10 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
     item.textHeight = c.height;
     item.isRtf = c.isRtf;
     item.text = plainLines(c.text);
-    if (c.isRtf) item.rtf = c.rtf;
+    if (c.isRtf) {
+      item.rtf = c.rtf;
+      item.document = c.document;
+    }
     item.font = fontIndex(doc, c.font);
     if (!c.isRtf) {
       const Length bottomEdge = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);

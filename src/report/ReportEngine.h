@@ -15,7 +15,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QTextDocument;
 
 namespace stelvan {
 
@@ -29,6 +32,8 @@ struct RichTextControl {
   QString text;  // what the label says, as plain text
   bool isRtf = false;
   QByteArray rtf;  // rich labels: the label as RTF, drawn with its own fonts, sizes and alignment
+  // The same label as a document, when the report has it: drawn as it is, without reading its RTF again.
+  std::shared_ptr<QTextDocument> document;
 };
 
 // One printed detail instance: where its cell lies on the page, where its
@@ -41,7 +46,8 @@ struct ReportItem {
   QString text;    // plain text, lines separated by "\n": only the whole lines that fit
   bool isRtf = false;
   QByteArray rtf;  // a rich label as RTF (shared by its copies); its text is then the plain form
-  int font = 0;    // index into ReportDocument::fonts
+  std::shared_ptr<QTextDocument> document;  // the same, ready to draw, while the page is on its way
+  int font = 0;                             // index into ReportDocument::fonts
 };
 
 // Where a label sits on every sheet, used or not.

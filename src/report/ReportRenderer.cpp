@@ -43,6 +43,16 @@ class PagePainter::RichLabels {
     return *laidOut_.back().second;
   }
 
+  // A label the report handed over as a document: laid out here once, like those read from RTF.
+  QTextDocument& prepared(QTextDocument& doc, double width) {
+    if (doc.documentLayout()->paintDevice() != &reference_ || doc.textWidth() != width) {
+      doc.documentLayout()->setPaintDevice(&reference_);
+      doc.setDocumentMargin(0);
+      doc.setTextWidth(width);
+    }
+    return doc;
+  }
+
  private:
   QImage reference_;
   std::vector<std::pair<QByteArray, std::unique_ptr<QTextDocument>>> laidOut_;
@@ -72,7 +82,8 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
     painter.setClipRect(cell.intersected(box));
     if (item.isRtf) {
       auto fine = [](Length l) { return l.toInches() * RichLabels::kDpi; };
-      QTextDocument& label = rich_->documentFor(item.rtf, fine(item.textWidth));
+      QTextDocument& label = item.document ? rich_->prepared(*item.document, fine(item.textWidth))
+                                           : rich_->documentFor(item.rtf, fine(item.textWidth));
       painter.save();
       painter.translate(box.topLeft());
       painter.scale(dpi / RichLabels::kDpi, dpi / RichLabels::kDpi);

@@ -65,7 +65,14 @@ void RichTextDocument::setSelLength(int len) { selLength_ = std::clamp(len, 0, l
 QString RichTextDocument::selText() const { return plainText().mid(selStart_, selLength_); }
 
 void RichTextDocument::setSelText(const QString& text) {
-  plainValid_ = false;
+  // A merge replaces many keywords in turn; the plain text follows each replacement rather than being
+  // read from the whole document again.
+  if (plainValid_) {
+    QString inserted = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : inserted)
+      if (c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    plain_.replace(selStart_, selLength_, inserted);
+  }
   QTextCursor cursor(doc_.get());
   cursor.setPosition(selStart_);
   // The format of the first replaced character is the one after the cursor.
@@ -86,6 +93,8 @@ void RichTextDocument::setSelText(const QString& text) {
   cursor.endEditBlock();
   selStart_ = cursor.position();
   selLength_ = 0;
+  // Should the document have taken the text in any other way, its plain text is read again.
+  if (plainValid_ && doc_->characterCount() - 1 != plain_.size()) plainValid_ = false;
 }
 
 bool RichTextDocument::removeSelectionWithLineBreak() {
@@ -114,6 +123,23 @@ bool RichTextDocument::removeSelectionWithLineBreak() {
 }
 
 QByteArray RichTextDocument::textRTF() const { return writeRtf(*doc_); }
+
+void RichTextDocument::copyFrom(const RichTextDocument& other) {
+  doc_.reset(other.doc_->clone());
+  doc_->setDocumentMargin(0);
+  selStart_ = selLength_ = 0;
+  plain_ = other.plain_;
+  plainValid_ = other.plainValid_;
+}
+
+std::unique_ptr<QTextDocument> RichTextDocument::releaseDocument() {
+  std::unique_ptr<QTextDocument> taken = std::move(doc_);
+  doc_ = std::make_unique<QTextDocument>();
+  doc_->setDocumentMargin(0);
+  selStart_ = selLength_ = 0;
+  plainValid_ = false;
+  return taken;
+}
 
 bool RichTextDocument::setTextRTF(const QByteArray& rtf) {
   selStart_ = selLength_ = 0;

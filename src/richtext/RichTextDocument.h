@@ -40,6 +40,11 @@ class RichTextDocument {
   // selection does not end its line, in which case nothing changes.
   bool removeSelectionWithLineBreak();
 
+  // This document becomes a copy of another (faster than reading its RTF again).
+  void copyFrom(const RichTextDocument& other);
+  // Hands the document over (to be drawn, say); this one is empty afterwards.
+  std::unique_ptr<QTextDocument> releaseDocument();
+
   QByteArray textRTF() const;
   // False when the text is not RTF; the document is then empty.
   bool setTextRTF(const QByteArray& rtf);

@@ -186,6 +186,29 @@ TEST(RtfTables, CellsKeepTheirTextAndWidthsThroughReadMergeAndWrite) {
   EXPECT_FALSE(back.readableText().contains(QStringLiteral("[Ins1Phone]")));
 }
 
+TEST(RichTextDocument, ThePlainTextFollowsEveryReplacement) {
+  RichTextDocument d;
+  ASSERT_TRUE(d.setTextRTF("{\\rtf1\\ansi [A] and [B]\\par [C] [D] [E]\\par}"));
+  const struct {
+    const char* keyword;
+    QString value;
+  } replacements[] = {{"[A]", QStringLiteral("one\r\ntwo")},
+                      {"[B]", QStringLiteral("x\ny")},
+                      {"[C]", QStringLiteral("p\u2029q\rr")},
+                      {"[D]", QStringLiteral("tab\there")},
+                      {"[E]", QString()}};
+  for (const auto& r : replacements) {
+    ASSERT_GE(d.find(QLatin1String(r.keyword)), 0) << r.keyword;
+    d.setSelText(r.value);
+  }
+  const QString followed = d.plainText();
+  QString fresh = d.document().toRawText();
+  for (QChar& c : fresh)
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+  EXPECT_EQ(followed, fresh);
+  EXPECT_EQ(followed, QStringLiteral("one\ntwo and x\ny\np\nq\nr tab\there "));
+}
+
 TEST(RtfWriter, NonAsciiHasAnAnsiFallback) {
   RichTextDocument d;
   d.document().setPlainText(QStringLiteral("Zoë € 日"));
