@@ -4,6 +4,7 @@
 #include "report/ReportRenderer.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/TablePlace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -307,13 +308,10 @@ class XlsxWriter final : public PageWriter {
         runs.push_back({format, clean.toUtf8()});
     };
     for (QTextBlock b = label.begin(); b.isValid(); b = b.next()) {
-      const auto* table = qobject_cast<QTextTable*>(label.frameAt(b.position()));
-      const QTextTableCell cell = table ? table->cellAt(b.position()) : QTextTableCell();
-      if (!cell.isValid() && b.length() == 1 && label.characterAt(b.position()) == QChar(0xfdd0)) continue;
+      const TablePlace place = tablePlaceOf(b);
+      if (place.structure) continue;
       for (auto it = b.begin(); !it.atEnd(); ++it) add(fontFormat(it.fragment().charFormat()), it.fragment().text());
-      const bool cellEnds = cell.isValid() && b.position() + b.length() - 1 == cell.lastPosition();
-      const bool nextCell = cellEnds && cell.column() + cell.columnSpan() < table->columns();
-      if (b.next().isValid() && !runs.empty()) runs.back().text += nextCell ? '\t' : '\n';
+      if (b.next().isValid() && !runs.empty()) runs.back().text += place.endsCell && !place.endsRow ? '\t' : '\n';
     }
     while (!runs.empty() && runs.back().text.endsWith('\n')) {
       runs.back().text.chop(1);

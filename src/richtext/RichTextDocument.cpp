@@ -2,6 +2,7 @@
 
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/TablePlace.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -31,14 +32,12 @@ int RichTextDocument::length() const { return doc_->characterCount() - 1; }
 QString RichTextDocument::readableText() const {
   QString out;
   for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
-    const auto* table = qobject_cast<QTextTable*>(doc_->frameAt(b.position()));
-    const QTextTableCell cell = table ? table->cellAt(b.position()) : QTextTableCell();
-    if (!cell.isValid() && b.length() == 1 && doc_->characterAt(b.position()) == QChar(0xfdd0)) continue;
+    const TablePlace place = tablePlaceOf(b);
+    if (place.structure) continue;
     QString text = b.text();
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     out += text;
-    const bool cellEnds = cell.isValid() && b.position() + b.length() - 1 == cell.lastPosition();
-    out += cellEnds && cell.column() + cell.columnSpan() < table->columns() ? QLatin1Char('\t') : QLatin1Char('\n');
+    out += place.endsCell && !place.endsRow ? QLatin1Char('\t') : QLatin1Char('\n');
   }
   out.chop(1);
   return out;

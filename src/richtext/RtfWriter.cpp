@@ -1,5 +1,7 @@
 #include "richtext/RtfWriter.h"
 
+#include "richtext/TablePlace.h"
+
 #include <QColor>
 #include <QStringEncoder>
 #include <QTextBlock>
@@ -87,13 +89,11 @@ QByteArray RtfComposer::body(const QTextDocument& doc, const QByteArray& paragra
   // Fonts and colours first met here join the tables in the order the text meets them.
   QByteArray body;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const TablePlace place = tablePlaceOf(b);
+    if (place.structure) continue;
     // A table cell's paragraph: its row is defined before the row's first paragraph.
-    const QTextTable* table = qobject_cast<QTextTable*>(doc.frameAt(b.position()));
-    const QTextTableCell cell = table ? table->cellAt(b.position()) : QTextTableCell();
-    // The empty block a table opens after (its end is the table's first mark) is structure, not a paragraph.
-    if (!cell.isValid() && b.length() == 1 && doc.characterAt(b.position()) == QChar(0xfdd0)) continue;
-    const bool asTable = cell.isValid() && tables == Tables::AsTables;
-    if (asTable && cell.column() == 0 && b.position() == cell.firstPosition()) body += rowDefinition(*table);
+    const bool asTable = place.table && tables == Tables::AsTables;
+    if (asTable && place.firstOfRow) body += rowDefinition(*place.table);
     const QTextBlockFormat bf = b.blockFormat();
     body += "\\pard";
     if (asTable) body += "\\intbl";
@@ -146,13 +146,11 @@ QByteArray RtfComposer::body(const QTextDocument& doc, const QByteArray& paragra
     }
     // Each paragraph ends with its mark: the end of a cell (and of its row), or of a paragraph. Flattened,
     // a row's cells are a tab apart on one line.
-    const bool cellEnds = cell.isValid() && b.position() + b.length() - 1 == cell.lastPosition();
-    const bool rowEnds = cellEnds && cell.column() + cell.columnSpan() >= table->columns();
-    if (!cellEnds)
+    if (!place.endsCell)
       body += "\r\n\\par ";
     else if (!asTable)
-      body += rowEnds ? "\r\n\\par " : "\\tab ";
-    else if (rowEnds)
+      body += place.endsRow ? "\r\n\\par " : "\\tab ";
+    else if (place.endsRow)
       body += "\\cell \\row\r\n";
     else
       body += "\\cell\r\n";
