@@ -311,9 +311,9 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
     laidOut = runReport(*report_, options, *store);
   }
   store->pageKept = nullptr;
-  store->finish(laidOut);
   // Labels from a source that failed part-way are not the job's labels: none are shown, printed or exported.
   if (report_->failure()) store->clear();
+  store->finish(laidOut);
   progress_->hide();
   stopAction_->setEnabled(false);
   running_ = false;
