@@ -90,27 +90,33 @@ QString trimBlanks(const QString& s) {
 }  // namespace
 
 void processKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value, ErrorReporter& reporter) {
-  // Most fields of a dictionary are not in a given template: found out without building a keyword.
-  {
+  // Where "[" and the field's name stand: each ending and width form is looked for there, not in the whole
+  // text again. Most fields of a dictionary are not in a given template at all.
+  auto placesOfKey = [&doc, &fieldName] {
     const QString plain = doc.plainText();
-    bool named = false;
-    for (qsizetype at = plain.indexOf(fieldName, 1); at > 0 && !named; at = plain.indexOf(fieldName, at + 1))
-      named = plain.at(at - 1) == QLatin1Char('[');
-    if (!named) return;
-  }
+    std::vector<qsizetype> places;
+    for (qsizetype at = plain.indexOf(fieldName, 1); at > 0; at = plain.indexOf(fieldName, at + 1))
+      if (plain.at(at - 1) == QLatin1Char('[')) places.push_back(at - 1);
+    return places;
+  };
+  std::vector<qsizetype> keys = placesOfKey();
+  if (keys.empty()) return;
   const QString key = QLatin1Char('[') + fieldName;
   const QString text = trimBlanks(value);
+  auto followedBy = [&doc, &key](qsizetype at, QLatin1String what) {
+    return QStringView(doc.plainText()).sliced(at + key.size()).startsWith(what);
+  };
   for (const Ending& e : kEndings) {
-    const QString keyword = key + QLatin1String(e.text);
-    const bool lineForm = QLatin1String(e.text) == QLatin1String("\\n]");
+    const QLatin1String ending(e.text);
+    const qsizetype length = key.size() + ending.size();
+    const bool lineForm = ending == QLatin1String("\\n]");
     // Found in one reading, replaced from the last to the first: earlier places stay where they were.
-    const QString plain = doc.plainText();
     std::vector<int> places;
-    for (qsizetype at = plain.indexOf(keyword); at >= 0; at = plain.indexOf(keyword, at + keyword.size()))
-      places.push_back(static_cast<int>(at));
+    for (const qsizetype at : keys)
+      if (followedBy(at, ending)) places.push_back(static_cast<int>(at));
     for (auto at = places.rbegin(); at != places.rend(); ++at) {
       doc.setSelStart(*at);
-      doc.setSelLength(static_cast<int>(keyword.size()));
+      doc.setSelLength(static_cast<int>(length));
       if (!text.isEmpty())
         doc.setSelText(text + QLatin1String(e.appended));
       else if (!lineForm)
@@ -118,9 +124,15 @@ void processKeyword(RichTextDocument& doc, const QString& fieldName, const QStri
       else
         doc.removeSelectionWithLineBreak();  // not at the end of its line: it stays
     }
+    if (!places.empty()) keys = placesOfKey();
   }
   try {
-    for (const char* suffix : {"RF", "R", "LF", "L"}) replaceWidthForm(doc, key, QLatin1String(suffix), text);
+    for (const char* suffix : {"RF", "R", "LF", "L"}) {
+      const QLatin1String form(suffix);
+      if (std::none_of(keys.begin(), keys.end(), [&](qsizetype at) { return followedBy(at, form); })) continue;
+      replaceWidthForm(doc, key, form, text);
+      keys = placesOfKey();
+    }
   } catch (const WidthError& e) {
     reporter.reportError(
         QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
