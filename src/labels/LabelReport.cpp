@@ -23,11 +23,6 @@ int LabelReport::firstLabelPosition(int r, int c, int n) {
   return r * n - (n - c);
 }
 
-Recordset LabelReport::open(const SqlStatement& statement) {
-  ++queries_;
-  return Recordset::open(db_, statement);
-}
-
 Recordset LabelReport::openList(const SqlStatement& statement) {
   ++queries_;
   // A whole list is read once, first to last, so only its current row need be held. The server's driver

@@ -46,7 +46,6 @@ class LabelReport final : public Report {
   bool getNextLabelRecord();
   std::optional<Recordset> openDateListRecords();
   void fail(const DatabaseError& e, const QString& procedure);
-  Recordset open(const SqlStatement& statement);
   // A list walked once from first to last.
   Recordset openList(const SqlStatement& statement);
   void composeLabel();

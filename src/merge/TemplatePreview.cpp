@@ -243,9 +243,8 @@ void TemplatePreview::closePreview() {
 
 void TemplatePreview::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  static const char* const kLoaded = "loaded";
-  if (!property(kLoaded).toBool()) {
-    setProperty(kLoaded, true);
+  if (!loaded_) {
+    loaded_ = true;
     load();
   }
   Timer1->start();

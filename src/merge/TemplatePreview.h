@@ -73,6 +73,7 @@ class TemplatePreview : public QDialog {
   UserInterface& ui_;
   SettingsStore& settings_;
   bool cancelled_ = false;
+  bool loaded_ = false;  // loading happens at the first showing only
 };
 
 // "Updating An Existing File": what to do with a file that is already there.

@@ -87,21 +87,21 @@ class CheckedWrites final : public QIODevice {
 };
 
 // A PDF drawn page by page into a device, each page written out as it is finished.
-class PdfPages {
+class PdfPages final : public PageSink {
  public:
   explicit PdfPages(QIODevice& out) : checked_(out), pdf_(&checked_), pages_(pdf_) {
     pdf_.setCreator(QStringLiteral("Stelvan"));
     pdf_.setTitle(QStringLiteral("Labels"));
     pdf_.setResolution(1200);
   }
-  bool begin(const ReportDocument& layout) {
+  bool begin(const ReportDocument& layout) override {
     pdf_.setPageLayout(
         QPageLayout(QPageSize(QSizeF(layout.pageWidth.toPoints(), layout.pageHeight.toPoints()), QPageSize::Point),
                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     begun_ = pages_.begin(layout);
     return begun_;
   }
-  bool page(const ReportDocument& layout, int index, const ReportPage& page) {
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
     return checked_.allWritten() && pages_.page(layout, index, page);
   }
   bool finish() { return begun_ && pages_.finish() && checked_.allWritten(); }
@@ -567,8 +567,7 @@ Outcome writePages(PageWriter& writer, const std::function<bool(PageSink&)>& pro
 
 bool writePdf(const ReportDocument& doc, QIODevice& out) {
   PdfPages pdf(out);
-  bool taken = pdf.begin(doc);
-  for (size_t p = 0; taken && p < doc.pages.size(); ++p) taken = pdf.page(doc, static_cast<int>(p), doc.pages[p]);
+  const bool taken = replayPages(doc, pdf);
   return pdf.finish() && taken;
 }
 

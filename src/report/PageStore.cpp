@@ -61,15 +61,7 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
   return true;
 }
 
-void PageStore::finish(const ReportDocument& laidOut) {
-  const std::vector<FontSpec> fonts = layout_.fonts;
-  const std::vector<LineMetrics> metrics = layout_.lineMetrics;
-  takeLayout(layout_, laidOut);
-  if (layout_.fonts.size() < fonts.size()) {
-    layout_.fonts = fonts;
-    layout_.lineMetrics = metrics;
-  }
-}
+void PageStore::finish(const ReportDocument& laidOut) { takeLayout(layout_, laidOut); }
 
 ReportPage PageStore::pageAt(int n) const {
   ReportPage page;
