@@ -20,8 +20,6 @@
 namespace stelvan {
 namespace {
 
-const char* const kTables[] = {"Identfil", "Identfil", "Identfil", "InsIdent", "Ref"};
-
 struct Connection {
   QString name = QStringLiteral("batch-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   QSqlDatabase db;
@@ -47,24 +45,28 @@ QString nothingToPrint(const LabelJob& job) {
   }
 }
 
-// How many labels the job will print: one a record times the copies. Records without a name still
-// count; they pass a position over.
-int expectedRecords(const BatchJob& job, const LabelJob& label, const QSqlDatabase& db, int rows) {
-  if (!isDateList(label.kind)) return job.all ? rows : static_cast<int>(job.keys.size());
+// How many records the job will print. Records without a name still count; they pass a position over.
+qint64 expectedRecords(const BatchJob& job, const LabelJob& label, const QSqlDatabase& db) {
+  if (!isDateList(label.kind)) {
+    if (!job.all) return job.keys.size();
+    const Recordset count = Recordset::open(
+        db, {QStringLiteral("SELECT COUNT(*) AS n FROM ") + labelTableOf(label.kind), {}});
+    return count.integer(QStringLiteral("n")).value_or(0);
+  }
   const SqlDialect dialect = SqlDialect::of(db);
   SqlStatement list =
       label.kind == ListKind::Birthday
           ? birthdayListSQL(dialect, label.birthdayMonth, label.withinYears, label.firstYear, label.lastYear)
           : recallListSQL(dialect, label.recallMonth);
   list.text = QStringLiteral("SELECT COUNT(*) AS n FROM (") + list.text + QStringLiteral(") listed");
-  return static_cast<int>(Recordset::open(db, list).integer(QStringLiteral("n")).value_or(0));
+  return Recordset::open(db, list).integer(QStringLiteral("n")).value_or(0);
 }
 
 }  // namespace
 
 QString progressLine(const BatchProgress& p) {
   const QLocale locale;
-  auto count = [&locale](int done, int total, const char* one, const char* many) {
+  auto count = [&locale](qint64 done, qint64 total, const char* one, const char* many) {
     const QString noun = QString::fromLatin1((total > 0 ? total : done) == 1 ? one : many);
     if (total <= 0) return locale.toString(done) + QLatin1Char(' ') + noun;
     return QStringLiteral("%1 of %2 %3").arg(locale.toString(done), locale.toString(total), noun);
@@ -144,6 +146,7 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
   if (job.label.startColumn > across) return refuse(QStringLiteral("Invalid column selection!"));
 
   Connection connection;
+  const QString database = displayTarget(job.database);
   try {
     connection.db = openPracticeDatabase(job.database, connection.name);
   } catch (const DatabaseError& e) {
@@ -159,26 +162,26 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
   // A file has no unprintable strips: the printable width is the whole sheet.
   label.printer = PrinterArea{run.pageWidth.toTwips(), 0, 0, 0, 0};
 
+  // Select All is said, never inferred: keys print as given, in their order and as often as given.
   std::optional<KeyListSource> source;
+  if (!isDateList(label.kind)) source.emplace(job.all ? KeyListSource::wholeTable() : KeyListSource(job.keys));
   BatchProgress done;
   try {
-    int rows = 0;
-    if (!isDateList(label.kind)) {
-      const Recordset count = Recordset::open(
-          connection.db,
-          {QStringLiteral("SELECT COUNT(*) AS n FROM ") + QLatin1String(kTables[indexOf(label.kind)]), {}});
-      rows = static_cast<int>(count.integer(QStringLiteral("n")).value_or(0));
-      // Every row picked is what Select All gives: one query in the list's own order.
-      source.emplace(job.all ? QList<qint64>(rows, 0) : job.keys, rows);
-    }
-    done.totalLabels = expectedRecords(job, label, connection.db, rows) * std::max(1, label.copies);
+    done.totalLabels = expectedRecords(job, label, connection.db) * std::max(1, label.copies);
   } catch (const DatabaseError& e) {
     return refuse(QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
-                      .arg(job.database, e.description()));
+                      .arg(database, e.description()));
   }
-  const int perSheet = std::max(1, across * down);
-  const int passedOver = LabelReport::firstLabelPosition(label.startRow, label.startColumn, across) - 1;
+  const qint64 perSheet = std::max(1, across * down);
+  const qint64 passedOver = LabelReport::firstLabelPosition(label.startRow, label.startColumn, across) - 1;
   done.totalSheets = (passedOver + done.totalLabels + perSheet - 1) / perSheet;
+  if (done.totalSheets > kMostSheets) {
+    result.exitCode = 2;
+    result.message = QStringLiteral("The job would print %1 sheets; a job prints at most %2 (fewer copies or records)")
+                         .arg(QLocale(QLocale::English).toString(done.totalSheets),
+                              QLocale(QLocale::English).toString(kMostSheets));
+    return result;
+  }
   QElapsedTimer clock;
   clock.start();
   if (progress)
@@ -204,13 +207,17 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
     // A file for a known printer carries that printer's calibration.
     CalibratedPages pages(file, job.placement);
     laidOut = runReport(report, run, pages);
-    return !report.failure() && laidOut.labelCount > 0;
+    // A file that would not take its pages is finished all the same, to say why it could not be written.
+    return !report.failure() && (laidOut.labelCount > 0 || laidOut.sinkRefused);
   });
-  if (const Outcome failed = report.failure())
-    return refuse(failed->file.isEmpty()
-                      ? failed->reason + QStringLiteral(" (nothing written)")
-                      : QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
-                            .arg(job.database, failed->reason));
+  if (const Outcome failed = report.failure()) {
+    // Only what the database itself could not give is said to be the database's fault.
+    const bool databaseFailed = !failed->file.isEmpty() && failed->file == connection.db.databaseName();
+    return refuse(databaseFailed ? QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
+                                       .arg(database, failed->reason)
+                                 : failed->reason + QStringLiteral(" (nothing written)"));
+  }
+  if (written) return refuse(written->reason);
   result.queries = report.queriesRun();
   result.pages = laidOut.pageCount;
   result.labels = laidOut.labelCount;
@@ -221,7 +228,6 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
     done.seconds = clock.elapsed() / 1000.0;
     progress(done);
   }
-  if (written) return refuse(written->reason);
   if (result.labels == 0) result.message = nothingToPrint(label) + QStringLiteral(": nothing written");
   return result;
 }

@@ -38,7 +38,7 @@ struct CalibrationJob {
 };
 
 struct BatchResult {
-  int exitCode = 0;  // 0 done, 1 refused or failed
+  int exitCode = 0;  // 0 done, 1 refused or failed, 2 a job beyond what one job prints
   QString message;   // what the user is told when it is not 0, or when there was nothing to print
   int labels = 0;
   int pages = 0;
@@ -50,12 +50,15 @@ BatchResult writeCalibrationSheet(const CalibrationJob& job);
 
 // How far a running job is; the totals are what the picked records will make, as far as known beforehand.
 struct BatchProgress {
-  int labels = 0;
-  int sheets = 0;
-  int totalLabels = 0;  // 0 when not known
-  int totalSheets = 0;
+  qint64 labels = 0;
+  qint64 sheets = 0;
+  qint64 totalLabels = 0;  // 0 when not known
+  qint64 totalSheets = 0;
   double seconds = 0;
 };
+
+// The most sheets one job prints: far more than any practice mails at once, and a bound on a mistyped count.
+inline constexpr qint64 kMostSheets = 1000000;
 
 // One line for a terminal: "12,000 of 30,000 labels · 400 of 1,000 sheets · 3.2 s".
 QString progressLine(const BatchProgress& progress);

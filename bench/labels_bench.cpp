@@ -83,14 +83,14 @@ stelvan::LabelJob thirtyThousand(int copies = 1) {
 }
 
 stelvan::ReportDocument layOut(stelvan::ErrorReporter& reporter) {
-  stelvan::KeyListSource all(QList<qint64>(kLabels, 0), kLabels);
+  stelvan::KeyListSource all = stelvan::KeyListSource::wholeTable();
   stelvan::LabelReport report(thirtyThousand(), practice(), &all, reporter);
   return stelvan::runReport(report);
 }
 
 // The whole job, from the database to the finished file, one page at a time.
 void streamTo(const QString& file, stelvan::ErrorReporter& reporter, benchmark::State& state) {
-  stelvan::KeyListSource all(QList<qint64>(kLabels, 0), kLabels);
+  stelvan::KeyListSource all = stelvan::KeyListSource::wholeTable();
   stelvan::LabelReport report(thirtyThousand(), practice(), &all, reporter);
   stelvan::Outcome unknown;
   const auto writer = stelvan::writerByExtension(file, {}, unknown);
@@ -188,7 +188,7 @@ void BM_TenThousandLabels(benchmark::State& state) {
   for (int k = 1; k <= kTemplateLabels; ++k) keys << k;
   const QString file = scratch().filePath(QStringLiteral("ten-thousand.pdf"));
   for (auto _ : state) {
-    stelvan::KeyListSource picked(keys, kLabels);
+    stelvan::KeyListSource picked(keys);
     stelvan::LabelReport report(job, db, &picked, reporter);
     const auto writer = stelvan::pdfWriter(file);
     const stelvan::Outcome failed = stelvan::writePages(*writer, [&](stelvan::PageSink& pages) {
@@ -289,7 +289,7 @@ struct PreviewBench {
   stelvan::ConsoleUserInterface ui{true};
   stelvan::ErrorReporter reporter{ui};
   stelvan::SettingsStore settings{reporter};
-  stelvan::KeyListSource all{QList<qint64>(kLabels, 0), kLabels};
+  stelvan::KeyListSource all = stelvan::KeyListSource::wholeTable();
   stelvan::PreviewWindow preview{ui, settings};
 
   PreviewBench() {

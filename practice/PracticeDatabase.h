@@ -16,5 +16,10 @@ enum class Opening {
 QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName,
                                   Opening opening = Opening::Existing);
 bool isServerTarget(const QString& target);
+// The target as it may be shown or logged: a password written in a server address is left out.
+QString displayTarget(const QString& target);
+
+// How long a server may take to answer a connection before the open fails.
+inline constexpr int kConnectSeconds = 5;
 
 }  // namespace stelvan

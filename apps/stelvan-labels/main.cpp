@@ -3,11 +3,13 @@
 #include "batch/BatchLabels.h"
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
+#include "core/FileRead.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/StockFinder.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <unistd.h>
@@ -21,13 +23,16 @@ const char* const kUsage =
     "       stelvan-labels --find-stock TEXT --app-path DIR\n"
     "       stelvan-labels --calibration-sheet --stock ID --app-path DIR [--paper auto|letter|a4] --out FILE.pdf\n"
     "       stelvan-labels --app-path DIR --database TARGET --kind patients|birthday|recall|carriers|referrals\n"
-    "              [--all | --keys N,N,...] [--month M] [--years Y1-Y2] [--recall-date YYYY-MM-DD]\n"
+    "              [--all | --keys N,N,... | --keys-file FILE] [--month M] [--years Y1-Y2] [--recall-date YYYY-MM-DD]\n"
     "              --stock ID [--paper auto|letter|a4] [--template FILE] [--font NAME] [--font-size PT]\n"
     "              [--bold] [--italic] [--underline] [--strikeout]\n"
     "              [--phone] [--account] [--mnemonic] [--dob] [--last-first] [--no-address]\n"
     "              [--start-row R] [--start-col C] [--copies N]\n"
     "              [--offset-x MM] [--offset-y MM] [--scale-x F] [--scale-y F]\n"
     "              [--field-delimiter D] [--page-delimiter D] --out FILE(.pdf|.html|.xlsx|.rtf|.txt)\n";
+
+// A list of record numbers: a million of them is some 10 MB.
+constexpr qint64 kMostKeysFileBytes = 64 * 1024 * 1024;
 
 int usage(const QString& why) {
   std::fprintf(stderr, "stelvan-labels: %s\n%s", qPrintable(why), kUsage);
@@ -92,6 +97,7 @@ const Option kOptions[] = {
     {"kind", "KIND", "patients, birthday, recall, carriers or referrals."},
     {"all", nullptr, "Every record of the list."},
     {"keys", "N,N,...", "These records, in this order."},
+    {"keys-file", "FILE", "The records named in this file, one number a line, in this order."},
     {"month", "M", "The birthday month (1-12)."},
     {"years", "Y1-Y2", "Only patients born in these years."},
     {"recall-date", "YYYY-MM-DD", "A day of the recall month."},
@@ -200,12 +206,31 @@ int main(int argc, char** argv) {
   job.out = value("out");
   job.stockId = value("stock").trimmed();
   job.all = isSet("all");
+  if (isSet("keys") && isSet("keys-file")) return usage(QStringLiteral("give --keys or --keys-file, not both"));
   if (isSet("keys")) {
     for (const QString& k : value("keys").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
       bool ok = false;
       job.keys << k.trimmed().toLongLong(&ok);
       if (!ok) return bad("keys");
     }
+  }
+  if (isSet("keys-file")) {
+    // One record number a line, for more records than one argument can hold; blank lines pass.
+    const stelvan::Result<QByteArray> read = stelvan::readRegularFile(value("keys-file"), kMostKeysFileBytes);
+    if (!read) return usage(QStringLiteral("--keys-file ") + read.failure().reason);
+    int line = 0;
+    for (const QByteArray& k : read->split('\n')) {
+      ++line;
+      if (k.trimmed().isEmpty()) continue;
+      bool ok = false;
+      job.keys << k.trimmed().toLongLong(&ok);
+      if (!ok)
+        return usage(QStringLiteral("--keys-file %1: line %2 is no record number: %3")
+                         .arg(value("keys-file"))
+                         .arg(line)
+                         .arg(QString::fromUtf8(k.trimmed().left(40))));
+    }
+    if (job.keys.isEmpty()) return usage(QStringLiteral("--keys-file %1 holds no record number").arg(value("keys-file")));
   }
   if (isSet("month")) {
     int month = 0;
@@ -224,7 +249,10 @@ int main(int argc, char** argv) {
     label.lastYear = QDate(y2, 1, 1);
   }
   if (isSet("recall-date")) {
-    label.recallMonth = QDate::fromString(value("recall-date"), Qt::ISODate);
+    // Exactly YYYY-MM-DD: a date followed by anything else is a slip, not the date before it.
+    static const QRegularExpression isoDay(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!isoDay.match(value("recall-date")).hasMatch()) return bad("recall-date");
+    label.recallMonth = QDate::fromString(value("recall-date"), QStringLiteral("yyyy-MM-dd"));
     if (!label.recallMonth.isValid()) return bad("recall-date");
   }
   if (isSet("paper")) {
@@ -259,7 +287,7 @@ int main(int argc, char** argv) {
   if (job.out.isEmpty()) return usage(QStringLiteral("--out is required"));
   if (job.stockId.isEmpty()) return usage(QStringLiteral("--stock is required"));
   if (!stelvan::isDateList(label.kind) && job.all == !job.keys.isEmpty())
-    return usage(QStringLiteral("give either --all or --keys for this kind"));
+    return usage(QStringLiteral("give either --all, --keys or --keys-file for this kind"));
   if (label.kind == stelvan::ListKind::Birthday && !label.birthdayMonth.isValid())
     return usage(QStringLiteral("--month is required for birthday labels"));
   if (label.kind == stelvan::ListKind::Recall && !label.recallMonth.isValid())

@@ -76,7 +76,10 @@ int main(int argc, char** argv) {
   stelvan::ErrorReporter reporter(ui);
   // A bad width is worth telling the template's author about.
   reporter.setDebugLogFile(QString());
-  dictionary.processDictionary(document, reporter);
+  // The template's author is told of every keyword the merge could not apply.
+  for (const QString& keyword : dictionary.processDictionary(document, reporter))
+    std::fprintf(stderr, "stelvan-merge: %s left as typed: its width is no whole number from 0 to 32767\n",
+                 qPrintable(keyword));
   const QByteArray result = text ? document.plainText().toUtf8() + '\n' : document.textRTF();
   if (!stelvan::writeFileAtomically(out, result)) {
     std::fprintf(stderr, "stelvan-merge: cannot write %s\n", qPrintable(out));

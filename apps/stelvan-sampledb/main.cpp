@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "stelvan-sampledb: %s already holds a practice database; nothing was changed. Give --replace to "
                    "overwrite it with the sample practice.\n",
-                   qPrintable(out));
+                   qPrintable(stelvan::displayTarget(out)));
       return 1;
     }
     const stelvan::SamplePracticeCounts c = stelvan::createSamplePractice(db, options);

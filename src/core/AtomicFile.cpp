@@ -7,11 +7,24 @@ namespace stelvan {
 
 AtomicFileWriter::AtomicFileWriter(const QString& path) {
   const QFileInfo target(path);
-  if (target.exists() && !target.isWritable()) return;
-  // A device or a pipe is never replaced by a file of ours.
-  if (target.exists() && !target.isFile()) return;
+  // A device, a pipe or a folder is never replaced by a file of ours.
+  if (target.exists() && !target.isFile()) {
+    error_ = target.isDir() ? QStringLiteral("a folder of that name is there") : QStringLiteral("it is not a file");
+    return;
+  }
+  if (target.exists() && !target.isWritable()) {
+    error_ = QStringLiteral("the file is read-only");
+    return;
+  }
+  if (!QFileInfo(target.absolutePath()).isDir()) {
+    error_ = QStringLiteral("the folder %1 does not exist").arg(target.absolutePath());
+    return;
+  }
   auto file = std::make_unique<QSaveFile>(path);
-  if (file->open(QIODevice::WriteOnly)) file_ = std::move(file);
+  if (file->open(QIODevice::WriteOnly))
+    file_ = std::move(file);
+  else
+    error_ = file->errorString();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -25,8 +38,14 @@ QIODevice& AtomicFileWriter::device() { return *file_; }
 bool AtomicFileWriter::commit() {
   if (!file_) return false;
   const bool done = file_->commit();
+  if (!done && error_.isEmpty()) error_ = file_->errorString();
   file_.reset();
   return done;
+}
+
+QString AtomicFileWriter::errorString() const {
+  if (!error_.isEmpty() || !file_ || file_->error() == QFileDevice::NoError) return error_;
+  return file_->errorString();
 }
 
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer) {

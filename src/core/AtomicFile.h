@@ -30,9 +30,13 @@ class AtomicFileWriter {
   // Where to write; only while isOpen().
   QIODevice& device();
   bool commit();
+  // Why the file could not be opened, written or put in place, in words for the user; empty when nothing
+  // failed so far.
+  QString errorString() const;
 
  private:
   std::unique_ptr<QSaveFile> file_;
+  QString error_;
 };
 
 }  // namespace stelvan

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace stelvan {
 
@@ -25,6 +26,28 @@ struct Failure {
 
 // What a step that returns nothing else gives back: empty when it was done.
 using Outcome = std::optional<Failure>;
+
+// A value, or why there is none.
+template <typename T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}
+  Result(Failure failure) : failure_(std::move(failure)) {}
+
+  explicit operator bool() const { return value_.has_value(); }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  // Only when there is no value.
+  const Failure& failure() const { return *failure_; }
+  // The failure as an Outcome: empty when there is a value.
+  Outcome outcome() const { return failure_; }
+
+ private:
+  std::optional<T> value_;
+  std::optional<Failure> failure_;
+};
 
 // Runs a step whose failure must not stop the next one. The failure is not
 // the user's to see, but it is not lost: it goes to the "stelvan" log.

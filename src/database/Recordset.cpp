@@ -1,5 +1,6 @@
 #include "database/Recordset.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -132,11 +133,50 @@ bool isSingleSelect(const QString& sql) {
   return first == QLatin1String("SELECT") || first == QLatin1String("WITH");
 }
 
+QString forbiddenCall(const QString& sql) {
+  // The statement with its quoted text and comments taken out; a quoted name is still a name.
+  QString words;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+    if (c == QLatin1Char('\'')) {
+      const qsizetype end = sql.indexOf(c, i + 1);
+      i = end < 0 ? sql.size() : end;
+      words += QLatin1Char(' ');
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[') || c == QLatin1Char(']')) {
+      continue;
+    } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+      const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+      i = end < 0 ? sql.size() : end;
+      words += QLatin1Char(' ');
+    } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+      const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+      i = end < 0 ? sql.size() : end + 1;
+      words += QLatin1Char(' ');
+    } else {
+      words += c.toLower();
+    }
+  }
+  // Functions that act on the server or its files rather than read the practice's rows: large objects,
+  // files, other sessions, settings, sleeping, extensions.
+  static const QRegularExpression call(QStringLiteral(
+      "\\b(lo_\\w+|pg_(?:terminate_backend|cancel_backend|sleep\\w*|reload_conf|rotate_logfile|read_\\w*file|ls_\\w+|"
+      "stat_file|file_\\w+|promote|switch_wal|create_restore_point|backup_\\w+|start_backup|stop_backup|"
+      "advisory_\\w+|notify|logical_emit_message|\\w*replication_\\w+|wal_replay_\\w+|log_backend_\\w+|"
+      "import_system_collations)|dblink\\w*|set_config|query_to_xml\\w*|load_extension|readfile|writefile|fts3_tokenizer)"
+      "\\s*\\("));
+  const QRegularExpressionMatch found = call.match(words);
+  return found.hasMatch() ? found.captured(1) : QString();
+}
+
 Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) {
   if (!isSingleSelect(query))
     throw DatabaseError(0,
                         QStringLiteral("Only a single SELECT statement may be run from a layout; this was not run: ") +
                             query.left(200));
+  if (const QString name = forbiddenCall(query); !name.isEmpty())
+    throw DatabaseError(0, QStringLiteral("A layout may only read rows; it may not call %1, so this was not run: %2")
+                               .arg(name, query.left(200)));
   const bool sqlite = db.driverName().startsWith(QLatin1String("QSQLITE"));
   if (sqlite) {
     // The connection refuses every change while the query runs, then takes the setting it had.
@@ -158,6 +198,8 @@ Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) 
   if (!connection.transaction()) return open(db, {query, {}});
   try {
     execute(db, {QStringLiteral("SET TRANSACTION READ ONLY"), {}});
+    // A layout's list is read in seconds; one that runs on is ended by the server, not waited for.
+    execute(db, {QStringLiteral("SET LOCAL statement_timeout = %1").arg(kLayoutStatementSeconds * 1000), {}});
     Recordset rows = open(db, {query, {}});
     connection.commit();
     return rows;

@@ -35,6 +35,12 @@ class DatabaseError : public NumberedError {
 // Whether a statement is one SELECT (or WITH ... SELECT) and nothing after it; quoted
 // text and comments are passed over.
 bool isSingleSelect(const QString& sql);
+// The first function a statement calls that acts on the server, its files or other sessions rather than
+// reading rows (large objects, files, signals, sleeping, extensions); empty when it calls none.
+QString forbiddenCall(const QString& sql);
+
+// How long a server may run a layout's statement before it is ended.
+inline constexpr int kLayoutStatementSeconds = 30;
 
 class Recordset {
  public:

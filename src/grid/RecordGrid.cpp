@@ -292,6 +292,7 @@ Outcome RecordGrid::loadLayout(const GridLayout& layout, const QSqlDatabase& db)
   db_ = db;
   rows_ = std::move(rows);
   selected_.clear();
+  wholeListSelected_ = false;
   isSelected_.assign(static_cast<size_t>(rows_.recordCount()), 0);
   rebuild();
   applyLook();
@@ -309,10 +310,12 @@ bool RecordGrid::saveLayoutFile(const QString& file) const { return writeGridLay
 
 Outcome RecordGrid::refresh() {
   const std::vector<int> keep = selected_;
+  const bool whole = wholeListSelected_;
   const auto error = loadLayout(layout_, db_);
   if (!error) {
     for (int r : keep)
       if (r < rows_.recordCount()) selectRecord(r);
+    wholeListSelected_ = whole;
   }
   return error;
 }
@@ -488,6 +491,7 @@ QString RecordGrid::fieldText(int record, int column) const {
 
 void RecordGrid::selectRecord(int record) {
   if (record < 0 || record >= static_cast<int>(isSelected_.size()) || isSelected_[static_cast<size_t>(record)]) return;
+  wholeListSelected_ = false;
   isSelected_[static_cast<size_t>(record)] = 1;
   selected_.push_back(record);
   syncSelectionToView();
@@ -496,6 +500,7 @@ void RecordGrid::selectRecord(int record) {
 
 void RecordGrid::selRemove(int index) {
   if (index < 1 || index > selectedCount()) return;
+  wholeListSelected_ = false;
   isSelected_[static_cast<size_t>(selected_[static_cast<size_t>(index - 1)])] = 0;
   selected_.erase(selected_.begin() + (index - 1));
   syncSelectionToView();
@@ -530,6 +535,7 @@ void RecordGrid::selectAllRows() {
       isSelected_[static_cast<size_t>(record)] = 1;
       selected_.push_back(record);
     }
+  wholeListSelected_ = true;
   syncSelectionToView();
   updateCounts();
 }
@@ -537,6 +543,7 @@ void RecordGrid::selectAllRows() {
 void RecordGrid::clearRowSelection() {
   clearCurrentRow();
   selected_.clear();
+  wholeListSelected_ = false;
   std::fill(isSelected_.begin(), isSelected_.end(), 0);
   syncSelectionToView();
   updateCounts();
@@ -578,7 +585,9 @@ void RecordGrid::onSelectionChanged() {
   // Ticked records hidden in a collapsed group stay ticked.
   for (size_t r = 0; r < now.size(); ++r)
     if (isSelected_[r] && model_->positionOf[r] < 0) now[r] = 1;
+  const size_t before = selected_.size();
   std::erase_if(selected_, [&now](int r) { return !now[static_cast<size_t>(r)]; });
+  if (!added.empty() || selected_.size() != before) wholeListSelected_ = false;
   selected_.insert(selected_.end(), added.begin(), added.end());
   isSelected_ = std::move(now);
   updateCounts();

@@ -74,6 +74,8 @@ class RecordGrid : public QWidget {
 
   int recordCount() const { return rows_.recordCount(); }
   int selectedCount() const { return static_cast<int>(selected_.size()); }
+  // Every row ticked by Select All (not row by row): a job then prints the whole list in its own order.
+  bool wholeListSelected() const { return wholeListSelected_ && selectedCount() == recordCount(); }
   // The record of the n-th ticked row (n from 1).
   int selectedRow(int n) const { return selected_.at(static_cast<size_t>(n - 1)); }
 
@@ -114,6 +116,7 @@ class RecordGrid : public QWidget {
   Recordset rows_;
   std::vector<int> selected_;
   std::vector<char> isSelected_;
+  bool wholeListSelected_ = false;
   bool syncing_ = false;
   bool headerClickAdds_ = false;  // the header click under way held Shift
   std::unique_ptr<RecordGridModel> model_;

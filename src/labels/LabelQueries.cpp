@@ -7,6 +7,17 @@ QDate firstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 
 }  // namespace
 
+QString labelTableOf(ListKind kind) {
+  switch (kind) {
+    case ListKind::Carriers:
+      return QStringLiteral("InsIdent");
+    case ListKind::Referrals:
+      return QStringLiteral("Ref");
+    default:
+      return QStringLiteral("Identfil");
+  }
+}
+
 SqlStatement buildLabelSQL(ListKind kind, std::optional<qint64> key) {
   QString base;
   QString keyFilter;
@@ -55,22 +66,31 @@ SqlStatement birthdayListSQL(const SqlDialect& dialect, const QDate& dobMonth, b
   return s;
 }
 
-SqlStatement recallListSQL(const SqlDialect& dialect, const QDate& date) {
+namespace {
+
+// "Recall" within the month of the date: from its first day to the next month's; December 9999 has no
+// next month a date can hold, so it runs to the end.
+SqlStatement recallMonthSQL(const SqlDialect& dialect, const QDate& date, const QString& head, const QString& tail) {
   const QDate first = firstOfMonth(date);
-  return {QStringLiteral("SELECT * FROM Identfil WHERE Recall >= ? AND Recall < ? ORDER BY Lastnam"),
-          {dialect.dateValue(first), dialect.dateValue(first.addMonths(1))}};
+  const QDate next = first.addMonths(1);
+  if (next.year() > 9999)
+    return {head + QStringLiteral(" WHERE Recall >= ?") + tail, {dialect.dateValue(first)}};
+  return {head + QStringLiteral(" WHERE Recall >= ? AND Recall < ?") + tail,
+          {dialect.dateValue(first), dialect.dateValue(next)}};
+}
+
+}  // namespace
+
+SqlStatement recallListSQL(const SqlDialect& dialect, const QDate& date) {
+  return recallMonthSQL(dialect, date, QStringLiteral("SELECT * FROM Identfil"), QStringLiteral(" ORDER BY Lastnam"));
 }
 
 SqlStatement recallCountSQL(const SqlDialect& dialect, const QDate& date) {
-  const QDate first = firstOfMonth(date);
-  return {QStringLiteral("SELECT COUNT(*) AS n FROM IdentFil WHERE Recall >= ? AND Recall < ?"),
-          {dialect.dateValue(first), dialect.dateValue(first.addMonths(1))}};
+  return recallMonthSQL(dialect, date, QStringLiteral("SELECT COUNT(*) AS n FROM IdentFil"), QString());
 }
 
 SqlStatement clearRecallSQL(const SqlDialect& dialect, const QDate& date) {
-  const QDate first = firstOfMonth(date);
-  return {QStringLiteral("UPDATE IdentFil SET Recall = NULL  WHERE Recall >= ? AND Recall < ?"),
-          {dialect.dateValue(first), dialect.dateValue(first.addMonths(1))}};
+  return recallMonthSQL(dialect, date, QStringLiteral("UPDATE IdentFil SET Recall = NULL "), QString());
 }
 
 }  // namespace stelvan

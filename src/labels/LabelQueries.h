@@ -12,6 +12,8 @@ namespace stelvan {
 
 // The records of a list kind; with a key, only the record with that
 // number (PtNum, InsNum or RefNum); without, the whole table.
+// The practice table a list kind's labels are read from.
+QString labelTableOf(ListKind kind);
 SqlStatement buildLabelSQL(ListKind kind, std::optional<qint64> key = std::nullopt);
 // Patients born in the month of dobMonth, optionally within the years of start and end.
 SqlStatement birthdayListSQL(const SqlDialect& dialect, const QDate& dobMonth, bool withinYears, const QDate& start,

@@ -5,7 +5,10 @@
 #include "labels/LabelQueries.h"
 #include "labels/LabelSource.h"
 #include "merge/PatientFields.h"
+#include "richtext/TablePlace.h"
 
+#include <QLocale>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
@@ -126,7 +129,7 @@ bool LabelReport::getNextLabelRecord() {
     current_->moveNext();
     if (!current_->atEnd()) return true;
   }
-  if (source_->selectedCount() == source_->recordCount()) {
+  if (source_->wholeList()) {
     if (current_) return false;
     current_ = openList(buildLabelSQL(job_.kind));
     current_->moveFirst();
@@ -197,12 +200,38 @@ void LabelReport::fetchData(bool& eof) {
   }
 }
 
+namespace {
+
+// What a label can show at the most; a template far beyond it (a document pasted in by mistake) would be
+// laid out whole for every label, taking minutes each, to show its first few lines.
+constexpr qsizetype kMostTemplateCharacters = 10000;
+constexpr int kMostTemplateCells = 1000;
+
+Outcome checkTemplateSize(RichTextDocument& templ, const QString& file) {
+  const QLocale english(QLocale::English);
+  auto tooLarge = [&](const QString& what) {
+    return Failure{file + QStringLiteral(": the template holds %1, far more than a label can show").arg(what), file,
+                   {}, {}, {}};
+  };
+  if (templ.plainText().size() > kMostTemplateCharacters)
+    return tooLarge(QStringLiteral("%1 characters (a label template holds at most %2)")
+                        .arg(english.toString(templ.plainText().size()), english.toString(kMostTemplateCharacters)));
+  int cells = 0;
+  for (QTextBlock b = templ.document().begin(); b.isValid(); b = b.next())
+    if (tablePlaceOf(b).endsCell && ++cells > kMostTemplateCells)
+      return tooLarge(QStringLiteral("tables of more than %1 cells").arg(english.toString(kMostTemplateCells)));
+  return std::nullopt;
+}
+
+}  // namespace
+
 void LabelReport::loadTemplate() {
   // Read once for the run; every label starts from this unmerged copy.
   RichTextDocument& pristine = pristine_;
   Outcome failed = pristine.loadFile(job_.templateFile);
   if (!failed && pristine.plainText().trimmed().isEmpty())
     failed = Failure{job_.templateFile + QStringLiteral(": the template is empty"), job_.templateFile, {}, {}, {}};
+  if (!failed) failed = checkTemplateSize(pristine, job_.templateFile);
   if (failed) {
     failed->reason = QStringLiteral("The label template could not be read: ") + failed->reason;
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), failed->reason);
@@ -231,6 +260,8 @@ void LabelReport::mergeTemplate() {
   } else {
     PatientFields::fillReferral(rs, fields_);
   }
+  // A NUL byte in a damaged row ends the text that follows it in most programs: no output carries one.
+  for (MergeField& field : fields_.entries()) field.Data.remove(QChar(0));
   fields_.processDictionary(merged_, reporter_);
   mergedRtf_ = merged_.textRTF();
   labelText_ = merged_.readableText();
@@ -241,12 +272,29 @@ void LabelReport::mergeTemplate() {
 void LabelReport::composeLabel() {
   if (useTemplate_) return mergeTemplate();
   const Recordset& rs = *current_;
+  // A column the label prints that the practice's table lacks is a database the job cannot print from,
+  // not a label without that line.
+  QString missing;
   labelText_ = stelvan::composeLabel(
-      content_, [&rs](const QString& field) { return rs.hasField(field) ? rs.text(field) : QString(); },
-      [&rs](const QString& field) {
+      content_,
+      [&rs, &missing](const QString& field) {
+        if (rs.hasField(field)) return rs.text(field);
+        if (missing.isEmpty()) missing = field;
+        return QString();
+      },
+      [&rs, &missing](const QString& field) {
+        if (!rs.hasField(field) && missing.isEmpty()) missing = field;
         const auto d = rs.hasField(field) ? rs.date(field) : std::nullopt;
         return d ? Tools::shortDate(*d) : QString();
       });
+  labelText_.remove(QChar(0));  // as for template labels: no output carries one
+  if (!missing.isEmpty()) {
+    Failure f;
+    f.reason = QStringLiteral("The practice database has no column %1 in its table %2, which the labels print")
+                   .arg(missing, labelTableOf(job_.kind));
+    reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_FetchData"), f.reason);
+    failure_ = std::move(f);
+  }
 }
 
 Report::LayoutAction LabelReport::detailFormat() {

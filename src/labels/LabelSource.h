@@ -15,25 +15,34 @@ class LabelSource {
   virtual int recordCount() const = 0;
   // Ticked rows, in the order they were ticked.
   virtual int selectedCount() const = 0;
+  // The whole list was picked at once (Select All, --all): its records print in the list's own order.
+  // Never inferred from the counts: picked records may repeat or be as many as the list by chance.
+  virtual bool wholeList() const = 0;
   // Row index of the n-th ticked row (n from 1).
   virtual int selectedRow(int n) const = 0;
   // A field of a row (by its index in the list), trimmed.
   virtual QString keyAt(int row, const QString& field) = 0;
 };
 
-// Records named by their numbers, for jobs without a window.
-// "Every row ticked" holds when the list covers the whole table.
+// Records named by their numbers, in the order given and as often as given, for jobs without a window;
+// or the whole table.
 class KeyListSource final : public LabelSource {
  public:
-  KeyListSource(QList<qint64> keys, int tableRows) : keys_(std::move(keys)), tableRows_(tableRows) {}
-  int recordCount() const override { return tableRows_; }
+  explicit KeyListSource(QList<qint64> keys) : keys_(std::move(keys)) {}
+  static KeyListSource wholeTable() {
+    KeyListSource all({});
+    all.whole_ = true;
+    return all;
+  }
+  int recordCount() const override { return static_cast<int>(keys_.size()); }
   int selectedCount() const override { return static_cast<int>(keys_.size()); }
+  bool wholeList() const override { return whole_; }
   int selectedRow(int n) const override { return n - 1; }
   QString keyAt(int row, const QString&) override { return QString::number(keys_.value(row)); }
 
  private:
   QList<qint64> keys_;
-  int tableRows_;
+  bool whole_ = false;
 };
 
 }  // namespace stelvan

@@ -213,8 +213,15 @@ void FieldDictionary::clearData() {
   for (MergeField& e : items_) e.Data.clear();
 }
 
-void FieldDictionary::processDictionary(RichTextDocument& document, ErrorReporter& reporter) const {
-  for (const MergeField& e : items_) processKeyword(document, e.FieldName, e.Data, reporter);
+QStringList FieldDictionary::processDictionary(RichTextDocument& document, ErrorReporter& reporter) const {
+  // A keyword names its field as declared, letter for letter.
+  return mergeKeywords(
+      document,
+      [this](const QString& name) -> const QString* {
+        const auto at = byName_.constFind(name);
+        return at == byName_.constEnd() ? nullptr : &items_[*at].Data;
+      },
+      reporter);
 }
 
 }  // namespace stelvan

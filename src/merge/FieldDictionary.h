@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/ErrorReporter.h"
@@ -45,7 +46,8 @@ class FieldDictionary {
 
   void buildDictionary();
   void clearData();
-  void processDictionary(RichTextDocument& document, ErrorReporter& reporter) const;
+  // Merges every field into the template at once; gives back the keywords left as typed (see mergeKeywords).
+  QStringList processDictionary(RichTextDocument& document, ErrorReporter& reporter) const;
 
   static const std::vector<QString>& fieldNames();
 

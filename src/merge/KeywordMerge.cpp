@@ -3,6 +3,9 @@
 #include "core/ErrorReporter.h"
 #include "richtext/RichTextDocument.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -11,24 +14,26 @@ namespace stelvan {
 namespace {
 
 struct Ending {
-  const char* text;
-  const char* appended;
+  QLatin1String text;  // what follows the name inside the brackets
+  QLatin1String appended;
 };
-constexpr Ending kEndings[] = {{"]", ""}, {" ]", " "}, {". ]", ". "}, {", ]", ", "}, {"\\n]", ""}};
+const Ending kEndings[] = {{QLatin1String(""), QLatin1String("")},
+                           {QLatin1String(" "), QLatin1String(" ")},
+                           {QLatin1String(". "), QLatin1String(". ")},
+                           {QLatin1String(", "), QLatin1String(", ")},
+                           {QLatin1String("\\n"), QLatin1String("")}};
 
-// A width form failed: the rest of this field's keywords stay as typed.
+// A width that is no whole number a label can hold.
 struct WidthError {
   int number;
   QString description;
 };
 
 int widthOf(const QString& text) {
-  if (text.isEmpty()) throw WidthError{13, QStringLiteral("Type mismatch")};
-  for (const QChar c : text)
-    if (!c.isDigit()) throw WidthError{13, QStringLiteral("Type mismatch")};
+  if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+    throw WidthError{13, QStringLiteral("Type mismatch")};
   bool ok = false;
   const int n = text.toInt(&ok);
-  // Widths are whole numbers a label can hold.
   if (!ok || n > 32767) throw WidthError{6, QStringLiteral("Overflow")};
   return n;
 }
@@ -42,43 +47,6 @@ QString widthValue(const QString& suffix, const QString& text, int n) {
   return text.left(n);
 }
 
-// Every keyword of one width form, each recognised by its whole shape: the
-// "R" search passes over "RF" keywords, the "L" search over "LF" ones. All are
-// found in one reading of the text and replaced from the last to the first, so
-// a long template costs one pass, not one pass per keyword.
-void replaceWidthForm(RichTextDocument& doc, const QString& key, const QString& suffix, const QString& text) {
-  const QString prefix = key + suffix;
-  const QString plain = doc.plainText();
-  struct Match {
-    qsizetype at, length;
-    QString value;
-  };
-  std::vector<Match> matches;
-  std::optional<WidthError> failed;
-  for (qsizetype at = plain.indexOf(prefix); at >= 0; at = plain.indexOf(prefix, at + 1)) {
-    const qsizetype afterSuffix = at + prefix.size();
-    const qsizetype close = plain.indexOf(QLatin1Char(']'), afterSuffix);
-    if (close < 0) break;  // a prefix without its bracket stays as typed
-    const QString width = plain.mid(afterSuffix, close - afterSuffix);
-    if (suffix.size() == 1 && width.startsWith(QLatin1Char('F')) && !width.mid(1).isEmpty() &&
-        std::all_of(width.begin() + 1, width.end(), [](QChar c) { return c.isDigit(); }))
-      continue;  // the longer form's keyword, not this one's
-    try {
-      matches.push_back({at, close - at + 1, widthValue(suffix, text, widthOf(width))});
-    } catch (const WidthError& e) {
-      failed = e;  // the keywords before it are replaced; this one and those after stay as typed
-      break;
-    }
-    at = close;
-  }
-  for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
-    doc.setSelStart(static_cast<int>(m->at));
-    doc.setSelLength(static_cast<int>(m->length));
-    doc.setSelText(m->value);
-  }
-  if (failed) throw *failed;
-}
-
 // Blanks only: a line break value ("\r\n" for the "\n" field) stays whole.
 QString trimBlanks(const QString& s) {
   qsizetype from = 0, to = s.size();
@@ -87,58 +55,99 @@ QString trimBlanks(const QString& s) {
   return s.mid(from, to - from);
 }
 
+// One keyword of the template and what takes its place.
+struct Replacement {
+  int at = 0;
+  int length = 0;
+  QString text;
+  bool removeLine = false;  // an empty "[F\n]": the keyword goes with its line break
+};
+
+// What the text between the brackets asks for, or nothing when it names no field. A width form that
+// cannot be applied throws.
+std::optional<Replacement> replacementFor(const QString& inside, const FieldValues& valueOf) {
+  for (const Ending& e : kEndings) {
+    if (!inside.endsWith(e.text)) continue;
+    const QString* value = valueOf(inside.chopped(e.text.size()));
+    if (!value) continue;
+    Replacement r;
+    const QString text = trimBlanks(*value);
+    if (!text.isEmpty())
+      r.text = text + e.appended;
+    else
+      r.removeLine = e.text == QLatin1String("\\n");
+    return r;
+  }
+  // A width form: the longest field name followed by R, RF, L or LF.
+  for (qsizetype i = inside.size() - 1; i > 0; --i) {
+    const QChar side = inside.at(i);
+    if (side != QLatin1Char('R') && side != QLatin1Char('L')) continue;
+    const QString* value = valueOf(inside.left(i));
+    if (!value) continue;
+    const bool filled = i + 1 < inside.size() && inside.at(i + 1) == QLatin1Char('F');
+    const QString suffix = QString(side) + (filled ? QStringLiteral("F") : QString());
+    Replacement r;
+    r.text = widthValue(suffix, trimBlanks(*value), widthOf(inside.mid(i + suffix.size())));
+    return r;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void processKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value, ErrorReporter& reporter) {
-  // Where "[" and the field's name stand: each ending and width form is looked for there, not in the whole
-  // text again. Most fields of a dictionary are not in a given template at all.
-  auto placesOfKey = [&doc, &fieldName] {
-    const QString plain = doc.plainText();
-    std::vector<qsizetype> places;
-    for (qsizetype at = plain.indexOf(fieldName, 1); at > 0; at = plain.indexOf(fieldName, at + 1))
-      if (plain.at(at - 1) == QLatin1Char('[')) places.push_back(at - 1);
-    return places;
-  };
-  std::vector<qsizetype> keys = placesOfKey();
-  if (keys.empty()) return;
-  const QString key = QLatin1Char('[') + fieldName;
-  const QString text = trimBlanks(value);
-  auto followedBy = [&doc, &key](qsizetype at, QLatin1String what) {
-    return QStringView(doc.plainText()).sliced(at + key.size()).startsWith(what);
-  };
-  for (const Ending& e : kEndings) {
-    const QLatin1String ending(e.text);
-    const qsizetype length = key.size() + ending.size();
-    const bool lineForm = ending == QLatin1String("\\n]");
-    // Found in one reading, replaced from the last to the first: earlier places stay where they were.
-    std::vector<int> places;
-    for (const qsizetype at : keys)
-      if (followedBy(at, ending)) places.push_back(static_cast<int>(at));
-    for (auto at = places.rbegin(); at != places.rend(); ++at) {
-      doc.setSelStart(*at);
-      doc.setSelLength(static_cast<int>(length));
-      if (!text.isEmpty())
-        doc.setSelText(text + QLatin1String(e.appended));
-      else if (!lineForm)
-        doc.setSelText(QString());
-      else
-        doc.removeSelectionWithLineBreak();  // not at the end of its line: it stays
+QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, ErrorReporter& reporter) {
+  const QString plain = doc.plainText();
+  std::vector<Replacement> found;
+  QStringList leftAsTyped;
+  qsizetype close = -1;
+  for (qsizetype open = plain.indexOf(QLatin1Char('[')); open >= 0; open = plain.indexOf(QLatin1Char('['), open + 1)) {
+    if (close <= open) close = plain.indexOf(QLatin1Char(']'), open + 1);
+    if (close < 0) break;  // no keyword is closed after here
+    // "[[F]": the keyword starts at the last bracket before the close.
+    const qsizetype nextOpen = plain.indexOf(QLatin1Char('['), open + 1);
+    if (nextOpen >= 0 && nextOpen < close) continue;
+    const QString inside = plain.mid(open + 1, close - open - 1);
+    try {
+      if (std::optional<Replacement> r = replacementFor(inside, valueOf)) {
+        r->at = static_cast<int>(open);
+        r->length = static_cast<int>(close - open + 1);
+        found.push_back(std::move(*r));
+      }
+    } catch (const WidthError& e) {
+      const QString keyword = plain.mid(open, close - open + 1);
+      leftAsTyped << keyword;
+      reporter.reportError(QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
+                           QStringLiteral("Error #: ") + QString::number(e.number) +
+                               QStringLiteral(", Description: ") + e.description + QStringLiteral(" in ") + keyword,
+                           QVariant(false));
     }
-    if (!places.empty()) keys = placesOfKey();
   }
-  try {
-    for (const char* suffix : {"RF", "R", "LF", "L"}) {
-      const QLatin1String form(suffix);
-      if (std::none_of(keys.begin(), keys.end(), [&](qsizetype at) { return followedBy(at, form); })) continue;
-      replaceWidthForm(doc, key, form, text);
-      keys = placesOfKey();
-    }
-  } catch (const WidthError& e) {
-    reporter.reportError(
-        QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
-        QStringLiteral("Error #: ") + QString::number(e.number) + QStringLiteral(", Description: ") + e.description,
-        QVariant(false));
+  if (found.empty()) return leftAsTyped;
+  // One edit of the whole document: it is laid out once, after the last replacement, and keeps no undo
+  // steps; the plain text is read afresh afterwards rather than followed through every replacement.
+  QTextDocument& edited = doc.document();
+  const bool undo = edited.isUndoRedoEnabled();
+  edited.setUndoRedoEnabled(false);
+  QTextCursor batch(&edited);
+  batch.beginEditBlock();
+  // From the last to the first, so the places found before any change stay right.
+  for (auto r = found.rbegin(); r != found.rend(); ++r) {
+    doc.setSelStart(r->at);
+    doc.setSelLength(r->length);
+    if (r->removeLine)
+      doc.removeSelectionWithLineBreak();  // not at the end of its line: it stays
+    else
+      doc.setSelText(r->text);
   }
+  batch.endEditBlock();
+  edited.setUndoRedoEnabled(undo);
+  return leftAsTyped;
+}
+
+QStringList processKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value,
+                           ErrorReporter& reporter) {
+  return mergeKeywords(
+      doc, [&](const QString& name) { return name == fieldName ? &value : nullptr; }, reporter);
 }
 
 }  // namespace stelvan

@@ -1,16 +1,31 @@
 #pragma once
-// Replaces the bracketed keywords of one merge field in a template by the
-// field's value, keeping the template's formatting:
+// Replaces the bracketed keywords of merge fields in a template by the
+// fields' values, keeping the template's formatting:
 //   [F]  [F ]  [F. ]  [F, ]  [F\n]  [FRFn]  [FRn]  [FLFn]  [FLn]
+// The template's own keywords are found in one reading before anything is
+// replaced: a value is inserted as it stands and never read for keywords
+// again, so a record holding "[SSN]" in its name prints that text, not the
+// patient's number.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace stelvan {
 
 class ErrorReporter;
 class RichTextDocument;
 
-void processKeyword(RichTextDocument& document, const QString& fieldName, const QString& value,
-                    ErrorReporter& reporter);
+// The value of the field with exactly this name, or null when there is no such field.
+using FieldValues = std::function<const QString*(const QString& name)>;
+
+// Merges every keyword of the template in one pass. Gives back the keywords left as typed because their
+// width could not be applied (each also reported); every other keyword of the same field is still merged.
+QStringList mergeKeywords(RichTextDocument& document, const FieldValues& valueOf, ErrorReporter& reporter);
+
+// The keywords of one field.
+QStringList processKeyword(RichTextDocument& document, const QString& fieldName, const QString& value,
+                           ErrorReporter& reporter);
 
 }  // namespace stelvan

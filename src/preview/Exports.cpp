@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 #include <QStringConverter>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -21,7 +22,6 @@
 
 #include <xlsxwriter.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace stelvan {
@@ -67,23 +67,29 @@ QString fontStyles(const std::vector<FontSpec>& fonts, size_t from) {
   return h;
 }
 
-// Passes writes on and remembers any that fell short: the PDF engine does not look.
+// Passes writes on and remembers any that fell short, and why: the PDF engine does not look.
 class CheckedWrites final : public QIODevice {
  public:
   explicit CheckedWrites(QIODevice& inner) : inner_(inner) { open(QIODevice::WriteOnly); }
   bool allWritten() const { return allWritten_; }
+  const QString& whyNot() const { return whyNot_; }
 
  protected:
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 length) override {
+    if (!allWritten_) return length;
     const qint64 written = inner_.write(data, length);
-    if (written != length) allWritten_ = false;
+    if (written != length) {
+      allWritten_ = false;
+      whyNot_ = inner_.errorString();
+    }
     return length;  // the engine goes on; the PDF is refused once it ends
   }
 
  private:
   QIODevice& inner_;
   bool allWritten_ = true;
+  QString whyNot_;
 };
 
 // A PDF drawn page by page into a device, each page written out as it is finished.
@@ -105,6 +111,7 @@ class PdfPages final : public PageSink {
     return checked_.allWritten() && pages_.page(layout, index, page);
   }
   bool finish() { return begun_ && pages_.finish() && checked_.allWritten(); }
+  const QString& whyNot() const { return checked_.whyNot(); }
 
  private:
   CheckedWrites checked_;
@@ -120,17 +127,27 @@ class FileWriter : public PageWriter {
   bool put(const QString& text) { return put(text.toUtf8()); }
   bool put(const QByteArray& bytes) {
     if (!out_.isOpen()) written_ = false;
-    if (written_ && out_.device().write(bytes) != bytes.size()) written_ = false;
+    if (written_ && out_.device().write(bytes) != bytes.size()) {
+      written_ = false;
+      whyNot_ = out_.device().errorString();
+    }
     return written_;
   }
   Outcome commit() {
     if (written_ && out_.isOpen() && out_.commit()) return std::nullopt;
-    return cantWrite(file_, QStringLiteral("the file or its folder cannot be written (is the disk full?)"));
+    return cantWrite(file_, reason());
+  }
+  // Why the file could not be written, as the system said it.
+  QString reason(const QString& alsoKnown = {}) const {
+    for (const QString& why : {whyNot_, alsoKnown, out_.errorString()})
+      if (!why.isEmpty()) return why;
+    return QStringLiteral("the file could not be written whole");
   }
 
   QString file_;
   AtomicFileWriter out_;
   bool written_ = true;
+  QString whyNot_;
 };
 
 class PdfWriter final : public FileWriter {
@@ -144,9 +161,9 @@ class PdfWriter final : public FileWriter {
   }
   Outcome finish() override {
     const bool whole = pdf_ && pdf_->finish();
+    const QString whyNot = pdf_ ? pdf_->whyNot() : QString();
     pdf_.reset();
-    if (!whole || !out_.commit())
-      return cantWrite(file_, QStringLiteral("the PDF could not be written whole (is the disk full?)"));
+    if (!whole || !out_.commit()) return cantWrite(file_, reason(whyNot));
     return std::nullopt;
   }
 
@@ -211,24 +228,28 @@ class HtmlWriter final : public FileWriter {
 constexpr size_t kCellCharacters = 32767;
 constexpr size_t kSheetRows = 1048576;
 
-// The workbook is written to a hidden file beside the target and moved over it when complete; a file left
-// by a run that was killed is hidden, never taken for the workbook, and replaced by the next run. Rows go
-// out as they are written (the library's constant-memory mode), which suits labels written row by row.
+// The workbook library writes to a file it names itself, so it is made in a private folder of its own and
+// then copied to the target through the same checked, all-or-nothing write every other export uses: a
+// read-only target or one behind a link is treated as they treat it, an existing file keeps its mode, and a
+// killed run leaves nothing beside the target. Rows go out as they are written (the library's
+// constant-memory mode), which suits labels written row by row.
 class XlsxWriter final : public PageWriter {
  public:
-  explicit XlsxWriter(const QString& file) : file_(file) {
-    const QFileInfo target(file);
-    temp_ = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-  }
+  explicit XlsxWriter(const QString& file) : file_(file) {}
   ~XlsxWriter() override { abandon(); }
 
   bool begin(const ReportDocument& layout) override {
-    QFile::remove(temp_);
-    const QByteArray folder = QFile::encodeName(QFileInfo(temp_).absolutePath());
+    // Earlier versions built the workbook in a hidden file beside the target; one left by a killed run goes.
+    const QFileInfo target(file_);
+    QFile::remove(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part"));
+    out_ = std::make_unique<AtomicFileWriter>(file_);
+    if (!out_->isOpen()) return refuse(out_->errorString());
+    if (!folder_.isValid()) return refuse(QStringLiteral("no temporary folder: ") + folder_.errorString());
+    const QByteArray folder = QFile::encodeName(folder_.path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.constData());
-    book_ = workbook_new_opt(QFile::encodeName(temp_).constData(), &options);
+    book_ = workbook_new_opt(QFile::encodeName(workbookPath()).constData(), &options);
     if (!book_) return refuse(QStringLiteral("the workbook could not be created"));
     wrap_ = workbook_add_format(book_);
     format_set_text_wrap(wrap_);
@@ -273,16 +294,16 @@ class XlsxWriter final : public PageWriter {
     if (sheets_.empty()) sheetFor(0);  // a workbook holds at least one worksheet
     const lxw_error result = workbook_close(book_);
     book_ = nullptr;
-    if (result != LXW_NO_ERROR) {
-      QFile::remove(temp_);
-      return cantWrite(file_, QString::fromUtf8(lxw_strerror(result)));
+    if (result != LXW_NO_ERROR) return cantWrite(file_, QString::fromUtf8(lxw_strerror(result)));
+    QFile made(workbookPath());
+    if (!made.open(QIODevice::ReadOnly)) return cantWrite(file_, made.errorString());
+    QIODevice& out = out_->device();
+    while (!made.atEnd()) {
+      const QByteArray chunk = made.read(1 << 16);
+      if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+        return cantWrite(file_, chunk.isEmpty() ? made.errorString() : out.errorString());
     }
-    std::error_code moved;
-    std::filesystem::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(file_).constData(), moved);
-    if (moved) {
-      QFile::remove(temp_);
-      return cantWrite(file_, QStringLiteral("the finished workbook could not be moved into place"));
-    }
+    if (!out_->commit()) return cantWrite(file_, out_->errorString());
     return std::nullopt;
   }
 
@@ -400,12 +421,14 @@ class XlsxWriter final : public PageWriter {
     if (book_) {
       workbook_close(book_);
       book_ = nullptr;
-      QFile::remove(temp_);
     }
+    out_.reset();  // the target stays as it was
   }
+  QString workbookPath() const { return folder_.filePath(QStringLiteral("labels.xlsx")); }
 
   QString file_;
-  QString temp_;
+  QTemporaryDir folder_;
+  std::unique_ptr<AtomicFileWriter> out_;
   QString why_;
   lxw_workbook* book_ = nullptr;
   lxw_format* wrap_ = nullptr;

@@ -1,5 +1,7 @@
 #include "richtext/RichTextDocument.h"
 
+#include "core/FileRead.h"
+
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/TablePlace.h"
@@ -149,18 +151,13 @@ bool RichTextDocument::setTextRTF(const QByteArray& rtf) {
 }
 
 Outcome RichTextDocument::loadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Failure f;
-    f.reason = path + QStringLiteral(": ") + file.errorString();
-    f.file = path;
-    return f;
-  }
-  const QByteArray data = file.readAll();
-  if (setTextRTF(data)) return std::nullopt;
+  // A template is kilobytes: a device, a pipe or a huge file named by mistake is refused, not read.
+  const Result<QByteArray> data = readRegularFile(path, kMostTemplateBytes);
+  if (!data) return data.failure();
+  if (setTextRTF(*data)) return std::nullopt;
   // A template that is not RTF is taken as plain text, as a rich-text box would show it.
   plainValid_ = false;
-  doc_->setPlainText(QString::fromUtf8(data));
+  doc_->setPlainText(QString::fromUtf8(*data));
   return std::nullopt;
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
+#include "core/FileRead.h"
 #include "core/UserInterface.h"
+#include "settings/XmlNesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,19 +135,21 @@ void FileRegistry::reportUnreadable(const Failure& failure) {
 std::optional<FileRegistry::Tree> FileRegistry::read(RegistryRoot root) {
   std::optional<Tree> tree(std::in_place);
   const QString file = fileOf(root);
-  QFile f(file);
-  if (!f.exists()) {
+  if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
     tree->xml.append_child("registry");
     return tree;
   }
   QString why;
-  if (!f.open(QIODevice::ReadOnly)) {
-    why = f.errorString();
+  if (const Result<QByteArray> bytes = readRegularFile(file, kMostSettingsBytes); !bytes) {
+    why = bytes.failure().reason.mid(file.size() + 2);
   } else {
-    const QByteArray bytes = f.readAll();
-    const pugi::xml_parse_result parsed = tree->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (!parsed) why = QString::fromUtf8(parsed.description());
-    else if (!tree->top()) why = QStringLiteral("it holds no registry");
+    const pugi::xml_parse_result parsed = tree->xml.load_buffer(bytes->constData(), static_cast<size_t>(bytes->size()));
+    if (!parsed)
+      why = QString::fromUtf8(parsed.description());
+    else if (!tree->top())
+      why = QStringLiteral("it holds no registry");
+    else
+      why = xmlNestingFault(tree->xml.document_element());
   }
   if (why.isEmpty()) return tree;
   Failure failure;

@@ -1,6 +1,8 @@
 #include "settings/SettingsStore.h"
 
 #include "core/Failure.h"
+#include "core/FileRead.h"
+#include "settings/XmlNesting.h"
 
 #include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
@@ -86,31 +88,13 @@ QString elementText(const pugi::xml_node& node) {
 
 QString fileTime(const QFileInfo& info) { return info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-// The most levels a settings file nests: sections hold keys, a few nest further.
-constexpr int kMostNesting = 64;
-
 // What makes a well-formed file no settings file: another root, or nesting so deep
 // that writing it back would take memory out of all proportion to the file.
 QString settingsShapeFault(const pugi::xml_document& xml) {
   const pugi::xml_node root = xml.document_element();
   if (QString::fromUtf8(root.name()) != kRoot)
     return QStringLiteral("The root element is <%1>, not <Data>").arg(QString::fromUtf8(root.name()).left(80));
-  // Walked without recursion, so no depth of file can exhaust the stack.
-  int depth = 0;
-  for (pugi::xml_node n = root; n;) {
-    if (n.first_child()) {
-      n = n.first_child();
-      if (++depth > kMostNesting) return QStringLiteral("Elements nested more than %1 levels deep").arg(kMostNesting);
-      continue;
-    }
-    while (n && n != root && !n.next_sibling()) {
-      n = n.parent();
-      --depth;
-    }
-    if (!n || n == root) break;
-    n = n.next_sibling();
-  }
-  return {};
+  return xmlNestingFault(root);
 }
 
 }  // namespace
@@ -192,9 +176,19 @@ bool SettingsStore::readFileAsRequired() {
 
     if (read) {
       auto fresh = std::make_unique<Doc>();
-      QFile file(name);
-      if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+      // A settings file is a few kilobytes; a device, a pipe or a folder in its place is never read, and a
+      // file far larger than settings ever are is set aside like a broken one.
+      Result<QByteArray> read = readRegularFile(name, kMostSettingsBytes);
+      if (!read && QFileInfo(name).isFile()) {
+        fresh->parseError = true;
+        fresh->line = 1;
+        fresh->linePos = 1;
+        fresh->reason = read.failure().reason;
+      } else if (!read && QFileInfo::exists(name)) {
+        qCWarning(lcStelvan, "settings file not read: %s", qPrintable(read.failure().reason));
+      }
+      if (read) {
+        const QByteArray& bytes = *read;
         fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
                                                pugi::parse_default | pugi::parse_declaration);
         fresh->parseError = !fresh->result || !fresh->xml.document_element();
@@ -364,9 +358,9 @@ bool SettingsStore::commitChanges() {
   if (!lock.tryLock(10000))
     qCWarning(lcStelvan, "settings file %s is locked by another program; writing anyway", qPrintable(boundFile_));
   // Read again under the lock: what another program saved since our read stays, ours goes on top.
-  QFile file(boundFile_);
-  if (!pending_.empty() && file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
+  Result<QByteArray> read = pending_.empty() ? Result<QByteArray>(Failure{}) : readRegularFile(boundFile_, kMostSettingsBytes);
+  if (read) {
+    const QByteArray& bytes = *read;
     auto fresh = std::make_unique<Doc>();
     fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
                                            pugi::parse_default | pugi::parse_declaration);

@@ -13,6 +13,7 @@ class GridLabelSource final : public LabelSource {
   explicit GridLabelSource(RecordGrid& grid) : grid_(grid) {}
   int recordCount() const override;
   int selectedCount() const override;
+  bool wholeList() const override;
   int selectedRow(int n) const override;
   // Positions the grid's record set on the row, as a bookmark would, and reads the field there.
   QString keyAt(int row, const QString& field) override;

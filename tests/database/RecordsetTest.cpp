@@ -77,6 +77,11 @@ TEST_P(RecordsetOn, AnOutsideQueryChangesNothing) {
                    p.db(), QStringLiteral("WITH gone AS (DELETE FROM Identfil RETURNING PtNum) SELECT * FROM gone")),
                DatabaseError);
   EXPECT_THROW(Recordset::openReadOnly(p.db(), QStringLiteral("DELETE FROM Identfil")), DatabaseError);
+  // Functions that act on the server rather than read rows are refused before anything runs.
+  for (const char* call : {"SELECT lo_import('/etc/passwd')", "SELECT \"pg_terminate_backend\"(1)",
+                           "SELECT PtNum, pg_catalog.pg_sleep (60) FROM Identfil", "SELECT load_extension('x')"})
+    EXPECT_THROW(Recordset::openReadOnly(p.db(), QString::fromLatin1(call)), DatabaseError) << call;
+  EXPECT_EQ(forbiddenCall(QStringLiteral("SELECT 'lo_import(' AS t, Slow_Pay FROM x -- pg_sleep(1)")), QString());
   EXPECT_EQ(p.open({QStringLiteral("SELECT * FROM Identfil"), {}}).recordCount(), 3);
   p.insert("Identfil", {"PtNum"}, {4});  // and the connection still takes changes afterwards
 }

@@ -77,7 +77,7 @@ class LabelSheets : public ::testing::TestWithParam<std::string> {
 }  // namespace
 
 TEST_P(LabelSheets, StartPositionLeavesBlanksThenLabels) {
-  KeyListSource grid({2, 1}, 3);
+  KeyListSource grid({2, 1});
   LabelJob j = job();
   j.startRow = 2;
   j.startColumn = 2;
@@ -89,7 +89,7 @@ TEST_P(LabelSheets, StartPositionLeavesBlanksThenLabels) {
 }
 
 TEST_P(LabelSheets, CopiesRepeatEachRecord) {
-  KeyListSource grid({1, 2}, 3);
+  KeyListSource grid({1, 2});
   LabelJob j = job();
   j.copies = 3;
   auto r = report(j, &grid);
@@ -101,21 +101,33 @@ TEST_P(LabelSheets, CopiesRepeatEachRecord) {
 }
 
 TEST_P(LabelSheets, EveryRowTickedIsOneQueryInListOrder) {
-  KeyListSource grid({3, 1, 2}, 3);
+  KeyListSource grid = KeyListSource::wholeTable();
   auto r = report(job(), &grid);
   EXPECT_EQ(positions(runReport(*r)), (QStringList{"Ann Adams", "Bob Baker", "Cy Clark"}));
   EXPECT_EQ(r->queriesRun(), 1);
 }
 
+TEST_P(LabelSheets, PickedKeysPrintAsGivenEvenWhenAsManyAsTheList) {
+  // As many keys as the table has rows is no Select All: order and repeats are kept.
+  for (const auto& [keys, expected] :
+       std::vector<std::pair<QList<qint64>, QStringList>>{{{3, 2, 1}, {"Cy Clark", "Bob Baker", "Ann Adams"}},
+                                                          {{2, 2, 2}, {"Bob Baker", "Bob Baker", "Bob Baker"}}}) {
+    KeyListSource picked(keys);
+    auto r = report(job(), &picked);
+    EXPECT_EQ(positions(runReport(*r)), expected);
+    EXPECT_EQ(r->queriesRun(), 3);
+  }
+}
+
 TEST_P(LabelSheets, ATickedRowWithoutARecordIsSkipped) {
-  KeyListSource grid({3, 99, 1}, 4);
+  KeyListSource grid({3, 99, 1});
   auto r = report(job(), &grid);
   EXPECT_EQ(positions(runReport(*r)), (QStringList{"Cy Clark", "Ann Adams"}));
   EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_P(LabelSheets, AFailingSourceIsReportedOnceAndEndsTheRun) {
-  KeyListSource grid({1, 2, 3}, 4);
+  KeyListSource grid({1, 2, 3});
   auto r = report(job(), &grid);
   Recordset::execute(p->db(), {QStringLiteral("DROP TABLE Identfil"), {}});
   const ReportDocument doc = runReport(*r);
@@ -129,7 +141,7 @@ TEST_P(LabelSheets, AStockNoSheetHoldsStopsTheJobBeforeItsArithmetic) {
             "<Data><Label><Id>1</Id><Brand>Odd</Brand><Number>1</Number><Width>0.01</Width><Height>0.01</Height>"
             "<NumAcross>65536</NumAcross><NumDown>65536</NumDown><HPitch>0.01</HPitch><VPitch>0.01</VPitch>"
             "<SMargin>0</SMargin><TMargin>0</TMargin><Type>Odd</Type></Label></Data>");
-  KeyListSource grid({1, 2}, 3);
+  KeyListSource grid({1, 2});
   auto r = report(job(), &grid);
   const ReportDocument doc = runReport(*r);
   EXPECT_TRUE(doc.pages.empty());
@@ -139,7 +151,7 @@ TEST_P(LabelSheets, AStockNoSheetHoldsStopsTheJobBeforeItsArithmetic) {
 }
 
 TEST_P(LabelSheets, LabelsLandWhereTheStockPutsThem) {
-  KeyListSource grid({1, 2, 3, 1}, 5);
+  KeyListSource grid({1, 2, 3, 1});
   LabelJob j = job();
   j.startColumn = 3;
   auto r = report(j, &grid);
@@ -194,7 +206,7 @@ QByteArray rtfTemplate(const char* body) {
 
 TEST_P(LabelSheets, TemplateLabelsMergeOncePerRecordAndCopiesShareIt) {
   dir.write(QStringLiteral("patient.rtf"), rtfTemplate("\\b [FirstName ][LastName]\\b0[\\\\n][City]"));
-  KeyListSource grid({1, 3}, 4);
+  KeyListSource grid({1, 3});
   LabelJob j = job();
   j.copies = 3;
   j.templateFile = dir.file(QStringLiteral("patient.rtf"));
@@ -227,7 +239,7 @@ TEST_P(LabelSheets, CarrierAndReferralTemplatesFillFromTheirOwnRow) {
   const Case cases[] = {{ListKind::Carriers, "carrier.rtf", 7, "Aetna\nHartford 06156-1234\n(800)555-0000"},
                         {ListKind::Referrals, "referral.rtf", 4, "Rita Ruiz\nReno"}};
   for (const Case& c : cases) {
-    KeyListSource picked({c.key}, 2);
+    KeyListSource picked({c.key});
     LabelJob j = job(c.kind);
     j.templateFile = dir.file(QLatin1String(c.file));
     auto r = report(j, &picked);
@@ -242,7 +254,7 @@ TEST_P(LabelSheets, ATemplateTableKeepsItsCellsOnTheLabel) {
   dir.write(QStringLiteral("table.rtf"),
             rtfTemplate("\\trowd\\cellx1440\\cellx2880\\pard\\intbl [FirstName]\\cell\\pard\\intbl [City]\\cell\\row"
                         "\\pard Acct due"));
-  KeyListSource grid({1}, 3);
+  KeyListSource grid({1});
   LabelJob j = job();
   j.templateFile = dir.file(QStringLiteral("table.rtf"));
   auto r = report(j, &grid);
@@ -276,7 +288,7 @@ TEST_P(LabelSheets, ATemplateTableKeepsItsCellsOnTheLabel) {
 }
 
 TEST_P(LabelSheets, AnUnreadableTemplateStopsTheJobAndSaysWhichFile) {
-  KeyListSource grid({1, 2}, 3);
+  KeyListSource grid({1, 2});
   LabelJob j = job();
   j.templateFile = dir.file(QStringLiteral("missing.rtf"));
   auto r = report(j, &grid);

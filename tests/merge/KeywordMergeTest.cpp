@@ -63,13 +63,53 @@ TEST_F(Merge, KeywordForms) {
   EXPECT_TRUE(ui.messages.isEmpty());
 }
 
-TEST_F(Merge, ABadWidthEndsThatFieldQuietly) {
+TEST_F(Merge, ABadWidthIsNamedAndTheFieldsOtherKeywordsStillMerge) {
   reporter.setDebugLogFile(QString());
-  EXPECT_EQ(merge(QStringLiteral("[LastNameRF] [LastNameL2] [LastName]"), {{"LastName", "Lee"}}),
-            QStringLiteral("[LastNameRF] [LastNameL2] Lee"));
-  EXPECT_EQ(merge(QStringLiteral("[AccountR2] [AccountRx] [AccountL-1]"), {{"Account", "1234"}}),
-            QStringLiteral("34 [AccountRx] [AccountL-1]"));
+  struct Case {
+    const char* templ;
+    const char* field;
+    const char* value;
+    const char* expected;
+    QStringList leftAsTyped;
+  };
+  const Case cases[] = {
+      {"[LastNameRF] [LastNameL2] [LastName]", "LastName", "Lee", "[LastNameRF] Le Lee", {"[LastNameRF]"}},
+      {"[AccountR2] [AccountRx] [AccountL-1] [AccountLF5]", "Account", "1234", "34 [AccountRx] [AccountL-1] 1234 ",
+       {"[AccountRx]", "[AccountL-1]"}},
+      {"[AccountR99999]", "Account", "1234", "[AccountR99999]", {"[AccountR99999]"}},
+  };
+  for (const Case& c : cases) {
+    RichTextDocument d;
+    d.document().setPlainText(QString::fromUtf8(c.templ));
+    EXPECT_EQ(processKeyword(d, QString::fromUtf8(c.field), QString::fromUtf8(c.value), reporter), c.leftAsTyped);
+    EXPECT_EQ(d.plainText(), QString::fromUtf8(c.expected));
+  }
   EXPECT_TRUE(ui.messages.isEmpty());  // reported to the log only
+}
+
+TEST_F(Merge, AValueIsNeverReadForKeywords) {
+  FieldDictionary d;
+  d.buildDictionary();
+  d.item(QStringLiteral("FirstName")).Data = QStringLiteral("[SSN]");
+  d.item(QStringLiteral("LastName")).Data = QStringLiteral("[LastName");
+  d.item(QStringLiteral("SSN")).Data = QStringLiteral("123-45-6789");
+  RichTextDocument doc;
+  doc.document().setPlainText(QStringLiteral("[FirstName ][LastName]]"));
+  EXPECT_TRUE(d.processDictionary(doc, reporter).isEmpty());
+  EXPECT_EQ(doc.plainText(), QStringLiteral("[SSN] [LastName]"));
+}
+
+TEST_F(Merge, ManyKeywordsAndOpenBrackets) {
+  // Many keywords, unknown ones and brackets never closed, all in one template.
+  FieldDictionary d;
+  d.buildDictionary();
+  d.item(QStringLiteral("LastName")).Data = QStringLiteral("Lee");
+  QString templ;
+  for (int i = 0; i < 20000; ++i) templ += QStringLiteral("[LastName] [Nothing] [");
+  RichTextDocument doc;
+  doc.document().setPlainText(templ);
+  d.processDictionary(doc, reporter);
+  EXPECT_EQ(doc.plainText().count(QStringLiteral("Lee [Nothing] [")), 20000);
 }
 
 TEST_F(Merge, AValueTakesTheFormatOfItsKeyword) {
@@ -148,10 +188,10 @@ TEST(Dictionary, MergesInItsOwnOrder) {
   ErrorReporter reporter(ui);
   FieldDictionary d;
   d.buildDictionary();
-  d.item(QStringLiteral("FirstName")).Data = QStringLiteral("[LastName]");  // merged again when LastName's turn comes
+  d.item(QStringLiteral("FirstName")).Data = QStringLiteral("[LastName]");  // inserted as it stands
   d.item(QStringLiteral("LastName")).Data = QStringLiteral("Lee");
   RichTextDocument doc;
   doc.document().setPlainText(QStringLiteral("[FirstName ][MI. ][LastName][\\n]"));
   d.processDictionary(doc, reporter);
-  EXPECT_EQ(doc.plainText(), QStringLiteral("Lee Lee"));
+  EXPECT_EQ(doc.plainText(), QStringLiteral("[LastName] Lee"));
 }

@@ -126,6 +126,13 @@ TEST_P(Fields, APatientWithNothingReadsAsNoneAndZero) {
   for (const auto& [name, value] : expected) EXPECT_EQ(field(name), QString::fromUtf8(value)) << name;
 }
 
+TEST_P(Fields, ABirthDateStillToComeHasNoAge) {
+  Recordset::execute(p->db(), {QStringLiteral("UPDATE Identfil SET BirthDay = ? WHERE PtNum = 2"),
+                               {p->dialect().dateValue(QDate(9999, 12, 31))}});
+  ASSERT_FALSE(fill(2));
+  EXPECT_EQ(field("Age"), QString());
+}
+
 TEST_P(Fields, ACarrierTypeThatIsNoNumberStopsTheFilling) {
   Recordset::execute(p->db(), {QStringLiteral("UPDATE InsIdent SET Ins_Type = NULL WHERE InsNum = 11"), {}});
   ASSERT_FALSE(fill(1));

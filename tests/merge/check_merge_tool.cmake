@@ -14,3 +14,8 @@ execute_process(COMMAND ${TOOL} ${TEMPLATE} --out ${OUT} NoSuchField=1 RESULT_VA
 if(NOT rc EQUAL 2 OR NOT err MATCHES "no merge field named NoSuchField")
   message(FATAL_ERROR "an unknown field must be a usage error, got ${rc}: ${err}")
 endif()
+# A device named as the template is refused at once, naming it, not read until memory runs out.
+execute_process(COMMAND ${TOOL} /dev/zero --out ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "/dev/zero: it is a device")
+  message(FATAL_ERROR "a device as the template must be refused, got ${rc}: ${err}")
+endif()

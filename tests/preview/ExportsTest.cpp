@@ -56,7 +56,7 @@ struct Sheets : ::testing::Test {
     job.print.lastNameFirst = true;
     QList<qint64> all;
     for (int i = 1; i <= 32; ++i) all << i;
-    picked = std::make_unique<KeyListSource>(all, 32);
+    picked = std::make_unique<KeyListSource>(all);
     return std::make_unique<LabelReport>(job, db.db(), picked.get(), reporter);
   }
   stelvan::testing::PracticeDb db{"sqlite"};
