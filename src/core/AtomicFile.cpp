@@ -48,6 +48,17 @@ QString AtomicFileWriter::errorString() const {
   return file_->errorString();
 }
 
+CheckedDevice::CheckedDevice(QIODevice& inner) : inner_(inner) { open(QIODevice::WriteOnly); }
+
+qint64 CheckedDevice::writeData(const char* data, qint64 length) {
+  if (!allWritten_) return length;
+  if (inner_.write(data, length) != length) {
+    allWritten_ = false;
+    whyNot_ = inner_.errorString();
+  }
+  return length;  // the writer goes on; the file is refused once it ends
+}
+
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer) {
   AtomicFileWriter file(path);
   if (!file.isOpen()) return false;

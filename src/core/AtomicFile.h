@@ -1,11 +1,11 @@
 #pragma once
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QIODevice;
 class QSaveFile;
 
 namespace stelvan {
@@ -37,6 +37,24 @@ class AtomicFileWriter {
  private:
   std::unique_ptr<QSaveFile> file_;
   QString error_;
+};
+
+// Passes writes on to another device and remembers the first that fell short, and why: a PDF engine
+// writing into it does not look, so whoever finishes the file asks here.
+class CheckedDevice final : public QIODevice {
+ public:
+  explicit CheckedDevice(QIODevice& inner);
+  bool allWritten() const { return allWritten_; }
+  const QString& whyNot() const { return whyNot_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 length) override;
+
+ private:
+  QIODevice& inner_;
+  bool allWritten_ = true;
+  QString whyNot_;
 };
 
 }  // namespace stelvan

@@ -85,21 +85,31 @@ bool printCalibrationSheet(QPagedPaintDevice& device, const CalibrationSheet& sh
 }
 
 Outcome writeCalibrationPdf(const CalibrationSheet& sheet, const QString& file) {
-  const bool written = writeFileAtomically(file, [&sheet](QIODevice& out) {
-    QPdfWriter pdf(&out);
+  auto cannot = [&file](const QString& why) {
+    Failure f;
+    f.reason = QStringLiteral("Cannot write ") + file + QStringLiteral(": ") + why;
+    f.file = file;
+    return f;
+  };
+  AtomicFileWriter out(file);
+  if (!out.isOpen()) return cannot(out.errorString());
+  // Every write is checked: a full disk leaves the earlier sheet, never a stump of this one.
+  CheckedDevice checked(out.device());
+  bool drawn = false;
+  {
+    QPdfWriter pdf(&checked);
     pdf.setCreator(QStringLiteral("Stelvan"));
     pdf.setTitle(QStringLiteral("Calibration sheet"));
     pdf.setResolution(1200);
     pdf.setPageLayout(
         QPageLayout(QPageSize(QSizeF(sheet.paper.width.toPoints(), sheet.paper.height.toPoints()), QPageSize::Point),
                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    return printCalibrationSheet(pdf, sheet);
-  });
-  if (written) return std::nullopt;
-  Failure f;
-  f.reason = QStringLiteral("Cannot write ") + file + QStringLiteral(": the file or its folder cannot be written");
-  f.file = file;
-  return f;
+    drawn = printCalibrationSheet(pdf, sheet);
+  }
+  if (!checked.allWritten()) return cannot(checked.whyNot());
+  if (!drawn) return cannot(QStringLiteral("the sheet could not be drawn"));
+  if (!out.commit()) return cannot(out.errorString());
+  return std::nullopt;
 }
 
 }  // namespace stelvan

@@ -67,31 +67,6 @@ QString fontStyles(const std::vector<FontSpec>& fonts, size_t from) {
   return h;
 }
 
-// Passes writes on and remembers any that fell short, and why: the PDF engine does not look.
-class CheckedWrites final : public QIODevice {
- public:
-  explicit CheckedWrites(QIODevice& inner) : inner_(inner) { open(QIODevice::WriteOnly); }
-  bool allWritten() const { return allWritten_; }
-  const QString& whyNot() const { return whyNot_; }
-
- protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char* data, qint64 length) override {
-    if (!allWritten_) return length;
-    const qint64 written = inner_.write(data, length);
-    if (written != length) {
-      allWritten_ = false;
-      whyNot_ = inner_.errorString();
-    }
-    return length;  // the engine goes on; the PDF is refused once it ends
-  }
-
- private:
-  QIODevice& inner_;
-  bool allWritten_ = true;
-  QString whyNot_;
-};
-
 // A PDF drawn page by page into a device, each page written out as it is finished.
 class PdfPages final : public PageSink {
  public:
@@ -114,7 +89,7 @@ class PdfPages final : public PageSink {
   const QString& whyNot() const { return checked_.whyNot(); }
 
  private:
-  CheckedWrites checked_;
+  CheckedDevice checked_;
   QPdfWriter pdf_;
   DevicePageWriter pages_;
   bool begun_ = false;

@@ -425,7 +425,23 @@ bool SettingsStore::writeDocument() {
     qCWarning(lcStelvan, "settings file %s not written: the new text would not read back", qPrintable(boundFile_));
     return false;
   }
-  return writeFileAtomically(boundFile_, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  AtomicFileWriter file(boundFile_);
+  const bool written = file.isOpen() && file.device().write(text.data(), static_cast<qint64>(text.size())) ==
+                                             static_cast<qint64>(text.size()) && file.commit();
+  if (written) {
+    unsavedReported_.clear();
+    return true;
+  }
+  // A read-only file or folder: the user is told once, not at every option, and not never.
+  if (unsavedReported_ != boundFile_) {
+    unsavedReported_ = boundFile_;
+    const QString why = file.errorString().isEmpty() ? QStringLiteral("it cannot be written") : file.errorString();
+    const QString message = QStringLiteral("Options cannot be saved to %1: %2").arg(boundFile_, why);
+    qCWarning(lcStelvan, "%s", qPrintable(message));
+    // Logged always; the reporter shows it in a box too when the host asked for errors to be shown.
+    reporter_.reportError(QStringLiteral("CXMLReg"), QStringLiteral("SaveFile"), message, QVariant(false));
+  }
+  return false;
 }
 
 }  // namespace stelvan

@@ -71,6 +71,7 @@ class SettingsStore {
   void rememberFileState();
   bool fileStateChanged() const;
   bool writeDocument();
+  QString unsavedReported_;  // the file the user was told cannot be saved to
   // Writes the changes made since the last write over what the file holds now, under the file's lock,
   // so another program's changes saved in between are kept.
   bool commitChanges();

@@ -6,9 +6,15 @@
 #include "practice/PracticeSchema.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -252,4 +258,90 @@ TEST_F(Batch, TheCalibrationSheetOutlinesTheStockAndAJobMovesByTheOffset) {
            "--scale-x", "2", "--out", dir.file(QStringLiteral("job.pdf"))},
           &code);
   EXPECT_EQ(code, 2);  // a scale no printer needs is a slip
+}
+
+TEST_F(Batch, KeysPrintExactlyAsGiven) {
+  // As many keys as the list has records is still a list of keys, not Select All.
+  EXPECT_EQ(run({"--kind", "patients", "--keys", "3,3,3", "--field-delimiter", "|"}).lines,
+            QStringList(3, QStringLiteral("|Cy Clark||,  |")));
+  EXPECT_EQ(run({"--kind", "patients", "--keys", "3,2,1", "--field-delimiter", "|"}).lines,
+            (QStringList{"|Cy Clark||,  |", "|Bob Baker||,  |", "|Ann Adams||,  |"}));
+  dir.write(QStringLiteral("keys.txt"), "2\n\n1\n2\n");
+  EXPECT_EQ(run({"--kind", "patients", "--keys-file", dir.file(QStringLiteral("keys.txt")), "--field-delimiter", "|"})
+                .lines,
+            (QStringList{"|Bob Baker||,  |", "|Ann Adams||,  |", "|Bob Baker||,  |"}));
+  dir.write(QStringLiteral("bad-keys.txt"), "2\nseven\n");
+  const Run bad = run({"--kind", "patients", "--keys-file", dir.file(QStringLiteral("bad-keys.txt"))});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_TRUE(bad.err.contains(QStringLiteral("line 2 is no record number: seven"))) << bad.err.toStdString();
+}
+
+TEST_F(Batch, EveryWriterThatCannotWriteFailsWithTheReason) {
+  QDir(dir.path()).mkdir(QStringLiteral("taken.pdf"));
+  for (const QString& ext : {"pdf", "html", "xlsx", "rtf", "txt"}) {
+    const Run missing = run({"--kind", "patients", "--all", "--out", dir.file(QStringLiteral("gone/labels.") + ext)});
+    EXPECT_EQ(missing.code, 1) << ext.toStdString() << ": " << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("does not exist"))) << missing.err.toStdString();
+    EXPECT_FALSE(missing.err.contains(QStringLiteral("No records"))) << missing.err.toStdString();
+  }
+  const Run folder = run({"--kind", "patients", "--all", "--out", dir.file(QStringLiteral("taken.pdf"))});
+  EXPECT_EQ(folder.code, 1);
+  EXPECT_TRUE(folder.err.contains(QStringLiteral("a folder of that name is there"))) << folder.err.toStdString();
+}
+
+TEST_F(Batch, BadInputIsRefusedNamingIt) {
+  struct Case {
+    QStringList args;
+    int code;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--kind", "patients", "--all", "--template", "/dev/zero"}, 1, "/dev/zero: it is a device"},
+      {{"--kind", "patients", "--all", "--template", dir.path()}, 1, "it is a folder"},
+      {{"--kind", "patients", "--keys", "1", "--copies", "2147483647"}, 2, "a job prints at most 1,000,000"},
+      {{"--kind", "recall", "--recall-date", "2026-01-01garbage"}, 2, "bad value for --recall-date"},
+      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@127.0.0.1:1/practice"}, 1,
+       "Cannot open the practice database"},
+      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@/practice"}, 1,
+       "Not a database address: postgresql://clerk@"},
+  };
+  for (const Case& c : cases) {
+    const Run r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("s3cret"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("practice database %1 could not").arg(database)))
+        << r.err.toStdString();
+  }
+}
+
+TEST_F(Batch, ATableWithoutAPrintedColumnIsNamed) {
+  {
+    QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-column"));
+    Recordset::execute(db, {QStringLiteral("ALTER TABLE Identfil DROP COLUMN ZIP"), {}});
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("batch-column"));
+  const Run r = run({"--kind", "patients", "--all"}, "the earlier labels\r\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("no column ZIP in its table Identfil"))) << r.err.toStdString();
+  EXPECT_EQ(r.lines, QStringList{"the earlier labels"});
+}
+
+TEST_F(Batch, AServerThatNeverAnswersFailsWithinSeconds) {
+  // A port that takes connections (the kernel completes them) and never says a word.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const Run r = run({"--kind", "patients", "--all", "--database",
+                     QStringLiteral("postgresql://clerk@127.0.0.1:%1/practice").arg(ntohs(address.sin_port))});
+  ::close(listener);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("did not answer within 5 s"))) << r.err.toStdString();
 }

@@ -297,6 +297,28 @@ TEST_F(Sheets, XlsxKeepsEveryLabelOrRefusesAndSaysWhy) {
   EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral(".big.xlsx.part"))));
 }
 
+TEST_F(Sheets, EveryExportKeepsTheTargetsModeAndWritesThroughALink) {
+  for (const QString ext : {"pdf", "html", "xlsx", "rtf", "txt"}) {
+    const QString own = dir.file(QStringLiteral("own.") + ext);
+    dir.write(QStringLiteral("own.") + ext, "the earlier labels");
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_FALSE(exportByExtension(doc, own)) << ext.toStdString();
+    // Still the owner's alone.
+    EXPECT_FALSE(QFileInfo(own).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        << ext.toStdString();
+    EXPECT_NE(TempFolder::read(own), QByteArray("the earlier labels")) << ext.toStdString();
+
+    const QString real = dir.file(QStringLiteral("real.") + ext), link = dir.file(QStringLiteral("link.") + ext);
+    dir.write(QStringLiteral("real.") + ext, "the earlier labels");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_FALSE(exportByExtension(doc, link)) << ext.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << ext.toStdString();
+    EXPECT_EQ(TempFolder::read(real), TempFolder::read(link)) << ext.toStdString();
+    EXPECT_NE(TempFolder::read(real), QByteArray("the earlier labels")) << ext.toStdString();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")), QStringList());
+}
+
 TEST(RichExports, RtfAndWorkbooksKeepARichLabelsLook) {
   TempFolder dir;
   ReportDocument doc;

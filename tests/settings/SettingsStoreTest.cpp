@@ -321,3 +321,18 @@ TEST_F(Store, TwoWritersKeepEachOthersChanges) {
   EXPECT_FALSE(existsAt("/Data/S/first0"));
   EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral(".lock")));
 }
+
+TEST_F(Store, OptionsThatCannotBeSavedAreSaidOnce) {
+  reporter.setDebugFlag(ErrorReporter::kShowBox);
+  auto s = make();
+  s->saveSetting(QStringLiteral("Stelvans"), QStringLiteral("a"), 1);
+  ASSERT_TRUE(ui.messages.isEmpty());
+  // The folder goes (a network share dropped, a profile removed) while the options are in use.
+  ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+  s->saveSetting(QStringLiteral("Stelvans"), QStringLiteral("a"), 2);
+  s->saveSetting(QStringLiteral("Stelvans"), QStringLiteral("b"), 3);
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Options cannot be saved to ") + file()))
+      << ui.messages[0].text.toStdString();
+  EXPECT_EQ(s->getSetting(QStringLiteral("Stelvans"), QStringLiteral("b")).toInt(), 3);  // kept for the session
+}
