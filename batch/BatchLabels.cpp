@@ -49,8 +49,8 @@ QString nothingToPrint(const LabelJob& job) {
 qint64 expectedRecords(const BatchJob& job, const LabelJob& label, const QSqlDatabase& db) {
   if (!isDateList(label.kind)) {
     if (!job.all) return job.keys.size();
-    const Recordset count = Recordset::open(
-        db, {QStringLiteral("SELECT COUNT(*) AS n FROM ") + labelTableOf(label.kind), {}});
+    const Recordset count =
+        Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM ") + labelTableOf(label.kind), {}});
     return count.integer(QStringLiteral("n")).value_or(0);
   }
   const SqlDialect dialect = SqlDialect::of(db);
@@ -177,9 +177,9 @@ BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
   done.totalSheets = (passedOver + done.totalLabels + perSheet - 1) / perSheet;
   if (done.totalSheets > kMostSheets) {
     result.exitCode = 2;
-    result.message = QStringLiteral("The job would print %1 sheets; a job prints at most %2 (fewer copies or records)")
-                         .arg(QLocale(QLocale::English).toString(done.totalSheets),
-                              QLocale(QLocale::English).toString(kMostSheets));
+    result.message =
+        QStringLiteral("The job would print %1 sheets; a job prints at most %2 (fewer copies or records)")
+            .arg(QLocale(QLocale::English).toString(done.totalSheets), QLocale(QLocale::English).toString(kMostSheets));
     return result;
   }
   QElapsedTimer clock;

@@ -59,10 +59,12 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     const QString why = db.lastError().text();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
-    if (!server.isEmpty() && (why.contains(QLatin1String("timeout expired")) || waited.elapsed() >= kConnectSeconds * 1000))
-      throw DatabaseError(0, QStringLiteral("Cannot open the practice database: the server at %1 did not answer within %2 s")
-                                 .arg(server)
-                                 .arg(kConnectSeconds));
+    if (!server.isEmpty() &&
+        (why.contains(QLatin1String("timeout expired")) || waited.elapsed() >= kConnectSeconds * 1000))
+      throw DatabaseError(
+          0, QStringLiteral("Cannot open the practice database: the server at %1 did not answer within %2 s")
+                 .arg(server)
+                 .arg(kConnectSeconds));
     throw DatabaseError(0, QStringLiteral("Cannot open the practice database: ") + why);
   }
   // Keep the server's informational notices (IF EXISTS and the like) off the user's terminal.

@@ -230,7 +230,8 @@ int main(int argc, char** argv) {
                          .arg(line)
                          .arg(QString::fromUtf8(k.trimmed().left(40))));
     }
-    if (job.keys.isEmpty()) return usage(QStringLiteral("--keys-file %1 holds no record number").arg(value("keys-file")));
+    if (job.keys.isEmpty())
+      return usage(QStringLiteral("--keys-file %1 holds no record number").arg(value("keys-file")));
   }
   if (isSet("month")) {
     int month = 0;

@@ -46,8 +46,9 @@ Result<QByteArray> readRegularFile(const QString& path, qint64 most) {
   if (!S_ISREG(info.st_mode)) return unreadable(path, QStringLiteral("it is %1, not a file").arg(kindOf(info.st_mode)));
   const QLocale english(QLocale::English);
   auto tooLarge = [&] {
-    return unreadable(path, QStringLiteral("it is larger than %1 bytes, far more than such a file holds")
-                                .arg(english.toString(most)));
+    return unreadable(
+        path,
+        QStringLiteral("it is larger than %1 bytes, far more than such a file holds").arg(english.toString(most)));
   };
   if (info.st_size > most) return tooLarge();
   // The size is checked again while reading: the file may grow after it was looked at.

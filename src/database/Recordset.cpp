@@ -163,7 +163,8 @@ QString forbiddenCall(const QString& sql) {
       "\\b(lo_\\w+|pg_(?:terminate_backend|cancel_backend|sleep\\w*|reload_conf|rotate_logfile|read_\\w*file|ls_\\w+|"
       "stat_file|file_\\w+|promote|switch_wal|create_restore_point|backup_\\w+|start_backup|stop_backup|"
       "advisory_\\w+|notify|logical_emit_message|\\w*replication_\\w+|wal_replay_\\w+|log_backend_\\w+|"
-      "import_system_collations)|dblink\\w*|set_config|query_to_xml\\w*|load_extension|readfile|writefile|fts3_tokenizer)"
+      "import_system_collations)|dblink\\w*|set_config|query_to_xml\\w*|load_extension|readfile|writefile|fts3_"
+      "tokenizer)"
       "\\s*\\("));
   const QRegularExpressionMatch found = call.match(words);
   return found.hasMatch() ? found.captured(1) : QString();

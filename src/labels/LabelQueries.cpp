@@ -73,8 +73,7 @@ namespace {
 SqlStatement recallMonthSQL(const SqlDialect& dialect, const QDate& date, const QString& head, const QString& tail) {
   const QDate first = firstOfMonth(date);
   const QDate next = first.addMonths(1);
-  if (next.year() > 9999)
-    return {head + QStringLiteral(" WHERE Recall >= ?") + tail, {dialect.dateValue(first)}};
+  if (next.year() > 9999) return {head + QStringLiteral(" WHERE Recall >= ?") + tail, {dialect.dateValue(first)}};
   return {head + QStringLiteral(" WHERE Recall >= ? AND Recall < ?") + tail,
           {dialect.dateValue(first), dialect.dateValue(next)}};
 }

@@ -210,8 +210,8 @@ constexpr int kMostTemplateCells = 1000;
 Outcome checkTemplateSize(RichTextDocument& templ, const QString& file) {
   const QLocale english(QLocale::English);
   auto tooLarge = [&](const QString& what) {
-    return Failure{file + QStringLiteral(": the template holds %1, far more than a label can show").arg(what), file,
-                   {}, {}, {}};
+    return Failure{
+        file + QStringLiteral(": the template holds %1, far more than a label can show").arg(what), file, {}, {}, {}};
   };
   if (templ.plainText().size() > kMostTemplateCharacters)
     return tooLarge(QStringLiteral("%1 characters (a label template holds at most %2)")

@@ -117,8 +117,8 @@ QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, Err
       const QString keyword = plain.mid(open, close - open + 1);
       leftAsTyped << keyword;
       reporter.reportError(QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
-                           QStringLiteral("Error #: ") + QString::number(e.number) +
-                               QStringLiteral(", Description: ") + e.description + QStringLiteral(" in ") + keyword,
+                           QStringLiteral("Error #: ") + QString::number(e.number) + QStringLiteral(", Description: ") +
+                               e.description + QStringLiteral(" in ") + keyword,
                            QVariant(false));
     }
   }

@@ -270,8 +270,9 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
     set("Birthday", s.birthday);
     const auto birth = row.date(QStringLiteral("BirthDay"));
     // A birth date still to come is a slip in the record, not a negative age: the field is left blank.
-    set("Age", birth && *birth > today_ ? QString()
-                                        : QString::number(s.birthday.isEmpty() || !birth ? 0 : ageInYears(*birth, today_)));
+    set("Age", birth && *birth > today_
+                   ? QString()
+                   : QString::number(s.birthday.isEmpty() || !birth ? 0 : ageInYears(*birth, today_)));
     set("SSN", Tools::formatSSN(row.text(QStringLiteral("SSN"))));
     set("Sex",
         row.text(QStringLiteral("Psex")) == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"));

@@ -26,9 +26,12 @@ namespace {
 
 QString rootName(RegistryRoot root) {
   switch (root) {
-    case RegistryRoot::ClassesRoot: return QStringLiteral("HKEY_CLASSES_ROOT");
-    case RegistryRoot::LocalMachine: return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case RegistryRoot::CurrentUser: break;
+    case RegistryRoot::ClassesRoot:
+      return QStringLiteral("HKEY_CLASSES_ROOT");
+    case RegistryRoot::LocalMachine:
+      return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case RegistryRoot::CurrentUser:
+      break;
   }
   return QStringLiteral("HKEY_CURRENT_USER");
 }
@@ -55,12 +58,18 @@ RegistryValue readValue(pugi::xml_node node) {
   v.type = static_cast<RegistryType>(node.attribute("type").as_int(1));
   switch (v.type) {
     case RegistryType::Text:
-    case RegistryType::ExpandableText: v.text = QString::fromUtf8(node.text().get()); break;
-    case RegistryType::Number: v.number = node.text().as_uint(); break;
+    case RegistryType::ExpandableText:
+      v.text = QString::fromUtf8(node.text().get());
+      break;
+    case RegistryType::Number:
+      v.number = node.text().as_uint();
+      break;
     case RegistryType::MultiText:
       for (pugi::xml_node s : node.children("s")) v.texts << QString::fromUtf8(s.text().get());
       break;
-    default: v.bytes = QByteArray::fromHex(node.text().get()); break;
+    default:
+      v.bytes = QByteArray::fromHex(node.text().get());
+      break;
   }
   return v;
 }
@@ -71,12 +80,18 @@ void writeValue(pugi::xml_node node, const RegistryValue& v) {
   const auto text = [&node](const QString& t) { node.text().set(t.toUtf8().constData()); };
   switch (v.type) {
     case RegistryType::Text:
-    case RegistryType::ExpandableText: text(v.text); break;
-    case RegistryType::Number: node.text().set(v.number); break;
+    case RegistryType::ExpandableText:
+      text(v.text);
+      break;
+    case RegistryType::Number:
+      node.text().set(v.number);
+      break;
     case RegistryType::MultiText:
       for (const QString& s : v.texts) node.append_child("s").text().set(s.toUtf8().constData());
       break;
-    default: text(QString::fromLatin1(v.bytes.toHex())); break;
+    default:
+      text(QString::fromLatin1(v.bytes.toHex()));
+      break;
   }
 }
 
@@ -123,7 +138,9 @@ QString FileRegistry::defaultFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan/registry");
 }
 
-QString FileRegistry::fileOf(RegistryRoot root) const { return folder_ + QLatin1Char('/') + rootName(root) + QStringLiteral(".xml"); }
+QString FileRegistry::fileOf(RegistryRoot root) const {
+  return folder_ + QLatin1Char('/') + rootName(root) + QStringLiteral(".xml");
+}
 
 void FileRegistry::reportUnreadable(const Failure& failure) {
   qCWarning(lcStelvan, "%s", qPrintable(failure.reason));
@@ -203,7 +220,8 @@ QStringList FileRegistry::subkeys(RegistryRoot root, const QString& path) {
   QStringList out;
   std::optional<Tree> tree = read(root);
   if (!tree) return out;
-  for (pugi::xml_node k : tree->find(path, false).children("key")) out << QString::fromUtf8(k.attribute("name").value());
+  for (pugi::xml_node k : tree->find(path, false).children("key"))
+    out << QString::fromUtf8(k.attribute("name").value());
   return out;
 }
 
@@ -277,7 +295,8 @@ bool hasEnvironmentReference(const QString& text) {
 RegistryKey::RegistryKey(RegistryBackend& backend, UserInterface& ui) : backend_(backend), ui_(ui) {}
 
 void RegistryKey::report(const QString& message) {
-  if (options_ & kShowErrors) ui_.message({message, QStringLiteral("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (options_ & kShowErrors)
+    ui_.message({message, QStringLiteral("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 void RegistryKey::closeKey() {
@@ -311,7 +330,8 @@ bool RegistryKey::ensureOpen() {
 
 void RegistryKey::setRoot(quint32 root) {
   RegistryRoot r = RegistryRoot::CurrentUser;
-  if (root >= static_cast<quint32>(RegistryRoot::ClassesRoot) && root <= static_cast<quint32>(RegistryRoot::LocalMachine))
+  if (root >= static_cast<quint32>(RegistryRoot::ClassesRoot) &&
+      root <= static_cast<quint32>(RegistryRoot::LocalMachine))
     r = static_cast<RegistryRoot>(root);
   if (r == root_) return;
   root_ = r;
@@ -335,16 +355,19 @@ void RegistryKey::setOptions(int options) {
 
 QVariant RegistryKey::cachedValue(const RegistryValue& stored) const {
   switch (stored.type) {
-    case RegistryType::Text: return stored.text.section(QChar(0), 0, 0);
+    case RegistryType::Text:
+      return stored.text.section(QChar(0), 0, 0);
     case RegistryType::ExpandableText: {
       const QString text = stored.text.section(QChar(0), 0, 0);
       return (options_ & kExpandReferences) ? expandEnvironmentReferences(text) : text;
     }
-    case RegistryType::Number: return static_cast<qint32>(stored.number);
+    case RegistryType::Number:
+      return static_cast<qint32>(stored.number);
     case RegistryType::MultiText:
       if (options_ & kMultiTextAsList) return stored.texts;
       return stored.texts.join(QChar(0));
-    default: return QStringLiteral("(unsupported data format)");
+    default:
+      return QStringLiteral("(unsupported data format)");
   }
 }
 
@@ -377,7 +400,9 @@ void RegistryKey::setValue(const QString& name, const QVariant& given) {
   if (existing) {
     switch (*existing) {
       case RegistryType::Text:
-      case RegistryType::ExpandableText: v = v.toString(); break;
+      case RegistryType::ExpandableText:
+        v = v.toString();
+        break;
       case RegistryType::Number: {
         bool ok = false;
         const qint32 n = v.toString().trimmed().toInt(&ok);
@@ -385,7 +410,8 @@ void RegistryKey::setValue(const QString& name, const QVariant& given) {
         v = n;
         break;
       }
-      case RegistryType::MultiText: break;
+      case RegistryType::MultiText:
+        break;
       default:
         report(QStringLiteral("Existing value has unsupported data type and will not be overwritten"));
         return;
@@ -410,7 +436,8 @@ void RegistryKey::setValue(const QString& name, const QVariant& given) {
     out.type = hasEnvironmentReference(out.text) ? RegistryType::ExpandableText : RegistryType::Text;
   } else {
     out.type = RegistryType::Text;
-    out.text = v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False")) : v.toString();
+    out.text =
+        v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False")) : v.toString();
   }
   // The registry's own answer to a write is not the caller's concern; the count read again tells.
   if (!backend_.setValue(root_, key_, out)) qCWarning(lcStelvan, "registry value %s not written", qPrintable(name));

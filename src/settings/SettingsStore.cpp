@@ -358,7 +358,8 @@ bool SettingsStore::commitChanges() {
   if (!lock.tryLock(10000))
     qCWarning(lcStelvan, "settings file %s is locked by another program; writing anyway", qPrintable(boundFile_));
   // Read again under the lock: what another program saved since our read stays, ours goes on top.
-  Result<QByteArray> read = pending_.empty() ? Result<QByteArray>(Failure{}) : readRegularFile(boundFile_, kMostSettingsBytes);
+  Result<QByteArray> read =
+      pending_.empty() ? Result<QByteArray>(Failure{}) : readRegularFile(boundFile_, kMostSettingsBytes);
   if (read) {
     const QByteArray& bytes = *read;
     auto fresh = std::make_unique<Doc>();
@@ -426,8 +427,10 @@ bool SettingsStore::writeDocument() {
     return false;
   }
   AtomicFileWriter file(boundFile_);
-  const bool written = file.isOpen() && file.device().write(text.data(), static_cast<qint64>(text.size())) ==
-                                             static_cast<qint64>(text.size()) && file.commit();
+  const bool written =
+      file.isOpen() &&
+      file.device().write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+      file.commit();
   if (written) {
     unsavedReported_.clear();
     return true;

@@ -267,9 +267,9 @@ TEST_F(Batch, KeysPrintExactlyAsGiven) {
   EXPECT_EQ(run({"--kind", "patients", "--keys", "3,2,1", "--field-delimiter", "|"}).lines,
             (QStringList{"|Cy Clark||,  |", "|Bob Baker||,  |", "|Ann Adams||,  |"}));
   dir.write(QStringLiteral("keys.txt"), "2\n\n1\n2\n");
-  EXPECT_EQ(run({"--kind", "patients", "--keys-file", dir.file(QStringLiteral("keys.txt")), "--field-delimiter", "|"})
-                .lines,
-            (QStringList{"|Bob Baker||,  |", "|Ann Adams||,  |", "|Bob Baker||,  |"}));
+  EXPECT_EQ(
+      run({"--kind", "patients", "--keys-file", dir.file(QStringLiteral("keys.txt")), "--field-delimiter", "|"}).lines,
+      (QStringList{"|Bob Baker||,  |", "|Ann Adams||,  |", "|Bob Baker||,  |"}));
   dir.write(QStringLiteral("bad-keys.txt"), "2\nseven\n");
   const Run bad = run({"--kind", "patients", "--keys-file", dir.file(QStringLiteral("bad-keys.txt"))});
   EXPECT_EQ(bad.code, 2);
@@ -295,14 +295,20 @@ TEST_F(Batch, BadInputIsRefusedNamingIt) {
     int code;
     const char* said;
   };
+  dir.write(QStringLiteral("pasted.rtf"), QByteArray(20000, 'x'));  // a document pasted in for a template
   const Case cases[] = {
       {{"--kind", "patients", "--all", "--template", "/dev/zero"}, 1, "/dev/zero: it is a device"},
+      {{"--kind", "patients", "--all", "--template", dir.file(QStringLiteral("pasted.rtf"))},
+       1,
+       "far more than a label can show"},
       {{"--kind", "patients", "--all", "--template", dir.path()}, 1, "it is a folder"},
       {{"--kind", "patients", "--keys", "1", "--copies", "2147483647"}, 2, "a job prints at most 1,000,000"},
       {{"--kind", "recall", "--recall-date", "2026-01-01garbage"}, 2, "bad value for --recall-date"},
-      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@127.0.0.1:1/practice"}, 1,
+      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@127.0.0.1:1/practice"},
+       1,
        "Cannot open the practice database"},
-      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@/practice"}, 1,
+      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@/practice"},
+       1,
        "Not a database address: postgresql://clerk@"},
   };
   for (const Case& c : cases) {
@@ -310,8 +316,7 @@ TEST_F(Batch, BadInputIsRefusedNamingIt) {
     EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("s3cret"))) << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains(QStringLiteral("practice database %1 could not").arg(database)))
-        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("practice database %1 could not").arg(database))) << r.err.toStdString();
   }
 }
 

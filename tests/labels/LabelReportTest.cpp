@@ -109,9 +109,8 @@ TEST_P(LabelSheets, EveryRowTickedIsOneQueryInListOrder) {
 
 TEST_P(LabelSheets, PickedKeysPrintAsGivenEvenWhenAsManyAsTheList) {
   // As many keys as the table has rows is no Select All: order and repeats are kept.
-  for (const auto& [keys, expected] :
-       std::vector<std::pair<QList<qint64>, QStringList>>{{{3, 2, 1}, {"Cy Clark", "Bob Baker", "Ann Adams"}},
-                                                          {{2, 2, 2}, {"Bob Baker", "Bob Baker", "Bob Baker"}}}) {
+  for (const auto& [keys, expected] : std::vector<std::pair<QList<qint64>, QStringList>>{
+           {{3, 2, 1}, {"Cy Clark", "Bob Baker", "Ann Adams"}}, {{2, 2, 2}, {"Bob Baker", "Bob Baker", "Bob Baker"}}}) {
     KeyListSource picked(keys);
     auto r = report(job(), &picked);
     EXPECT_EQ(positions(runReport(*r)), expected);

@@ -120,8 +120,8 @@ TEST_P(Queries, RecallMonthAndItsClearing) {
   Recordset left = p->open({QStringLiteral("SELECT PtNum FROM Identfil WHERE Recall IS NOT NULL ORDER BY PtNum"), {}});
   EXPECT_EQ(column(left, "PtNum"), (QStringList{"3", "4"}));
   // The last month a date can name has no next month to end at.
-  Recordset::execute(p->db(), {QStringLiteral("UPDATE Identfil SET Recall = ? WHERE PtNum = 3"),
-                               {d.dateValue(QDate(9999, 12, 31))}});
+  Recordset::execute(
+      p->db(), {QStringLiteral("UPDATE Identfil SET Recall = ? WHERE PtNum = 3"), {d.dateValue(QDate(9999, 12, 31))}});
   EXPECT_EQ(column(p->open(recallListSQL(d, QDate(9999, 12, 1))), "PtNum"), QStringList{"3"});
   EXPECT_EQ(p->open(recallCountSQL(d, QDate(9999, 12, 31))).integer("n"), 1);
 }

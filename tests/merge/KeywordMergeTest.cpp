@@ -74,7 +74,10 @@ TEST_F(Merge, ABadWidthIsNamedAndTheFieldsOtherKeywordsStillMerge) {
   };
   const Case cases[] = {
       {"[LastNameRF] [LastNameL2] [LastName]", "LastName", "Lee", "[LastNameRF] Le Lee", {"[LastNameRF]"}},
-      {"[AccountR2] [AccountRx] [AccountL-1] [AccountLF5]", "Account", "1234", "34 [AccountRx] [AccountL-1] 1234 ",
+      {"[AccountR2] [AccountRx] [AccountL-1] [AccountLF5]",
+       "Account",
+       "1234",
+       "34 [AccountRx] [AccountL-1] 1234 ",
        {"[AccountRx]", "[AccountL-1]"}},
       {"[AccountR99999]", "Account", "1234", "[AccountR99999]", {"[AccountR99999]"}},
   };

@@ -304,8 +304,7 @@ TEST_F(Sheets, EveryExportKeepsTheTargetsModeAndWritesThroughALink) {
     ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     ASSERT_FALSE(exportByExtension(doc, own)) << ext.toStdString();
     // Still the owner's alone.
-    EXPECT_FALSE(QFileInfo(own).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-        << ext.toStdString();
+    EXPECT_FALSE(QFileInfo(own).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) << ext.toStdString();
     EXPECT_NE(TempFolder::read(own), QByteArray("the earlier labels")) << ext.toStdString();
 
     const QString real = dir.file(QStringLiteral("real.") + ext), link = dir.file(QStringLiteral("link.") + ext);

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -97,9 +99,10 @@ TEST_F(Registry, MultiTextReadsAsOneTextOrAsAList) {
   const QStringList three = {"alpha", "beta", "gamma"};
   key(QStringLiteral("Software\\Multi"))->setValue(QStringLiteral("List"), three);
   EXPECT_EQ(storedType(QStringLiteral("Software\\Multi"), QStringLiteral("List")), RegistryType::MultiText);
-  EXPECT_EQ(key(QStringLiteral("Software\\Multi"))->value(QStringLiteral("List")).toString(),
-            three.join(QChar(0)));
-  EXPECT_EQ(key(QStringLiteral("Software\\Multi"), RegistryKey::kMultiTextAsList)->value(QStringLiteral("List")).toStringList(),
+  EXPECT_EQ(key(QStringLiteral("Software\\Multi"))->value(QStringLiteral("List")).toString(), three.join(QChar(0)));
+  EXPECT_EQ(key(QStringLiteral("Software\\Multi"), RegistryKey::kMultiTextAsList)
+                ->value(QStringLiteral("List"))
+                .toStringList(),
             three);
 }
 
@@ -115,7 +118,8 @@ TEST_F(Registry, AnUnsupportedTypeReadsAsSuchAndIsNeverOverwritten) {
   k->setValue(QStringLiteral("Blob"), QStringLiteral("text"));
   EXPECT_EQ(files.values(RegistryRoot::CurrentUser, path).at(0).bytes, blob.bytes);
   ASSERT_EQ(ui.messages.size(), 1);
-  EXPECT_EQ(ui.messages[0].text, QStringLiteral("Existing value has unsupported data type and will not be overwritten"));
+  EXPECT_EQ(ui.messages[0].text,
+            QStringLiteral("Existing value has unsupported data type and will not be overwritten"));
   EXPECT_EQ(ui.messages[0].title, QStringLiteral("Registry Error"));
 }
 
@@ -168,6 +172,28 @@ TEST_F(Registry, AnUnreadableFileIsReportedOnceAndLeftAsItIs) {
   int fileReports = 0;
   for (const MessageRequest& m : ui.messages) fileReports += m.text.contains(QStringLiteral("cannot be read")) ? 1 : 0;
   EXPECT_EQ(fileReports, 1);
+}
+
+TEST_F(Registry, FilesNestedPastAnyUseOrNoFileAtAllAreNotRead) {
+  QByteArray deep;
+  for (int i = 0; i < 100; ++i) deep += "<key name=\"k\">";
+  for (int i = 0; i < 100; ++i) deep += "</key>";
+  // Laid in a folder of its own: a registry file nested past any use, and a folder where the file goes.
+  dir.write(QStringLiteral("deep/HKEY_CURRENT_USER.xml"), "<registry>" + deep + "</registry>");
+  QDir(dir.path()).mkpath(QStringLiteral("folder/HKEY_CURRENT_USER.xml"));
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  const Case cases[] = {{"deep", "nested more than 64 levels"}, {"folder", "it is a folder"}};
+  for (const Case& c : cases) {
+    const QString folder = dir.file(QString::fromLatin1(c.name));
+    ScriptedUserInterface told;
+    FileRegistry registry(folder, &told);
+    EXPECT_FALSE(registry.openKey(RegistryRoot::CurrentUser, QStringLiteral("Software"))) << c.name;
+    ASSERT_EQ(told.messages.size(), 1) << c.name;
+    EXPECT_TRUE(told.messages[0].text.contains(QString::fromLatin1(c.why))) << told.messages[0].text.toStdString();
+  }
 }
 
 TEST_F(Registry, TwoProcessesWritingTheSameRootKeepEveryValue) {
