@@ -233,6 +233,14 @@ TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
   grid.selectAllRows();
   EXPECT_EQ(changes.size(), 1);  // one change for the whole range
   EXPECT_EQ(grid.selectedCount(), 5);
+  EXPECT_TRUE(grid.wholeListSelected());
+  // Every row ticked again by hand is a list of ticks in their order, not Select All.
+  const int first = grid.selectedRow(1);
+  grid.selRemove(1);
+  EXPECT_FALSE(grid.wholeListSelected());
+  grid.selectRecord(first);
+  EXPECT_EQ(grid.selectedCount(), 5);
+  EXPECT_FALSE(grid.wholeListSelected());
   grid.clearRowSelection();
   EXPECT_EQ(grid.selectedCount(), 0);
   EXPECT_EQ(grid.currentRecord(), -1);
