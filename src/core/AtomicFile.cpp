@@ -67,8 +67,15 @@ bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice
   return file.commit();
 }
 
+QString replaceFileContent(const QString& path, const QByteArray& content) {
+  AtomicFileWriter file(path);
+  if (file.isOpen() && file.device().write(content) == content.size() && file.commit()) return {};
+  const QString why = file.errorString();
+  return why.isEmpty() ? QStringLiteral("it cannot be written") : why;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& content) {
-  return writeFileAtomically(path, [&content](QIODevice& out) { return out.write(content) == content.size(); });
+  return replaceFileContent(path, content).isEmpty();
 }
 
 }  // namespace stelvan

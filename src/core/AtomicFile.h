@@ -16,6 +16,8 @@ namespace stelvan {
 // A target that exists but may not be written is left alone (false).
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer);
 bool writeFileAtomically(const QString& path, const QByteArray& content);
+// The same, saying why not (in words for the user) when the file could not be written; empty when it was.
+QString replaceFileContent(const QString& path, const QByteArray& content);
 
 // The same for a file filled bit by bit: the target is replaced only by commit(); a writer destroyed
 // before that leaves it as it was.

@@ -283,8 +283,11 @@ void LabelReport::composeLabel() {
         return QString();
       },
       [&rs, &missing](const QString& field) {
-        if (!rs.hasField(field) && missing.isEmpty()) missing = field;
-        const auto d = rs.hasField(field) ? rs.date(field) : std::nullopt;
+        if (!rs.hasField(field)) {
+          if (missing.isEmpty()) missing = field;
+          return QString();
+        }
+        const auto d = rs.date(field);
         return d ? Tools::shortDate(*d) : QString();
       });
   labelText_.remove(QChar(0));  // as for template labels: no output carries one

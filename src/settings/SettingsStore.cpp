@@ -178,17 +178,17 @@ bool SettingsStore::readFileAsRequired() {
       auto fresh = std::make_unique<Doc>();
       // A settings file is a few kilobytes; a device, a pipe or a folder in its place is never read, and a
       // file far larger than settings ever are is set aside like a broken one.
-      Result<QByteArray> read = readRegularFile(name, kMostSettingsBytes);
-      if (!read && QFileInfo(name).isFile()) {
+      const Result<QByteArray> content = readRegularFile(name, kMostSettingsBytes);
+      if (!content && QFileInfo(name).isFile()) {
         fresh->parseError = true;
         fresh->line = 1;
         fresh->linePos = 1;
-        fresh->reason = read.failure().reason;
-      } else if (!read && QFileInfo::exists(name)) {
-        qCWarning(lcStelvan, "settings file not read: %s", qPrintable(read.failure().reason));
+        fresh->reason = content.failure().reason;
+      } else if (!content && QFileInfo::exists(name)) {
+        qCWarning(lcStelvan, "settings file not read: %s", qPrintable(content.failure().reason));
       }
-      if (read) {
-        const QByteArray& bytes = *read;
+      if (content) {
+        const QByteArray& bytes = *content;
         fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
                                                pugi::parse_default | pugi::parse_declaration);
         fresh->parseError = !fresh->result || !fresh->xml.document_element();
@@ -358,18 +358,18 @@ bool SettingsStore::commitChanges() {
   if (!lock.tryLock(10000))
     qCWarning(lcStelvan, "settings file %s is locked by another program; writing anyway", qPrintable(boundFile_));
   // Read again under the lock: what another program saved since our read stays, ours goes on top.
-  Result<QByteArray> read =
-      pending_.empty() ? Result<QByteArray>(Failure{}) : readRegularFile(boundFile_, kMostSettingsBytes);
-  if (read) {
-    const QByteArray& bytes = *read;
-    auto fresh = std::make_unique<Doc>();
-    fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                           pugi::parse_default | pugi::parse_declaration);
-    if (fresh->result && fresh->xml.document_element() && settingsShapeFault(fresh->xml).isEmpty()) {
-      fresh->parseError = false;
-      bool applied = true;
-      for (const Change& change : pending_) applied = apply(*fresh, change) && applied;
-      if (applied) doc_ = std::move(fresh);
+  if (!pending_.empty()) {
+    if (const Result<QByteArray> current = readRegularFile(boundFile_, kMostSettingsBytes)) {
+      const QByteArray& bytes = *current;
+      auto fresh = std::make_unique<Doc>();
+      fresh->result = fresh->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                             pugi::parse_default | pugi::parse_declaration);
+      if (fresh->result && fresh->xml.document_element() && settingsShapeFault(fresh->xml).isEmpty()) {
+        fresh->parseError = false;
+        bool applied = true;
+        for (const Change& change : pending_) applied = apply(*fresh, change) && applied;
+        if (applied) doc_ = std::move(fresh);
+      }
     }
   }
   const bool written = writeDocument();
@@ -426,19 +426,14 @@ bool SettingsStore::writeDocument() {
     qCWarning(lcStelvan, "settings file %s not written: the new text would not read back", qPrintable(boundFile_));
     return false;
   }
-  AtomicFileWriter file(boundFile_);
-  const bool written =
-      file.isOpen() &&
-      file.device().write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-      file.commit();
-  if (written) {
+  const QString why = replaceFileContent(boundFile_, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  if (why.isEmpty()) {
     unsavedReported_.clear();
     return true;
   }
   // A read-only file or folder: the user is told once, not at every option, and not never.
   if (unsavedReported_ != boundFile_) {
     unsavedReported_ = boundFile_;
-    const QString why = file.errorString().isEmpty() ? QStringLiteral("it cannot be written") : file.errorString();
     const QString message = QStringLiteral("Options cannot be saved to %1: %2").arg(boundFile_, why);
     qCWarning(lcStelvan, "%s", qPrintable(message));
     // Logged always; the reporter shows it in a box too when the host asked for errors to be shown.
