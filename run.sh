@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
   libpugixml-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation xvfb xauth poppler-utils unzip
+  fonts-liberation xvfb xauth poppler-utils unzip lintian clang-format-14
   postgresql
   clang-14 libclang-rt-14-dev
 )
@@ -33,7 +33,9 @@ install_missing() {
 
 configure_and_build() {
   if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${STELVAN_CMAKE_ARGS:-}
+  elif [ -n "${STELVAN_CMAKE_ARGS:-}" ]; then
+    cmake -B "$build" ${STELVAN_CMAKE_ARGS} >/dev/null
   fi
   cmake --build "$build" --parallel "$(nproc)"
 }
@@ -47,6 +49,9 @@ case "$cmd" in
     ;;
   test)
     install_missing
+    # A new warning fails the run, and so does a file off the house format.
+    export STELVAN_CMAKE_ARGS="-DSTELVAN_WERROR=ON"
+    "$here/tools/check-format.sh"
     configure_and_build
     export QT_QPA_PLATFORM=offscreen
     # Every database test runs on PostgreSQL too: a private server for this run only. Its folder is
@@ -65,7 +70,9 @@ case "$cmd" in
     sanitized="$here/build-sanitize"
     if [ ! -f "$sanitized/build.ninja" ]; then
       cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DSTELVAN_SANITIZE=ON -DSTELVAN_BUILD_BENCHMARKS=OFF
+        -DSTELVAN_SANITIZE=ON -DSTELVAN_BUILD_BENCHMARKS=OFF -DSTELVAN_WERROR=ON
+    else
+      cmake -B "$sanitized" -DSTELVAN_WERROR=ON >/dev/null
     fi
     cmake --build "$sanitized" --parallel "$(nproc)"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -128,8 +128,7 @@ BatchResult writeCalibrationSheet(const CalibrationJob& job) {
   return result;
 }
 
-BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
-                        const std::function<void(const BatchProgress&)>& progress) {
+BatchResult runBatchJob(const BatchJob& job, const std::function<void(const BatchProgress&)>& progress) {
   BatchResult result;
   auto refuse = [&result](const QString& why) {
     result.exitCode = 1;

@@ -13,8 +13,6 @@
 
 namespace stelvan {
 
-class ErrorReporter;
-
 struct BatchJob {
   // What to print; its stock is filled in from stockId, its printer area from the paper.
   LabelJob label;
@@ -64,7 +62,6 @@ inline constexpr qint64 kMostSheets = 1000000;
 QString progressLine(const BatchProgress& progress);
 
 // The pages go to the file as they are laid out: a job of any size is never held whole.
-BatchResult runBatchJob(const BatchJob& job, ErrorReporter& reporter,
-                        const std::function<void(const BatchProgress&)>& progress = {});
+BatchResult runBatchJob(const BatchJob& job, const std::function<void(const BatchProgress&)>& progress = {});
 
 }  // namespace stelvan

@@ -37,6 +37,8 @@
 
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kLabels = 30000;
@@ -99,12 +101,6 @@ void streamTo(const QString& file, stelvan::ErrorReporter& reporter, benchmark::
     return true;
   });
   if (failed) state.SkipWithError(qPrintable(failed->reason));
-}
-
-double peakMiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024.0;
 }
 
 void BM_ThirtyThousandLabelsTo(benchmark::State& state) {
@@ -200,7 +196,9 @@ void BM_TenThousandLabels(benchmark::State& state) {
   state.counters["us_per_label"] =
       benchmark::Counter(kTemplateLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetLabel(
-      QStringLiteral("%1, %2").arg(QLatin1String(kindName(kind)), engine == 0 ? "SQLite" : "PostgreSQL").toStdString());
+      QStringLiteral("%1, %2")
+          .arg(QLatin1String(kindName(kind)), engine == 0 ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+          .toStdString());
 }
 BENCHMARK(BM_TenThousandLabels)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
@@ -230,7 +228,9 @@ void BM_TenThousandLabelLookups(benchmark::State& state) {
   state.counters["us_per_label"] =
       benchmark::Counter(kTemplateLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetLabel(
-      QStringLiteral("%1, %2").arg(QLatin1String(kindName(kind)), engine == 0 ? "SQLite" : "PostgreSQL").toStdString());
+      QStringLiteral("%1, %2")
+          .arg(QLatin1String(kindName(kind)), engine == 0 ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+          .toStdString());
 }
 BENCHMARK(BM_TenThousandLabelLookups)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

@@ -24,7 +24,7 @@ stelvan::FieldDictionary filledDictionary() {
   stelvan::FieldDictionary d;
   d.buildDictionary();
   int i = 0;
-  for (auto& e : d.entries()) e.Data = (i++ % 3 == 0) ? QString() : QStringLiteral("Value %1").arg(i);
+  for (auto& e : d.entries()) e.data = (i++ % 3 == 0) ? QString() : QStringLiteral("Value %1").arg(i);
   return d;
 }
 

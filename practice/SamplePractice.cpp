@@ -10,6 +10,8 @@
 
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace stelvan {
 namespace {
 
@@ -69,33 +71,39 @@ class BatchInsert {
 };
 
 const QStringList kFirstMale = {
-    "James",       "John",   "Robert",   "Michael", "William",  "David",   "Richard", "Joseph", "Thomas",  "Charles",
-    "Christopher", "Daniel", "Matthew",  "Anthony", "Mark",     "Donald",  "Steven",  "Paul",   "Andrew",  "Joshua",
-    "Kenneth",     "Kevin",  "Brian",    "George",  "Timothy",  "Ronald",  "Edward",  "Jason",  "Jeffrey", "Ryan",
-    "Jacob",       "Gary",   "Nicholas", "Eric",    "Jonathan", "Stephen", "Larry",   "Justin", "Scott",   "Brandon",
-    "José",        "Luis",   "Raúl",     "Seán",    "Björn",    "Tomás",   "Ahmed",   "Wei",    "Hiroshi", "Dmitri"};
+    u"James"_s,    u"John"_s,    u"Robert"_s,      u"Michael"_s, u"William"_s, u"David"_s,   u"Richard"_s, u"Joseph"_s,
+    u"Thomas"_s,   u"Charles"_s, u"Christopher"_s, u"Daniel"_s,  u"Matthew"_s, u"Anthony"_s, u"Mark"_s,    u"Donald"_s,
+    u"Steven"_s,   u"Paul"_s,    u"Andrew"_s,      u"Joshua"_s,  u"Kenneth"_s, u"Kevin"_s,   u"Brian"_s,   u"George"_s,
+    u"Timothy"_s,  u"Ronald"_s,  u"Edward"_s,      u"Jason"_s,   u"Jeffrey"_s, u"Ryan"_s,    u"Jacob"_s,   u"Gary"_s,
+    u"Nicholas"_s, u"Eric"_s,    u"Jonathan"_s,    u"Stephen"_s, u"Larry"_s,   u"Justin"_s,  u"Scott"_s,   u"Brandon"_s,
+    u"José"_s,     u"Luis"_s,    u"Raúl"_s,        u"Seán"_s,    u"Björn"_s,   u"Tomás"_s,   u"Ahmed"_s,   u"Wei"_s,
+    u"Hiroshi"_s,  u"Dmitri"_s};
 const QStringList kFirstFemale = {
-    "Mary",   "Patricia", "Jennifer", "Linda",    "Elizabeth", "Barbara", "Susan",   "Jessica",   "Sarah",
-    "Karen",  "Lisa",     "Nancy",    "Betty",    "Margaret",  "Sandra",  "Ashley",  "Kimberly",  "Emily",
-    "Donna",  "Michelle", "Carol",    "Amanda",   "Dorothy",   "Melissa", "Deborah", "Stephanie", "Rebecca",
-    "Sharon", "Laura",    "Cynthia",  "Kathleen", "Amy",       "Angela",  "Shirley", "Anna",      "Brenda",
-    "Pamela", "Emma",     "Nicole",   "Helen",    "María",     "Zoë",     "Renée",   "Chloé",     "Siobhán",
-    "Inés",   "Ngozi",    "Mei",      "Aiko",     "Olga"};
+    u"Mary"_s,    u"Patricia"_s, u"Jennifer"_s, u"Linda"_s,   u"Elizabeth"_s, u"Barbara"_s,  u"Susan"_s,
+    u"Jessica"_s, u"Sarah"_s,    u"Karen"_s,    u"Lisa"_s,    u"Nancy"_s,     u"Betty"_s,    u"Margaret"_s,
+    u"Sandra"_s,  u"Ashley"_s,   u"Kimberly"_s, u"Emily"_s,   u"Donna"_s,     u"Michelle"_s, u"Carol"_s,
+    u"Amanda"_s,  u"Dorothy"_s,  u"Melissa"_s,  u"Deborah"_s, u"Stephanie"_s, u"Rebecca"_s,  u"Sharon"_s,
+    u"Laura"_s,   u"Cynthia"_s,  u"Kathleen"_s, u"Amy"_s,     u"Angela"_s,    u"Shirley"_s,  u"Anna"_s,
+    u"Brenda"_s,  u"Pamela"_s,   u"Emma"_s,     u"Nicole"_s,  u"Helen"_s,     u"María"_s,    u"Zoë"_s,
+    u"Renée"_s,   u"Chloé"_s,    u"Siobhán"_s,  u"Inés"_s,    u"Ngozi"_s,     u"Mei"_s,      u"Aiko"_s,
+    u"Olga"_s};
 const QStringList kLast = {
-    "Smith",      "Johnson",  "Williams",   "Brown",        "Jones",       "Garcia",   "Miller",   "Davis",
-    "Rodriguez",  "Martinez", "Hernandez",  "Lopez",        "Gonzalez",    "Wilson",   "Anderson", "Thomas",
-    "Taylor",     "Moore",    "Jackson",    "Martin",       "Lee",         "Perez",    "Thompson", "White",
-    "Harris",     "Sanchez",  "Clark",      "Ramirez",      "Lewis",       "Robinson", "Walker",   "Young",
-    "Allen",      "King",     "Wright",     "Scott",        "Torres",      "Nguyen",   "Hill",     "Flores",
-    "Green",      "Adams",    "Nelson",     "Baker",        "Hall",        "Rivera",   "Campbell", "Mitchell",
-    "Carter",     "Roberts",  "O'Brien",    "O'Connor",     "D'Angelo",    "McDonald", "MacLeod",  "Van der Berg",
-    "De la Cruz", "Müller",   "Muñoz",      "Peña",         "Núñez",       "Ångström", "Kowalski", "Schmidt",
-    "Johansson",  "Dubois",   "Rossi",      "Papadopoulos", "Yamamoto",    "Kim",      "Chen",     "Patel",
-    "Singh",      "Okafor",   "Fitzgerald", "St. John",     "Smith-Jones", "Bell",     "Cooper",   "Reed"};
-const QStringList kStreets = {"Main St",   "Oak Ave",       "Maple Dr",  "Cedar Ln",     "Elm St",
-                              "Park Blvd", "Washington St", "Lake Rd",   "Hillcrest Dr", "Sunset Blvd",
-                              "River Rd",  "Church St",     "Mill Rd",   "Highland Ave", "Birch Ct",
-                              "Pine St",   "Walnut St",     "Spring St", "Forest Ave",   "Ridge Rd"};
+    u"Smith"_s,      u"Johnson"_s,   u"Williams"_s, u"Brown"_s,     u"Jones"_s,        u"Garcia"_s,   u"Miller"_s,
+    u"Davis"_s,      u"Rodriguez"_s, u"Martinez"_s, u"Hernandez"_s, u"Lopez"_s,        u"Gonzalez"_s, u"Wilson"_s,
+    u"Anderson"_s,   u"Thomas"_s,    u"Taylor"_s,   u"Moore"_s,     u"Jackson"_s,      u"Martin"_s,   u"Lee"_s,
+    u"Perez"_s,      u"Thompson"_s,  u"White"_s,    u"Harris"_s,    u"Sanchez"_s,      u"Clark"_s,    u"Ramirez"_s,
+    u"Lewis"_s,      u"Robinson"_s,  u"Walker"_s,   u"Young"_s,     u"Allen"_s,        u"King"_s,     u"Wright"_s,
+    u"Scott"_s,      u"Torres"_s,    u"Nguyen"_s,   u"Hill"_s,      u"Flores"_s,       u"Green"_s,    u"Adams"_s,
+    u"Nelson"_s,     u"Baker"_s,     u"Hall"_s,     u"Rivera"_s,    u"Campbell"_s,     u"Mitchell"_s, u"Carter"_s,
+    u"Roberts"_s,    u"O'Brien"_s,   u"O'Connor"_s, u"D'Angelo"_s,  u"McDonald"_s,     u"MacLeod"_s,  u"Van der Berg"_s,
+    u"De la Cruz"_s, u"Müller"_s,    u"Muñoz"_s,    u"Peña"_s,      u"Núñez"_s,        u"Ångström"_s, u"Kowalski"_s,
+    u"Schmidt"_s,    u"Johansson"_s, u"Dubois"_s,   u"Rossi"_s,     u"Papadopoulos"_s, u"Yamamoto"_s, u"Kim"_s,
+    u"Chen"_s,       u"Patel"_s,     u"Singh"_s,    u"Okafor"_s,    u"Fitzgerald"_s,   u"St. John"_s, u"Smith-Jones"_s,
+    u"Bell"_s,       u"Cooper"_s,    u"Reed"_s};
+const QStringList kStreets = {u"Main St"_s,   u"Oak Ave"_s,       u"Maple Dr"_s,  u"Cedar Ln"_s,     u"Elm St"_s,
+                              u"Park Blvd"_s, u"Washington St"_s, u"Lake Rd"_s,   u"Hillcrest Dr"_s, u"Sunset Blvd"_s,
+                              u"River Rd"_s,  u"Church St"_s,     u"Mill Rd"_s,   u"Highland Ave"_s, u"Birch Ct"_s,
+                              u"Pine St"_s,   u"Walnut St"_s,     u"Spring St"_s, u"Forest Ave"_s,   u"Ridge Rd"_s};
 struct Place {
   const char* city;
   const char* state;
@@ -217,66 +225,76 @@ class Generator {
 
   void carriers() {
     BatchInsert ins(db_, QStringLiteral("InsIdent"),
-                    {"InsNum", "CorpName", "CorpAddr1", "CorpAddr2", "Corp_City", "Corp_State", "Corp_Zip", "Mnem",
-                     "Phone", "Contact", "Ins_Type"});
+                    {u"InsNum"_s, u"CorpName"_s, u"CorpAddr1"_s, u"CorpAddr2"_s, u"Corp_City"_s, u"Corp_State"_s,
+                     u"Corp_Zip"_s, u"Mnem"_s, u"Phone"_s, u"Contact"_s, u"Ins_Type"_s});
     int n = 0;
     for (const Carrier& c : kCarriers) {
       const Place& p = kPlaces[uniform(0, std::size(kPlaces) - 1)];
       ins.add({++n, QString::fromUtf8(c.name), QStringLiteral("PO Box %1").arg(uniform(100, 99999)),
-               chance(0.3) ? QVariant(QStringLiteral("Claims Dept.")) : nullText(), p.city, p.state, zip(p), c.mnem,
-               phone(), chance(0.7) ? QVariant(pick(kFirstFemale) + QLatin1Char(' ') + pick(kLast)) : nullText(),
+               chance(0.3) ? QVariant(QStringLiteral("Claims Dept.")) : nullText(), QLatin1String(p.city),
+               QLatin1String(p.state), zip(p), QLatin1String(c.mnem), phone(),
+               chance(0.7) ? QVariant(pick(kFirstFemale) + QLatin1Char(' ') + pick(kLast)) : nullText(),
                n == 12 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(c.type)});
     }
     carrierCount_ = n;
   }
 
   void doctors() {
-    BatchInsert ins(db_, QStringLiteral("DocIdent"),
-                    {"Doc", "Typ", "Name", "Group_Name", "FirstName", "MidInit", "Title", "Creds", "Address1",
-                     "Address2", "City", "State", "ZIP", "Phone", "num", "Num1", "Upin"});
+    BatchInsert ins(
+        db_, QStringLiteral("DocIdent"),
+        {u"Doc"_s, u"Typ"_s, u"Name"_s, u"Group_Name"_s, u"FirstName"_s, u"MidInit"_s, u"Title"_s, u"Creds"_s,
+         u"Address1"_s, u"Address2"_s, u"City"_s, u"State"_s, u"ZIP"_s, u"Phone"_s, u"num"_s, u"Num1"_s, u"Upin"_s});
     for (const Doctor& d : kDoctors) {
       const Place& p = kPlaces[0];
-      ins.add({d.doc, QStringLiteral("A"), QString::fromUtf8(d.last), QStringLiteral("Riverside Family Practice"),
-               QString::fromUtf8(d.first), d.mi, QStringLiteral("Dr."), d.creds, QStringLiteral("400 Medical Pkwy"),
-               QStringLiteral("Suite %1").arg(uniform(100, 420)), p.city, p.state, QStringLiteral("627011234"),
-               QStringLiteral("217-555-%1").arg(digits(4)), digits(2) + QLatin1Char('-') + digits(7),
-               QStringLiteral("IL") + digits(6), QLatin1Char('U') + digits(5)});
+      ins.add({QLatin1String(d.doc), QStringLiteral("A"), QString::fromUtf8(d.last),
+               QStringLiteral("Riverside Family Practice"), QString::fromUtf8(d.first), QLatin1String(d.mi),
+               QStringLiteral("Dr."), QLatin1String(d.creds), QStringLiteral("400 Medical Pkwy"),
+               QStringLiteral("Suite %1").arg(uniform(100, 420)), QLatin1String(p.city), QLatin1String(p.state),
+               QStringLiteral("627011234"), QStringLiteral("217-555-%1").arg(digits(4)),
+               digits(2) + QLatin1Char('-') + digits(7), QStringLiteral("IL") + digits(6),
+               QLatin1Char('U') + digits(5)});
     }
     // A billing-only provider row: not an attending doctor.
-    ins.add({"JMS", "B", "Stevens Billing", nullText(), nullText(), nullText(), nullText(), nullText(), nullText(),
-             nullText(), nullText(), nullText(), nullText(), nullText(), nullText(), nullText(), nullText()});
+    ins.add({u"JMS"_s, u"B"_s, u"Stevens Billing"_s, nullText(), nullText(), nullText(), nullText(), nullText(),
+             nullText(), nullText(), nullText(), nullText(), nullText(), nullText(), nullText(), nullText(),
+             nullText()});
   }
 
   void referrals() {
     BatchInsert ins(db_, QStringLiteral("Ref"),
-                    {"RefNum", "Id", "Ref_Last", "Ref_First", "Ref_Int", "Address", "City", "State", "Zip"});
+                    {u"RefNum"_s, u"Id"_s, u"Ref_Last"_s, u"Ref_First"_s, u"Ref_Int"_s, u"Address"_s, u"City"_s,
+                     u"State"_s, u"Zip"_s});
     for (int n = 1; n <= 60; ++n) {
       const Place& p = kPlaces[uniform(0, std::size(kPlaces) - 1)];
       const bool female = chance(0.5);
       ins.add({n, QStringLiteral("R%1").arg(n, 3, 10, QLatin1Char('0')), pick(kLast),
                female ? pick(kFirstFemale) : pick(kFirstMale),
                chance(0.6) ? QVariant(QString(QChar(u'A' + uniform(0, 25)))) : nullText(),
-               QStringLiteral("%1 %2").arg(uniform(1, 9999)).arg(pick(kStreets)), p.city, p.state, zip(p)});
+               QStringLiteral("%1 %2").arg(uniform(1, 9999)).arg(pick(kStreets)), QLatin1String(p.city),
+               QLatin1String(p.state), zip(p)});
     }
   }
 
   void patients() {
-    BatchInsert pat(db_, QStringLiteral("Identfil"),
-                    {"PtNum",     "LastNam",  "FirstNam",  "MidInit",   "Title1",     "Address1", "Address2",
-                     "City",      "State",    "ZIP",       "Remark",    "BirthDay",   "HomPhone", "BusPhone",
-                     "Phone_ext", "Doc",      "Autobill",  "Refnum",    "SSN",        "Psex",     "Stat",
-                     "Student",   "PtStatus", "LastPayDt", "LastChgDt", "LastBillDt", "SpousNam", "Recall"});
+    BatchInsert pat(
+        db_, QStringLiteral("Identfil"),
+        {u"PtNum"_s,     u"LastNam"_s,  u"FirstNam"_s,  u"MidInit"_s,   u"Title1"_s,     u"Address1"_s, u"Address2"_s,
+         u"City"_s,      u"State"_s,    u"ZIP"_s,       u"Remark"_s,    u"BirthDay"_s,   u"HomPhone"_s, u"BusPhone"_s,
+         u"Phone_ext"_s, u"Doc"_s,      u"Autobill"_s,  u"Refnum"_s,    u"SSN"_s,        u"Psex"_s,     u"Stat"_s,
+         u"Student"_s,   u"PtStatus"_s, u"LastPayDt"_s, u"LastChgDt"_s, u"LastBillDt"_s, u"SpousNam"_s, u"Recall"_s});
     BatchInsert pol(db_, QStringLiteral("PatIns"),
-                    {"PtNum", "InsOrder", "InsNum", "InsId", "ASSGN", "InsGroup", "Eff_Date", "Trm_Date", "COPAY",
-                     "Percent", "DEDUCT"});
+                    {u"PtNum"_s, u"InsOrder"_s, u"InsNum"_s, u"InsId"_s, u"ASSGN"_s, u"InsGroup"_s, u"Eff_Date"_s,
+                     u"Trm_Date"_s, u"COPAY"_s, u"Percent"_s, u"DEDUCT"_s});
     BatchInsert bill(db_, QStringLiteral("BillOthe"),
-                     {"PtNum", "FirstNam", "MidInit", "Title1", "LastNam", "Address1", "Address2", "City", "State",
-                      "ZIP", "Forptnt"});
+                     {u"PtNum"_s, u"FirstNam"_s, u"MidInit"_s, u"Title1"_s, u"LastNam"_s, u"Address1"_s, u"Address2"_s,
+                      u"City"_s, u"State"_s, u"ZIP"_s, u"Forptnt"_s});
     BatchInsert appt(db_, QStringLiteral("Appointment"),
-                     {"ApptId", "Pid", "StartDate", "EndDate", "Status", "Procedure_Code", "Description", "Provider"});
-    BatchInsert post(db_, QStringLiteral("PostFile"),
-                     {"TrNum", "PtNum", "Typ", "Amount", "Applied", "Dte", "Posted", "Explan", "Ins1", "Ins2", "PtNt",
-                      "Other", "CaseNum", "ICD9_1", "ICD9_2", "ICD9_3", "ICD9_4"});
+                     {u"ApptId"_s, u"Pid"_s, u"StartDate"_s, u"EndDate"_s, u"Status"_s, u"Procedure_Code"_s,
+                      u"Description"_s, u"Provider"_s});
+    BatchInsert post(
+        db_, QStringLiteral("PostFile"),
+        {u"TrNum"_s, u"PtNum"_s, u"Typ"_s, u"Amount"_s, u"Applied"_s, u"Dte"_s, u"Posted"_s, u"Explan"_s, u"Ins1"_s,
+         u"Ins2"_s, u"PtNt"_s, u"Other"_s, u"CaseNum"_s, u"ICD9_1"_s, u"ICD9_2"_s, u"ICD9_3"_s, u"ICD9_4"_s});
     const QDate today = o_.today;
     int apptId = 0;
     int trNum = 0;
@@ -288,8 +306,8 @@ class Generator {
       const QDate birthday = QDate(1930, 1, 1).addDays(uniform(0, 34000));
       const bool hasRecall = chance(0.6);
       const QDate recall = today.addDays(uniform(-120, 240));
-      QStringList titles =
-          female ? QStringList{"Ms.", "Mrs.", "Miss", "Dr.", ""} : QStringList{"Mr.", "Dr.", "Rev.", ""};
+      QStringList titles = female ? QStringList{u"Ms."_s, u"Mrs."_s, u"Miss"_s, u"Dr."_s, u""_s}
+                                  : QStringList{u"Mr."_s, u"Dr."_s, u"Rev."_s, u""_s};
       const QString title = birthday.year() > 2008 ? QString() : pick(titles);
       pat.add(
           {pt,
@@ -301,8 +319,8 @@ class Generator {
            QStringLiteral("%1 %2").arg(uniform(1, 9999)).arg(pick(kStreets)),
            chance(0.25) ? QVariant(QStringLiteral("Apt %1%2").arg(uniform(1, 40)).arg(QChar(u'A' + uniform(0, 5))))
                         : nullText(),
-           place.city,
-           place.state,
+           QLatin1String(place.city),
+           QLatin1String(place.state),
            zip(place),
            chance(0.1) ? QVariant(QStringLiteral("Prefers morning appointments")) : nullText(),
            chance(0.01) ? nullDate() : date(birthday),
@@ -340,15 +358,15 @@ class Generator {
       if (chance(0.05)) {
         const Place& p = kPlaces[uniform(0, std::size(kPlaces) - 1)];
         bill.add({pt, pick(kFirstFemale), QStringLiteral("L"), QStringLiteral("Mrs."), pick(kLast),
-                  QStringLiteral("%1 %2").arg(uniform(1, 9999)).arg(pick(kStreets)), nullText(), p.city, p.state,
-                  zip(p), first + QLatin1Char(' ') + last});
+                  QStringLiteral("%1 %2").arg(uniform(1, 9999)).arg(pick(kStreets)), nullText(), QLatin1String(p.city),
+                  QLatin1String(p.state), zip(p), first + QLatin1Char(' ') + last});
       }
       const int appointments = uniform(0, 3);
       for (int a = 0; a < appointments; ++a) {
         const QDateTime start(today.addDays(uniform(-200, 120)), QTime(uniform(8, 16), uniform(0, 3) * 15));
         appt.add({++apptId, pt, d_.dateTimeValue(start), d_.dateTimeValue(start.addSecs(1800)),
-                  pick(QStringList{"Scheduled", "Confirmed", "Completed", "No Show"}), QStringLiteral("99213"),
-                  QStringLiteral("Follow-up visit"),
+                  pick(QStringList{u"Scheduled"_s, u"Confirmed"_s, u"Completed"_s, u"No Show"_s}),
+                  QStringLiteral("99213"), QStringLiteral("Follow-up visit"),
                   QString::fromLatin1(kDoctors[uniform(0, std::size(kDoctors) - 1)].doc)});
         ++counts_.appointments;
       }
@@ -366,8 +384,8 @@ class Generator {
           const bool posted = chance(0.9);
           post.add({++trNum, pt, QStringLiteral("C"), money(amount), money(applied), date(dte), d_.boolValue(posted),
                     QStringLiteral("Office visit"), money(ins1), money(ins2), money(patientShare), money(0), c + 1,
-                    kIcd[uniform(0, 9)], chance(0.5) ? QVariant(kIcd[uniform(0, 9)]) : nullText(), nullText(),
-                    nullText()});
+                    QLatin1String(kIcd[uniform(0, 9)]),
+                    chance(0.5) ? QVariant(QLatin1String(kIcd[uniform(0, 9)])) : nullText(), nullText(), nullText()});
           ++counts_.postings;
           if (chance(0.6)) {
             const char* who =
@@ -375,8 +393,8 @@ class Generator {
             const double paid = amount * (chance(0.5) ? 0.8 : 0.5);
             post.add({++trNum, pt, QStringLiteral("P"), money(paid), money(chance(0.7) ? paid : 0.0),
                       date(dte.addDays(uniform(5, 40)) > today ? today : dte.addDays(uniform(5, 40))),
-                      d_.boolValue(chance(0.9)), who, money(0), money(0), money(0), money(0), c + 1, nullText(),
-                      nullText(), nullText(), nullText()});
+                      d_.boolValue(chance(0.9)), QLatin1String(who), money(0), money(0), money(0), money(0), c + 1,
+                      nullText(), nullText(), nullText(), nullText()});
             ++counts_.postings;
           }
         }

@@ -37,10 +37,10 @@ void DemoHost::buildMenus() {
   connect(toLog, &QAction::toggled, this, applyFlags);
   connect(inBox, &QAction::toggled, this, applyFlags);
   debug->addAction(QStringLiteral("Choose log &file..."), this, [this] {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Debug log file"), debugLogFile_,
-                                                      QStringLiteral("Log files (*.log *.txt);;All files (*)"));
-    if (!file.isEmpty()) {
-      debugLogFile_ = file;
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Debug log file"), debugLogFile_,
+                                                        QStringLiteral("Log files (*.log *.txt);;All files (*)"));
+    if (!chosen.isEmpty()) {
+      debugLogFile_ = chosen;
       redisplay();
     }
   });

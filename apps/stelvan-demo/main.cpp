@@ -30,6 +30,12 @@ bool copyFolder(const QString& from, const QString& to) {
   return true;
 }
 
+// The shipped application folder, where the demo is installed from: <prefix>/share/stelvan beside
+// <prefix>/bin. The build folder has the same shape.
+QString shippedFolder() {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/stelvan"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,9 +68,9 @@ int main(int argc, char** argv) {
   if (appFolder.isEmpty()) {
     // The demo works on its own copy, so the shipped folder stays as it was built.
     appFolder = dataFolder + QStringLiteral("/app");
-    if (!QFileInfo::exists(appFolder + QStringLiteral("/Labels.xml")) &&
-        !copyFolder(QStringLiteral(STELVAN_SOURCE_DATA), appFolder)) {
-      std::fprintf(stderr, "Cannot copy the application folder to %s\n", qPrintable(appFolder));
+    if (!QFileInfo::exists(appFolder + QStringLiteral("/Labels.xml")) && !copyFolder(shippedFolder(), appFolder)) {
+      std::fprintf(stderr, "Cannot copy the application folder %s to %s\n", qPrintable(shippedFolder()),
+                   qPrintable(appFolder));
       return 1;
     }
   }

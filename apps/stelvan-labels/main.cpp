@@ -1,8 +1,6 @@
 // Label jobs without a window, for batch mailings and scripts.
 
 #include "batch/BatchLabels.h"
-#include "batch/ConsoleUserInterface.h"
-#include "core/ErrorReporter.h"
 #include "core/FileRead.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/StockFinder.h"
@@ -15,6 +13,8 @@
 #include <unistd.h>
 #include <cstdio>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
   }
   job.placement = placement;
 
-  const QStringList kinds = {"patients", "birthday", "recall", "carriers", "referrals"};
+  const QStringList kinds = {u"patients"_s, u"birthday"_s, u"recall"_s, u"carriers"_s, u"referrals"_s};
   const auto kind = stelvan::listKindAt(static_cast<int>(kinds.indexOf(value("kind"))));
   if (!kind) return usage(QStringLiteral("--kind must be one of ") + kinds.join(QStringLiteral(", ")));
   label.kind = *kind;
@@ -294,15 +294,13 @@ int main(int argc, char** argv) {
   if (label.kind == stelvan::ListKind::Recall && !label.recallMonth.isValid())
     return usage(QStringLiteral("--recall-date is required for recall labels"));
   const QString ext = job.out.section(QLatin1Char('.'), -1).toLower();
-  if (!QStringList{"pdf", "html", "htm", "xlsx", "rtf", "txt"}.contains(ext))
+  if (!QStringList{u"pdf"_s, u"html"_s, u"htm"_s, u"xlsx"_s, u"rtf"_s, u"txt"_s}.contains(ext))
     return usage(QStringLiteral("--out must end in .pdf, .html, .xlsx, .rtf or .txt"));
 
-  stelvan::ConsoleUserInterface ui;
-  stelvan::ErrorReporter reporter(ui);
   // Progress is for a person watching; a log or a pipe gets only the outcome.
   const bool terminal = isatty(STDERR_FILENO);
   double shown = -1;
-  const auto result = stelvan::runBatchJob(job, reporter, [terminal, &shown](const stelvan::BatchProgress& p) {
+  const auto result = stelvan::runBatchJob(job, [terminal, &shown](const stelvan::BatchProgress& p) {
     if (!terminal || p.seconds - shown < 0.1) return;
     shown = p.seconds;
     std::fprintf(stderr, "\r\033[K%s", qPrintable(stelvan::progressLine(p)));

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, value] : values) {
     const auto entry = dictionary.find(name);
     if (!entry) return usage(QStringLiteral("no merge field named ") + name);
-    entry->Data = value;
+    entry->data = value;
   }
   stelvan::RichTextDocument document;
   if (const auto error = document.loadFile(templ)) {

@@ -26,12 +26,12 @@ class STELVAN_EXPORT HostFormError : public std::logic_error {
 class STELVAN_EXPORT Stelvan : public QWidget {
   Q_OBJECT
   // The suite's data folder: the label catalogue, templates and grid layouts live there.
-  Q_PROPERTY(QString AppPath READ appPath WRITE setAppPath)
+  Q_PROPERTY(QString AppPath READ appPath WRITE setAppPath NOTIFY appPathChanged)
   // The list kind shown: 0 patients, 1 birthday, 2 recall, 3 insurance carriers, 4 referral sources.
-  Q_PROPERTY(short LabelType READ labelType WRITE setLabelType)
+  Q_PROPERTY(short LabelType READ labelType WRITE setLabelType NOTIFY labelTypeChanged)
   // Why the host calls again: 0 nothing changed; another value reads the
   // records again; 3 also reloads the grid's layout file.
-  Q_PROPERTY(short ReasonForUpdate READ reasonForUpdate WRITE setReasonForUpdate)
+  Q_PROPERTY(short ReasonForUpdate READ reasonForUpdate WRITE setReasonForUpdate NOTIFY reasonForUpdateChanged)
 
  public:
   explicit Stelvan(QWidget* parent = nullptr);
@@ -68,6 +68,12 @@ class STELVAN_EXPORT Stelvan : public QWidget {
   void MouseMove(short button, short shift, float x, float y);
   // 0..4: the list kind now shown; -1: the user asks the host to close the module.
   void LabelTypeChanged(short labelType);
+  // The properties' change signals, for bindings; a value set again unchanged is not a change.
+  void appPathChanged(const QString& appPath);
+  // Only ever a list kind, 0..4; the close request goes by LabelTypeChanged alone.
+  void labelTypeChanged(short labelType);
+  // Also when the view has acted on the reason and it falls back to 0.
+  void reasonForUpdateChanged(short reason);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

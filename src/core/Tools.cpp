@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QUrl>
-#include <QWidget>
 
 #include <dlfcn.h>
 #include <pwd.h>
@@ -75,8 +74,7 @@ void copyFileList(const QString& sourceFolder, const QString& targetFolder, cons
     if (from.error() != QFileDevice::NoError)
       throw ToolsError(53, QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
     setAttributes(target, kAttrNormal);
-    if (!writeFileAtomically(target, content))
-      throw ToolsError(70, QStringLiteral("Permission denied: ") + target);
+    if (!writeFileAtomically(target, content)) throw ToolsError(70, QStringLiteral("Permission denied: ") + target);
     setAttributes(target, kAttrNormal);
   }
 }
@@ -160,8 +158,6 @@ QString replaceChars(const QString& text, const QString& characters, const QStri
   return out;
 }
 
-int nonClientHeight(const QWidget& form) { return form.frameGeometry().height() - form.geometry().height(); }
-
 QString formatPhone(const QString& number) {
   const QString t = number.trimmed();
   if (t.size() < 4) return {};
@@ -225,19 +221,7 @@ int daysInMonth(int& month, int& year) {
   }
 }
 
-void setTopMost(QWidget& window, bool onTop) {
-  const bool wasVisible = window.isVisible();
-  const QRect geometry = window.geometry();
-  window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (wasVisible) {  // changing a window flag hides the window; put it back where it was
-    window.setGeometry(geometry);
-    window.show();
-  }
-}
+QString shortDate(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString(); }
 
 }  // namespace Tools
 }  // namespace stelvan
-
-namespace stelvan::Tools {
-QString shortDate(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString(); }
-}  // namespace stelvan::Tools

@@ -10,8 +10,6 @@
 #include "core/ErrorReporter.h"
 #include "core/Launcher.h"
 
-class QWidget;
-
 namespace stelvan {
 
 // A failure that a file or shell routine passes on to its caller.
@@ -45,7 +43,6 @@ QString currentUserName();
 QString componentFolder();
 QString removeChars(const QString& text, const QString& characters);
 QString replaceChars(const QString& text, const QString& characters, const QString& replacement);
-int nonClientHeight(const QWidget& form);
 
 // Formats of stored values as labels and merge fields print them.
 QString formatPhone(const QString& number);
@@ -55,7 +52,6 @@ QString formatSSN(const QString& number);
 bool tryParseDouble(const QVariant& value, double& number);
 // A month or year of 0 is replaced by the current one and written back.
 int daysInMonth(int& month, int& year);
-void setTopMost(QWidget& window, bool onTop);
 // The short date form of labels and statements: month/day/four-digit year.
 QString shortDate(const QDate& date);
 

@@ -76,7 +76,6 @@ class Recordset {
   }
   Bookmark bookmark() const { return pos_; }
   void setBookmark(Bookmark b) { pos_ = (b >= 0 && b <= rows_) ? b : rows_; }
-  int absolutePosition() const { return pos_; }
 
   const QStringList& fieldNames() const { return names_; }
   bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }

@@ -64,62 +64,62 @@ ColumnsDialog::ColumnsDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Show Fields"));
   setProperty("HelpContextID", 710);
   auto* grid = new QGridLayout(this);
-  lstAvail = named(new QListWidget(this), "lstAvail");
-  lstVisible = named(new QListWidget(this), "lstVisible");
+  availableList = named(new QListWidget(this), "lstAvail");
+  visibleList = named(new QListWidget(this), "lstVisible");
   grid->addWidget(new QLabel(QStringLiteral("Available fields:"), this), 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("Show these fields in this order:"), this), 0, 2);
-  grid->addWidget(lstAvail, 1, 0);
+  grid->addWidget(availableList, 1, 0);
   auto* middle = new QVBoxLayout;
-  cmdAdd = named(new QPushButton(QStringLiteral("Add ->"), this), "cmdAdd");
-  cmdRemove = named(new QPushButton(QStringLiteral("<- Remove"), this), "cmdRemove");
-  middle->addWidget(cmdAdd);
-  middle->addWidget(cmdRemove);
+  addButton = named(new QPushButton(QStringLiteral("Add ->"), this), "cmdAdd");
+  removeButton = named(new QPushButton(QStringLiteral("<- Remove"), this), "cmdRemove");
+  middle->addWidget(addButton);
+  middle->addWidget(removeButton);
   middle->addStretch(1);
   grid->addLayout(middle, 1, 1);
-  grid->addWidget(lstVisible, 1, 2);
+  grid->addWidget(visibleList, 1, 2);
   auto* side = new QVBoxLayout;
-  cmdUp = named(new QPushButton(QStringLiteral("Move Up"), this), "cmdUp");
-  cmdDown = named(new QPushButton(QStringLiteral("Move Down"), this), "cmdDown");
-  side->addWidget(cmdUp);
-  side->addWidget(cmdDown);
+  upButton = named(new QPushButton(QStringLiteral("Move Up"), this), "cmdUp");
+  downButton = named(new QPushButton(QStringLiteral("Move Down"), this), "cmdDown");
+  side->addWidget(upButton);
+  side->addWidget(downButton);
   side->addStretch(1);
   grid->addLayout(side, 1, 3);
-  grid->addLayout(okCancel(this, cmdOK, cmdCancel, &ok), 2, 0, 1, 4);
-  connect(cmdAdd, &QPushButton::clicked, this, [this] {
-    moveBetween(lstAvail, lstVisible);
+  grid->addLayout(okCancel(this, okButton, cancelButton, &ok), 2, 0, 1, 4);
+  connect(addButton, &QPushButton::clicked, this, [this] {
+    moveBetween(availableList, visibleList);
     updateButtons();
   });
-  connect(lstAvail, &QListWidget::itemDoubleClicked, this, [this] {
-    moveBetween(lstAvail, lstVisible);
+  connect(availableList, &QListWidget::itemDoubleClicked, this, [this] {
+    moveBetween(availableList, visibleList);
     updateButtons();
   });
-  connect(cmdRemove, &QPushButton::clicked, this, [this] {
-    moveBetween(lstVisible, lstAvail);
+  connect(removeButton, &QPushButton::clicked, this, [this] {
+    moveBetween(visibleList, availableList);
     updateButtons();
   });
-  connect(lstVisible, &QListWidget::itemDoubleClicked, this, [this] {
-    moveBetween(lstVisible, lstAvail);
+  connect(visibleList, &QListWidget::itemDoubleClicked, this, [this] {
+    moveBetween(visibleList, availableList);
     updateButtons();
   });
   auto move = [this](int by) {
-    const int row = lstVisible->currentRow();
-    if (row < 0 || row + by < 0 || row + by >= lstVisible->count()) return;
-    QListWidgetItem* item = lstVisible->takeItem(row);
-    lstVisible->insertItem(row + by, item);
-    lstVisible->setCurrentItem(item);
+    const int row = visibleList->currentRow();
+    if (row < 0 || row + by < 0 || row + by >= visibleList->count()) return;
+    QListWidgetItem* item = visibleList->takeItem(row);
+    visibleList->insertItem(row + by, item);
+    visibleList->setCurrentItem(item);
     updateButtons();
   };
-  connect(cmdUp, &QPushButton::clicked, this, [move] { move(-1); });
-  connect(cmdDown, &QPushButton::clicked, this, [move] { move(1); });
-  connect(lstVisible, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
-  connect(lstAvail, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
+  connect(upButton, &QPushButton::clicked, this, [move] { move(-1); });
+  connect(downButton, &QPushButton::clicked, this, [move] { move(1); });
+  connect(visibleList, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
+  connect(availableList, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
 }
 
 void ColumnsDialog::updateButtons() {
-  cmdAdd->setEnabled(lstAvail->currentRow() >= 0);
-  cmdRemove->setEnabled(lstVisible->currentRow() >= 0);
-  cmdUp->setEnabled(lstVisible->currentRow() > 0);
-  cmdDown->setEnabled(lstVisible->currentRow() >= 0 && lstVisible->currentRow() < lstVisible->count() - 1);
+  addButton->setEnabled(availableList->currentRow() >= 0);
+  removeButton->setEnabled(visibleList->currentRow() >= 0);
+  upButton->setEnabled(visibleList->currentRow() > 0);
+  downButton->setEnabled(visibleList->currentRow() >= 0 && visibleList->currentRow() < visibleList->count() - 1);
 }
 
 bool showFields(UserInterface& ui, RecordGrid& grid) {
@@ -128,22 +128,22 @@ bool showFields(UserInterface& ui, RecordGrid& grid) {
   for (size_t i = 0; i < columns.size(); ++i) {
     auto* item = new QListWidgetItem(columns[i].caption.isEmpty() ? columns[i].field : columns[i].caption);
     item->setData(Qt::UserRole, static_cast<int>(i));
-    (columns[i].visible ? d.lstVisible : d.lstAvail)->addItem(item);
+    (columns[i].visible ? d.visibleList : d.availableList)->addItem(item);
   }
-  if (d.lstAvail->count()) d.lstAvail->setCurrentRow(0);
-  if (d.lstVisible->count()) d.lstVisible->setCurrentRow(0);
+  if (d.availableList->count()) d.availableList->setCurrentRow(0);
+  if (d.visibleList->count()) d.visibleList->setCurrentRow(0);
   d.updateButtons();
   ui.execModal(d);
   if (!d.ok) return false;
   // Visible columns first, in the order listed; the others after them, hidden.
   std::vector<GridColumn> arranged;
-  for (int i = 0; i < d.lstVisible->count(); ++i) {
-    GridColumn c = columns[static_cast<size_t>(d.lstVisible->item(i)->data(Qt::UserRole).toInt())];
+  for (int i = 0; i < d.visibleList->count(); ++i) {
+    GridColumn c = columns[static_cast<size_t>(d.visibleList->item(i)->data(Qt::UserRole).toInt())];
     c.visible = true;
     arranged.push_back(c);
   }
-  for (int i = 0; i < d.lstAvail->count(); ++i) {
-    GridColumn c = columns[static_cast<size_t>(d.lstAvail->item(i)->data(Qt::UserRole).toInt())];
+  for (int i = 0; i < d.availableList->count(); ++i) {
+    GridColumn c = columns[static_cast<size_t>(d.availableList->item(i)->data(Qt::UserRole).toInt())];
     c.visible = false;
     arranged.push_back(c);
   }
@@ -164,43 +164,43 @@ SortGroupDialog::SortGroupDialog(bool grouping, QWidget* parent) : QDialog(paren
                                  : QStringLiteral("Then by"),
                       this);
     auto* row = new QHBoxLayout(frame);
-    cboGroups[static_cast<size_t>(level)] = new QComboBox(frame);
-    cboGroups[static_cast<size_t>(level)]->setObjectName(QStringLiteral("cboGroups%1").arg(level));
-    row->addWidget(cboGroups[static_cast<size_t>(level)], 1);
+    groupCombos[static_cast<size_t>(level)] = new QComboBox(frame);
+    groupCombos[static_cast<size_t>(level)]->setObjectName(QStringLiteral("cboGroups%1").arg(level));
+    row->addWidget(groupCombos[static_cast<size_t>(level)], 1);
     auto* buttons = new QButtonGroup(frame);
     for (int k = 0; k < 2; ++k) {
       auto* r = new QRadioButton(k == 0 ? QStringLiteral("Ascending") : QStringLiteral("Descending"), frame);
       r->setObjectName(QStringLiteral("optOrder%1").arg(level * 2 + k));
       buttons->addButton(r);
-      optOrder[static_cast<size_t>(level * 2 + k)] = r;
+      orderRadios[static_cast<size_t>(level * 2 + k)] = r;
       row->addWidget(r);
     }
     layout->addWidget(frame);
-    connect(cboGroups[static_cast<size_t>(level)], &QComboBox::currentIndexChanged, this,
+    connect(groupCombos[static_cast<size_t>(level)], &QComboBox::currentIndexChanged, this,
             [this, level] { chooseAt(level); });
   }
   auto* bottom = new QHBoxLayout;
-  cmdClearAll = named(new QPushButton(QStringLiteral("Clear All"), this), "cmdClearAll");
-  connect(cmdClearAll, &QPushButton::clicked, this, [this] { cboGroups[0]->setCurrentIndex(0); });
-  bottom->addWidget(cmdClearAll);
+  clearAllButton = named(new QPushButton(QStringLiteral("Clear All"), this), "cmdClearAll");
+  connect(clearAllButton, &QPushButton::clicked, this, [this] { groupCombos[0]->setCurrentIndex(0); });
+  bottom->addWidget(clearAllButton);
   if (grouping) {
     bottom->addWidget(new QLabel(QStringLiteral("Expand/Collapse:"), this));
-    cboExpand = named(new QComboBox(this), "cboExpand");
-    cboExpand->addItem(QStringLiteral("All Expanded"), 0);
-    cboExpand->addItem(QStringLiteral("All Collapsed"), -1);
-    bottom->addWidget(cboExpand);
+    expandCombo = named(new QComboBox(this), "cboExpand");
+    expandCombo->addItem(QStringLiteral("All Expanded"), 0);
+    expandCombo->addItem(QStringLiteral("All Collapsed"), -1);
+    bottom->addWidget(expandCombo);
   }
   layout->addLayout(bottom);
-  layout->addLayout(okCancel(this, cmdOK, cmdCancel, &ok));
+  layout->addLayout(okCancel(this, okButton, cancelButton, &ok));
 }
 
 void SortGroupDialog::chooseAt(int level) {
-  const bool none = cboGroups[static_cast<size_t>(level)]->currentIndex() <= 0;
-  optOrder[static_cast<size_t>(level * 2)]->setChecked(true);
-  optOrder[static_cast<size_t>(level * 2)]->setEnabled(!none);
-  optOrder[static_cast<size_t>(level * 2 + 1)]->setEnabled(!none);
+  const bool none = groupCombos[static_cast<size_t>(level)]->currentIndex() <= 0;
+  orderRadios[static_cast<size_t>(level * 2)]->setChecked(true);
+  orderRadios[static_cast<size_t>(level * 2)]->setEnabled(!none);
+  orderRadios[static_cast<size_t>(level * 2 + 1)]->setEnabled(!none);
   if (level < 3) {
-    QComboBox* next = cboGroups[static_cast<size_t>(level + 1)];
+    QComboBox* next = groupCombos[static_cast<size_t>(level + 1)];
     if (none) next->setCurrentIndex(0);  // clears every lower level in turn
     next->setEnabled(!none);
   }
@@ -211,7 +211,7 @@ namespace {
 void runLevels(UserInterface& ui, RecordGrid& grid, bool grouping) {
   SortGroupDialog d(grouping);
   const std::vector<GridColumn>& columns = grid.layout().columns;
-  for (QComboBox* c : d.cboGroups) {
+  for (QComboBox* c : d.groupCombos) {
     const QSignalBlocker block(c);
     c->addItem(QStringLiteral("(None)"), QString());
     for (const GridColumn& col : columns)
@@ -220,19 +220,19 @@ void runLevels(UserInterface& ui, RecordGrid& grid, bool grouping) {
   for (int level = 0; level < 4; ++level) d.chooseAt(level);
   const std::vector<GridKey>& current = grouping ? grid.layout().groupKeys : grid.layout().sortKeys;
   for (size_t k = 0; k < current.size() && k < 4; ++k) {
-    const int at = d.cboGroups[k]->findData(current[k].field, Qt::UserRole, Qt::MatchFixedString);
-    if (at > 0) d.cboGroups[k]->setCurrentIndex(at);
-    d.optOrder[k * 2 + (current[k].order == 1 ? 0 : 1)]->setChecked(true);
+    const int at = d.groupCombos[k]->findData(current[k].field, Qt::UserRole, Qt::MatchFixedString);
+    if (at > 0) d.groupCombos[k]->setCurrentIndex(at);
+    d.orderRadios[k * 2 + (current[k].order == 1 ? 0 : 1)]->setChecked(true);
   }
-  if (d.cboExpand) d.cboExpand->setCurrentIndex(0);
+  if (d.expandCombo) d.expandCombo->setCurrentIndex(0);
   ui.execModal(d);
   if (!d.ok) return;
 
   std::vector<GridKey> chosen;
   bool changed = false;
   for (size_t level = 0; level < 4; ++level) {
-    const QString field = d.cboGroups[level]->currentData().toString();
-    const int order = d.optOrder[level * 2]->isChecked() ? 1 : -1;
+    const QString field = d.groupCombos[level]->currentData().toString();
+    const int order = d.orderRadios[level * 2]->isChecked() ? 1 : -1;
     const bool hasKey = level < current.size();
     if (field.isEmpty()) {
       if (hasKey) changed = true;
@@ -245,7 +245,7 @@ void runLevels(UserInterface& ui, RecordGrid& grid, bool grouping) {
   if (!changed) return;  // a new Expand/Collapse choice alone changes nothing
   BusyPointer busy(ui);
   if (grouping)
-    grid.setGroupKeys(chosen, d.cboExpand->currentData().toInt() == -1);
+    grid.setGroupKeys(chosen, d.expandCombo->currentData().toInt() == -1);
   else
     grid.setSortKeys(chosen);
 }
@@ -271,51 +271,54 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
 
   auto* control = new QGroupBox(QStringLiteral("Control Parameters:"), this);
   auto* c = new QVBoxLayout(control);
-  chkGroupBy = named(new QCheckBox(QStringLiteral("Show Group By Box"), control), "chkGroupBy");
-  chkRecordNav = named(new QCheckBox(QStringLiteral("Show Record Navigator"), control), "chkRecordNav");
-  chkRowSizing = named(new QCheckBox(QStringLiteral("Allow Row Sizing"), control), "chkRowSizing");
-  cmdResizeRows = named(new QPushButton(QStringLiteral("Resize Rows"), control), "cmdResizeRows");
-  for (QWidget* w : {static_cast<QWidget*>(chkGroupBy), static_cast<QWidget*>(chkRecordNav),
-                     static_cast<QWidget*>(chkRowSizing), static_cast<QWidget*>(cmdResizeRows)})
+  groupByCheck = named(new QCheckBox(QStringLiteral("Show Group By Box"), control), "chkGroupBy");
+  recordNavigatorCheck = named(new QCheckBox(QStringLiteral("Show Record Navigator"), control), "chkRecordNav");
+  rowSizingCheck = named(new QCheckBox(QStringLiteral("Allow Row Sizing"), control), "chkRowSizing");
+  resizeRowsButton = named(new QPushButton(QStringLiteral("Resize Rows"), control), "cmdResizeRows");
+  for (QWidget* w : {static_cast<QWidget*>(groupByCheck), static_cast<QWidget*>(recordNavigatorCheck),
+                     static_cast<QWidget*>(rowSizingCheck), static_cast<QWidget*>(resizeRowsButton)})
     c->addWidget(w);
   layout->addWidget(control, 0, 0);
 
   auto* colors = new QGroupBox(QStringLiteral("Colors"), this);
   auto* g = new QGridLayout(colors);
-  cboFgColors = named(new QComboBox(colors), "cboFgColors");
-  cboFgColors->addItems(
-      {"Cell Area", "Header", "Info Text", "Group Rows", "Grid Lines", "Mask", "Even Rows", "Odd Rows"});
-  cboBgColors = named(new QComboBox(colors), "cboBgColors");
-  cboBgColors->addItems({"Cell Area", "Non-Cell Area", "Header", "Group By", "Info Text", "Group Rows"});
-  lblForegroundColor = named(new QLabel(QStringLiteral("Foreground Color"), colors), "lblForegroundColor");
-  lblBackgroundColor = named(new QLabel(QStringLiteral("Background Color"), colors), "lblBackgroundColor");
-  for (QLabel* l : {lblForegroundColor, lblBackgroundColor}) {
+  foregroundAreaCombo = named(new QComboBox(colors), "cboFgColors");
+  foregroundAreaCombo->addItems({QStringLiteral("Cell Area"), QStringLiteral("Header"), QStringLiteral("Info Text"),
+                                 QStringLiteral("Group Rows"), QStringLiteral("Grid Lines"), QStringLiteral("Mask"),
+                                 QStringLiteral("Even Rows"), QStringLiteral("Odd Rows")});
+  backgroundAreaCombo = named(new QComboBox(colors), "cboBgColors");
+  backgroundAreaCombo->addItems({QStringLiteral("Cell Area"), QStringLiteral("Non-Cell Area"), QStringLiteral("Header"),
+                                 QStringLiteral("Group By"), QStringLiteral("Info Text"),
+                                 QStringLiteral("Group Rows")});
+  foregroundColorLabel = named(new QLabel(QStringLiteral("Foreground Color"), colors), "lblForegroundColor");
+  backgroundColorLabel = named(new QLabel(QStringLiteral("Background Color"), colors), "lblBackgroundColor");
+  for (QLabel* l : {foregroundColorLabel, backgroundColorLabel}) {
     l->setAutoFillBackground(true);
     l->setFrameShape(QFrame::Box);
   }
-  cmdForegroundColors = named(new QPushButton(QStringLiteral("..."), colors), "cmdForegroundColors");
-  cmdBackgroundColors = named(new QPushButton(QStringLiteral("..."), colors), "cmdBackgroundColors");
-  chkOddEven = named(new QCheckBox(QStringLiteral("Use Alternating Row Colors"), colors), "chkOddEven");
-  cmdDefaultColors = named(new QPushButton(QStringLiteral("Defaults"), colors), "cmdDefaultColors");
-  g->addWidget(cboFgColors, 0, 0);
-  g->addWidget(lblForegroundColor, 0, 1);
-  g->addWidget(cmdForegroundColors, 0, 2);
-  g->addWidget(cboBgColors, 1, 0);
-  g->addWidget(lblBackgroundColor, 1, 1);
-  g->addWidget(cmdBackgroundColors, 1, 2);
-  g->addWidget(chkOddEven, 2, 0, 1, 2);
-  g->addWidget(cmdDefaultColors, 2, 2);
+  foregroundColorButton = named(new QPushButton(QStringLiteral("..."), colors), "cmdForegroundColors");
+  backgroundColorButton = named(new QPushButton(QStringLiteral("..."), colors), "cmdBackgroundColors");
+  oddEvenCheck = named(new QCheckBox(QStringLiteral("Use Alternating Row Colors"), colors), "chkOddEven");
+  defaultColorsButton = named(new QPushButton(QStringLiteral("Defaults"), colors), "cmdDefaultColors");
+  g->addWidget(foregroundAreaCombo, 0, 0);
+  g->addWidget(foregroundColorLabel, 0, 1);
+  g->addWidget(foregroundColorButton, 0, 2);
+  g->addWidget(backgroundAreaCombo, 1, 0);
+  g->addWidget(backgroundColorLabel, 1, 1);
+  g->addWidget(backgroundColorButton, 1, 2);
+  g->addWidget(oddEvenCheck, 2, 0, 1, 2);
+  g->addWidget(defaultColorsButton, 2, 2);
   layout->addWidget(colors, 0, 1);
 
   auto* lines = new QGroupBox(QStringLiteral("Grid Lines"), this);
   auto* l = new QVBoxLayout(lines);
   l->addWidget(new QLabel(QStringLiteral("Grid line style:"), lines));
-  cboGridlines = named(new QComboBox(lines), "cboGridlines");
-  cboGridlines->addItem(QStringLiteral("Grid lines"), -1);
-  cboGridlines->addItem(QStringLiteral("No grid lines"), 0);
-  chkgrouphead = named(new QCheckBox(QStringLiteral("Shade group headings"), lines), "chkgrouphead");
-  l->addWidget(cboGridlines);
-  l->addWidget(chkgrouphead);
+  gridLinesCombo = named(new QComboBox(lines), "cboGridlines");
+  gridLinesCombo->addItem(QStringLiteral("Grid lines"), -1);
+  gridLinesCombo->addItem(QStringLiteral("No grid lines"), 0);
+  groupHeaderCheck = named(new QCheckBox(QStringLiteral("Shade group headings"), lines), "chkgrouphead");
+  l->addWidget(gridLinesCombo);
+  l->addWidget(groupHeaderCheck);
   layout->addWidget(lines, 1, 0);
 
   auto* fontsBox = new QWidget(this);
@@ -325,79 +328,80 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
   for (int i = 0; i < 2; ++i) {
     auto* frame = new QGroupBox(QLatin1String(frames[i]), fontsBox);
     auto* row = new QHBoxLayout(frame);
-    cmdfont[static_cast<size_t>(i)] = new QPushButton(QStringLiteral("Font..."), frame);
-    cmdfont[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdfont%1").arg(i));
-    lblcurrfont[static_cast<size_t>(i)] = new QLabel(frame);
-    lblcurrfont[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblcurrfont%1").arg(i));
-    row->addWidget(cmdfont[static_cast<size_t>(i)]);
-    row->addWidget(lblcurrfont[static_cast<size_t>(i)], 1);
+    fontButtons[static_cast<size_t>(i)] = new QPushButton(QStringLiteral("Font..."), frame);
+    fontButtons[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdfont%1").arg(i));
+    currentFontLabels[static_cast<size_t>(i)] = new QLabel(frame);
+    currentFontLabels[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblcurrfont%1").arg(i));
+    row->addWidget(fontButtons[static_cast<size_t>(i)]);
+    row->addWidget(currentFontLabels[static_cast<size_t>(i)], 1);
     f->addWidget(frame);
   }
   layout->addWidget(fontsBox, 1, 1);
-  chknewrow = named(new QCheckBox(QStringLiteral("Show \"new item\" row"), this), "chknewrow");
-  chkAllowed = named(new QCheckBox(QStringLiteral("Allow in-cell editing"), this), "chkAllowed");
-  chknewrow->hide();
-  chkAllowed->hide();
-  layout->addLayout(okCancel(this, cmdOK, cmdCancel, &ok), 2, 0, 1, 2);
+  newRowCheck = named(new QCheckBox(QStringLiteral("Show \"new item\" row"), this), "chknewrow");
+  allowedCheck = named(new QCheckBox(QStringLiteral("Allow in-cell editing"), this), "chkAllowed");
+  newRowCheck->hide();
+  allowedCheck->hide();
+  layout->addLayout(okCancel(this, okButton, cancelButton, &ok), 2, 0, 1, 2);
 
   // Opening: the grid's settings into the controls.
   const GridAppearance& a = grid.layout().look;
   fonts = {a.headerFont, a.rowFont};
   for (int i = 0; i < 2; ++i) {
-    lblcurrfont[static_cast<size_t>(i)]->setFont(fontFromText(fonts[static_cast<size_t>(i)]));
-    lblcurrfont[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));
+    currentFontLabels[static_cast<size_t>(i)]->setFont(fontFromText(fonts[static_cast<size_t>(i)]));
+    currentFontLabels[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));
   }
-  cboGridlines->setCurrentIndex(a.gridLines ? 0 : 1);
-  chkgrouphead->setChecked(a.colors[BgGroupRows] == 0x80000000u + 15);
-  chkOddEven->setChecked(a.alternatingRows);
-  chkGroupBy->setChecked(a.groupByBox);
-  chkRecordNav->setChecked(a.recordNavigator);
-  chkRowSizing->setChecked(a.rowSizing);
-  chkAllowed->setChecked(a.inCellEditing);
-  chknewrow->setChecked(a.newItemRow);
-  chknewrow->setEnabled(a.inCellEditing);
+  gridLinesCombo->setCurrentIndex(a.gridLines ? 0 : 1);
+  groupHeaderCheck->setChecked(a.colors[BgGroupRows] == 0x80000000u + 15);
+  oddEvenCheck->setChecked(a.alternatingRows);
+  groupByCheck->setChecked(a.groupByBox);
+  recordNavigatorCheck->setChecked(a.recordNavigator);
+  rowSizingCheck->setChecked(a.rowSizing);
+  allowedCheck->setChecked(a.inCellEditing);
+  newRowCheck->setChecked(a.newItemRow);
+  newRowCheck->setEnabled(a.inCellEditing);
   showSwatches();
 
   // Live changes.
-  connect(chkGroupBy, &QCheckBox::toggled, this,
+  connect(groupByCheck, &QCheckBox::toggled, this,
           [this](bool on) { apply([on](GridAppearance& x) { x.groupByBox = on; }); });
-  connect(chkRecordNav, &QCheckBox::toggled, this,
+  connect(recordNavigatorCheck, &QCheckBox::toggled, this,
           [this](bool on) { apply([on](GridAppearance& x) { x.recordNavigator = on; }); });
-  connect(chkRowSizing, &QCheckBox::toggled, this,
+  connect(rowSizingCheck, &QCheckBox::toggled, this,
           [this](bool on) { apply([on](GridAppearance& x) { x.rowSizing = on; }); });
-  connect(chkOddEven, &QCheckBox::toggled, this,
+  connect(oddEvenCheck, &QCheckBox::toggled, this,
           [this](bool on) { apply([on](GridAppearance& x) { x.alternatingRows = on; }); });
-  connect(cboGridlines, &QComboBox::currentIndexChanged, this,
+  connect(gridLinesCombo, &QComboBox::currentIndexChanged, this,
           [this](int i) { apply([i](GridAppearance& x) { x.gridLines = i == 0; }); });
-  connect(cmdResizeRows, &QPushButton::clicked, this, [this] { apply([](GridAppearance& x) { x.rowHeight = -1; }); });
-  connect(cboFgColors, &QComboBox::currentIndexChanged, this, [this] { showSwatches(); });
-  connect(cboBgColors, &QComboBox::currentIndexChanged, this, [this] { showSwatches(); });
+  connect(resizeRowsButton, &QPushButton::clicked, this,
+          [this] { apply([](GridAppearance& x) { x.rowHeight = -1; }); });
+  connect(foregroundAreaCombo, &QComboBox::currentIndexChanged, this, [this] { showSwatches(); });
+  connect(backgroundAreaCombo, &QComboBox::currentIndexChanged, this, [this] { showSwatches(); });
   auto pick = [this](bool foreground) {
-    const int element =
-        foreground ? std::max(0, cboFgColors->currentIndex()) : BgCellArea + std::max(0, cboBgColors->currentIndex());
+    const int element = foreground ? std::max(0, foregroundAreaCombo->currentIndex())
+                                   : BgCellArea + std::max(0, backgroundAreaCombo->currentIndex());
     const auto chosen = ui_.chooseColor(gridColor(grid_.layout().look.colors[static_cast<size_t>(element)]));
     if (!chosen) return;
     apply([&](GridAppearance& x) { x.colors[static_cast<size_t>(element)] = gridColorValue(*chosen); });
     showSwatches();
   };
-  connect(cmdForegroundColors, &QPushButton::clicked, this, [pick] { pick(true); });
-  connect(cmdBackgroundColors, &QPushButton::clicked, this, [pick] { pick(false); });
-  connect(cmdDefaultColors, &QPushButton::clicked, this, [this] {
+  connect(foregroundColorButton, &QPushButton::clicked, this, [pick] { pick(true); });
+  connect(backgroundColorButton, &QPushButton::clicked, this, [pick] { pick(false); });
+  connect(defaultColorsButton, &QPushButton::clicked, this, [this] {
     apply([](GridAppearance& x) { x.colors = defaultGridColors(); });
     showSwatches();
   });
   for (int i = 0; i < 2; ++i)
-    connect(cmdfont[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
+    connect(fontButtons[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
       const auto chosen = ui_.chooseFont(FontSpec::fromQFont(fontFromText(fonts[static_cast<size_t>(i)])));
       if (!chosen) return;
       const QFont next = chosen->toQFont();
       fonts[static_cast<size_t>(i)] = fontText(next);
-      lblcurrfont[static_cast<size_t>(i)]->setFont(next);
-      lblcurrfont[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));
+      currentFontLabels[static_cast<size_t>(i)]->setFont(next);
+      currentFontLabels[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));
     });
-  connect(chkAllowed, &QCheckBox::toggled, this, [this](bool on) {
-    if (!on) chknewrow->setChecked(false);
-    chknewrow->setEnabled(on);
+  connect(allowedCheck, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on) newRowCheck->setChecked(false);
+    newRowCheck->setEnabled(on);
   });
 }
 
@@ -414,9 +418,10 @@ void GridLookDialog::showSwatches() {
     p.setColor(QPalette::Window, c);
     l->setPalette(p);
   };
-  paint(lblForegroundColor, gridColor(a.colors[static_cast<size_t>(std::max(0, cboFgColors->currentIndex()))]));
-  paint(lblBackgroundColor,
-        gridColor(a.colors[static_cast<size_t>(BgCellArea + std::max(0, cboBgColors->currentIndex()))]));
+  paint(foregroundColorLabel,
+        gridColor(a.colors[static_cast<size_t>(std::max(0, foregroundAreaCombo->currentIndex()))]));
+  paint(backgroundColorLabel,
+        gridColor(a.colors[static_cast<size_t>(BgCellArea + std::max(0, backgroundAreaCombo->currentIndex()))]));
 }
 
 void formatGrid(UserInterface& ui, RecordGrid& grid) {
@@ -427,11 +432,11 @@ void formatGrid(UserInterface& ui, RecordGrid& grid) {
   if (d.ok) {
     look.headerFont = d.fonts[0];
     look.rowFont = d.fonts[1];
-    look.inCellEditing = d.chkAllowed->isChecked();
-    look.newItemRow = d.chknewrow->isChecked();
-    look.gridLines = d.cboGridlines->currentIndex() == 0;
-    look.alternatingRows = d.chkOddEven->isChecked();
-    look.colors[BgGroupRows] = d.chkgrouphead->isChecked() ? 0x80000000u + 15 : 0x80000000u + 5;
+    look.inCellEditing = d.allowedCheck->isChecked();
+    look.newItemRow = d.newRowCheck->isChecked();
+    look.gridLines = d.gridLinesCombo->currentIndex() == 0;
+    look.alternatingRows = d.oddEvenCheck->isChecked();
+    look.colors[BgGroupRows] = d.groupHeaderCheck->isChecked() ? 0x80000000u + 15 : 0x80000000u + 5;
   } else {
     // The box, the navigator, row sizing and resized rows stay as changed.
     look.headerFont = before.headerFont;

@@ -31,14 +31,14 @@ class ColumnsDialog : public QDialog {
   Q_OBJECT
  public:
   explicit ColumnsDialog(QWidget* parent = nullptr);
-  QListWidget* lstAvail;
-  QListWidget* lstVisible;
-  QPushButton* cmdAdd;
-  QPushButton* cmdRemove;
-  QPushButton* cmdUp;
-  QPushButton* cmdDown;
-  QPushButton* cmdOK;
-  QPushButton* cmdCancel;
+  QListWidget* availableList;
+  QListWidget* visibleList;
+  QPushButton* addButton;
+  QPushButton* removeButton;
+  QPushButton* upButton;
+  QPushButton* downButton;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
   bool ok = false;
   void updateButtons();
 };
@@ -48,12 +48,12 @@ class SortGroupDialog : public QDialog {
   Q_OBJECT
  public:
   SortGroupDialog(bool grouping, QWidget* parent = nullptr);
-  std::array<QComboBox*, 4> cboGroups;
-  std::array<QRadioButton*, 8> optOrder;
-  QPushButton* cmdClearAll;
-  QComboBox* cboExpand = nullptr;
-  QPushButton* cmdOK;
-  QPushButton* cmdCancel;
+  std::array<QComboBox*, 4> groupCombos;
+  std::array<QRadioButton*, 8> orderRadios;
+  QPushButton* clearAllButton;
+  QComboBox* expandCombo = nullptr;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
   bool ok = false;
   void chooseAt(int level);
 };
@@ -62,26 +62,26 @@ class GridLookDialog : public QDialog {
   Q_OBJECT
  public:
   GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* parent = nullptr);
-  QCheckBox* chkGroupBy;
-  QCheckBox* chkRecordNav;
-  QCheckBox* chkRowSizing;
-  QPushButton* cmdResizeRows;
-  QComboBox* cboFgColors;
-  QComboBox* cboBgColors;
-  QLabel* lblForegroundColor;
-  QLabel* lblBackgroundColor;
-  QPushButton* cmdForegroundColors;
-  QPushButton* cmdBackgroundColors;
-  QCheckBox* chkOddEven;
-  QPushButton* cmdDefaultColors;
-  QComboBox* cboGridlines;
-  QCheckBox* chkgrouphead;
-  std::array<QPushButton*, 2> cmdfont;
-  std::array<QLabel*, 2> lblcurrfont;
-  QCheckBox* chknewrow;
-  QCheckBox* chkAllowed;
-  QPushButton* cmdOK;
-  QPushButton* cmdCancel;
+  QCheckBox* groupByCheck;
+  QCheckBox* recordNavigatorCheck;
+  QCheckBox* rowSizingCheck;
+  QPushButton* resizeRowsButton;
+  QComboBox* foregroundAreaCombo;
+  QComboBox* backgroundAreaCombo;
+  QLabel* foregroundColorLabel;
+  QLabel* backgroundColorLabel;
+  QPushButton* foregroundColorButton;
+  QPushButton* backgroundColorButton;
+  QCheckBox* oddEvenCheck;
+  QPushButton* defaultColorsButton;
+  QComboBox* gridLinesCombo;
+  QCheckBox* groupHeaderCheck;
+  std::array<QPushButton*, 2> fontButtons;
+  std::array<QLabel*, 2> currentFontLabels;
+  QCheckBox* newRowCheck;
+  QCheckBox* allowedCheck;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
   bool ok = false;
   std::array<QString, 2> fonts;  // 0 column headings, 1 rows
 

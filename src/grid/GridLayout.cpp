@@ -115,21 +115,21 @@ QByteArray GridLayout::toText() const {
   pugi::xml_node group = root.append_child("Group");
   group.append_attribute("collapsed") = yes(groupsCollapsed);
   writeKeys(group, groupKeys);
-  pugi::xml_node look = root.append_child("Appearance");
-  look.append_attribute("headerFont") = this->look.headerFont.toUtf8().constData();
-  look.append_attribute("rowFont") = this->look.rowFont.toUtf8().constData();
-  look.append_attribute("gridLines") = yes(this->look.gridLines);
-  look.append_attribute("alternatingRows") = yes(this->look.alternatingRows);
-  look.append_attribute("groupByBox") = yes(this->look.groupByBox);
-  look.append_attribute("recordNavigator") = yes(this->look.recordNavigator);
-  look.append_attribute("rowSizing") = yes(this->look.rowSizing);
-  look.append_attribute("rowHeight") = this->look.rowHeight;
-  look.append_attribute("inCellEditing") = yes(this->look.inCellEditing);
-  look.append_attribute("newItemRow") = yes(this->look.newItemRow);
+  pugi::xml_node appearance = root.append_child("Appearance");
+  appearance.append_attribute("headerFont") = look.headerFont.toUtf8().constData();
+  appearance.append_attribute("rowFont") = look.rowFont.toUtf8().constData();
+  appearance.append_attribute("gridLines") = yes(look.gridLines);
+  appearance.append_attribute("alternatingRows") = yes(look.alternatingRows);
+  appearance.append_attribute("groupByBox") = yes(look.groupByBox);
+  appearance.append_attribute("recordNavigator") = yes(look.recordNavigator);
+  appearance.append_attribute("rowSizing") = yes(look.rowSizing);
+  appearance.append_attribute("rowHeight") = look.rowHeight;
+  appearance.append_attribute("inCellEditing") = yes(look.inCellEditing);
+  appearance.append_attribute("newItemRow") = yes(look.newItemRow);
   for (int i = 0; i < GridColorCount; ++i) {
-    pugi::xml_node c = look.append_child("Color");
+    pugi::xml_node c = appearance.append_child("Color");
     c.append_attribute("element") = kColorNames[i];
-    c.append_attribute("value") = static_cast<unsigned int>(this->look.colors[static_cast<size_t>(i)]);
+    c.append_attribute("value") = static_cast<unsigned int>(look.colors[static_cast<size_t>(i)]);
   }
   std::ostringstream out;
   doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

@@ -74,9 +74,10 @@ QString composeLabel(const LabelContent& o, const FieldReader& f, const DateRead
       if (o.printPhone) phone = formattedPhone(f(QStringLiteral("Phone")));
       break;
     case ListKind::Referrals:
-      name = o.lastNameFirst
-                 ? lastFirst(f(QStringLiteral("Ref_Last")), {f(QStringLiteral("Ref_First")), f(QStringLiteral("Ref_Int"))})
-                 : words({f(QStringLiteral("Ref_First")), f(QStringLiteral("Ref_Int")), f(QStringLiteral("Ref_Last"))});
+      name =
+          o.lastNameFirst
+              ? lastFirst(f(QStringLiteral("Ref_Last")), {f(QStringLiteral("Ref_First")), f(QStringLiteral("Ref_Int"))})
+              : words({f(QStringLiteral("Ref_First")), f(QStringLiteral("Ref_Int")), f(QStringLiteral("Ref_Last"))});
       address1 = f(QStringLiteral("Address"));
       cityLine = f(QStringLiteral("City")) + QStringLiteral(", ") + f(QStringLiteral("State")) + QLatin1Char(' ') +
                  maskZip(f(QStringLiteral("Zip")));

@@ -58,18 +58,18 @@ void LabelReport::dataInitialize() {
   columnCount = g.across;
   columnSpacing = g.hPitch - g.width;
   maxRowsPerPage = g.down;
-  rtfMainLabel.height = g.height;
-  rtfMainLabel.width = g.width;
-  rtfMainLabel.left = g.sideMargin;
-  rtfMainLabel.top = Length::twips(90);
+  mainLabel.height = g.height;
+  mainLabel.width = g.width;
+  mainLabel.left = g.sideMargin;
+  mainLabel.top = Length::twips(90);
   printWidth = width;
   marginLeft = g.sideMargin;
   marginTop = g.topMargin;
   marginRight = Length();
   marginBottom = Length();
-  rtfMainLabel.font = job_.font;
+  mainLabel.font = job_.font;
   // The report's font takes whole points; halves go to even.
-  rtfMainLabel.font.points = std::nearbyint(job_.font.points);
+  mainLabel.font.points = std::nearbyint(job_.font.points);
   content_ = labelContentFor(job_);
   if (!job_.templateFile.isEmpty()) {
     loadTemplate();
@@ -261,7 +261,7 @@ void LabelReport::mergeTemplate() {
     PatientFields::fillReferral(rs, fields_);
   }
   // A NUL byte in a damaged row ends the text that follows it in most programs: no output carries one.
-  for (MergeField& field : fields_.entries()) field.Data.remove(QChar(0));
+  for (MergeField& field : fields_.entries()) field.data.remove(QChar(0));
   fields_.processDictionary(merged_, reporter_);
   mergedRtf_ = merged_.textRTF();
   labelText_ = merged_.readableText();
@@ -302,10 +302,10 @@ void LabelReport::composeLabel() {
 
 Report::LayoutAction LabelReport::detailFormat() {
   if (labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
-  rtfMainLabel.text = labelText_;
-  rtfMainLabel.isRtf = useTemplate_;
-  rtfMainLabel.rtf = rtfMainLabel.isRtf ? mergedRtf_ : QByteArray();
-  rtfMainLabel.document = rtfMainLabel.isRtf ? mergedDocument_ : nullptr;
+  mainLabel.text = labelText_;
+  mainLabel.isRtf = useTemplate_;
+  mainLabel.rtf = mainLabel.isRtf ? mergedRtf_ : QByteArray();
+  mainLabel.document = mainLabel.isRtf ? mergedDocument_ : nullptr;
   return LayoutAction::PrintAndMoveOn;
 }
 

@@ -36,7 +36,6 @@ class LabelReport final : public Report {
   LayoutAction detailFormat() override;
 
   const LabelGeometry& geometry() const { return geometry_; }
-  const QString& labelText() const { return labelText_; }
   int queriesRun() const { return queries_; }
   // Why the records could not be read, when they could not: the run then ended
   // early and its pages are not the job's labels.

@@ -1,162 +1,28 @@
 #include "merge/FieldDictionary.h"
 
 #include "merge/KeywordMerge.h"
+#include "merge/PatientFields.h"
 
 namespace stelvan {
 
 const std::vector<QString>& FieldDictionary::fieldNames() {
-  static const std::vector<QString> names = {QStringLiteral("\\n"),
-                                             QStringLiteral("Today"),
-                                             QStringLiteral("Time"),
-                                             QStringLiteral("Account"),
-                                             QStringLiteral("FirstName"),
-                                             QStringLiteral("MI"),
-                                             QStringLiteral("Title"),
-                                             QStringLiteral("LastName"),
-                                             QStringLiteral("Address"),
-                                             QStringLiteral("Address2"),
-                                             QStringLiteral("City"),
-                                             QStringLiteral("State"),
-                                             QStringLiteral("Zip"),
-                                             QStringLiteral("HomePhone"),
-                                             QStringLiteral("WorkPhone"),
-                                             QStringLiteral("WorkExt"),
-                                             QStringLiteral("AutoBill"),
-                                             QStringLiteral("Birthday"),
-                                             QStringLiteral("Age"),
-                                             QStringLiteral("SSN"),
-                                             QStringLiteral("Sex"),
-                                             QStringLiteral("Marital"),
-                                             QStringLiteral("Student"),
-                                             QStringLiteral("Status"),
-                                             QStringLiteral("ICD91"),
-                                             QStringLiteral("ICD92"),
-                                             QStringLiteral("ICD93"),
-                                             QStringLiteral("ICD94"),
-                                             QStringLiteral("LastChargeDate"),
-                                             QStringLiteral("LastPayDate"),
-                                             QStringLiteral("LastBillDate"),
-                                             QStringLiteral("Spouse"),
-                                             QStringLiteral("RecallDate"),
-                                             QStringLiteral("LastPayAmount"),
-                                             QStringLiteral("LastPaySource"),
-                                             QStringLiteral("Note"),
-                                             QStringLiteral("Ins1Copay"),
-                                             QStringLiteral("Ins2Copay"),
-                                             QStringLiteral("Ins1Percent"),
-                                             QStringLiteral("Ins2Percent"),
-                                             QStringLiteral("Ins1Deductible"),
-                                             QStringLiteral("Ins2Deductible"),
-                                             QStringLiteral("Ins1Mnem"),
-                                             QStringLiteral("Ins1Name"),
-                                             QStringLiteral("Ins1Assign"),
-                                             QStringLiteral("Ins1Num"),
-                                             QStringLiteral("PtIns1Id"),
-                                             QStringLiteral("Ins1Grp"),
-                                             QStringLiteral("Ins2Grp"),
-                                             QStringLiteral("Ins1Eff"),
-                                             QStringLiteral("Ins2Eff"),
-                                             QStringLiteral("Ins1Trm"),
-                                             QStringLiteral("Ins2Trm"),
-                                             QStringLiteral("Ins1Address1"),
-                                             QStringLiteral("Ins1Address2"),
-                                             QStringLiteral("Ins1City"),
-                                             QStringLiteral("Ins1State"),
-                                             QStringLiteral("Ins1Zip"),
-                                             QStringLiteral("Ins1Contact"),
-                                             QStringLiteral("Ins1Type"),
-                                             QStringLiteral("Ins2Mnem"),
-                                             QStringLiteral("Ins2Name"),
-                                             QStringLiteral("Ins2Assign"),
-                                             QStringLiteral("Ins2Num"),
-                                             QStringLiteral("PtIns2Id"),
-                                             QStringLiteral("Ins2Address1"),
-                                             QStringLiteral("Ins2Address2"),
-                                             QStringLiteral("Ins2City"),
-                                             QStringLiteral("Ins2State"),
-                                             QStringLiteral("Ins2Zip"),
-                                             QStringLiteral("Ins2Contact"),
-                                             QStringLiteral("Ins2Type"),
-                                             QStringLiteral("DocCode"),
-                                             QStringLiteral("DocFirstName"),
-                                             QStringLiteral("DocMI"),
-                                             QStringLiteral("DocTitle"),
-                                             QStringLiteral("DocLastName"),
-                                             QStringLiteral("DocCredentials"),
-                                             QStringLiteral("DocGroup"),
-                                             QStringLiteral("DocAddress1"),
-                                             QStringLiteral("DocAddress2"),
-                                             QStringLiteral("DocCity"),
-                                             QStringLiteral("DocState"),
-                                             QStringLiteral("DocZip"),
-                                             QStringLiteral("DocPhone"),
-                                             QStringLiteral("DocTaxId"),
-                                             QStringLiteral("DocLicense"),
-                                             QStringLiteral("DocUPIN"),
-                                             QStringLiteral("Age30"),
-                                             QStringLiteral("Age60"),
-                                             QStringLiteral("Age90"),
-                                             QStringLiteral("Age120"),
-                                             QStringLiteral("Age120p"),
-                                             QStringLiteral("UnassignedPmts"),
-                                             QStringLiteral("TotalAging"),
-                                             QStringLiteral("Ins1Due"),
-                                             QStringLiteral("Ins1Phone"),
-                                             QStringLiteral("Ins2Due"),
-                                             QStringLiteral("Ins2Phone"),
-                                             QStringLiteral("PatientDue"),
-                                             QStringLiteral("OtherDue"),
-                                             QStringLiteral("TotalCharges"),
-                                             QStringLiteral("TotalPayments"),
-                                             QStringLiteral("BOFirstName"),
-                                             QStringLiteral("BOMI"),
-                                             QStringLiteral("BOTitle"),
-                                             QStringLiteral("BOLastName"),
-                                             QStringLiteral("BOAddress"),
-                                             QStringLiteral("BOAddress2"),
-                                             QStringLiteral("BOCity"),
-                                             QStringLiteral("BOState"),
-                                             QStringLiteral("BOZip"),
-                                             QStringLiteral("BOPatientName"),
-                                             QStringLiteral("RefFirstName"),
-                                             QStringLiteral("RefMI"),
-                                             QStringLiteral("RefLastName"),
-                                             QStringLiteral("RefAddress"),
-                                             QStringLiteral("RefCity"),
-                                             QStringLiteral("RefState"),
-                                             QStringLiteral("RefZip"),
-                                             QStringLiteral("ApptStart1"),
-                                             QStringLiteral("ApptStart2"),
-                                             QStringLiteral("ApptStart3"),
-                                             QStringLiteral("ApptStart4"),
-                                             QStringLiteral("ApptStart"),
-                                             QStringLiteral("ApptEnd"),
-                                             QStringLiteral("ApptStatus"),
-                                             QStringLiteral("ApptProcedure"),
-                                             QStringLiteral("ApptDescription"),
-                                             QStringLiteral("ApptProvider"),
-                                             QStringLiteral("ApptStartTime"),
-                                             QStringLiteral("ApptStartDate"),
-                                             QStringLiteral("ApptStartDateLong"),
-                                             QStringLiteral("ApptEndTime"),
-                                             QStringLiteral("ApptEndDate"),
-                                             QStringLiteral("ApptEndDateLong"),
-                                             QStringLiteral("UnpostedCharges"),
-                                             QStringLiteral("UnpostedPayments"),
-                                             QStringLiteral("UnpostedCredits"),
-                                             QStringLiteral("UnpostedDebits")};
+  static const std::vector<QString> names = [] {
+    std::vector<QString> all;
+    for (const PatientFields::Row& field : PatientFields::rows()) all.push_back(QLatin1String(field.name));
+    return all;
+  }();
   return names;
 }
 
-MergeField& FieldDictionary::add(const QString& sFieldName, const QVariant& vData) {
-  const QString key = sFieldName.toLower();
-  if (!sFieldName.isEmpty() && byKey_.contains(key))
+MergeField& FieldDictionary::add(const QString& fieldName, const QVariant& value) {
+  const QString key = fieldName.toLower();
+  if (!fieldName.isEmpty() && byKey_.contains(key))
     throw DictionaryError(
-        457, QStringLiteral("This key is already associated with an element of this collection: ") + sFieldName);
-  items_.push_back(MergeField{sFieldName, vData.isNull() ? QString() : vData.toString()});
-  if (!sFieldName.isEmpty()) {
+        457, QStringLiteral("This key is already associated with an element of this collection: ") + fieldName);
+  items_.push_back(MergeField{fieldName, value.isNull() ? QString() : value.toString()});
+  if (!fieldName.isEmpty()) {
     byKey_.insert(key, items_.size() - 1);
-    byName_.insert(sFieldName, items_.size() - 1);
+    byName_.insert(fieldName, items_.size() - 1);
   }
   return items_.back();
 }
@@ -180,9 +46,9 @@ void FieldDictionary::remove(int position) {
   byKey_.clear();
   byName_.clear();
   for (size_t i = 0; i < items_.size(); ++i)
-    if (!items_[i].FieldName.isEmpty()) {
-      byKey_.insert(items_[i].FieldName.toLower(), i);
-      byName_.insert(items_[i].FieldName, i);
+    if (!items_[i].name.isEmpty()) {
+      byKey_.insert(items_[i].name.toLower(), i);
+      byName_.insert(items_[i].name, i);
     }
 }
 
@@ -210,7 +76,7 @@ void FieldDictionary::buildDictionary() {
 }
 
 void FieldDictionary::clearData() {
-  for (MergeField& e : items_) e.Data.clear();
+  for (MergeField& e : items_) e.data.clear();
 }
 
 QStringList FieldDictionary::processDictionary(RichTextDocument& document, ErrorReporter& reporter) const {
@@ -219,7 +85,7 @@ QStringList FieldDictionary::processDictionary(RichTextDocument& document, Error
       document,
       [this](const QString& name) -> const QString* {
         const auto at = byName_.constFind(name);
-        return at == byName_.constEnd() ? nullptr : &items_[*at].Data;
+        return at == byName_.constEnd() ? nullptr : &items_[*at].data;
       },
       reporter);
 }

@@ -19,8 +19,8 @@ class RichTextDocument;
 
 // One merge field and the current record's value; held by value in the dictionary.
 struct MergeField {
-  QString FieldName;
-  QString Data;
+  QString name;
+  QString data;
 };
 
 // A key already present, a key or position that is not there.
@@ -32,7 +32,7 @@ class DictionaryError : public NumberedError {
 class FieldDictionary {
  public:
   // Keyed by the name (any letter case) unless it is empty. Throws DictionaryError for a key already present.
-  MergeField& add(const QString& sFieldName, const QVariant& vData = {});
+  MergeField& add(const QString& fieldName, const QVariant& value = {});
   // By 1-based position or by name; throws DictionaryError when there is none.
   MergeField& item(int position);
   MergeField& item(const QString& key);

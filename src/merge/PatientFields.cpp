@@ -6,11 +6,10 @@
 #include "merge/FieldDictionary.h"
 #include "merge/PatientQueries.h"
 
-#include <QLocale>
 #include <QTime>
 
 #include <array>
-#include <cmath>
+#include <span>
 
 namespace stelvan {
 
@@ -47,20 +46,44 @@ struct Balances {
   std::array<double, 4> dues{};  // primary, secondary, patient, other
 };
 
+// A field of a carrier's or referral source's label: the column it shows, and how.
+struct ColumnField {
+  const char* name;
+  const char* column;
+  QString (*format)(const QString&);  // none: as stored
+};
+
+QString zip(const QString& text) { return Tools::formatZip(text); }
+QString phone(const QString& text) { return Tools::formatPhone(Tools::cleanPhone(text)); }
+
+const ColumnField kCarrierFields[] = {
+    {"Ins1Mnem", "Mnem", nullptr},          {"Ins1Name", "CorpName", nullptr},  {"Ins1Address1", "CorpAddr1", nullptr},
+    {"Ins1Address2", "CorpAddr2", nullptr}, {"Ins1City", "Corp_City", nullptr}, {"Ins1State", "Corp_State", nullptr},
+    {"Ins1Zip", "Corp_Zip", zip},           {"Ins1Phone", "Phone", phone},
+};
+const ColumnField kReferralFields[] = {
+    {"RefFirstName", "Ref_First", nullptr},
+    {"RefMI", "Ref_Int", nullptr},
+    {"RefLastName", "Ref_Last", nullptr},
+    {"RefAddress", "Address", nullptr},
+    {"RefCity", "City", nullptr},
+    {"RefState", "State", nullptr},
+    {"RefZip", "Zip", zip},
+};
+
 // A declared field takes the value; a name the dictionary lacks is passed over.
 void setField(FieldDictionary& fields, const char* name, const QString& value) {
-  if (MergeField* field = fields.find(QLatin1String(name))) field->Data = value;
+  if (MergeField* field = fields.find(QLatin1String(name))) field->data = value;
 }
 
-void fillReferralColumns(const Recordset& r, FieldDictionary& fields) {
-  const auto set = [&fields](const char* name, const QString& value) { setField(fields, name, value); };
-  set("RefFirstName", r.text(QStringLiteral("Ref_First")));
-  set("RefMI", r.text(QStringLiteral("Ref_Int")));
-  set("RefLastName", r.text(QStringLiteral("Ref_Last")));
-  set("RefAddress", r.text(QStringLiteral("Address")));
-  set("RefCity", r.text(QStringLiteral("City")));
-  set("RefState", r.text(QStringLiteral("State")));
-  set("RefZip", Tools::formatZip(r.text(QStringLiteral("Zip"))));
+// A row of its own: the line-break field breaks the line, and each field shows its column.
+template <size_t N>
+void fillColumns(const Recordset& row, const ColumnField (&table)[N], FieldDictionary& fields) {
+  setField(fields, "\\n", QStringLiteral("\r\n"));
+  for (const ColumnField& field : table) {
+    const QString text = row.text(QLatin1String(field.column));
+    setField(fields, field.name, field.format ? field.format(text) : text);
+  }
 }
 
 double numberOr0(const Recordset& rs, const QString& field) {
@@ -90,6 +113,231 @@ struct PatientFields::Statements {
   Recordset run(PreparedStatement& statement, const SqlStatement& bound) { return statement.open(bound.values); }
 };
 
+// Everything one patient's fields are made from, read before any field is filled.
+struct PatientFields::Facts {
+  Facts(const Recordset& patient, const QDate& on, const QString& now) : row(patient), today(on), time(now) {}
+  const Recordset& row;
+  QDate today;
+  QString time;
+  Summary s;
+  std::optional<QDate> birth;
+  std::array<Policy, 2> policies;
+  std::array<std::optional<Recordset>, 2> carriers;  // the carriers' own rows, by policy
+  std::array<QString, 2> carrierType;
+  std::optional<Recordset> doctor, billToOther, referral, charge;
+  Balances b;
+  std::array<QString, 4> starts;  // the next four appointments
+};
+
+namespace {
+
+// The patient's own columns, trimmed.
+QString own(const PatientFields::Facts& f, const char* column) { return f.row.text(QLatin1String(column)); }
+
+// A date column that holds a real date, not the zero date the suite writes for none.
+QString ownDateAfterZero(const PatientFields::Facts& f, const char* column) {
+  const auto d = f.row.date(QLatin1String(column));
+  return d && d->year() > 1899 ? dayFirst(d) : QString();
+}
+
+// A carrier's own row stands behind policy i only when there is a primary carrier and the row was found.
+const Recordset* carrierRow(const PatientFields::Facts& f, size_t i) {
+  return f.policies[i].carrier != 0 && f.carriers[i] ? &*f.carriers[i] : nullptr;
+}
+QString carrierText(const PatientFields::Facts& f, size_t i, const char* column) {
+  const Recordset* carrier = carrierRow(f, i);
+  return carrier ? carrier->text(QLatin1String(column)) : QString();
+}
+QString doctorText(const PatientFields::Facts& f, const char* column) {
+  return f.doctor ? f.doctor->text(QLatin1String(column)) : QString();
+}
+QString billToOtherText(const PatientFields::Facts& f, const char* column) {
+  return f.billToOther ? f.billToOther->text(QLatin1String(column)) : QString();
+}
+QString referralText(const PatientFields::Facts& f, const char* column) {
+  return f.referral ? f.referral->text(QLatin1String(column)) : QString();
+}
+QString diagnosis(const PatientFields::Facts& f, int which) {
+  return f.charge ? f.charge->text(QStringLiteral("ICD9_%1").arg(which)) : QString();
+}
+
+using F = PatientFields::Facts;
+constexpr unsigned kOwnRow = 0;
+using L = PatientFields::Lookup;
+
+// Every merge field in the order a template author reads them: its name, the lookup its value needs,
+// and how the value is made. A row without a way is declared for templates that name it and left
+// empty on purpose: the suite keeps no such value for a patient.
+const PatientFields::Row kRows[] = {
+    {"\\n", kOwnRow, [](const F&) { return QString(); }},
+    {"Today", kOwnRow, [](const F& f) { return Tools::shortDate(f.today); }},
+    {"Time", kOwnRow, [](const F& f) { return f.time; }},
+    {"Account", kOwnRow, [](const F& f) { return QString::number(f.s.account); }},
+    {"FirstName", kOwnRow, [](const F& f) { return own(f, "FirstNam"); }},
+    {"MI", kOwnRow, [](const F& f) { return own(f, "MidInit"); }},
+    {"Title", kOwnRow, [](const F& f) { return own(f, "Title1"); }},
+    {"LastName", kOwnRow, [](const F& f) { return own(f, "LastNam"); }},
+    {"Address", kOwnRow, [](const F& f) { return own(f, "Address1"); }},
+    {"Address2", kOwnRow, [](const F& f) { return own(f, "Address2"); }},
+    {"City", kOwnRow, [](const F& f) { return own(f, "City"); }},
+    {"State", kOwnRow, [](const F& f) { return own(f, "State"); }},
+    {"Zip", kOwnRow, [](const F& f) { return Tools::formatZip(own(f, "ZIP")); }},
+    {"HomePhone", kOwnRow, [](const F& f) { return f.s.home; }},
+    {"WorkPhone", kOwnRow, [](const F& f) { return f.s.work; }},
+    {"WorkExt", kOwnRow, [](const F& f) { return own(f, "Phone_ext"); }},
+    {"AutoBill", kOwnRow, [](const F& f) { return f.s.autoBill ? QStringLiteral("On") : QStringLiteral("Off"); }},
+    {"Birthday", kOwnRow, [](const F& f) { return f.s.birthday; }},
+    // A birth date still to come is a slip in the record, not a negative age: the field is left blank.
+    {"Age", kOwnRow,
+     [](const F& f) {
+       if (f.birth && *f.birth > f.today) return QString();
+       return QString::number(f.s.birthday.isEmpty() || !f.birth ? 0 : PatientFields::ageInYears(*f.birth, f.today));
+     }},
+    {"SSN", kOwnRow, [](const F& f) { return Tools::formatSSN(own(f, "SSN")); }},
+    {"Sex", kOwnRow,
+     [](const F& f) {
+       return own(f, "Psex") == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female");
+     }},
+    {"Marital", kOwnRow,
+     [](const F& f) {
+       const QString marital = own(f, "Stat");
+       return marital == QLatin1String("M")   ? QStringLiteral("Married")
+              : marital == QLatin1String("S") ? QStringLiteral("Single")
+                                              : QStringLiteral("Other");
+     }},
+    {"Student", kOwnRow,
+     [](const F& f) {
+       const QString student = own(f, "Student");
+       return student == QLatin1String("F")   ? QStringLiteral("Full Time")
+              : student == QLatin1String("P") ? QStringLiteral("Part Time")
+                                              : QStringLiteral("N/A");
+     }},
+    {"Status", kOwnRow, [](const F& f) { return own(f, "PtStatus"); }},
+    {"ICD91", L::LatestChargeLookup, [](const F& f) { return diagnosis(f, 1); }},
+    {"ICD92", L::LatestChargeLookup, [](const F& f) { return diagnosis(f, 2); }},
+    {"ICD93", L::LatestChargeLookup, [](const F& f) { return diagnosis(f, 3); }},
+    {"ICD94", L::LatestChargeLookup, [](const F& f) { return diagnosis(f, 4); }},
+    {"LastChargeDate", kOwnRow, [](const F& f) { return ownDateAfterZero(f, "LastChgDt"); }},
+    {"LastPayDate", kOwnRow, [](const F& f) { return ownDateAfterZero(f, "LastPayDt"); }},
+    {"LastBillDate", kOwnRow, [](const F& f) { return ownDateAfterZero(f, "LastBillDt"); }},
+    {"Spouse", kOwnRow, [](const F& f) { return own(f, "SpousNam"); }},
+    {"RecallDate", kOwnRow, [](const F& f) { return dayFirst(f.row.date(QStringLiteral("Recall"))); }},
+    {"LastPayAmount", kOwnRow, nullptr},
+    {"LastPaySource", kOwnRow, nullptr},
+    {"Note", kOwnRow, [](const F& f) { return own(f, "Remark"); }},
+    {"Ins1Copay", L::InsuranceLookup, [](const F& f) { return PatientFields::money(f.policies[0].copay); }},
+    {"Ins2Copay", L::InsuranceLookup, [](const F& f) { return PatientFields::money(f.policies[1].copay); }},
+    {"Ins1Percent", L::InsuranceLookup, [](const F& f) { return PatientFields::money(f.policies[0].percent); }},
+    {"Ins2Percent", L::InsuranceLookup, [](const F& f) { return PatientFields::money(f.policies[1].percent); }},
+    {"Ins1Deductible", L::InsuranceLookup, [](const F& f) { return PatientFields::money(f.policies[0].deductible); }},
+    {"Ins2Deductible", L::InsuranceLookup, [](const F& f) { return PatientFields::money(f.policies[1].deductible); }},
+    {"Ins1Mnem", L::InsuranceLookup, [](const F& f) { return f.s.mnemonic[0]; }},
+    {"Ins1Name", L::InsuranceLookup, [](const F& f) { return f.s.carrierName[0]; }},
+    {"Ins1Assign", L::InsuranceLookup, [](const F& f) { return f.s.assign[0]; }},
+    {"Ins1Num", L::InsuranceLookup,
+     [](const F& f) { return carrierRow(f, 0) ? QString::number(f.policies[0].carrier) : QString(); }},
+    {"PtIns1Id", L::InsuranceLookup, [](const F& f) { return f.s.memberId[0]; }},
+    {"Ins1Grp", L::InsuranceLookup, [](const F& f) { return f.policies[0].group; }},
+    {"Ins2Grp", L::InsuranceLookup, [](const F& f) { return f.policies[1].group; }},
+    {"Ins1Eff", L::InsuranceLookup, [](const F& f) { return f.policies[0].effective; }},
+    {"Ins2Eff", L::InsuranceLookup, [](const F& f) { return f.policies[1].effective; }},
+    {"Ins1Trm", L::InsuranceLookup, [](const F& f) { return f.policies[0].termination; }},
+    {"Ins2Trm", L::InsuranceLookup, [](const F& f) { return f.policies[1].termination; }},
+    {"Ins1Address1", L::InsuranceLookup, [](const F& f) { return carrierText(f, 0, "CorpAddr1"); }},
+    {"Ins1Address2", L::InsuranceLookup, [](const F& f) { return carrierText(f, 0, "CorpAddr2"); }},
+    {"Ins1City", L::InsuranceLookup, [](const F& f) { return carrierText(f, 0, "Corp_City"); }},
+    {"Ins1State", L::InsuranceLookup, [](const F& f) { return carrierText(f, 0, "Corp_State"); }},
+    {"Ins1Zip", L::InsuranceLookup, [](const F& f) { return Tools::formatZip(carrierText(f, 0, "Corp_Zip")); }},
+    {"Ins1Contact", L::InsuranceLookup, [](const F& f) { return carrierText(f, 0, "Contact"); }},
+    {"Ins1Type", L::InsuranceLookup, [](const F& f) { return carrierRow(f, 0) ? f.carrierType[0] : QString(); }},
+    {"Ins2Mnem", L::InsuranceLookup, [](const F& f) { return f.s.mnemonic[1]; }},
+    {"Ins2Name", L::InsuranceLookup, [](const F& f) { return f.s.carrierName[1]; }},
+    {"Ins2Assign", L::InsuranceLookup, [](const F& f) { return f.s.assign[1]; }},
+    {"Ins2Num", L::InsuranceLookup,
+     [](const F& f) { return carrierRow(f, 1) ? QString::number(f.policies[1].carrier) : QString(); }},
+    {"PtIns2Id", L::InsuranceLookup, [](const F& f) { return f.s.memberId[1]; }},
+    {"Ins2Address1", L::InsuranceLookup, [](const F& f) { return carrierText(f, 1, "CorpAddr1"); }},
+    {"Ins2Address2", L::InsuranceLookup, [](const F& f) { return carrierText(f, 1, "CorpAddr2"); }},
+    {"Ins2City", L::InsuranceLookup, [](const F& f) { return carrierText(f, 1, "Corp_City"); }},
+    {"Ins2State", L::InsuranceLookup, [](const F& f) { return carrierText(f, 1, "Corp_State"); }},
+    {"Ins2Zip", L::InsuranceLookup, [](const F& f) { return Tools::formatZip(carrierText(f, 1, "Corp_Zip")); }},
+    {"Ins2Contact", L::InsuranceLookup, [](const F& f) { return carrierText(f, 1, "Contact"); }},
+    {"Ins2Type", L::InsuranceLookup, [](const F& f) { return carrierRow(f, 1) ? f.carrierType[1] : QString(); }},
+    {"DocCode", L::DoctorLookup, [](const F& f) { return f.s.doctorCode; }},
+    {"DocFirstName", L::DoctorLookup, [](const F& f) { return doctorText(f, "FirstName"); }},
+    {"DocMI", L::DoctorLookup, [](const F& f) { return doctorText(f, "MidInit"); }},
+    {"DocTitle", L::DoctorLookup, [](const F& f) { return doctorText(f, "Title"); }},
+    {"DocLastName", L::DoctorLookup, [](const F& f) { return f.s.doctorName; }},
+    {"DocCredentials", L::DoctorLookup, [](const F& f) { return doctorText(f, "Creds"); }},
+    {"DocGroup", L::DoctorLookup, [](const F& f) { return doctorText(f, "Group_Name"); }},
+    {"DocAddress1", L::DoctorLookup, [](const F& f) { return doctorText(f, "Address1"); }},
+    {"DocAddress2", L::DoctorLookup, [](const F& f) { return doctorText(f, "Address2"); }},
+    {"DocCity", L::DoctorLookup, [](const F& f) { return doctorText(f, "City"); }},
+    {"DocState", L::DoctorLookup, [](const F& f) { return doctorText(f, "State"); }},
+    {"DocZip", L::DoctorLookup, [](const F& f) { return Tools::formatZip(doctorText(f, "ZIP")); }},
+    {"DocPhone", L::DoctorLookup,
+     [](const F& f) { return f.doctor ? Tools::formatPhone(Tools::cleanPhone(doctorText(f, "Phone"))) : QString(); }},
+    {"DocTaxId", L::DoctorLookup, [](const F& f) { return doctorText(f, "num"); }},
+    {"DocLicense", L::DoctorLookup, [](const F& f) { return doctorText(f, "Num1"); }},
+    {"DocUPIN", L::DoctorLookup, [](const F& f) { return doctorText(f, "Upin"); }},
+    {"Age30", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.aging[0]); }},
+    {"Age60", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.aging[1]); }},
+    {"Age90", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.aging[2]); }},
+    {"Age120", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.aging[3]); }},
+    {"Age120p", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.aging[4]); }},
+    {"UnassignedPmts", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unassigned); }},
+    {"TotalAging", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.charges - f.b.payments); }},
+    {"Ins1Due", L::BalanceLookup, [](const F& f) { return PatientFields::money(f.b.dues[0]); }},
+    {"Ins1Phone", L::InsuranceLookup, [](const F& f) { return carrierRow(f, 0) ? f.s.carrierPhone[0] : QString(); }},
+    {"Ins2Due", L::BalanceLookup, [](const F& f) { return PatientFields::money(f.b.dues[1]); }},
+    {"Ins2Phone", L::InsuranceLookup, [](const F& f) { return carrierRow(f, 1) ? f.s.carrierPhone[1] : QString(); }},
+    {"PatientDue", L::BalanceLookup, [](const F& f) { return PatientFields::money(f.b.dues[2]); }},
+    {"OtherDue", L::BalanceLookup, [](const F& f) { return PatientFields::money(f.b.dues[3]); }},
+    {"TotalCharges", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.charges); }},
+    {"TotalPayments", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.payments); }},
+    {"BOFirstName", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "FirstNam"); }},
+    {"BOMI", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "MidInit"); }},
+    {"BOTitle", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "Title1"); }},
+    {"BOLastName", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "LastNam"); }},
+    {"BOAddress", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "Address1"); }},
+    {"BOAddress2", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "Address2"); }},
+    {"BOCity", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "City"); }},
+    {"BOState", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "State"); }},
+    {"BOZip", L::BillToOtherLookup, [](const F& f) { return Tools::formatZip(billToOtherText(f, "ZIP")); }},
+    {"BOPatientName", L::BillToOtherLookup, [](const F& f) { return billToOtherText(f, "Forptnt"); }},
+    {"RefFirstName", L::ReferralLookup, [](const F& f) { return referralText(f, "Ref_First"); }},
+    {"RefMI", L::ReferralLookup, [](const F& f) { return referralText(f, "Ref_Int"); }},
+    {"RefLastName", L::ReferralLookup, [](const F& f) { return referralText(f, "Ref_Last"); }},
+    {"RefAddress", L::ReferralLookup, [](const F& f) { return referralText(f, "Address"); }},
+    {"RefCity", L::ReferralLookup, [](const F& f) { return referralText(f, "City"); }},
+    {"RefState", L::ReferralLookup, [](const F& f) { return referralText(f, "State"); }},
+    {"RefZip", L::ReferralLookup, [](const F& f) { return Tools::formatZip(referralText(f, "Zip")); }},
+    {"ApptStart1", L::AppointmentLookup, [](const F& f) { return f.starts[0]; }},
+    {"ApptStart2", L::AppointmentLookup, [](const F& f) { return f.starts[1]; }},
+    {"ApptStart3", L::AppointmentLookup, [](const F& f) { return f.starts[2]; }},
+    {"ApptStart4", L::AppointmentLookup, [](const F& f) { return f.starts[3]; }},
+    {"ApptStart", kOwnRow, nullptr},
+    {"ApptEnd", kOwnRow, nullptr},
+    {"ApptStatus", kOwnRow, nullptr},
+    {"ApptProcedure", kOwnRow, nullptr},
+    {"ApptDescription", kOwnRow, nullptr},
+    {"ApptProvider", kOwnRow, nullptr},
+    {"ApptStartTime", kOwnRow, nullptr},
+    {"ApptStartDate", kOwnRow, nullptr},
+    {"ApptStartDateLong", kOwnRow, nullptr},
+    {"ApptEndTime", kOwnRow, nullptr},
+    {"ApptEndDate", kOwnRow, nullptr},
+    {"ApptEndDateLong", kOwnRow, nullptr},
+    {"UnpostedCharges", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unposted[0]); }},
+    {"UnpostedPayments", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unposted[1]); }},
+    {"UnpostedCredits", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unposted[2]); }},
+    {"UnpostedDebits", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unposted[3]); }},
+};
+
+}  // namespace
+
+std::span<const PatientFields::Row> PatientFields::rows() { return kRows; }
+
 PatientFields::PatientFields(const QSqlDatabase& db, const QDate& today)
     : sql_(std::make_unique<Statements>(db)), today_(today) {}
 
@@ -114,41 +362,37 @@ QString PatientFields::money(double value) { return QString::number(value, 'f', 
 QString PatientFields::paddedMoney(double value) { return money(value).rightJustified(8); }
 
 unsigned PatientFields::lookupsFor(const QString& text) {
-  const struct {
-    unsigned lookup;
-    std::initializer_list<const char*> starts;  // how the names of its fields begin
-  } groups[] = {
-      {InsuranceLookup, {"[Ins", "[PtIns"}},
-      {DoctorLookup, {"[Doc"}},
-      {BalanceLookup,
-       {"[Age", "[Unassigned", "[Total", "[Ins1Due", "[Ins2Due", "[PatientDue", "[OtherDue", "[Unposted"}},
-      {BillToOtherLookup, {"[BO"}},
-      {ReferralLookup, {"[Ref"}},
-      {AppointmentLookup, {"[ApptStart"}},
-      {LatestChargeLookup, {"[ICD9"}},
-  };
+  // A field is named by its bracketed name followed by anything but more of a name ("[Age" is not "[Age30").
   unsigned wanted = 0;
-  for (const auto& g : groups)
-    for (const char* start : g.starts)
-      if (text.contains(QLatin1String(start))) wanted |= g.lookup;
+  for (const Row& field : rows()) {
+    if (field.lookup == 0 || (wanted & field.lookup)) continue;
+    const QString keyword = QLatin1Char('[') + QLatin1String(field.name);
+    for (qsizetype at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
+      const qsizetype after = at + keyword.size();
+      if (after < text.size() && !text[after].isLetterOrNumber()) {
+        wanted |= field.lookup;
+        break;
+      }
+    }
+  }
   return wanted;
 }
 
 Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsigned lookups) {
-  const auto set = [&fields](const char* name, const QString& value) { setField(fields, name, value); };
   Statements& q = *sql_;
   try {
+    Facts f(row, today_, QTime::currentTime().toString(QStringLiteral("h:mm AP")));
     // The patient's own columns.
-    Summary s;
-    s.account = row.integer(QStringLiteral("PtNum")).value_or(0);
-    if (const auto birth = row.date(QStringLiteral("BirthDay")); birth && *birth != kZeroDate)
-      s.birthday = dayFirst(birth);
-    s.home = Tools::formatPhone(row.text(QStringLiteral("HomPhone")));
-    s.work = Tools::formatPhone(row.text(QStringLiteral("BusPhone")));
-    s.autoBill = row.boolean(QStringLiteral("Autobill")).value_or(false);
+    Summary& s = f.s;
+    s.account = f.row.integer(QStringLiteral("PtNum")).value_or(0);
+    f.birth = f.row.date(QStringLiteral("BirthDay"));
+    if (f.birth && *f.birth != kZeroDate) s.birthday = dayFirst(f.birth);
+    s.home = Tools::formatPhone(f.row.text(QStringLiteral("HomPhone")));
+    s.work = Tools::formatPhone(f.row.text(QStringLiteral("BusPhone")));
+    s.autoBill = f.row.boolean(QStringLiteral("Autobill")).value_or(false);
 
     // Policies and their carriers, read once and used again for the details below.
-    std::array<std::optional<Recordset>, 2> policyRows, carrierRows;
+    std::array<std::optional<Recordset>, 2> policyRows;
     for (int order = 1; order <= ((lookups & InsuranceLookup) ? 2 : 0); ++order) {
       const size_t i = static_cast<size_t>(order - 1);
       Recordset policy = q.run(q.policy, policySQL(order, s.account));
@@ -163,23 +407,22 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
       s.mnemonic[i] = carrier.text(QStringLiteral("Mnem"));
       s.carrierName[i] = carrier.text(QStringLiteral("CorpName"));
       s.carrierPhone[i] = Tools::formatPhone(carrier.text(QStringLiteral("Phone")));
-      carrierRows[i] = std::move(carrier);
+      f.carriers[i] = std::move(carrier);
     }
-    const QString doc = row.text(QStringLiteral("Doc"));
-    std::optional<Recordset> doctor;
-    if ((lookups & DoctorLookup) && !row.isNull(QStringLiteral("Doc"))) {
+    const QString doc = f.row.text(QStringLiteral("Doc"));
+    if ((lookups & DoctorLookup) && !f.row.isNull(QStringLiteral("Doc"))) {
       Recordset found = q.run(q.doctor, doctorSQL(doc));
       if (!found.isEmpty()) {
         s.doctorName = found.text(QStringLiteral("Name"));
         s.doctorCode = doc;
-        doctor = std::move(found);
+        f.doctor = std::move(found);
       }
     }
 
     // Balances, every sum in one reading; a patient without postings has none.
-    Balances b;
+    Balances& b = f.b;
     if (lookups & BalanceLookup) {
-      const Recordset sums = q.run(q.balances, balancesSQL(q.dialect, today_, s.account));
+      const Recordset sums = q.run(q.balances, balancesSQL(q.dialect, f.today, s.account));
       b.charges = numberOr0(sums, QStringLiteral("Charges"));
       b.payments = numberOr0(sums, QStringLiteral("Payments"));
       b.unassigned = numberOr0(sums, QStringLiteral("Unassigned"));
@@ -197,7 +440,7 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
     // The substitutions a label shows for what is missing.
     if (s.home.size() < 4) s.home = QStringLiteral("Unknown");
     if (s.work.size() < 4) s.work = QStringLiteral("Unknown");
-    std::array<Policy, 2> policies;
+    std::array<Policy, 2>& policies = f.policies;
     const bool primary = !s.mnemonic[0].isEmpty();
     if (primary) {
       if (s.memberId[0].isEmpty()) s.memberId[0] = QStringLiteral("None");
@@ -233,165 +476,44 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
       s.carrierPhone[1] = QStringLiteral("Unknown");
     }
 
-    const Recordset billToOther =
-        (lookups & BillToOtherLookup) ? q.run(q.billToOther, billToOtherSQL(s.account)) : Recordset();
-    std::optional<Recordset> referral;
-    if ((lookups & ReferralLookup) && !row.isNull(QStringLiteral("Refnum"))) {
-      Recordset found = q.run(q.referral, referralSQL(row.integer(QStringLiteral("Refnum")).value_or(0)));
-      if (!found.isEmpty()) referral = std::move(found);
+    if (lookups & BillToOtherLookup) {
+      Recordset found = q.run(q.billToOther, billToOtherSQL(s.account));
+      if (!found.isEmpty()) f.billToOther = std::move(found);
+    }
+    if ((lookups & ReferralLookup) && !f.row.isNull(QStringLiteral("Refnum"))) {
+      Recordset found = q.run(q.referral, referralSQL(f.row.integer(QStringLiteral("Refnum")).value_or(0)));
+      if (!found.isEmpty()) f.referral = std::move(found);
     }
     Recordset appointments = (lookups & AppointmentLookup)
-                                 ? q.run(q.appointments, appointmentsSQL(q.dialect, s.account, today_))
+                                 ? q.run(q.appointments, appointmentsSQL(q.dialect, s.account, f.today))
                                  : Recordset();
-    std::array<QString, 4> starts;
     for (size_t i = 0; i < 4 && !appointments.atEnd(); ++i, appointments.moveNext())
       if (const auto when = appointments.dateTime(QStringLiteral("StartDate")))
-        starts[i] =
+        f.starts[i] =
             Tools::shortDate(when->date()) + QLatin1Char(' ') + when->time().toString(QStringLiteral("h:mm AP"));
 
-    // The fields, in the order a template author reads them in.
-    set("\\n", QString());
-    set("Today", Tools::shortDate(today_));
-    set("Time", QTime::currentTime().toString(QStringLiteral("h:mm AP")));
-    set("Account", QString::number(s.account));
-    set("FirstName", row.text(QStringLiteral("FirstNam")));
-    set("MI", row.text(QStringLiteral("MidInit")));
-    set("Title", row.text(QStringLiteral("Title1")));
-    set("LastName", row.text(QStringLiteral("LastNam")));
-    set("Address", row.text(QStringLiteral("Address1")));
-    set("Address2", row.text(QStringLiteral("Address2")));
-    set("City", row.text(QStringLiteral("City")));
-    set("State", row.text(QStringLiteral("State")));
-    set("Zip", Tools::formatZip(row.text(QStringLiteral("ZIP"))));
-    set("HomePhone", s.home);
-    set("WorkPhone", s.work);
-    set("WorkExt", row.text(QStringLiteral("Phone_ext")));
-    set("AutoBill", s.autoBill ? QStringLiteral("On") : QStringLiteral("Off"));
-    set("Birthday", s.birthday);
-    const auto birth = row.date(QStringLiteral("BirthDay"));
-    // A birth date still to come is a slip in the record, not a negative age: the field is left blank.
-    set("Age", birth && *birth > today_
-                   ? QString()
-                   : QString::number(s.birthday.isEmpty() || !birth ? 0 : ageInYears(*birth, today_)));
-    set("SSN", Tools::formatSSN(row.text(QStringLiteral("SSN"))));
-    set("Sex",
-        row.text(QStringLiteral("Psex")) == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"));
-    const QString marital = row.text(QStringLiteral("Stat"));
-    set("Marital", marital == QLatin1String("M")   ? QStringLiteral("Married")
-                   : marital == QLatin1String("S") ? QStringLiteral("Single")
-                                                   : QStringLiteral("Other"));
-    const QString student = row.text(QStringLiteral("Student"));
-    set("Student", student == QLatin1String("F")   ? QStringLiteral("Full Time")
-                   : student == QLatin1String("P") ? QStringLiteral("Part Time")
-                                                   : QStringLiteral("N/A"));
-    set("Status", row.text(QStringLiteral("PtStatus")));
-    auto afterZero = [&row](const char* column) {
-      const auto d = row.date(QLatin1String(column));
-      return d && d->year() > 1899 ? dayFirst(d) : QString();
-    };
-    set("LastPayDate", afterZero("LastPayDt"));
-    set("LastChargeDate", afterZero("LastChgDt"));
-    set("LastBillDate", afterZero("LastBillDt"));
-    set("Spouse", row.text(QStringLiteral("SpousNam")));
-    set("Note", row.text(QStringLiteral("Remark")));
-    for (size_t i = 0; i < 2; ++i) {
-      const QByteArray n = "Ins" + QByteArray::number(static_cast<int>(i) + 1);
-      const Policy& p = policies[i];
-      set(n + "Mnem", s.mnemonic[i]);
-      set(n + "Name", s.carrierName[i]);
-      set(n + "Assign", s.assign[i]);
-      set("Pt" + n + "Id", s.memberId[i]);
-      set(n + "Copay", money(p.copay));
-      set(n + "Percent", money(p.percent));
-      set(n + "Deductible", money(p.deductible));
-      set(n + "Grp", p.group);
-      set(n + "Eff", p.effective);
-      set(n + "Trm", p.termination);
-    }
-    set("DocCode", s.doctorCode);
-    if (doctor) {
-      const Recordset& d = *doctor;
-      set("DocGroup", d.text(QStringLiteral("Group_Name")));
-      set("DocFirstName", d.text(QStringLiteral("FirstName")));
-      set("DocMI", d.text(QStringLiteral("MidInit")));
-      set("DocTitle", d.text(QStringLiteral("Title")));
-      set("DocLastName", s.doctorName);
-      set("DocCredentials", d.text(QStringLiteral("Creds")));
-      set("DocAddress1", d.text(QStringLiteral("Address1")));
-      set("DocAddress2", d.text(QStringLiteral("Address2")));
-      set("DocCity", d.text(QStringLiteral("City")));
-      set("DocState", d.text(QStringLiteral("State")));
-      set("DocZip", Tools::formatZip(d.text(QStringLiteral("ZIP"))));
-      set("DocPhone", Tools::formatPhone(Tools::cleanPhone(d.text(QStringLiteral("Phone")))));
-      set("DocTaxId", d.text(QStringLiteral("num")));
-      set("DocLicense", d.text(QStringLiteral("Num1")));
-      set("DocUPIN", d.text(QStringLiteral("Upin")));
-    }
-    set("Age30", paddedMoney(b.aging[0]));
-    set("Age60", paddedMoney(b.aging[1]));
-    set("Age90", paddedMoney(b.aging[2]));
-    set("Age120p", paddedMoney(b.aging[4]));
-    set("Age120", paddedMoney(b.aging[3]));
-    set("UnassignedPmts", paddedMoney(b.unassigned));
-    set("TotalAging", paddedMoney(b.charges - b.payments));
-    set("Ins1Due", money(b.dues[0]));
-    set("Ins2Due", money(b.dues[1]));
-    set("PatientDue", money(b.dues[2]));
-    set("OtherDue", money(b.dues[3]));
-    set("TotalCharges", paddedMoney(b.charges));
-    set("TotalPayments", paddedMoney(b.payments));
-    set("UnpostedCharges", paddedMoney(b.unposted[0]));
-    set("UnpostedPayments", paddedMoney(b.unposted[1]));
-    set("UnpostedCredits", paddedMoney(b.unposted[2]));
-    set("UnpostedDebits", paddedMoney(b.unposted[3]));
-    if (!billToOther.isEmpty()) {
-      set("BOFirstName", billToOther.text(QStringLiteral("FirstNam")));
-      set("BOMI", billToOther.text(QStringLiteral("MidInit")));
-      set("BOTitle", billToOther.text(QStringLiteral("Title1")));
-      set("BOLastName", billToOther.text(QStringLiteral("LastNam")));
-      set("BOAddress", billToOther.text(QStringLiteral("Address1")));
-      set("BOAddress2", billToOther.text(QStringLiteral("Address2")));
-      set("BOCity", billToOther.text(QStringLiteral("City")));
-      set("BOState", billToOther.text(QStringLiteral("State")));
-      set("BOZip", Tools::formatZip(billToOther.text(QStringLiteral("ZIP"))));
-      set("BOPatientName", billToOther.text(QStringLiteral("Forptnt")));
-    }
-    if (referral) fillReferralColumns(*referral, fields);
-
     // The latest charge's diagnoses.
-    const Recordset charge =
-        (lookups & LatestChargeLookup) ? q.run(q.latestCharge, latestChargeSQL(s.account)) : Recordset();
-    if (!charge.isEmpty())
-      for (int d = 1; d <= 4; ++d)
-        if (const QString code = charge.text(QStringLiteral("ICD9_%1").arg(d)); !code.isEmpty())
-          set(QByteArray("ICD9" + QByteArray::number(d)).constData(), code);
+    if (lookups & LatestChargeLookup) {
+      Recordset charge = q.run(q.latestCharge, latestChargeSQL(s.account));
+      if (!charge.isEmpty()) f.charge = std::move(charge);
+    }
 
-    // The carriers' own rows; a carrier type that is no whole number stops here.
+    // A carrier without a type shows none; a type that is no whole number is damaged data, which stops the job.
     for (size_t i = 0; i < 2; ++i) {
-      const qint64 number = policies[i].carrier;
-      if (number == 0 || !carrierRows[i]) continue;
-      const Recordset& carrier = *carrierRows[i];
-      const QByteArray n = "Ins" + QByteArray::number(static_cast<int>(i) + 1);
-      set(n + "Phone", s.carrierPhone[i]);
-      set(n + "Address1", carrier.text(QStringLiteral("CorpAddr1")));
-      set(n + "Address2", carrier.text(QStringLiteral("CorpAddr2")));
-      set(n + "City", carrier.text(QStringLiteral("Corp_City")));
-      set(n + "State", carrier.text(QStringLiteral("Corp_State")));
-      set(n + "Zip", Tools::formatZip(carrier.text(QStringLiteral("Corp_Zip"))));
-      set(n + "Contact", carrier.text(QStringLiteral("Contact")));
-      // A carrier without a type shows none; a type that is no whole number is damaged data, which stops the job.
-      const QString typeText = carrier.text(QStringLiteral("Ins_Type"));
+      if (policies[i].carrier == 0 || !f.carriers[i]) continue;
+      const QString typeText = f.carriers[i]->text(QStringLiteral("Ins_Type"));
       bool whole = false;
       const int type = typeText.toInt(&whole);
       if (!typeText.isEmpty() && !whole)
-        throw DatabaseError(
-            13, QStringLiteral("Type mismatch: carrier %1 has the insurance type \"%2\"").arg(number).arg(typeText));
-      set(n + "Type", typeText.isEmpty() ? QString() : insuranceTypeName(type));
-      set(n + "Num", QString::number(number));
+        throw DatabaseError(13, QStringLiteral("Type mismatch: carrier %1 has the insurance type \"%2\"")
+                                    .arg(policies[i].carrier)
+                                    .arg(typeText));
+      f.carrierType[i] = typeText.isEmpty() ? QString() : insuranceTypeName(type);
     }
-    set("RecallDate", dayFirst(row.date(QStringLiteral("Recall"))));
-    for (size_t i = 0; i < 4; ++i)
-      set(QByteArray("ApptStart" + QByteArray::number(static_cast<int>(i) + 1)).constData(), starts[i]);
+
+    for (const Row& field : rows())
+      if (field.value)
+        if (MergeField* declared = fields.find(QLatin1String(field.name))) declared->data = field.value(f);
   } catch (const DatabaseError& e) {
     Failure f;
     f.number = e.number();
@@ -402,22 +524,12 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
   return std::nullopt;
 }
 
-void PatientFields::fillCarrier(const Recordset& c, FieldDictionary& fields) {
-  const auto set = [&fields](const char* name, const QString& value) { setField(fields, name, value); };
-  set("\\n", QStringLiteral("\r\n"));
-  set("Ins1Mnem", c.text(QStringLiteral("Mnem")));
-  set("Ins1Name", c.text(QStringLiteral("CorpName")));
-  set("Ins1Address1", c.text(QStringLiteral("CorpAddr1")));
-  set("Ins1Address2", c.text(QStringLiteral("CorpAddr2")));
-  set("Ins1City", c.text(QStringLiteral("Corp_City")));
-  set("Ins1State", c.text(QStringLiteral("Corp_State")));
-  set("Ins1Zip", Tools::formatZip(c.text(QStringLiteral("Corp_Zip"))));
-  set("Ins1Phone", Tools::formatPhone(Tools::cleanPhone(c.text(QStringLiteral("Phone")))));
+void PatientFields::fillCarrier(const Recordset& carrier, FieldDictionary& fields) {
+  fillColumns(carrier, kCarrierFields, fields);
 }
 
-void PatientFields::fillReferral(const Recordset& r, FieldDictionary& fields) {
-  setField(fields, "\\n", QStringLiteral("\r\n"));
-  fillReferralColumns(r, fields);
+void PatientFields::fillReferral(const Recordset& referral, FieldDictionary& fields) {
+  fillColumns(referral, kReferralFields, fields);
 }
 
 }  // namespace stelvan

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 
 #include <memory>
+#include <span>
 
 namespace stelvan {
 
@@ -37,6 +38,18 @@ class PatientFields {
   };
   // The lookups whose fields a template names; a field no template names needs no value.
   static unsigned lookupsFor(const QString& templateText);
+
+  // What one patient's fields are made from; read once per patient.
+  struct Facts;
+  // One merge field: its name, the lookup its value needs (0: the patient's own row) and how its value
+  // is made from the facts; none for a field declared for templates and left empty on purpose.
+  struct Row {
+    const char* name;
+    unsigned lookup;
+    QString (*value)(const Facts&);
+  };
+  // Every merge field, in the dictionary's order.
+  static std::span<const Row> rows();
 
   // The patient on which the row stands. Empty when every field was filled; otherwise why
   // not (the fields filled before it keep their values). Lookups left out leave their fields as the

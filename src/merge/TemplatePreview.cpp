@@ -64,14 +64,14 @@ TemplatePreview::TemplatePreview(UserInterface& ui, SettingsStore& settings, QWi
   setWindowTitle(QStringLiteral("Custom Preview"));
   setMouseTracking(true);
   auto* root = new QVBoxLayout(this);
-  rtfReport = new QTextEdit(this);
-  rtfReport->setObjectName(QStringLiteral("rtfReport"));
-  rtfReport->setReadOnly(true);
-  rtfReport->setFont(QFont(QStringLiteral("Courier New")));
-  rtfReport->document()->setDefaultFont(QFont(QStringLiteral("Courier New")));
-  rtfReport->viewport()->setMouseTracking(true);
-  rtfReport->viewport()->installEventFilter(this);
-  root->addWidget(rtfReport, 1);
+  documentView = new QTextEdit(this);
+  documentView->setObjectName(QStringLiteral("rtfReport"));
+  documentView->setReadOnly(true);
+  documentView->setFont(QFont(QStringLiteral("Courier New")));
+  documentView->document()->setDefaultFont(QFont(QStringLiteral("Courier New")));
+  documentView->viewport()->setMouseTracking(true);
+  documentView->viewport()->installEventFilter(this);
+  root->addWidget(documentView, 1);
 
   auto* buttons = new QHBoxLayout;
   auto button = [&](const char* name, const QString& text) {
@@ -81,56 +81,56 @@ TemplatePreview::TemplatePreview(UserInterface& ui, SettingsStore& settings, QWi
     return b;
   };
   buttons->addStretch(1);
-  cmdPrint = button("cmdPrint", QStringLiteral("&Print..."));
-  cmdFont = button("cmdFont", QStringLiteral("&Font..."));
-  cmdSave = button("cmdSave", QStringLiteral("&Save..."));
-  cmdClose = button("cmdClose", QStringLiteral("Close"));
-  cmdStop = button("cmdStop", QStringLiteral("Sto&p"));
-  cmdStop->hide();
+  printButton = button("cmdPrint", QStringLiteral("&Print..."));
+  fontButton = button("cmdFont", QStringLiteral("&Font..."));
+  saveButton = button("cmdSave", QStringLiteral("&Save..."));
+  closeButton = button("cmdClose", QStringLiteral("Close"));
+  stopButton = button("cmdStop", QStringLiteral("Sto&p"));
+  stopButton->hide();
   root->addLayout(buttons);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(250);
-  connect(Timer1, &QTimer::timeout, this, &TemplatePreview::timerTick);
-  connect(cmdPrint, &QPushButton::clicked, this, &TemplatePreview::printDocument);
-  connect(cmdFont, &QPushButton::clicked, this, &TemplatePreview::chooseFont);
-  connect(cmdSave, &QPushButton::clicked, this, &TemplatePreview::saveDocument);
-  connect(cmdClose, &QPushButton::clicked, this, &TemplatePreview::closePreview);
-  connect(cmdStop, &QPushButton::clicked, this, &TemplatePreview::stop);
+  timer = new QTimer(this);
+  timer->setObjectName(QStringLiteral("Timer1"));
+  timer->setInterval(250);
+  connect(timer, &QTimer::timeout, this, &TemplatePreview::timerTick);
+  connect(printButton, &QPushButton::clicked, this, &TemplatePreview::printDocument);
+  connect(fontButton, &QPushButton::clicked, this, &TemplatePreview::chooseFont);
+  connect(saveButton, &QPushButton::clicked, this, &TemplatePreview::saveDocument);
+  connect(closeButton, &QPushButton::clicked, this, &TemplatePreview::closePreview);
+  connect(stopButton, &QPushButton::clicked, this, &TemplatePreview::stop);
   resize(640, 480);
 }
 
 TemplatePreview::~TemplatePreview() = default;
 
 void TemplatePreview::enableStopOnly(bool enableStop) {
-  cmdStop->setVisible(enableStop);
-  cmdFont->setVisible(!enableStop);
-  cmdSave->setVisible(!enableStop);
-  cmdClose->setVisible(!enableStop);
+  stopButton->setVisible(enableStop);
+  fontButton->setVisible(!enableStop);
+  saveButton->setVisible(!enableStop);
+  closeButton->setVisible(!enableStop);
 }
 
 void TemplatePreview::stop() { cancelled_ = true; }
 
 void TemplatePreview::load() {
   cancelled_ = false;
-  cmdStop->hide();
-  if (AppName.isEmpty()) return;
-  if (UseStoredLocation) WindowPlacement::restorePlacement(*this, SectionName, settings_);
+  stopButton->hide();
+  if (appName.isEmpty()) return;
+  if (useStoredLocation) WindowPlacement::restorePlacement(*this, sectionName, settings_);
   loadFont();
   raise();
   activateWindow();
 }
 
 void TemplatePreview::loadFont() {
-  QTextCursor all(rtfReport->document());
+  QTextCursor all(documentView->document());
   all.select(QTextCursor::Document);
   const QTextCharFormat now = all.charFormat();
   const QFont current = now.font();
-  const bool bold = settingAsBool(settings_.getSetting(SectionName, kBold, current.bold()));
-  const bool italic = settingAsBool(settings_.getSetting(SectionName, kItalic, current.italic()));
-  const QString name = settings_.getSetting(SectionName, kName, current.family()).toString();
-  QString sizeSetting = settings_.getSetting(SectionName, kSize, current.pointSizeF()).toString().trimmed();
+  const bool bold = settingAsBool(settings_.getSetting(sectionName, kBold, current.bold()));
+  const bool italic = settingAsBool(settings_.getSetting(sectionName, kItalic, current.italic()));
+  const QString name = settings_.getSetting(sectionName, kName, current.family()).toString();
+  QString sizeSetting = settings_.getSetting(sectionName, kSize, current.pointSizeF()).toString().trimmed();
   if (sizeSetting.endsWith(QLatin1Char('.'))) sizeSetting.chop(1);
   bool sized = false;
   const double size = sizeSetting.toDouble(&sized);
@@ -144,17 +144,17 @@ void TemplatePreview::loadFont() {
 
 void TemplatePreview::chooseFont() {
   const DialogsOver over(ui_, this);
-  QTextCursor all(rtfReport->document());
+  QTextCursor all(documentView->document());
   all.select(QTextCursor::Document);
   const std::optional<FontSpec> chosen =
       ui_.chooseFont(FontSpec::fromQFont(all.charFormat().font()), FontChoice::FixedPitch);
   if (!chosen) return;
-  if (!AppName.isEmpty()) {
+  if (!appName.isEmpty()) {
     try {
-      settings_.saveSetting(SectionName, kBold, chosen->bold);
-      settings_.saveSetting(SectionName, kItalic, chosen->italic);
-      settings_.saveSetting(SectionName, kName, chosen->name);
-      settings_.saveSetting(SectionName, kSize, sizeText(chosen->points));
+      settings_.saveSetting(sectionName, kBold, chosen->bold);
+      settings_.saveSetting(sectionName, kItalic, chosen->italic);
+      settings_.saveSetting(sectionName, kName, chosen->name);
+      settings_.saveSetting(sectionName, kSize, sizeText(chosen->points));
     } catch (const SettingsPathError& e) {
       // The font is still applied; only remembering it failed.
       qCWarning(lcStelvan) << "template preview font not saved:" << e.what();
@@ -168,7 +168,7 @@ void TemplatePreview::chooseFont() {
   font.setFontUnderline(chosen->underline);
   font.setFontStrikeOut(chosen->strikeout);
   all.mergeCharFormat(font);
-  rtfReport->viewport()->update();
+  documentView->viewport()->update();
 }
 
 void TemplatePreview::printDocument() {
@@ -177,8 +177,9 @@ void TemplatePreview::printDocument() {
   PageRange range;  // a document has no page range to choose
   if (!ui_.choosePrinter(printer, range)) return;
   // The selection, or the whole document, laid out on the printer's page: no page numbers added.
-  const QTextCursor selected = rtfReport->textCursor();
-  std::unique_ptr<QTextDocument> printed(selected.hasSelection() ? new QTextDocument : rtfReport->document()->clone());
+  const QTextCursor selected = documentView->textCursor();
+  std::unique_ptr<QTextDocument> printed(selected.hasSelection() ? new QTextDocument
+                                                                 : documentView->document()->clone());
   if (selected.hasSelection()) QTextCursor(printed.get()).insertFragment(selected.selection());
   printed->documentLayout()->setPaintDevice(&printer);
   printed->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
@@ -186,14 +187,14 @@ void TemplatePreview::printDocument() {
 }
 
 bool TemplatePreview::writeDocument(const QString& file, bool asRtf) {
-  const QByteArray bytes = asRtf ? writeRtf(*rtfReport->document()) : withCrLf(rtfReport->toPlainText()).toUtf8();
+  const QByteArray bytes = asRtf ? writeRtf(*documentView->document()) : withCrLf(documentView->toPlainText()).toUtf8();
   return writeFileAtomically(file, bytes);
 }
 
 void TemplatePreview::saveDocument() {
   const DialogsOver over(ui_, this);
   // The filter, not the name chosen, decides the format.
-  const bool asRtf = SaveAsFilter.contains(QLatin1String("rtf"), Qt::CaseInsensitive);
+  const bool asRtf = saveAsFilter.contains(QLatin1String("rtf"), Qt::CaseInsensitive);
   auto cannotWrite = [this](const QString& file) {
     ui_.message({QStringLiteral("Cannot write ") + file +
                      QStringLiteral(": the file or its folder cannot be written. Nothing was saved."),
@@ -202,10 +203,10 @@ void TemplatePreview::saveDocument() {
   for (;;) {
     FileDialogRequest request;
     request.title = QStringLiteral("Save As");
-    request.initialPath = SaveAsFileName;  // its folder is where the dialog opens
-    request.filter = SaveAsFilter;
+    request.initialPath = saveAsFileName;  // its folder is where the dialog opens
+    request.filter = saveAsFilter;
     request.filterIndex = 1;
-    request.defaultExtension = SaveAsDefaultExt;
+    request.defaultExtension = saveAsDefaultExtension;
     const std::optional<SavedFile> chosen = ui_.saveFile(request);
     if (!chosen) return;
     const QString file = chosen->path;
@@ -216,7 +217,7 @@ void TemplatePreview::saveDocument() {
       if (choice == UpdateFileDialog::Choice::DifferentName) continue;
       if (choice == UpdateFileDialog::Choice::Append) {
         QFile out(file);
-        const QByteArray text = withCrLf(rtfReport->toPlainText()).toUtf8();
+        const QByteArray text = withCrLf(documentView->toPlainText()).toUtf8();
         if (!out.open(QIODevice::WriteOnly | QIODevice::Append) || out.write(text) != text.size()) {
           cannotWrite(file);
           return;
@@ -237,7 +238,7 @@ void TemplatePreview::saveDocument() {
 }
 
 void TemplatePreview::closePreview() {
-  if (!AppName.isEmpty() && UseStoredLocation) WindowPlacement::savePlacement(*this, SectionName, settings_);
+  if (!appName.isEmpty() && useStoredLocation) WindowPlacement::savePlacement(*this, sectionName, settings_);
   hide();
 }
 
@@ -247,11 +248,11 @@ void TemplatePreview::showEvent(QShowEvent* event) {
     loaded_ = true;
     load();
   }
-  Timer1->start();
+  timer->start();
 }
 
 void TemplatePreview::hideEvent(QHideEvent* event) {
-  Timer1->stop();
+  timer->stop();
   QDialog::hideEvent(event);
 }
 
@@ -262,8 +263,8 @@ void TemplatePreview::closeEvent(QCloseEvent* event) {
 }
 
 bool TemplatePreview::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && !AppName.isEmpty()) {
-    if (UseStoredLocation) WindowPlacement::restorePlacement(*this, SectionName, settings_);
+  if (event->type() == QEvent::WindowActivate && !appName.isEmpty()) {
+    if (useStoredLocation) WindowPlacement::restorePlacement(*this, sectionName, settings_);
     loadFont();
   }
   if (event->type() == QEvent::MouseMove) {
@@ -275,7 +276,7 @@ bool TemplatePreview::event(QEvent* event) {
 }
 
 bool TemplatePreview::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == rtfReport->viewport() && event->type() == QEvent::MouseMove) {
+  if (watched == documentView->viewport() && event->type() == QEvent::MouseMove) {
     auto* m = static_cast<QMouseEvent*>(event);
     emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
                    static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
@@ -298,27 +299,27 @@ UpdateFileDialog::UpdateFileDialog(const QString& file, QWidget* parent) : QDial
     root->addWidget(o);
     return o;
   };
-  optReplace = option("optReplace", QStringLiteral("&Replace existing file (overwrite)."));
-  optDifferentName = option("optDifferentName", QStringLiteral("&Save changes with a different name."));
-  optAppend = option("optAppend", QStringLiteral("&Merge changes into existing file (append)."));
+  replaceRadio = option("optReplace", QStringLiteral("&Replace existing file (overwrite)."));
+  differentNameRadio = option("optDifferentName", QStringLiteral("&Save changes with a different name."));
+  appendRadio = option("optAppend", QStringLiteral("&Merge changes into existing file (append)."));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("cmdOK"));
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   root->addLayout(buttons);
-  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 UpdateFileDialog::Choice UpdateFileDialog::choice() const {
-  if (optReplace->isChecked()) return Choice::Replace;
-  if (optDifferentName->isChecked()) return Choice::DifferentName;
-  if (optAppend->isChecked()) return Choice::Append;
+  if (replaceRadio->isChecked()) return Choice::Replace;
+  if (differentNameRadio->isChecked()) return Choice::DifferentName;
+  if (appendRadio->isChecked()) return Choice::Append;
   return Choice::None;
 }
 

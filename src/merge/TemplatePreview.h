@@ -23,29 +23,27 @@ class TemplatePreview : public QDialog {
   TemplatePreview(UserInterface& ui, SettingsStore& settings, QWidget* parent = nullptr);
   ~TemplatePreview() override;
 
-  // Set by the owner before the window is shown. Without AppName nothing is read from or written to the
+  // Set by the owner before the window is shown. Without appName nothing is read from or written to the
   // settings store.
-  QString AppName;
-  QString SectionName;
-  QString AppPath;
-  bool UseStoredLocation = false;
-  int SaveAsFlags = 43012;
-  QString SaveAsFileName = QStringLiteral("*.rtf");
-  QString SaveAsFilter = QStringLiteral("Rich Text (*.rtf)|*.rtf|Text (*.txt)|*.txt|All files|*.*");
-  QString SaveAsDefaultExt = QStringLiteral("*.rtf");
+  QString appName;
+  QString sectionName;
+  bool useStoredLocation = false;
+  QString saveAsFileName = QStringLiteral("*.rtf");
+  QString saveAsFilter = QStringLiteral("Rich Text (*.rtf)|*.rtf|Text (*.txt)|*.txt|All files|*.*");
+  QString saveAsDefaultExtension = QStringLiteral("*.rtf");
 
   // Whether the user pressed Stop; the owner asks while it fills the document.
   bool cancelled() const { return cancelled_; }
   // True: Stop alone (and Print as it was); false: Font, Save and Close, and no Stop.
   void enableStopOnly(bool enableStop = false);
 
-  QTextEdit* rtfReport;
-  QPushButton* cmdPrint;
-  QPushButton* cmdFont;
-  QPushButton* cmdSave;
-  QPushButton* cmdClose;
-  QPushButton* cmdStop;
-  QTimer* Timer1;
+  QTextEdit* documentView;
+  QPushButton* printButton;
+  QPushButton* fontButton;
+  QPushButton* saveButton;
+  QPushButton* closeButton;
+  QPushButton* stopButton;
+  QTimer* timer;
 
  public slots:
   void chooseFont();
@@ -85,11 +83,11 @@ class UpdateFileDialog : public QDialog {
   UpdateFileDialog(const QString& file, QWidget* parent = nullptr);
   Choice choice() const;
 
-  QRadioButton* optReplace;
-  QRadioButton* optDifferentName;
-  QRadioButton* optAppend;
-  QPushButton* cmdOK;
-  QPushButton* cmdCancel;
+  QRadioButton* replaceRadio;
+  QRadioButton* differentNameRadio;
+  QRadioButton* appendRadio;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 };
 
 }  // namespace stelvan

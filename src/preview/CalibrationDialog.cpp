@@ -74,51 +74,51 @@ CalibrationDialog::CalibrationDialog(UserInterface& ui, SettingsStore& settings,
   root->addWidget(intro);
 
   auto* form = new QFormLayout;
-  cboPrinter = new QComboBox(this);
-  cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
-  cboPrinter->setEditable(true);  // a printer this machine cannot list can still be named
+  printerCombo = new QComboBox(this);
+  printerCombo->setObjectName(QStringLiteral("cboPrinter"));
+  printerCombo->setEditable(true);  // a printer this machine cannot list can still be named
   QStringList printers = QPrinterInfo::availablePrinterNames();
   const QString current = QPrinter().printerName();
   if (!current.isEmpty() && !printers.contains(current)) printers.prepend(current);
-  cboPrinter->addItems(printers);
-  if (!current.isEmpty()) cboPrinter->setCurrentText(current);
-  form->addRow(QStringLiteral("&Printer:"), cboPrinter);
-  txtOffsetX = spin(this, "txtOffsetX", -25.4, 25.4, 1, 0.1, QStringLiteral(" mm"));
-  txtOffsetY = spin(this, "txtOffsetY", -25.4, 25.4, 1, 0.1, QStringLiteral(" mm"));
-  txtScaleX = spin(this, "txtScaleX", 0.9, 1.1, 4, 0.0005, QString());
-  txtScaleY = spin(this, "txtScaleY", 0.9, 1.1, 4, 0.0005, QString());
-  form->addRow(QStringLiteral("Move labels &right by:"), txtOffsetX);
-  form->addRow(QStringLiteral("Move labels &down by:"), txtOffsetY);
-  form->addRow(QStringLiteral("Scale &across:"), txtScaleX);
-  form->addRow(QStringLiteral("Scale d&own:"), txtScaleY);
+  printerCombo->addItems(printers);
+  if (!current.isEmpty()) printerCombo->setCurrentText(current);
+  form->addRow(QStringLiteral("&Printer:"), printerCombo);
+  offsetXBox = spin(this, "txtOffsetX", -25.4, 25.4, 1, 0.1, QStringLiteral(" mm"));
+  offsetYBox = spin(this, "txtOffsetY", -25.4, 25.4, 1, 0.1, QStringLiteral(" mm"));
+  scaleXBox = spin(this, "txtScaleX", 0.9, 1.1, 4, 0.0005, QString());
+  scaleYBox = spin(this, "txtScaleY", 0.9, 1.1, 4, 0.0005, QString());
+  form->addRow(QStringLiteral("Move labels &right by:"), offsetXBox);
+  form->addRow(QStringLiteral("Move labels &down by:"), offsetYBox);
+  form->addRow(QStringLiteral("Scale &across:"), scaleXBox);
+  form->addRow(QStringLiteral("Scale d&own:"), scaleYBox);
   root->addLayout(form);
 
   auto* buttons = new QDialogButtonBox(this);
-  cmdPrintSheet = buttons->addButton(QStringLiteral("Print &Calibration Sheet"), QDialogButtonBox::ActionRole);
-  cmdPrintSheet->setObjectName(QStringLiteral("cmdPrintSheet"));
-  cmdSave = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  printSheetButton = buttons->addButton(QStringLiteral("Print &Calibration Sheet"), QDialogButtonBox::ActionRole);
+  printSheetButton->setObjectName(QStringLiteral("cmdPrintSheet"));
+  saveButton = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
+  saveButton->setObjectName(QStringLiteral("cmdSave"));
+  cancelButton = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  cancelButton->setObjectName(QStringLiteral("cmdCancel"));
   root->addWidget(buttons);
 
-  connect(cboPrinter, &QComboBox::currentTextChanged, this, [this] { showStored(); });
-  connect(cmdPrintSheet, &QPushButton::clicked, this, [this] { printSheet(); });
-  connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(printerCombo, &QComboBox::currentTextChanged, this, [this] { showStored(); });
+  connect(printSheetButton, &QPushButton::clicked, this, [this] { printSheet(); });
+  connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   showStored();
 }
 
 PrinterCalibration CalibrationDialog::entered() const {
-  return {txtOffsetX->value(), txtOffsetY->value(), txtScaleX->value(), txtScaleY->value()};
+  return {offsetXBox->value(), offsetYBox->value(), scaleXBox->value(), scaleYBox->value()};
 }
 
 void CalibrationDialog::showStored() {
-  const PrinterCalibration stored = storedCalibration(settings_, cboPrinter->currentText());
-  txtOffsetX->setValue(stored.offsetXmm);
-  txtOffsetY->setValue(stored.offsetYmm);
-  txtScaleX->setValue(stored.scaleX);
-  txtScaleY->setValue(stored.scaleY);
+  const PrinterCalibration stored = storedCalibration(settings_, printerCombo->currentText());
+  offsetXBox->setValue(stored.offsetXmm);
+  offsetYBox->setValue(stored.offsetYmm);
+  scaleXBox->setValue(stored.scaleX);
+  scaleYBox->setValue(stored.scaleY);
 }
 
 void CalibrationDialog::printSheet() {
@@ -126,7 +126,7 @@ void CalibrationDialog::printSheet() {
   CalibrationSheet sheet = sheet_;
   sheet.calibration = entered();
   QPrinter printer(QPrinter::HighResolution);
-  if (!cboPrinter->currentText().isEmpty()) printer.setPrinterName(cboPrinter->currentText());
+  if (!printerCombo->currentText().isEmpty()) printer.setPrinterName(printerCombo->currentText());
   useSheet(printer, sheet.paper.width, sheet.paper.height);
   printer.setFullPage(true);
   PrintRange range;
@@ -141,7 +141,7 @@ void CalibrationDialog::printSheet() {
 }
 
 void CalibrationDialog::save() {
-  storeCalibration(settings_, cboPrinter->currentText(), entered());
+  storeCalibration(settings_, printerCombo->currentText(), entered());
   accept();
 }
 

@@ -26,14 +26,14 @@ class CalibrationDialog : public QDialog {
  public:
   CalibrationDialog(UserInterface& ui, SettingsStore& settings, CalibrationSheet sheet, QWidget* parent = nullptr);
 
-  QComboBox* cboPrinter;
-  QDoubleSpinBox* txtOffsetX;
-  QDoubleSpinBox* txtOffsetY;
-  QDoubleSpinBox* txtScaleX;
-  QDoubleSpinBox* txtScaleY;
-  QPushButton* cmdPrintSheet;
-  QPushButton* cmdSave;
-  QPushButton* cmdCancel;
+  QComboBox* printerCombo;
+  QDoubleSpinBox* offsetXBox;
+  QDoubleSpinBox* offsetYBox;
+  QDoubleSpinBox* scaleXBox;
+  QDoubleSpinBox* scaleYBox;
+  QPushButton* printSheetButton;
+  QPushButton* saveButton;
+  QPushButton* cancelButton;
 
   PrinterCalibration entered() const;
 

@@ -2,40 +2,9 @@
 
 #include "core/UserInterface.h"
 
-#include <QFileInfo>
-#include <QStringList>
-
 #include <algorithm>
 
 namespace stelvan {
-
-bool showSaveDialog(UserInterface& ui, QString& fileName, QString& fileTitle, bool overwritePrompt, QString& filter,
-                    int& filterIndex, const QString& initialFolder, const QString& dialogTitle,
-                    const QString& defaultExtension, int& flags) {
-  Q_UNUSED(overwritePrompt);  // the dialog always asks before replacing a file
-  FileDialogRequest request;
-  request.title = dialogTitle;
-  request.initialPath = initialFolder.isEmpty() ? fileName : initialFolder + QLatin1Char('/') + fileName;
-  request.filter = filter;
-  request.filterIndex = filterIndex;
-  request.defaultExtension = defaultExtension;
-  const auto chosen = ui.saveFile(request);
-  if (!chosen) {
-    fileName.clear();
-    fileTitle.clear();
-    filter.clear();
-    filterIndex = 0;
-    flags = 0;
-    return false;
-  }
-  fileName = chosen->path;
-  fileTitle = QFileInfo(chosen->path).fileName();
-  const QStringList parts = filter.split(QLatin1Char('|'));
-  const int at = (chosen->filterIndex - 1) * 2;
-  filter = at >= 0 && at + 1 < parts.size() ? parts[at] + QChar(u'\0') + parts[at + 1] : QString();
-  filterIndex = chosen->filterIndex;
-  return true;
-}
 
 namespace {
 int floorAtZero(int v) { return v < 1 ? 0 : v; }

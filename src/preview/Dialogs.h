@@ -1,5 +1,5 @@
 #pragma once
-// The save-file and print dialogs as the preview uses them.
+// The print dialog as the preview uses it.
 
 #include <QString>
 
@@ -8,14 +8,6 @@ class QPrinter;
 namespace stelvan {
 
 class UserInterface;
-
-// Asks for a file to write. Filter: descriptions and patterns separated by
-// "|". After OK the outputs hold the chosen path, its file name, the chosen
-// filter entry ("description", NUL, "pattern") and its 1-based index; after
-// Cancel they are emptied and the index and flags are 0.
-bool showSaveDialog(UserInterface& ui, QString& fileName, QString& fileTitle, bool overwritePrompt, QString& filter,
-                    int& filterIndex, const QString& initialFolder, const QString& dialogTitle,
-                    const QString& defaultExtension, int& flags);
 
 // A page range for the print dialog that keeps Min <= FromPage <= ToPage <= Max.
 class PrintRange {

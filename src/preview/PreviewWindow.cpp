@@ -81,53 +81,52 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   setWindowTitle(QStringLiteral("Text Export Options"));
   setProperty("HelpContextID", 370);
   auto* form = new QFormLayout(this);
-  txtFileName = new QLineEdit(this);
-  txtFileName->setObjectName(QStringLiteral("txtFileName"));
-  btnOpen = new QPushButton(QStringLiteral("..."), this);
-  btnOpen->setObjectName(QStringLiteral("btnOpen"));
+  fileNameEdit = new QLineEdit(this);
+  fileNameEdit->setObjectName(QStringLiteral("txtFileName"));
+  browseButton = new QPushButton(QStringLiteral("..."), this);
+  browseButton->setObjectName(QStringLiteral("btnOpen"));
   auto* file = new QHBoxLayout;
-  file->addWidget(txtFileName, 1);
-  file->addWidget(btnOpen);
+  file->addWidget(fileNameEdit, 1);
+  file->addWidget(browseButton);
   form->addRow(QStringLiteral("File Name"), file);
-  txtFieldDelimiter = new QLineEdit(this);
-  txtFieldDelimiter->setObjectName(QStringLiteral("txtFieldDelimiter"));
-  form->addRow(QStringLiteral("Field Delimiter"), txtFieldDelimiter);
-  txtPageDelimiter = new QLineEdit(this);
-  txtPageDelimiter->setObjectName(QStringLiteral("txtPageDelimiter"));
-  form->addRow(QStringLiteral("Page Delimiter"), txtPageDelimiter);
-  chkSuppressBlank = new QCheckBox(QStringLiteral("Suppress Blank Lines"), this);
-  chkSuppressBlank->setObjectName(QStringLiteral("chkSuppressBlank"));
-  chkUnicaode = new QCheckBox(QStringLiteral("Unicode"), this);
-  chkUnicaode->setObjectName(QStringLiteral("chkUnicaode"));
-  form->addRow(chkSuppressBlank);
-  form->addRow(chkUnicaode);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  fieldDelimiterEdit = new QLineEdit(this);
+  fieldDelimiterEdit->setObjectName(QStringLiteral("txtFieldDelimiter"));
+  form->addRow(QStringLiteral("Field Delimiter"), fieldDelimiterEdit);
+  pageDelimiterEdit = new QLineEdit(this);
+  pageDelimiterEdit->setObjectName(QStringLiteral("txtPageDelimiter"));
+  form->addRow(QStringLiteral("Page Delimiter"), pageDelimiterEdit);
+  suppressBlankCheck = new QCheckBox(QStringLiteral("Suppress Blank Lines"), this);
+  suppressBlankCheck->setObjectName(QStringLiteral("chkSuppressBlank"));
+  unicodeCheck = new QCheckBox(QStringLiteral("Unicode"), this);
+  unicodeCheck->setObjectName(QStringLiteral("chkUnicaode"));
+  form->addRow(suppressBlankCheck);
+  form->addRow(unicodeCheck);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("btnOK"));
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancelButton->setObjectName(QStringLiteral("btnCancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   form->addRow(buttons);
-  connect(btnOK, &QPushButton::clicked, this, [this] {
+  connect(okButton, &QPushButton::clicked, this, [this] {
     cancelled = false;
     hide();
     done(QDialog::Accepted);
   });
-  connect(btnCancel, &QPushButton::clicked, this, [this] {
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
     cancelled = true;
     hide();
     done(QDialog::Rejected);
   });
-  connect(btnOpen, &QPushButton::clicked, this, [this, &ui] {
-    QString name, title;
-    QString filter = QStringLiteral("Text Files (*.txt)| *.txt;All Files (*.*)| *.*");
-    int index = 1, flags = 2621444;
-    if (showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("Export to Text"),
-                       QStringLiteral("txt"), flags))
-      txtFileName->setText(name);
+  connect(browseButton, &QPushButton::clicked, this, [this, &ui] {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export to Text");
+    request.filter = QStringLiteral("Text Files (*.txt)| *.txt;All Files (*.*)| *.*");
+    request.defaultExtension = QStringLiteral("txt");
+    if (const auto chosen = ui.saveFile(request)) fileNameEdit->setText(chosen->path);
   });
 }
 
@@ -140,10 +139,10 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   layout->setSpacing(0);
 
   auto* menuBar = new QMenuBar(this);
-  mnuFile_ = menuBar->addMenu(QStringLiteral("&File"));
-  mnuFile_->setObjectName(QStringLiteral("mnuFile"));
+  fileMenu_ = menuBar->addMenu(QStringLiteral("&File"));
+  fileMenu_->setObjectName(QStringLiteral("mnuFile"));
   auto item = [this](const char* name, const QString& text, void (PreviewWindow::*slot)()) {
-    QAction* a = mnuFile_->addAction(text, this, slot);
+    QAction* a = fileMenu_->addAction(text, this, slot);
     a->setObjectName(QLatin1String(name));
   };
   item("miFTextExport", QStringLiteral("&Text Export"), &PreviewWindow::exportText);
@@ -172,14 +171,14 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
        [this] { toggleRuler(); });
   QAction* outlines = tool(QStringLiteral("Outlines"), standard(QStyle::SP_FileDialogListView),
                            QStringLiteral("Show the outline of every label on the sheet (never printed)"), kOutlinesId,
-                           [this](bool on) { arv_->setOutlinesVisible(on); });
+                           [this](bool on) { viewer_->setOutlinesVisible(on); });
   outlines->setObjectName(QStringLiteral("actOutlines"));
   outlines->setCheckable(true);
   outlines->setChecked(true);
   tool(QStringLiteral("Zoom In"), standard(QStyle::SP_ArrowUp), QStringLiteral("Zoom in (Ctrl+wheel)"), 5001,
-       [this] { arv_->setZoom(arv_->zoom() * 1.25); });
+       [this] { viewer_->setZoom(viewer_->zoom() * 1.25); });
   tool(QStringLiteral("Zoom Out"), standard(QStyle::SP_ArrowDown), QStringLiteral("Zoom out (Ctrl+wheel)"), 5002,
-       [this] { arv_->setZoom(arv_->zoom() / 1.25); });
+       [this] { viewer_->setZoom(viewer_->zoom() / 1.25); });
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName(QStringLiteral("zoomBox"));
   zoomBox_->setEditable(true);
@@ -193,9 +192,9 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   connect(zoomBox_, &QComboBox::textActivated, this, [this](const QString& text) { applyZoomText(text); });
   toolbar_->addSeparator();
   tool(QString(), standard(QStyle::SP_MediaSkipBackward), QStringLiteral("Move to beginning (Home)"), kFirstId,
-       [this] { arv_->showPage(0); });
+       [this] { viewer_->showPage(0); });
   tool(QString(), standard(QStyle::SP_MediaSeekBackward), QStringLiteral("Previous page (Page Up)"), 5006,
-       [this] { arv_->showPage(arv_->currentPage() - 1); });
+       [this] { viewer_->showPage(viewer_->currentPage() - 1); });
   pageNumber_ = new QSpinBox(this);
   pageNumber_->setObjectName(QStringLiteral("pageNumber"));
   pageNumber_->setToolTip(QStringLiteral("Go to sheet"));
@@ -203,7 +202,7 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   pageNumber_->setRange(0, 0);
   toolbar_->addWidget(pageNumber_);
   connect(pageNumber_, &QSpinBox::valueChanged, this, [this](int n) {
-    if (n >= 1 && n - 1 != arv_->currentPage()) arv_->showPage(n - 1);
+    if (n >= 1 && n - 1 != viewer_->currentPage()) viewer_->showPage(n - 1);
   });
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName(QStringLiteral("pageLabel"));
@@ -211,22 +210,22 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   pageLabel_->setContentsMargins(4, 0, 4, 0);
   toolbar_->addWidget(pageLabel_);
   tool(QString(), standard(QStyle::SP_MediaSeekForward), QStringLiteral("Next page (Page Down)"), 5007,
-       [this] { arv_->showPage(arv_->currentPage() + 1); });
+       [this] { viewer_->showPage(viewer_->currentPage() + 1); });
   tool(QString(), standard(QStyle::SP_MediaSkipForward), QStringLiteral("Move to end (End)"), kLastId,
-       [this] { arv_->showPage(arv_->pageCount() - 1); });
+       [this] { viewer_->showPage(viewer_->pageCount() - 1); });
   toolbar_->addSeparator();
   stopAction_ = tool(QStringLiteral("Stop"), standard(QStyle::SP_BrowserStop), QStringLiteral("Stop the report"), 5008,
                      [this] { stopReport(); });
   stopAction_->setEnabled(false);
   layout->addWidget(toolbar_);
 
-  arv_ = new ReportViewer(this);
-  layout->addWidget(arv_, 1);
-  connect(arv_, &ReportViewer::pageChanged, this, &PreviewWindow::updatePageLabel);
-  connect(arv_, &ReportViewer::zoomChanged, this, &PreviewWindow::showZoom);
-  connect(arv_, &ReportViewer::MouseMove, this, &PreviewWindow::MouseMove);
-  arv_->installEventFilter(this);
-  arv_->setFit(ReportViewer::Fit::Page);
+  viewer_ = new ReportViewer(this);
+  layout->addWidget(viewer_, 1);
+  connect(viewer_, &ReportViewer::pageChanged, this, &PreviewWindow::updatePageLabel);
+  connect(viewer_, &ReportViewer::zoomChanged, this, &PreviewWindow::showZoom);
+  connect(viewer_, &ReportViewer::MouseMove, this, &PreviewWindow::MouseMove);
+  viewer_->installEventFilter(this);
+  viewer_->setFit(ReportViewer::Fit::Page);
 
   auto* status = new QStatusBar(this);
   statusText_ = new QLabel(this);
@@ -263,14 +262,14 @@ void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const Report
   doc_.reset();
   statusText_->clear();
   openFolder_->hide();
-  arv_->setRulerVisible(false);
-  arv_->setPages(nullptr);
+  viewer_->setRulerVisible(false);
+  viewer_->setPages(nullptr);
 }
 
 void PreviewWindow::clearReportSource() {
   report_.reset();
   doc_.reset();
-  arv_->setPages(nullptr);
+  viewer_->setPages(nullptr);
 }
 
 std::shared_ptr<const PageStore> PreviewWindow::generate() {
@@ -286,7 +285,7 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
   // The window stays alive (and Stop works) while the run goes on.
   auto keepAlive = [this, &sinceShown] {
     if (sinceShown.elapsed() < 100) return;
-    arv_->pagesAdded();
+    viewer_->pagesAdded();
     QApplication::processEvents();
     sinceShown.restart();
   };
@@ -299,7 +298,7 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
   store->pageKept = [this, keepAlive](int pages) {
     // The first sheet is on screen as soon as it is laid out, while the rest follow.
     if (pages == 1) {
-      arv_->setPages(doc_);
+      viewer_->setPages(doc_);
       QApplication::processEvents();
     } else {
       keepAlive();
@@ -317,10 +316,10 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
   progress_->hide();
   stopAction_->setEnabled(false);
   running_ = false;
-  if (arv_->pages() == doc_.get() && !report_->failure())
-    arv_->pagesAdded();
+  if (viewer_->pages() == doc_.get() && !report_->failure())
+    viewer_->pagesAdded();
   else
-    arv_->setPages(doc_);
+    viewer_->setPages(doc_);
   if (const Outcome failed = report_->failure())
     statusText_->setText(QStringLiteral("No labels: ") + failed->reason);
   else
@@ -353,7 +352,7 @@ void PreviewWindow::stopReport() {
   ui_.message({QStringLiteral("Report Stopped"), QString(), MsgIcon::None, MsgButtons::Ok});
 }
 
-void PreviewWindow::toggleRuler() { arv_->setRulerVisible(!arv_->rulerVisible()); }
+void PreviewWindow::toggleRuler() { viewer_->setRulerVisible(!viewer_->rulerVisible()); }
 
 void PreviewWindow::updatePageLabel(int page, int count) {
   const QSignalBlocker block(pageNumber_);
@@ -364,21 +363,21 @@ void PreviewWindow::updatePageLabel(int page, int count) {
 }
 
 void PreviewWindow::showZoom(double zoom) {
-  const ReportViewer::Fit fit = arv_->fit();
+  const ReportViewer::Fit fit = viewer_->fit();
   zoomBox_->setEditText(fit == ReportViewer::Fit::Page    ? kFitPage
                         : fit == ReportViewer::Fit::Width ? kFitWidth
                                                           : QStringLiteral("%1%").arg(qRound(zoom * 100)));
 }
 
 void PreviewWindow::applyZoomText(const QString& text) {
-  if (text == kFitPage) return arv_->setFit(ReportViewer::Fit::Page);
-  if (text == kFitWidth) return arv_->setFit(ReportViewer::Fit::Width);
+  if (text == kFitPage) return viewer_->setFit(ReportViewer::Fit::Page);
+  if (text == kFitWidth) return viewer_->setFit(ReportViewer::Fit::Width);
   bool ok = false;
   const double percent = QString(text).remove(QLatin1Char('%')).trimmed().toDouble(&ok);
   if (ok && percent > 0)
-    arv_->setZoom(percent / 100.0);
+    viewer_->setZoom(percent / 100.0);
   else
-    showZoom(arv_->zoom());  // what the user typed is no zoom: show the one in force
+    showZoom(viewer_->zoom());  // what the user typed is no zoom: show the one in force
 }
 
 void PreviewWindow::popUpFileMenu() {
@@ -386,7 +385,7 @@ void PreviewWindow::popUpFileMenu() {
   QWidget* button = toolbar_->widgetForAction(exportAction_);
   const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height()))
                            : mapToGlobal(QPoint(twipsToPixels(*this, 700), twipsToPixels(*this, 400)));
-  mnuFile_->popup(at);
+  fileMenu_->popup(at);
 }
 
 void PreviewWindow::exported(const QString& file) {
@@ -416,10 +415,15 @@ void PreviewWindow::exportWith(const QString& title, const QString& filter, cons
                                std::unique_ptr<PageWriter> (*writer)(const QString&)) {
   if (!hasPages()) return;
   const DialogsOver over(ui_, this);
-  QString name, fileTitle, f = filter;
-  int index = 1, flags = 2621444;
-  if (!showSaveDialog(ui_, name, fileTitle, true, f, index, exportFolder(), title, extension, flags)) return;
-  if (!hasPages()) return;
+  FileDialogRequest request;
+  request.title = title;
+  // A folder alone: the dialog opens there and the user names the file.
+  if (const QString folder = exportFolder(); !folder.isEmpty()) request.initialPath = folder + QLatin1Char('/');
+  request.filter = filter;
+  request.defaultExtension = extension;
+  const auto chosen = ui_.saveFile(request);
+  if (!chosen || !hasPages()) return;
+  const QString name = chosen->path;
   BusyPointer busy(ui_);
   if (const Outcome e = writeShown(*writer(name))) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
@@ -445,9 +449,9 @@ void PreviewWindow::exportExcel() {
 }
 
 void PreviewWindow::exportPdf() {
-  if (IsBBAutoSave) {
-    if (BBFileName.trimmed().isEmpty() || !hasPages()) return;
-    if (const Outcome e = writeShown(*pdfWriter(BBFileName)))
+  if (billingAutoSave) {
+    if (billingAutoSaveFile.trimmed().isEmpty() || !hasPages()) return;
+    if (const Outcome e = writeShown(*pdfWriter(billingAutoSaveFile)))
       ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -458,43 +462,42 @@ void PreviewWindow::exportPdf() {
 void PreviewWindow::exportText() {
   const DialogsOver over(ui_, this);
   TextExportDialog dialog(ui_, this);
-  if (IsBatchBilling) {
+  if (batchBilling) {
     const QString proposed =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../PatientBills/bill.txt"));
-    dialog.txtFileName->setText(
+    dialog.fileNameEdit->setText(
         settings_.getSetting(kBilling, QStringLiteral("Text Export File"), proposed).toString());
-    dialog.txtFieldDelimiter->setText(
+    dialog.fieldDelimiterEdit->setText(
         settings_.getSetting(kBilling, QStringLiteral("Text Export Delimiter"), QStringLiteral(" ")).toString());
-    dialog.txtPageDelimiter->setText(
+    dialog.pageDelimiterEdit->setText(
         settings_.getSetting(kBilling, QStringLiteral("Text Export Page Delimiter"), QStringLiteral(" ")).toString());
-    dialog.chkSuppressBlank->setChecked(
+    dialog.suppressBlankCheck->setChecked(
         settings_.getSetting(kBilling, QStringLiteral("Text Export Suppress Blank"), false).toString() ==
         QLatin1String("True"));
-    dialog.chkUnicaode->setChecked(
+    dialog.unicodeCheck->setChecked(
         settings_.getSetting(kBilling, QStringLiteral("Text Export Unicode"), false).toString() ==
         QLatin1String("True"));
   }
   ui_.execModal(dialog);
   if (dialog.cancelled) return;
-  if (IsBatchBilling) {
-    settings_.setEnableSave(false);
-    settings_.saveSetting(kBilling, QStringLiteral("Text Export File"), dialog.txtFileName->text());
-    settings_.saveSetting(kBilling, QStringLiteral("Text Export Delimiter"), dialog.txtFieldDelimiter->text());
-    settings_.saveSetting(kBilling, QStringLiteral("Text Export Page Delimiter"), dialog.txtPageDelimiter->text());
-    settings_.saveSetting(kBilling, QStringLiteral("Text Export Suppress Blank"), dialog.chkSuppressBlank->isChecked());
-    settings_.saveSetting(kBilling, QStringLiteral("Text Export Unicode"), dialog.chkUnicaode->isChecked());
-    settings_.setEnableSave(true);
-    settings_.saveFile();
+  if (batchBilling) {
+    const SettingsBatch batch(settings_);
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export File"), dialog.fileNameEdit->text());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Delimiter"), dialog.fieldDelimiterEdit->text());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Page Delimiter"), dialog.pageDelimiterEdit->text());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Suppress Blank"),
+                          dialog.suppressBlankCheck->isChecked());
+    settings_.saveSetting(kBilling, QStringLiteral("Text Export Unicode"), dialog.unicodeCheck->isChecked());
   }
-  const QString file = dialog.txtFileName->text();
+  const QString file = dialog.fileNameEdit->text();
   const QString folder = Tools::withoutTrailingSlash(Tools::getPath(file));
   if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !Tools::makePath(folder)) {
     ui_.message({QStringLiteral("Error creating output file:  ") + file, QString(), MsgIcon::None, MsgButtons::Ok});
     return;
   }
   if (!hasPages()) return;
-  const TextExportOptions options{dialog.txtFieldDelimiter->text(), dialog.txtPageDelimiter->text(),
-                                  dialog.chkUnicaode->isChecked(), dialog.chkSuppressBlank->isChecked()};
+  const TextExportOptions options{dialog.fieldDelimiterEdit->text(), dialog.pageDelimiterEdit->text(),
+                                  dialog.unicodeCheck->isChecked(), dialog.suppressBlankCheck->isChecked()};
   if (const Outcome e = writeShown(*textWriter(file, options))) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
@@ -526,16 +529,16 @@ void PreviewWindow::printReport() {
 
 void PreviewWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!AppName.isEmpty() && UseStoredLocation) WindowPlacement::restorePlacement(*this, SectionName, settings_);
-  arv_->setRulerVisible(false);
+  if (!appName.isEmpty() && useStoredLocation) WindowPlacement::restorePlacement(*this, sectionName, settings_);
+  viewer_->setRulerVisible(false);
   raise();
   activateWindow();
-  arv_->setFocus();  // Page Up, Page Down, Home and End move between sheets at once
+  viewer_->setFocus();  // Page Up, Page Down, Home and End move between sheets at once
   if (report_ && !doc_) QTimer::singleShot(0, this, [this] { generate(); });
 }
 
 void PreviewWindow::unload() {
-  if (UseStoredLocation) WindowPlacement::savePlacement(*this, SectionName, settings_);
+  if (useStoredLocation) WindowPlacement::savePlacement(*this, sectionName, settings_);
   stop_ = true;
   unloading_ = true;
   close();

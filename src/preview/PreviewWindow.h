@@ -48,18 +48,21 @@ class PreviewWindow : public QDialog {
   std::shared_ptr<const PageStore> generate();
   std::shared_ptr<const PageStore> pages() const { return doc_; }
 
-  QString AppName, SectionName, AppPath, Heading1, Heading2, SubHeading, TmpFile, BBFileName;
-  bool UseStoredLocation = false;
-  bool IsBatchBilling = false;
-  bool IsBBAutoSave = false;
+  // Set by the owner before the window is shown: whose settings, and in which section the window keeps its place.
+  QString appName, sectionName;
+  bool useStoredLocation = false;
+  // Batch billing: the text export writes the bills file; with auto-save the shown pages go to this PDF at once.
+  bool batchBilling = false;
+  bool billingAutoSave = false;
+  QString billingAutoSaveFile;
   bool programUnloadOnly() const { return programUnloadOnly_; }
   void setProgramUnloadOnly(bool value) { programUnloadOnly_ = value; }
 
   // Closes the window for good, whatever ProgramUnloadOnly says.
   void unload();
 
-  ReportViewer* viewer() const { return arv_; }
-  QMenu* fileMenu() const { return mnuFile_; }
+  ReportViewer* viewer() const { return viewer_; }
+  QMenu* fileMenu() const { return fileMenu_; }
 
  public slots:
   void exportText();
@@ -98,8 +101,8 @@ class PreviewWindow : public QDialog {
 
   UserInterface& ui_;
   SettingsStore& settings_;
-  ReportViewer* arv_ = nullptr;
-  QMenu* mnuFile_ = nullptr;
+  ReportViewer* viewer_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QAction* stopAction_ = nullptr;
   QLabel* pageLabel_ = nullptr;
@@ -125,14 +128,14 @@ class TextExportDialog : public QDialog {
   Q_OBJECT
  public:
   TextExportDialog(UserInterface& ui, QWidget* parent = nullptr);
-  QLineEdit* txtFileName;
-  QLineEdit* txtFieldDelimiter;
-  QLineEdit* txtPageDelimiter;
-  QCheckBox* chkSuppressBlank;
-  QCheckBox* chkUnicaode;
-  QPushButton* btnOpen;
-  QPushButton* btnOK;
-  QPushButton* btnCancel;
+  QLineEdit* fileNameEdit;
+  QLineEdit* fieldDelimiterEdit;
+  QLineEdit* pageDelimiterEdit;
+  QCheckBox* suppressBlankCheck;
+  QCheckBox* unicodeCheck;
+  QPushButton* browseButton;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
   bool cancelled = true;
 };
 

@@ -143,8 +143,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
   const Length bottom = doc.pageHeight - report.marginBottom - report.pageFooterHeight;
   // The label itself is what must fit: a last row whose pitch overhangs the
   // bottom edge still prints, so a stock with a thin bottom margin keeps it.
-  const Length labelHeight =
-      std::min(report.rtfMainLabel.height, pitch.units() > 0 ? pitch : report.rtfMainLabel.height);
+  const Length labelHeight = std::min(report.mainLabel.height, pitch.units() > 0 ? pitch : report.mainLabel.height);
   int rows = 1;
   if (pitch.units() > 0)
     while ((report.maxRowsPerPage <= 0 || rows < report.maxRowsPerPage) && top + pitch * rows + labelHeight <= bottom)
@@ -158,7 +157,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
       doc.sheetPositions.push_back({report.marginLeft + (columnWidth + report.columnSpacing) * column,
                                     top + pitch * row, columnWidth, labelHeight});
   // The report's own font is known before any page, so a sink can name it in its header.
-  fontIndex(doc, report.rtfMainLabel.font);
+  fontIndex(doc, report.mainLabel.font);
 
   PageAssembly assembly(doc, sink);
   bool taking = sink.begin(doc);
@@ -187,8 +186,8 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
     item.cellX = report.marginLeft + (columnWidth + report.columnSpacing) * column;
     item.cellY = top + pitch * row;
     item.cellWidth = columnWidth;
-    item.cellHeight = pitch.units() > 0 ? pitch : report.rtfMainLabel.height;
-    const RichTextControl& c = report.rtfMainLabel;
+    item.cellHeight = pitch.units() > 0 ? pitch : report.mainLabel.height;
+    const RichTextControl& c = report.mainLabel;
     item.textX = item.cellX + c.left;
     item.textY = item.cellY + c.top;
     item.textWidth = c.width;

@@ -116,7 +116,7 @@ class Report {
   int maxRowsPerPage = 0;
   Length pageHeaderHeight;
   Length pageFooterHeight;
-  RichTextControl rtfMainLabel;
+  RichTextControl mainLabel;
 };
 
 struct ReportRunOptions {

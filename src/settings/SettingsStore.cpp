@@ -106,7 +106,7 @@ SettingsStore::SettingsStore(ErrorReporter& reporter) : reporter_(reporter), doc
 SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::xmlReplace(const QString& inputText) { return mapName(inputText, false); }
-QString SettingsStore::xmlReplaceEx(const QString& inputText) { return mapName(inputText, true); }
+QString SettingsStore::nestedElementPath(const QString& inputText) { return mapName(inputText, true); }
 
 QString SettingsStore::fileName() const {
   return Tools::withTrailingSlash(appPath_) + appName_ + QStringLiteral(".xml");
@@ -277,7 +277,7 @@ QVariant SettingsStore::getSetting(const QString& section, const QString& key, c
   return get(section, key, defaultValue, Mapping::Plain);
 }
 
-QVariant SettingsStore::getSettingEx(const QString& section, const QString& key, const QVariant& defaultValue) {
+QVariant SettingsStore::getNestedSetting(const QString& section, const QString& key, const QVariant& defaultValue) {
   return get(section, key, defaultValue, Mapping::Nested);
 }
 
@@ -381,7 +381,7 @@ void SettingsStore::saveSetting(const QString& section, const QString& key, cons
   save(section, key, value, Mapping::Plain);
 }
 
-void SettingsStore::saveSettingEx(const QString& section, const QString& key, const QVariant& value) {
+void SettingsStore::saveNestedSetting(const QString& section, const QString& key, const QVariant& value) {
   save(section, key, value, Mapping::Nested);
 }
 
@@ -404,6 +404,12 @@ void SettingsStore::deleteSetting(const QString& section, const QString& key) {
   } catch (const std::exception& e) {
     qCWarning(lcStelvan, "settings file not written: %s", e.what());
   }
+}
+
+SettingsBatch::~SettingsBatch() {
+  store_.setEnableSave(wasEnabled_);
+  if (wasEnabled_ && std::uncaught_exceptions() == unwinding_)
+    ignoringFailure("saveFile", [this] { store_.saveFile(); });
 }
 
 void SettingsStore::saveFile() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -42,14 +43,14 @@ class SettingsStore {
   // The element name of a section or key name ("/" becomes "-").
   static QString xmlReplace(const QString& inputText);
   // The nested mapping: "/" stays and stands for a nested element.
-  static QString xmlReplaceEx(const QString& inputText);
+  static QString nestedElementPath(const QString& inputText);
 
   // Missing, empty or unreadable settings give back the default.
   QVariant getSetting(const QString& section = {}, const QString& key = {}, const QVariant& defaultValue = {});
-  QVariant getSettingEx(const QString& section = {}, const QString& key = {}, const QVariant& defaultValue = {});
+  QVariant getNestedSetting(const QString& section = {}, const QString& key = {}, const QVariant& defaultValue = {});
   // Throw SettingsPathError for names that form no valid element path.
   void saveSetting(const QString& section, const QString& key, const QVariant& value);
-  void saveSettingEx(const QString& section, const QString& key, const QVariant& value);
+  void saveNestedSetting(const QString& section, const QString& key, const QVariant& value);
   // An empty key removes the whole section.
   void deleteSetting(const QString& section, const QString& key = {});
   void clearReadFlags();
@@ -95,6 +96,24 @@ class SettingsStore {
   QString boundFile_;
   QString rememberedTime_;
   int rememberedAttributes_ = 0;
+};
+
+// Settings saved together: nothing reaches the file until the batch ends, and then the file is written
+// once, so a failure part-way never leaves half of them, and saving is switched back on however it ends.
+class SettingsBatch {
+ public:
+  explicit SettingsBatch(SettingsStore& store)
+      : store_(store), wasEnabled_(store.enableSave()), unwinding_(std::uncaught_exceptions()) {
+    store_.setEnableSave(false);
+  }
+  ~SettingsBatch();
+  SettingsBatch(const SettingsBatch&) = delete;
+  SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+ private:
+  SettingsStore& store_;
+  bool wasEnabled_;
+  int unwinding_;  // a batch left by an exception writes nothing
 };
 
 }  // namespace stelvan

@@ -15,11 +15,11 @@ using namespace view;
 RecordGrid* Stelvan::Impl::gridOf(ListKind kind) const {
   switch (kind) {
     case ListKind::Patients:
-      return view->grdPatient;
+      return view->patientGrid;
     case ListKind::Carriers:
-      return view->grdCarriers;
+      return view->carrierGrid;
     case ListKind::Referrals:
-      return view->grdReferrals;
+      return view->referralGrid;
     default:
       return nullptr;
   }
@@ -51,7 +51,10 @@ void Stelvan::Impl::loadSelectedLayout() {
     }
     layoutSnapshot[static_cast<size_t>(slot)] = grid->layoutText();
   }
-  reasonForUpdate = 0;
+  if (reasonForUpdate != 0) {
+    reasonForUpdate = 0;
+    emit q->reasonForUpdateChanged(0);
+  }
 }
 
 void Stelvan::Impl::loadGridLayout(int slot) {
@@ -111,8 +114,8 @@ void Stelvan::Impl::restoreDefaultLayout() {
 
 void Stelvan::Impl::popUpGridMenu(RecordGrid* grid, const QPoint& at) {
   popupSource = grid;
-  view->mnuPopExCol->setEnabled(grid->groupCount() > 0);
-  view->mnuPopGrid->popup(at);
+  view->expandCollapseMenu->setEnabled(grid->groupCount() > 0);
+  view->gridMenu->popup(at);
 }
 
 }  // namespace stelvan

@@ -10,6 +10,7 @@
 #include "preview/PrinterMargins.h"
 #include "report/ReportRenderer.h"
 #include "view/GridLabelSource.h"
+#include "view/StartPositionBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,24 +42,24 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   LabelJob job;
   job.kind = shownKind();
   job.appPath = appPath;
-  job.stock = v.cboLabelSize->currentText();
+  job.stock = v.labelSizeCombo->currentText();
   job.font = labelFont;
-  job.print.phone = v.chkPrintPhoneNumber->isChecked();
-  job.print.account = v.chkPrintAccountNumber->isChecked();
-  job.print.mnemonic = v.chkPrintMnemonic->isChecked();
-  job.print.dateOfBirth = v.chkPrintDOB->isChecked();
-  job.print.lastNameFirst = v.chkLastNameFirst->isChecked();
-  job.print.noAddress = v.chkExcludeAddress->isChecked();
+  job.print.phone = v.printPhoneCheck->isChecked();
+  job.print.account = v.printAccountCheck->isChecked();
+  job.print.mnemonic = v.printMnemonicCheck->isChecked();
+  job.print.dateOfBirth = v.printBirthDateCheck->isChecked();
+  job.print.lastNameFirst = v.lastNameFirstCheck->isChecked();
+  job.print.noAddress = v.excludeAddressCheck->isChecked();
   job.startRow = startRow;
   job.startColumn = startColumn;
   job.copies = copies;
-  job.birthdayMonth = v.dtpMonth->date();
-  job.withinYears = v.chkWithinYears->isChecked();
-  job.firstYear = v.dtpYear1->date();
-  job.lastYear = v.dtpYear2->date();
-  job.recallMonth = v.dtpRecallDate->date();
+  job.birthdayMonth = v.birthdayMonthEdit->date();
+  job.withinYears = v.withinYearsCheck->isChecked();
+  job.firstYear = v.firstYearEdit->date();
+  job.lastYear = v.lastYearEdit->date();
+  job.recallMonth = v.recallMonthEdit->date();
   job.printer = printerArea;
-  if (v.chkCustom->isChecked()) job.templateFile = v.txtCustom->text().trimmed();
+  if (v.useTemplateCheck->isChecked()) job.templateFile = v.templateEdit->text().trimmed();
   return job;
 }
 
@@ -80,11 +81,11 @@ void Stelvan::Impl::offerRecallClearing(const QDate& month) {
 
 void Stelvan::Impl::calibratePrinter() {
   StelvanView& v = *view;
-  if (v.cboLabelSize->currentIndex() <= 0) {
-    showBalloon(QStringLiteral("  Please select a label size!"), v.cboLabelSize);
+  if (v.labelSizeCombo->currentIndex() <= 0) {
+    showBalloon(QStringLiteral("  Please select a label size!"), v.labelSizeCombo);
     return;
   }
-  const QString line = v.cboLabelSize->currentText();
+  const QString line = v.labelSizeCombo->currentText();
   const LabelGeometry stock = getLabelGeometry(appPath, line, reporter);
   if (const Outcome bad = checkStock(stock, line)) {
     ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
@@ -99,12 +100,12 @@ void Stelvan::Impl::processLabels() {
   StelvanView& v = *view;
   try {
     saveCustomTemplateChoice();
-    if (v.cboLabelSize->currentIndex() <= 0) {
-      showBalloon(QStringLiteral("  Please select a label size!"), v.cboLabelSize);
+    if (v.labelSizeCombo->currentIndex() <= 0) {
+      showBalloon(QStringLiteral("  Please select a label size!"), v.labelSizeCombo);
       return;
     }
-    preview->AppName = appName;
-    preview->SectionName = kSection;
+    preview->appName = appName;
+    preview->sectionName = kSection;
     if (auto* hostWindow = qobject_cast<QWidget*>(host.data());
         hostWindow && preview->windowState() == Qt::WindowNoState)
       preview->setGeometry(hostWindow->geometry());
@@ -112,12 +113,12 @@ void Stelvan::Impl::processLabels() {
     preview->setWindowTitle(QStringLiteral("Labels"));
 
     // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
-    const LabelGeometry stock = getLabelGeometry(appPath, v.cboLabelSize->currentText(), reporter);
-    if (const Outcome bad = checkStock(stock, v.cboLabelSize->currentText())) {
+    const LabelGeometry stock = getLabelGeometry(appPath, v.labelSizeCombo->currentText(), reporter);
+    if (const Outcome bad = checkStock(stock, v.labelSizeCombo->currentText())) {
       ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
       return;
     }
-    getLabelDims();
+    readSheetCounts();
     auto whole = [](const QLineEdit* box) {
       bool ok = false;
       const double value = box->text().trimmed().toDouble(&ok);
@@ -125,23 +126,24 @@ void Stelvan::Impl::processLabels() {
       if (!std::isfinite(value) || std::abs(value) > 1e9) throw ToolsError(6, QStringLiteral("Overflow"));
       return qRound(value);
     };
-    const int startRow = whole(v.txtStartRow);
-    const int startCol = whole(v.txtStartCol);
-    const int copies = whole(v.txtCopies);
-    if (startRow > numDown) {
-      v.txtStartRow->setFocus();
-      showBalloon(QStringLiteral("  Invalid row selection!"), v.txtStartRow);
+    StartPositionBox& start = *v.start;
+    const int startRow = whole(start.rowEdit());
+    const int startCol = whole(start.columnEdit());
+    const int copies = whole(start.copiesEdit());
+    if (startRow > start.down()) {
+      start.rowEdit()->setFocus();
+      showBalloon(QStringLiteral("  Invalid row selection!"), start.rowEdit());
       return;
     }
-    if (startCol > numAcross) {
-      v.txtStartCol->setFocus();
-      showBalloon(QStringLiteral("  Invalid column selection!"), v.txtStartCol);
+    if (startCol > start.across()) {
+      start.columnEdit()->setFocus();
+      showBalloon(QStringLiteral("  Invalid column selection!"), start.columnEdit());
       return;
     }
-    const bool startPoint = v.chkStartingPoint->isChecked();
+    const bool startPoint = start.startingPointCheck()->isChecked();
     // Labels are laid out on the stock's own sheet, whatever paper the printer is set to, so the view, the
     // printer and the batch tool place every label alike.
-    const PaperSize sheet = paperFor(stock, v.cboLabelSize->currentText());
+    const PaperSize sheet = paperFor(stock, v.labelSizeCombo->currentText());
     measurePrinterMargins(sheet);
     LabelJob job = labelJob(startPoint ? startRow : 1, startPoint ? startCol : 1, copies);
     if (job.printer.printableWidth <= 0) job.printer = PrinterArea{sheet.width.toTwips(), 0, 0, 0, 0};
@@ -186,7 +188,8 @@ void Stelvan::Impl::processLabels() {
       }
     }
 
-    if (job.kind == ListKind::Recall && v.chkClearDate->isChecked() && printed) offerRecallClearing(job.recallMonth);
+    if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && printed)
+      offerRecallClearing(job.recallMonth);
     preview->clearReportSource();
   } catch (const std::exception& e) {
     const auto* numbered = dynamic_cast<const NumberedError*>(&e);

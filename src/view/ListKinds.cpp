@@ -1,5 +1,7 @@
 #include "view/StelvanPrivate.h"
 
+#include "view/FindBar.h"
+
 #include "core/Tools.h"
 #include "grid/RecordGrid.h"
 #include "settings/SettingsStore.h"
@@ -8,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QStackedWidget>
 
 namespace stelvan {
 
@@ -17,8 +20,7 @@ void Stelvan::Impl::listKindChanged() {
   trace(QStringLiteral("cboLabelType_Click"));
   const ListKind kind = shownKind();
   const QString number = QString::number(indexOf(kind));
-  for (int k = 0; k < kListKindCount; ++k) view->panel(*listKindAt(k))->hide();
-  view->panel(kind)->show();
+  view->panels->setCurrentWidget(view->panel(kind));
   arrangePrintOptions(kind);
   ignoringFailure("loadSelectedLayout", [&] { loadSelectedLayout(); });
   applyCustomState();
@@ -26,10 +28,10 @@ void Stelvan::Impl::listKindChanged() {
   ignoringFailure("listKindChanged", [&] {
     const QString path =
         settings->getSetting(kLayoutSection, QStringLiteral("CustomLabel_") + number, templatePath(kind)).toString();
-    view->txtCustom->setText(path);
+    view->templateEdit->setText(path);
     setCustomBold(false);
     const auto use = toInt(settings->getSetting(kLayoutSection, QStringLiteral("UseCustomLabel_") + number, 0));
-    view->chkCustom->setChecked(use && *use == 1);
+    view->useTemplateCheck->setChecked(use && *use == 1);
     applyCustomState();
   });
 }
@@ -38,52 +40,48 @@ void Stelvan::Impl::listKindChanged() {
 // every shown box keeps its whole caption, whatever the font and resolution.
 void Stelvan::Impl::arrangePrintOptions(ListKind kind) {
   StelvanView& v = *view;
-  v.chkPrintPhoneNumber->setVisible(kind != ListKind::Referrals);
-  v.chkPrintAccountNumber->setVisible(isPatientList(kind));
-  v.chkPrintMnemonic->setVisible(kind == ListKind::Carriers);
-  v.chkExcludeAddress->setVisible(kind == ListKind::Patients);
-  v.chkLastNameFirst->setVisible(kind != ListKind::Carriers);
-  if (kind == ListKind::Patients)
-    v.cmdPatLabFindNow->setDefault(true);
-  else if (kind == ListKind::Carriers)
-    v.cmdInsCarFindNow->setDefault(true);
-  else if (kind == ListKind::Referrals)
-    v.cmdRefSrcFindNow->setDefault(true);
+  v.printPhoneCheck->setVisible(kind != ListKind::Referrals);
+  v.printAccountCheck->setVisible(isPatientList(kind));
+  v.printMnemonicCheck->setVisible(kind == ListKind::Carriers);
+  v.excludeAddressCheck->setVisible(kind == ListKind::Patients);
+  v.lastNameFirstCheck->setVisible(kind != ListKind::Carriers);
+  if (const auto slot = gridSlot(kind)) findBars()[static_cast<size_t>(*slot)]->findButton()->setDefault(true);
 }
 
 void Stelvan::Impl::applyCustomState() {
   StelvanView& v = *view;
-  const bool custom = v.chkCustom->isChecked();
-  for (QWidget* w : {static_cast<QWidget*>(v.txtCustom), static_cast<QWidget*>(v.cmdEditTemplate),
-                     static_cast<QWidget*>(v.cmdBrowseForTemplate), static_cast<QWidget*>(v.cmdResetCustom)})
+  const bool custom = v.useTemplateCheck->isChecked();
+  for (QWidget* w : {static_cast<QWidget*>(v.templateEdit), static_cast<QWidget*>(v.editTemplateButton),
+                     static_cast<QWidget*>(v.browseTemplateButton), static_cast<QWidget*>(v.resetTemplateButton)})
     w->setEnabled(custom);
   for (QCheckBox* box :
-       {v.chkPrintPhoneNumber, v.chkPrintAccountNumber, v.chkPrintMnemonic, v.chkLastNameFirst, v.chkExcludeAddress})
+       {v.printPhoneCheck, v.printAccountCheck, v.printMnemonicCheck, v.lastNameFirstCheck, v.excludeAddressCheck})
     box->setEnabled(!custom);
 }
 
 void Stelvan::Impl::saveCustomTemplateChoice() {
   const QString kind = QString::number(indexOf(currentKind));
-  if (view->txtCustom->font().bold()) {
+  if (view->templateEdit->font().bold()) {
     setCustomBold(false);
-    settings->saveSetting(kLayoutSection, QStringLiteral("CustomLabel_") + kind, view->txtCustom->text());
+    settings->saveSetting(kLayoutSection, QStringLiteral("CustomLabel_") + kind, view->templateEdit->text());
   }
-  settings->saveSetting(kLayoutSection, QStringLiteral("UseCustomLabel_") + kind, view->chkCustom->isChecked() ? 1 : 0);
+  settings->saveSetting(kLayoutSection, QStringLiteral("UseCustomLabel_") + kind,
+                        view->useTemplateCheck->isChecked() ? 1 : 0);
 }
 
 void Stelvan::Impl::browseForTemplate() {
   FileDialogRequest r;
-  const QString current = view->txtCustom->text();
+  const QString current = view->templateEdit->text();
   r.initialPath = current.isEmpty() ? Tools::filesystemRoot() : current;
   r.filter = QStringLiteral("All Files (*)|*| Text (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf");
   const QString ext = Tools::getExtension(current).toLower();
   r.filterIndex = ext == QLatin1String("txt") ? 2 : ext == QLatin1String("rtf") ? 3 : 1;
-  if (const auto chosen = ui->openFile(r)) view->txtCustom->setText(*chosen);
+  if (const auto chosen = ui->openFile(r)) view->templateEdit->setText(*chosen);
 }
 
 void Stelvan::Impl::editTemplate() {
   ignoringFailure("editTemplate", [&] {
-    Tools::shell(QLatin1Char('"') + view->txtCustom->text() + QLatin1Char('"'), 1, QString(), *launcher, &reporter);
+    Tools::shell(QLatin1Char('"') + view->templateEdit->text() + QLatin1Char('"'), 1, QString(), *launcher, &reporter);
   });
 }
 
@@ -95,12 +93,12 @@ void Stelvan::Impl::resetCustom() {
   } catch (const ToolsError&) {
     return;  // the path box stays as it was when the factory copy cannot be put in place
   }
-  view->txtCustom->setText(folder + file);
+  view->templateEdit->setText(folder + file);
 }
 
 void Stelvan::Impl::validateYearRange(QDateEdit* changed) {
-  QDateEdit* start = view->dtpYear1;
-  QDateEdit* end = view->dtpYear2;
+  QDateEdit* start = view->firstYearEdit;
+  QDateEdit* end = view->lastYearEdit;
   if (restoringOptions || end->date() >= start->date()) return;
   ui->message({QStringLiteral("Ending month must be on or after Beginning month!"), QString(), MsgIcon::Exclamation,
                MsgButtons::Ok});

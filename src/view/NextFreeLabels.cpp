@@ -3,12 +3,11 @@
 #include "labels/LabelCatalogue.h"
 #include "labels/NextFreeLabel.h"
 #include "settings/SettingsStore.h"
-#include "view/SheetDiagram.h"
+#include "view/StartPositionBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 namespace stelvan {
@@ -25,15 +24,10 @@ QString stockKey(const QComboBox& sizes) {
 
 }  // namespace
 
-void Stelvan::Impl::showSheet() {
-  view->sheetStart->setSheet(numAcross, numDown);
-  view->sheetStart->setStart(view->txtStartRow->text().toInt(), view->txtStartCol->text().toInt());
-}
-
 // Only a job that reached the printer moves the mark: previews, exports and cancelled prints leave it.
 void Stelvan::Impl::rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage) {
-  if (view->cboLabelSize->currentIndex() <= 0) return;
-  const QString key = stockKey(*view->cboLabelSize);
+  if (view->labelSizeCombo->currentIndex() <= 0) return;
+  const QString key = stockKey(*view->labelSizeCombo);
   ignoringFailure("rememberNextFree", [&] {
     if (const auto next = nextFreeLabel(layout, lastPage))
       settings->saveSetting(kNextFreeSection, key, QStringLiteral("%1,%2").arg(next->row).arg(next->column));
@@ -44,34 +38,32 @@ void Stelvan::Impl::rememberNextFree(const ReportDocument& layout, const ReportP
 
 void Stelvan::Impl::offerNextFree() {
   StelvanView& v = *view;
-  v.lblNextFree->hide();
-  v.cmdDismissNextFree->hide();
-  if (v.cboLabelSize->currentIndex() <= 0) return;
+  v.nextFreeNote->hide();
+  v.dismissNextFreeButton->hide();
+  if (v.labelSizeCombo->currentIndex() <= 0) return;
   QString spot;
   ignoringFailure("offerNextFree",
-                  [&] { spot = settings->getSetting(kNextFreeSection, stockKey(*v.cboLabelSize)).toString(); });
+                  [&] { spot = settings->getSetting(kNextFreeSection, stockKey(*v.labelSizeCombo)).toString(); });
   const QStringList parts = spot.split(QLatin1Char(','));
   bool rowOk = false, columnOk = false;
   const int row = parts.value(0).toInt(&rowOk);
   const int column = parts.value(1).toInt(&columnOk);
-  if (!rowOk || !columnOk || row < 1 || column < 1 || row > numDown || column > numAcross) return;
-  v.chkStartingPoint->setChecked(true);
-  v.txtStartRow->setText(QString::number(row));
-  v.txtStartCol->setText(QString::number(column));
-  v.lblNextFree->setText(QStringLiteral("Continue on the partly used sheet at row %1, column %2").arg(row).arg(column));
-  v.lblNextFree->show();
-  v.cmdDismissNextFree->show();
+  if (!rowOk || !columnOk || row < 1 || column < 1 || row > v.start->down() || column > v.start->across()) return;
+  v.start->startAt(row, column);
+  v.nextFreeNote->setText(
+      QStringLiteral("Continue on the partly used sheet at row %1, column %2").arg(row).arg(column));
+  v.nextFreeNote->show();
+  v.dismissNextFreeButton->show();
 }
 
 void Stelvan::Impl::forgetNextFree() {
   StelvanView& v = *view;
-  if (v.cboLabelSize->currentIndex() > 0)
-    ignoringFailure("forgetNextFree", [&] { settings->deleteSetting(kNextFreeSection, stockKey(*v.cboLabelSize)); });
-  v.lblNextFree->hide();
-  v.cmdDismissNextFree->hide();
-  v.txtStartRow->setText(QStringLiteral("1"));
-  v.txtStartCol->setText(QStringLiteral("1"));
-  v.chkStartingPoint->setChecked(false);
+  if (v.labelSizeCombo->currentIndex() > 0)
+    ignoringFailure("forgetNextFree", [&] { settings->deleteSetting(kNextFreeSection, stockKey(*v.labelSizeCombo)); });
+  v.nextFreeNote->hide();
+  v.dismissNextFreeButton->hide();
+  v.start->resetStart();
+  v.start->startingPointCheck()->setChecked(false);
 }
 
 }  // namespace stelvan

@@ -2,6 +2,7 @@
 
 #include "labels/StockFinder.h"
 #include "settings/SettingsStore.h"
+#include "view/StartPositionBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QStringListModel>
+
+#include <variant>
 
 namespace stelvan {
 
@@ -33,123 +36,145 @@ void Stelvan::Impl::loadAveryTypes() {
                  MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
-  const QSignalBlocker block(view->cboLabelSize);
-  view->cboLabelSize->addItems(list.items);
+  const QSignalBlocker block(view->labelSizeCombo);
+  view->labelSizeCombo->addItems(list.items);
   if (!list.stoppedAt.isEmpty()) reporter.debugTrace(kObject, QStringLiteral("LoadAveryTypes"), list.stoppedAt);
 }
 
-void Stelvan::Impl::getLabelDims() {
-  if (catalogue) catalogue->dims(view->cboLabelSize->currentText(), numAcross, numDown);
+void Stelvan::Impl::readSheetCounts() {
+  int across = 0, down = 0;
+  if (catalogue) catalogue->dims(view->labelSizeCombo->currentText(), across, down);
+  view->start->setSheetSize(across, down);
 }
+
+namespace {
+
+// Where a saved option lives: a list's choice, a tick, a month or year, or a part of the label font.
+using OptionPlace = std::variant<QComboBox * StelvanView::*, QCheckBox * StelvanView::*, QDateEdit * StelvanView::*,
+                                 QString FontSpec::*, double FontSpec::*, bool FontSpec::*>;
+
+struct SavedOption {
+  const char* key;  // as the settings file names it
+  OptionPlace place;
+  bool restored = true;  // the list kind is restored on its own, before everything else
+};
+
+// Every option the view keeps between sessions, in the order the settings file has always held them.
+const SavedOption kSavedOptions[] = {
+    {"LabelType", &StelvanView::labelTypeCombo, false},
+    {"LabelSize", &StelvanView::labelSizeCombo},
+    {"PrintPhone", &StelvanView::printPhoneCheck},
+    {"PrintLastNameFirst", &StelvanView::lastNameFirstCheck},
+    {"PrintAcct", &StelvanView::printAccountCheck},
+    {"PrintDOB", &StelvanView::printBirthDateCheck},
+    {"LabelFontName", &FontSpec::name},
+    {"LabelFontSize", &FontSpec::points},
+    {"LabelFontBold", &FontSpec::bold},
+    {"LabelFontItalic", &FontSpec::italic},
+    {"LabelFontUnderLine", &FontSpec::underline},
+    {"LabelFontStrikeThru", &FontSpec::strikeout},
+    {"FindBy", &StelvanView::findMethodCombo},
+    {"WithinYears", &StelvanView::withinYearsCheck},
+    {"ClearRecallDate", &StelvanView::clearRecallCheck},
+    {"Month", &StelvanView::birthdayMonthEdit},
+    {"Year1", &StelvanView::firstYearEdit},
+    {"Year2", &StelvanView::lastYearEdit},
+    {"RecallDate", &StelvanView::recallMonthEdit},
+    {"PrintMnemonic", &StelvanView::printMnemonicCheck},
+};
+
+template <typename... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
 
 void Stelvan::Impl::restoreOptions() {
   StelvanView& v = *view;
   SettingsStore& s = *settings;
-  auto index = [&](const QString& key, QComboBox* box, int def) {
-    ignoringFailure("restoreOptions", [&] {
-      const auto n = toInt(s.getSetting(kSection, key, def));
-      if (n && *n >= 0 && *n < box->count()) box->setCurrentIndex(*n);
-    });
-  };
-  auto check = [&](const QString& key, QCheckBox* box) {
-    ignoringFailure("restoreOptions", [&] {
-      const auto n = toInt(s.getSetting(kSection, key, box->isChecked() ? 1 : 0));
-      if (n && (*n == 0 || *n == 1)) box->setChecked(*n == 1);
-    });
-  };
-  auto flag = [&](const QString& key, bool& into) {
-    ignoringFailure("restoreOptions", [&] {
-      if (const auto b = toBool(s.getSetting(kSection, key, boolText(false)))) into = *b;
-    });
-  };
-  auto date = [&](const QString& key, QDateEdit* picker) {
-    ignoringFailure("restoreOptions", [&] {
-      const auto d = toDate(s.getSetting(kSection, key, picker->date().toString(Qt::ISODate)));
-      if (d && *d >= picker->minimumDate() && *d <= picker->maximumDate()) picker->setDate(*d);
-    });
-  };
-
   restoringOptions = true;
   const auto restored = qScopeGuard([this] { restoringOptions = false; });
-  index(QStringLiteral("LabelSize"), v.cboLabelSize, 0);
-  ignoringFailure("getLabelDims", [&] { getLabelDims(); });
-  check(QStringLiteral("PrintPhone"), v.chkPrintPhoneNumber);
-  check(QStringLiteral("PrintAcct"), v.chkPrintAccountNumber);
-  check(QStringLiteral("PrintLastNameFirst"), v.chkLastNameFirst);
-  check(QStringLiteral("PrintDOB"), v.chkPrintDOB);
-  check(QStringLiteral("WithinYears"), v.chkWithinYears);
-  check(QStringLiteral("ClearRecallDate"), v.chkClearDate);
-  ignoringFailure("restoreOptions", [&] {
-    labelFont.name = s.getSetting(kSection, QStringLiteral("LabelFontName"), QStringLiteral("Arial")).toString();
-  });
-  ignoringFailure("restoreOptions", [&] {
-    bool ok = false;
-    const double size = s.getSetting(kSection, QStringLiteral("LabelFontSize"), 10).toString().toDouble(&ok);
-    if (ok && size > 0 && size <= kLargestFontPoints) labelFont.points = size;
-  });
-  flag(QStringLiteral("LabelFontBold"), labelFont.bold);
-  flag(QStringLiteral("LabelFontItalic"), labelFont.italic);
-  flag(QStringLiteral("LabelFontUnderLine"), labelFont.underline);
-  flag(QStringLiteral("LabelFontStrikeThru"), labelFont.strikeout);
-  index(QStringLiteral("FindBy"), v.cboFindMethod, v.cboFindMethod->currentIndex());
-  date(QStringLiteral("Month"), v.dtpMonth);
-  date(QStringLiteral("Year1"), v.dtpYear1);
-  date(QStringLiteral("Year2"), v.dtpYear2);
-  date(QStringLiteral("RecallDate"), v.dtpRecallDate);
-  check(QStringLiteral("PrintMnemonic"), v.chkPrintMnemonic);
-  showSheet();
+  for (const SavedOption& option : kSavedOptions) {
+    if (!option.restored) continue;
+    const QString key = QLatin1String(option.key);
+    // A value that does not parse, or is out of range, leaves the option as it was.
+    ignoringFailure("restoreOptions", [&] {
+      std::visit(Overloaded{
+                     [&](QComboBox* StelvanView::*combo) {
+                       QComboBox* box = v.*combo;
+                       const auto n = toInt(s.getSetting(kSection, key, box->currentIndex()));
+                       if (n && *n >= 0 && *n < box->count()) box->setCurrentIndex(*n);
+                     },
+                     [&](QCheckBox* StelvanView::*check) {
+                       QCheckBox* box = v.*check;
+                       const auto n = toInt(s.getSetting(kSection, key, box->isChecked() ? 1 : 0));
+                       if (n && (*n == 0 || *n == 1)) box->setChecked(*n == 1);
+                     },
+                     [&](QDateEdit* StelvanView::*date) {
+                       QDateEdit* picker = v.*date;
+                       const auto d = toDate(s.getSetting(kSection, key, picker->date().toString(Qt::ISODate)));
+                       if (d && *d >= picker->minimumDate() && *d <= picker->maximumDate()) picker->setDate(*d);
+                     },
+                     [&](QString FontSpec::*text) {
+                       labelFont.*text = s.getSetting(kSection, key, QStringLiteral("Arial")).toString();
+                     },
+                     [&](double FontSpec::*number) {
+                       bool ok = false;
+                       const double size = s.getSetting(kSection, key, 10).toString().toDouble(&ok);
+                       if (ok && size > 0 && size <= kLargestFontPoints) labelFont.*number = size;
+                     },
+                     [&](bool FontSpec::*flag) {
+                       if (const auto b = toBool(s.getSetting(kSection, key, boolText(false)))) labelFont.*flag = *b;
+                     },
+                 },
+                 option.place);
+    });
+    // The stock's rows and columns bound the start position restored after it.
+    if (std::holds_alternative<QComboBox * StelvanView::*>(option.place) &&
+        std::get<QComboBox * StelvanView::*>(option.place) == &StelvanView::labelSizeCombo)
+      ignoringFailure("getLabelDims", [&] { readSheetCounts(); });
+  }
   offerNextFree();
   // A saved pair out of order (an older version or a hand edit) is put right quietly: nobody is there to answer.
-  if (v.dtpYear2->date() < v.dtpYear1->date()) {
-    const QSignalBlocker block(v.dtpYear2);
-    v.dtpYear2->setDate(v.dtpYear1->date());
+  if (v.lastYearEdit->date() < v.firstYearEdit->date()) {
+    const QSignalBlocker block(v.lastYearEdit);
+    v.lastYearEdit->setDate(v.firstYearEdit->date());
   }
 }
 
 void Stelvan::Impl::saveOptions() {
   StelvanView& v = *view;
   SettingsStore& s = *settings;
-  // One write for the whole set, so a failure part-way never leaves half the options.
-  s.setEnableSave(false);
-  auto save = [&](const QString& key, const QVariant& value) {
-    ignoringFailure("saveOptions", [&] { s.saveSetting(kSection, key, value); });
-  };
-  auto tick = [](const QCheckBox* box) { return box->isChecked() ? 1 : 0; };
-  save(QStringLiteral("LabelType"), v.cboLabelType->currentIndex());
-  save(QStringLiteral("LabelSize"), v.cboLabelSize->currentIndex());
-  save(QStringLiteral("PrintPhone"), tick(v.chkPrintPhoneNumber));
-  save(QStringLiteral("PrintLastNameFirst"), tick(v.chkLastNameFirst));
-  save(QStringLiteral("PrintAcct"), tick(v.chkPrintAccountNumber));
-  save(QStringLiteral("PrintDOB"), tick(v.chkPrintDOB));
-  save(QStringLiteral("LabelFontName"), labelFont.name);
-  save(QStringLiteral("LabelFontSize"), labelFont.points);
-  save(QStringLiteral("LabelFontBold"), labelFont.bold);
-  save(QStringLiteral("LabelFontItalic"), labelFont.italic);
-  save(QStringLiteral("LabelFontUnderLine"), labelFont.underline);
-  save(QStringLiteral("LabelFontStrikeThru"), labelFont.strikeout);
-  save(QStringLiteral("FindBy"), v.cboFindMethod->currentIndex());
-  save(QStringLiteral("WithinYears"), tick(v.chkWithinYears));
-  save(QStringLiteral("ClearRecallDate"), tick(v.chkClearDate));
-  save(QStringLiteral("Month"), v.dtpMonth->date());
-  save(QStringLiteral("Year1"), v.dtpYear1->date());
-  save(QStringLiteral("Year2"), v.dtpYear2->date());
-  save(QStringLiteral("RecallDate"), v.dtpRecallDate->date());
-  save(QStringLiteral("PrintMnemonic"), tick(v.chkPrintMnemonic));
-  s.setEnableSave(true);
-  s.saveFile();
+  const SettingsBatch batch(s);
+  for (const SavedOption& option : kSavedOptions) {
+    const QVariant value =
+        std::visit(Overloaded{
+                       [&](QComboBox* StelvanView::*combo) { return QVariant((v.*combo)->currentIndex()); },
+                       [&](QCheckBox* StelvanView::*check) { return QVariant((v.*check)->isChecked() ? 1 : 0); },
+                       [&](QDateEdit* StelvanView::*date) { return QVariant((v.*date)->date()); },
+                       [&](QString FontSpec::*text) { return QVariant(labelFont.*text); },
+                       [&](double FontSpec::*number) { return QVariant(labelFont.*number); },
+                       [&](bool FontSpec::*flag) { return QVariant(labelFont.*flag); },
+                   },
+                   option.place);
+    ignoringFailure("saveOptions", [&] { s.saveSetting(kSection, QLatin1String(option.key), value); });
+  }
 }
 
 void Stelvan::Impl::offerStocks(const QString& text) {
   const QStringList lines = catalogue && catalogue->ok() ? findStocks(*catalogue, text) : QStringList();
-  auto* model = static_cast<QStringListModel*>(view->txtFindStock->completer()->model());
+  auto* model = static_cast<QStringListModel*>(view->stockFindEdit->completer()->model());
   model->setStringList(lines);
-  if (!lines.isEmpty()) view->txtFindStock->completer()->complete();
+  if (!lines.isEmpty()) view->stockFindEdit->completer()->complete();
 }
 
 void Stelvan::Impl::pickStock(const QString& itemText) {
-  const int at = view->cboLabelSize->findText(itemText);
-  if (at >= 0) view->cboLabelSize->setCurrentIndex(at);
-  QMetaObject::invokeMethod(view->txtFindStock, &QLineEdit::clear, Qt::QueuedConnection);
+  const int at = view->labelSizeCombo->findText(itemText);
+  if (at >= 0) view->labelSizeCombo->setCurrentIndex(at);
+  QMetaObject::invokeMethod(view->stockFindEdit, &QLineEdit::clear, Qt::QueuedConnection);
 }
 
 void Stelvan::Impl::chooseFont() {

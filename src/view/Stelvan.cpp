@@ -7,8 +7,8 @@
 #include "labels/LabelSource.h"
 #include "preview/PreviewWindow.h"
 #include "settings/SettingsStore.h"
-#include "view/SheetDiagram.h"
-#include "view/StartPosition.h"
+#include "view/FindBar.h"
+#include "view/StartPositionBox.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -185,8 +185,10 @@ bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QO
 QString Stelvan::appPath() const { return d->appPath; }
 
 void Stelvan::setAppPath(const QString& newValue) {
+  const bool changed = newValue != d->appPath;
   d->appPath = newValue;
   d->initializeControl();
+  if (changed) emit appPathChanged(newValue);
 }
 
 void Stelvan::AllowAddNew(bool) {}
@@ -194,14 +196,17 @@ void Stelvan::AllowAddNew(bool) {}
 short Stelvan::reasonForUpdate() const { return d->reasonForUpdate; }
 
 void Stelvan::setReasonForUpdate(short reason) {
-  d->reasonForUpdate = reason;
+  if (reason != d->reasonForUpdate) {
+    d->reasonForUpdate = reason;
+    emit reasonForUpdateChanged(reason);
+  }
   ignoringFailure("loadSelectedLayout", [&] { d->loadSelectedLayout(); });
 }
 
-short Stelvan::labelType() const { return static_cast<short>(d->view->cboLabelType->currentIndex()); }
+short Stelvan::labelType() const { return static_cast<short>(d->view->labelTypeCombo->currentIndex()); }
 
 void Stelvan::setLabelType(short labelType) {
-  d->view->cboLabelType->setCurrentIndex(labelType);
+  d->view->labelTypeCombo->setCurrentIndex(labelType);
   d->currentKind = d->shownKind();
 }
 
@@ -226,33 +231,6 @@ bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
     auto* m = static_cast<QMouseEvent*>(event);
     emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
                    static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
-  } else if (event->type() == QEvent::KeyPress) {
-    // Up, Down, Page Up and Page Down step the start position and copies boxes.
-    auto* key = static_cast<QKeyEvent*>(event);
-    // Enter in a find box searches once and goes no further: a dialog host would press its default button too.
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      const auto boxes = d->findBoxes();
-      if (const auto it = std::find(boxes.begin(), boxes.end(), watched); it != boxes.end()) {
-        d->findNow(static_cast<int>(it - boxes.begin()));
-        return true;
-      }
-    }
-    const bool up = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp;
-    const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
-    if (up || down) {
-      if (watched == d->view->txtStartRow)
-        d->step(d->view->txtStartRow, up, d->numDown);
-      else if (watched == d->view->txtStartCol)
-        d->step(d->view->txtStartCol, up, d->numAcross);
-      else if (watched == d->view->txtCopies)
-        d->step(d->view->txtCopies, up, d->numAcross);
-      else
-        return QWidget::eventFilter(watched, event);
-      return true;
-    }
-  } else if (event->type() == QEvent::FocusIn) {
-    if (auto* box = qobject_cast<QLineEdit*>(watched))
-      QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -262,119 +240,89 @@ bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
 void Stelvan::Impl::wire() {
   StelvanView& v = *view;
   q->setMouseTracking(true);
-  v.grdPatient->setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
-  v.grdCarriers->setRecordNouns(QStringLiteral("carrier"), QStringLiteral("carriers"));
-  v.grdReferrals->setRecordNouns(QStringLiteral("referral source"), QStringLiteral("referral sources"));
+  v.patientGrid->setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
+  v.carrierGrid->setRecordNouns(QStringLiteral("carrier"), QStringLiteral("carriers"));
+  v.referralGrid->setRecordNouns(QStringLiteral("referral source"), QStringLiteral("referral sources"));
   for (int kind = 0; kind < kListKindCount; ++kind) {
     v.panel(*listKindAt(kind))->setMouseTracking(true);
     v.panel(*listKindAt(kind))->installEventFilter(q);
   }
   QObject::connect(preview.get(), &PreviewWindow::MouseMove, q, &Stelvan::MouseMove);
 
-  QObject::connect(v.cboLabelType, &QComboBox::currentIndexChanged, q, [this] { listKindChanged(); });
-  QObject::connect(v.chkCustom, &QCheckBox::toggled, q, [this] { applyCustomState(); });
-  QObject::connect(v.txtCustom, &QLineEdit::textChanged, q, [this] { setCustomBold(true); });
-  QObject::connect(v.cmdBrowseForTemplate, &QPushButton::clicked, q, [this] { browseForTemplate(); });
-  QObject::connect(v.cmdEditTemplate, &QPushButton::clicked, q, [this] { editTemplate(); });
-  QObject::connect(v.cmdResetCustom, &QPushButton::clicked, q, [this] { resetCustom(); });
-  QObject::connect(v.chkWithinYears, &QCheckBox::toggled, q, [this](bool on) {
-    view->dtpYear1->setEnabled(on);
-    view->dtpYear2->setEnabled(on);
-    if (on) validateYearRange(view->dtpYear1);
+  QObject::connect(v.labelTypeCombo, &QComboBox::currentIndexChanged, q, [this](int index) {
+    listKindChanged();
+    if (index >= 0) emit q->labelTypeChanged(static_cast<short>(index));
   });
-  QObject::connect(v.dtpYear1, &QDateEdit::dateChanged, q, [this] {
-    if (view->chkWithinYears->isChecked()) validateYearRange(view->dtpYear1);
+  QObject::connect(v.useTemplateCheck, &QCheckBox::toggled, q, [this] { applyCustomState(); });
+  QObject::connect(v.templateEdit, &QLineEdit::textChanged, q, [this] { setCustomBold(true); });
+  QObject::connect(v.browseTemplateButton, &QPushButton::clicked, q, [this] { browseForTemplate(); });
+  QObject::connect(v.editTemplateButton, &QPushButton::clicked, q, [this] { editTemplate(); });
+  QObject::connect(v.resetTemplateButton, &QPushButton::clicked, q, [this] { resetCustom(); });
+  QObject::connect(v.withinYearsCheck, &QCheckBox::toggled, q, [this](bool on) {
+    view->firstYearEdit->setEnabled(on);
+    view->lastYearEdit->setEnabled(on);
+    if (on) validateYearRange(view->firstYearEdit);
   });
-  QObject::connect(v.dtpYear2, &QDateEdit::dateChanged, q, [this] { validateYearRange(view->dtpYear2); });
-  QObject::connect(v.cmdFont, &QPushButton::clicked, q, [this] { chooseFont(); });
-  auto* stocks = new QCompleter(new QStringListModel(q), v.txtFindStock);
+  QObject::connect(v.firstYearEdit, &QDateEdit::dateChanged, q, [this] {
+    if (view->withinYearsCheck->isChecked()) validateYearRange(view->firstYearEdit);
+  });
+  QObject::connect(v.lastYearEdit, &QDateEdit::dateChanged, q, [this] { validateYearRange(view->lastYearEdit); });
+  QObject::connect(v.fontButton, &QPushButton::clicked, q, [this] { chooseFont(); });
+  auto* stocks = new QCompleter(new QStringListModel(q), v.stockFindEdit);
   stocks->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-  stocks->popup()->setFont(v.cboLabelSize->font());
-  v.txtFindStock->setCompleter(stocks);
-  QObject::connect(v.txtFindStock, &QLineEdit::textEdited, q, [this](const QString& text) { offerStocks(text); });
+  stocks->popup()->setFont(v.labelSizeCombo->font());
+  v.stockFindEdit->setCompleter(stocks);
+  QObject::connect(v.stockFindEdit, &QLineEdit::textEdited, q, [this](const QString& text) { offerStocks(text); });
   QObject::connect(stocks, qOverload<const QString&>(&QCompleter::activated), q,
                    [this](const QString& line) { pickStock(line); });
-  QObject::connect(v.cboLabelSize, &QComboBox::currentIndexChanged, q, [this] {
-    view->txtStartRow->setText(QStringLiteral("1"));
-    view->txtStartCol->setText(QStringLiteral("1"));
-    ignoringFailure("getLabelDims", [&] { getLabelDims(); });
-    showSheet();
+  QObject::connect(v.labelSizeCombo, &QComboBox::currentIndexChanged, q, [this] {
+    view->start->resetStart();
+    ignoringFailure("getLabelDims", [&] { readSheetCounts(); });
     offerNextFree();
   });
-  for (QLineEdit* box : {v.txtStartRow, v.txtStartCol})
-    QObject::connect(box, &QLineEdit::textChanged, q, [this] { showSheet(); });
-  QObject::connect(v.sheetStart, &SheetDiagram::startPicked, q, [this](int row, int column) {
-    view->chkStartingPoint->setChecked(true);
-    view->txtStartRow->setText(QString::number(row));
-    view->txtStartCol->setText(QString::number(column));
+  QObject::connect(v.dismissNextFreeButton, &QToolButton::clicked, q, [this] { forgetNextFree(); });
+  QObject::connect(v.start, &StartPositionBox::notANumber, q, [this](QLineEdit* box) {
+    showBalloon(QStringLiteral("Value must be formatted as a number!"), box);
   });
-  QObject::connect(v.cmdDismissNextFree, &QToolButton::clicked, q, [this] { forgetNextFree(); });
 
-  QObject::connect(v.chkStartingPoint, &QCheckBox::toggled, q, [this](bool on) { setStartEnabled(on); });
-  auto stepper = [this](UpDown* upd, QLineEdit* box, int Impl::*bound) {
-    QObject::connect(upd->up, &QToolButton::clicked, q, [this, box, bound] {
-      box->setFocus();
-      step(box, true, this->*bound);
-    });
-    QObject::connect(upd->down, &QToolButton::clicked, q, [this, box, bound] {
-      box->setFocus();
-      step(box, false, this->*bound);
-    });
-    box->installEventFilter(q);
-  };
-  stepper(v.updStartRow, v.txtStartRow, &Impl::numDown);
-  stepper(v.updStartCol, v.txtStartCol, &Impl::numAcross);
-  stepper(v.updCopies, v.txtCopies, &Impl::numDown);
-
-  for (int slot = 0; slot < 3; ++slot) {
+  for (int slot = 0; slot < view::kGridSlots; ++slot) {
     RecordGrid* grid = gridInSlot(slot);
+    FindBar* find = findBars()[static_cast<size_t>(slot)];
     QObject::connect(grid, &RecordGrid::rightClicked, q, [this, grid](const QPoint& at) { popUpGridMenu(grid, at); });
     QObject::connect(grid, &RecordGrid::selectAllRequested, q, [this, grid] { selectAll(grid); });
-    QObject::connect(findBoxes()[static_cast<size_t>(slot)], &QLineEdit::textChanged, q, [this, slot] {
-      newSearch[static_cast<size_t>(slot)] = true;
-      findButtons()[static_cast<size_t>(slot)]->setText(QStringLiteral("Find Now"));
-      findResults()[static_cast<size_t>(slot)]->clear();
-      gridInSlot(slot)->clearFound();
-    });
-    QObject::connect(findButtons()[static_cast<size_t>(slot)], &QPushButton::clicked, q,
-                     [this, slot] { findNow(slot); });
-    findBoxes()[static_cast<size_t>(slot)]->installEventFilter(q);
+    QObject::connect(find, &FindBar::findRequested, q, [this, slot] { findNow(slot); });
+    QObject::connect(find, &FindBar::selectAllRequested, q, [this, grid] { selectAll(grid); });
+    QObject::connect(find, &FindBar::deselectAllRequested, q, [this, grid] { clearSelection(grid); });
   }
-  QObject::connect(v.cmdSelectAllPatients, &QPushButton::clicked, q, [this] { selectAll(view->grdPatient); });
-  QObject::connect(v.cmdSelectAllCarriers, &QPushButton::clicked, q, [this] { selectAll(view->grdCarriers); });
-  QObject::connect(v.cmdSelectAllReferrals, &QPushButton::clicked, q, [this] { selectAll(view->grdReferrals); });
-  QObject::connect(v.cmdDeselectAllPatients, &QPushButton::clicked, q, [this] { clearSelection(view->grdPatient); });
-  QObject::connect(v.cmdDeselectAllCarriers, &QPushButton::clicked, q, [this] { clearSelection(view->grdCarriers); });
-  QObject::connect(v.CmdDeselectAllReferrals, &QPushButton::clicked, q, [this] { clearSelection(view->grdReferrals); });
-  QObject::connect(v.mnuPopShow, &QAction::triggered, q, [this] {
+  QObject::connect(v.showFieldsAction, &QAction::triggered, q, [this] {
     if (popupSource) showFields(*ui, *popupSource);
   });
-  QObject::connect(v.mnuPopSort, &QAction::triggered, q, [this] {
+  QObject::connect(v.sortAction, &QAction::triggered, q, [this] {
     if (popupSource) sortGrid(*ui, *popupSource);
   });
-  QObject::connect(v.mnuPopGroupBy, &QAction::triggered, q, [this] {
+  QObject::connect(v.groupByAction, &QAction::triggered, q, [this] {
     if (popupSource) groupGrid(*ui, *popupSource);
   });
-  QObject::connect(v.mnuPopFormatView, &QAction::triggered, q, [this] {
+  QObject::connect(v.formatViewAction, &QAction::triggered, q, [this] {
     if (popupSource) formatGrid(*ui, *popupSource);
   });
-  QObject::connect(v.mnuPopColAll, &QAction::triggered, q, [this] {
+  QObject::connect(v.collapseAllAction, &QAction::triggered, q, [this] {
     if (popupSource) popupSource->collapseAll();
   });
-  QObject::connect(v.mnuPopExAll, &QAction::triggered, q, [this] {
+  QObject::connect(v.expandAllAction, &QAction::triggered, q, [this] {
     if (popupSource) popupSource->expandAll();
   });
-  QObject::connect(v.mnuRestoreDefaultLayout, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
-  QObject::connect(v.cmdClose, &QToolButton::clicked, q, [this] { emit q->LabelTypeChanged(-1); });
-  QObject::connect(v.cmdPreview, &QPushButton::clicked, q, [this] {
+  QObject::connect(v.restoreDefaultLayoutAction, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
+  QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { emit q->LabelTypeChanged(-1); });
+  QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] {
     previewMode = true;
     processLabels();
   });
-  QObject::connect(v.cmdPrint, &QPushButton::clicked, q, [this] {
+  QObject::connect(v.printButton, &QPushButton::clicked, q, [this] {
     previewMode = false;
     processLabels();
   });
-  QObject::connect(v.cmdCalibrate, &QPushButton::clicked, q, [this] { calibratePrinter(); });
+  QObject::connect(v.calibrateButton, &QPushButton::clicked, q, [this] { calibratePrinter(); });
   // A print from the preview leaves a sheet in the printer as the view's Print does.
   QObject::connect(preview.get(), &PreviewWindow::printed, q, [this](int, int last) {
     const auto pages = preview->pages();
@@ -395,21 +343,10 @@ void Stelvan::Impl::wire() {
     }
   });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
-    QLineEdit* box = nullptr;
-    switch (shownKind()) {
-      case ListKind::Patients:
-        box = view->txtFindBy;
-        break;
-      case ListKind::Carriers:
-        box = view->txtFindByCarrier;
-        break;
-      case ListKind::Referrals:
-        box = view->txtFindByReferralName;
-        break;
-      default:
-        break;
+    if (const auto slot = gridSlot(shownKind())) {
+      QLineEdit* box = findBars()[static_cast<size_t>(*slot)]->edit();
+      if (box->isVisible()) box->setFocus();
     }
-    if (box && box->isVisible()) box->setFocus();
   });
   shortcut(QKeySequence(Qt::Key_Escape), [this] { emit q->LabelTypeChanged(-1); });
 }
@@ -420,41 +357,21 @@ void Stelvan::Impl::initializeControl() {
   trace(QStringLiteral("InitializeControl"));
   StelvanView& v = *view;
   {
-    const QSignalBlocker block(v.cboLabelType);
-    v.cboLabelType->setCurrentIndex(0);
+    const QSignalBlocker block(v.labelTypeCombo);
+    v.labelTypeCombo->setCurrentIndex(0);
   }
   listKindChanged();
-  v.cboLabelSize->addItem(QStringLiteral("Select..."));
-  v.cboLabelSize->setCurrentIndex(0);
-  v.cboFindMethod->setCurrentIndex(0);
-  v.txtFindBy->clear();
-  v.txtStartRow->setText(QStringLiteral("1"));
-  v.txtStartCol->setText(QStringLiteral("1"));
-  setStartEnabled(false);
-  v.txtCopies->setText(QStringLiteral("1"));
-  v.txtCopies->setEnabled(true);
-  const bool within = v.chkWithinYears->isChecked();
-  v.dtpYear1->setEnabled(within);
-  v.dtpYear2->setEnabled(within);
-}
-
-void Stelvan::Impl::setStartEnabled(bool enabled) {
-  StelvanView& v = *view;
-  for (QLineEdit* box : {v.txtStartRow, v.txtStartCol}) {
-    box->setEnabled(enabled);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, enabled ? q->palette().color(QPalette::Base) : q->palette().color(QPalette::Button));
-    box->setPalette(p);
-  }
-  v.updStartRow->setEnabled(enabled);
-  v.updStartCol->setEnabled(enabled);
-}
-
-void Stelvan::Impl::step(QLineEdit* box, bool up, int bound) {
-  bool notNumber = false;
-  const QString result = stepValue(box->text(), up, bound, notNumber);
-  if (notNumber) showBalloon(QStringLiteral("Value must be formatted as a number!"), box);
-  box->setText(result);
+  v.labelSizeCombo->addItem(QStringLiteral("Select..."));
+  v.labelSizeCombo->setCurrentIndex(0);
+  v.findMethodCombo->setCurrentIndex(0);
+  v.patientFind->edit()->clear();
+  v.start->resetStart();
+  v.start->setStartEnabled(false);
+  v.start->copiesEdit()->setText(QStringLiteral("1"));
+  v.start->copiesEdit()->setEnabled(true);
+  const bool within = v.withinYearsCheck->isChecked();
+  v.firstYearEdit->setEnabled(within);
+  v.lastYearEdit->setEnabled(within);
 }
 
 void Stelvan::Impl::showBalloon(const QString& text, QWidget* about) {

@@ -29,6 +29,7 @@ class QDateEdit;
 
 namespace stelvan {
 
+class FindBar;
 class LabelSource;
 class PreviewWindow;
 class RecordGrid;
@@ -92,10 +93,6 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   bool previewMode = false;
   bool restoringOptions = false;  // half-restored values are never checked against each other
   short reasonForUpdate = 0;
-  int numDown = 0;
-  int numAcross = 0;
-  std::array<bool, view::kGridSlots> newSearch{true, true, true};
-  std::array<int, view::kGridSlots> lastFound{0, 0, 0};
   PrinterArea printerArea;
   int balloonTop = 0;
   FontSpec labelFont;
@@ -110,13 +107,14 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   ~Impl();
 
   void trace(const QString& procedure) { reporter.debugTrace(view::kObject, procedure); }
-  ListKind shownKind() const { return listKindAt(view->cboLabelType->currentIndex()).value_or(ListKind::Patients); }
+  ListKind shownKind() const { return listKindAt(view->labelTypeCombo->currentIndex()).value_or(ListKind::Patients); }
   void wire();
   void initializeControl();
 
   // Saved options (SavedOptions.cpp).
   void loadAveryTypes();
-  void getLabelDims();
+  // The chosen stock's columns and rows, for the start position; 0 while no stock is chosen.
+  void readSheetCounts();
   void restoreOptions();
   void saveOptions();
   void chooseFont();
@@ -126,7 +124,6 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage);
   void offerNextFree();
   void forgetNextFree();
-  void showSheet();
   void pickStock(const QString& itemText);
 
   // List kinds and the custom template (ListKinds.cpp).
@@ -137,9 +134,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
     return appPath + QStringLiteral("/Template/") + view::kTemplateFiles[static_cast<size_t>(indexOf(kind))];
   }
   void setCustomBold(bool bold) {
-    QFont f = view->txtCustom->font();
+    QFont f = view->templateEdit->font();
     f.setBold(bold);
-    view->txtCustom->setFont(f);
+    view->templateEdit->setFont(f);
   }
   void saveCustomTemplateChoice();
   void browseForTemplate();
@@ -161,19 +158,10 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void findNow(int slot);
   void selectAll(RecordGrid* grid);
   void clearSelection(RecordGrid* grid);
-  std::array<QLineEdit*, view::kGridSlots> findBoxes() const {
-    return {view->txtFindBy, view->txtFindByCarrier, view->txtFindByReferralName};
-  }
-  std::array<QPushButton*, view::kGridSlots> findButtons() const {
-    return {view->cmdPatLabFindNow, view->cmdInsCarFindNow, view->cmdRefSrcFindNow};
-  }
-  std::array<QLabel*, view::kGridSlots> findResults() const {
-    return {view->lblPatLabFindResult, view->lblInsCarFindResult, view->lblRefSrcFindResult};
+  std::array<FindBar*, view::kGridSlots> findBars() const {
+    return {view->patientFind, view->carrierFind, view->referralFind};
   }
 
-  // Start position and copies (Stelvan.cpp).
-  void setStartEnabled(bool enabled);
-  void step(QLineEdit* box, bool up, int bound);
   void showBalloon(const QString& text, QWidget* about);
 
   // The label job (LabelJobRun.cpp).

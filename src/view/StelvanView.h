@@ -15,108 +15,83 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
+class QStackedWidget;
 class QToolButton;
 
 namespace stelvan {
 
+class FindBar;
 class RecordGrid;
-class SheetDiagram;
-
-// Two stacked arrow buttons beside a text box.
-class UpDown : public QWidget {
-  Q_OBJECT
- public:
-  explicit UpDown(QWidget* parent);
-  QToolButton* up;
-  QToolButton* down;
-};
+class StartPositionBox;
 
 struct StelvanView {
   explicit StelvanView(QWidget* owner);
 
-  QComboBox* cboLabelType;
-  QComboBox* cboLabelSize;
-  QLineEdit* txtFindStock;  // narrows the stocks by number, size or count as the user types
-  QPushButton* cmdFont;
+  QComboBox* labelTypeCombo;
+  QComboBox* labelSizeCombo;
+  QLineEdit* stockFindEdit;  // narrows the stocks by number, size or count as the user types
+  QPushButton* fontButton;
 
   QWidget* printOptions;
-  QCheckBox* chkPrintPhoneNumber;
-  QCheckBox* chkPrintAccountNumber;
-  QCheckBox* chkPrintMnemonic;
-  QCheckBox* chkLastNameFirst;
-  QCheckBox* chkExcludeAddress;
+  QCheckBox* printPhoneCheck;
+  QCheckBox* printAccountCheck;
+  QCheckBox* printMnemonicCheck;
+  QCheckBox* lastNameFirstCheck;
+  QCheckBox* excludeAddressCheck;
 
-  QGroupBox* fraPatients;
-  QGroupBox* fraBirthday;
-  QGroupBox* fraRecall;
-  QGroupBox* fraInsurance;
-  QGroupBox* fraReferral;
+  QGroupBox* patientPanel;
+  QGroupBox* birthdayPanel;
+  QGroupBox* recallPanel;
+  QGroupBox* carrierPanel;
+  QGroupBox* referralPanel;
 
-  RecordGrid* grdPatient;
-  QComboBox* cboFindMethod;
-  QLineEdit* txtFindBy;
-  QPushButton* cmdPatLabFindNow;
-  QLabel* lblPatLabFindResult;
-  QPushButton* cmdSelectAllPatients;
-  QPushButton* cmdDeselectAllPatients;
+  // One panel per list kind, one shown at a time.
+  QStackedWidget* panels;
 
-  QDateEdit* dtpMonth;
-  QCheckBox* chkPrintDOB;
-  QCheckBox* chkWithinYears;
-  QDateEdit* dtpYear1;
-  QDateEdit* dtpYear2;
+  RecordGrid* patientGrid;
+  QComboBox* findMethodCombo;
+  FindBar* patientFind;
 
-  QDateEdit* dtpRecallDate;
-  QCheckBox* chkClearDate;
+  QDateEdit* birthdayMonthEdit;
+  QCheckBox* printBirthDateCheck;
+  QCheckBox* withinYearsCheck;
+  QDateEdit* firstYearEdit;
+  QDateEdit* lastYearEdit;
 
-  RecordGrid* grdCarriers;
-  QLineEdit* txtFindByCarrier;
-  QPushButton* cmdInsCarFindNow;
-  QLabel* lblInsCarFindResult;
-  QPushButton* cmdSelectAllCarriers;
-  QPushButton* cmdDeselectAllCarriers;
+  QDateEdit* recallMonthEdit;
+  QCheckBox* clearRecallCheck;
 
-  RecordGrid* grdReferrals;
-  QLineEdit* txtFindByReferralName;
-  QPushButton* cmdRefSrcFindNow;
-  QLabel* lblRefSrcFindResult;
-  QPushButton* cmdSelectAllReferrals;
-  QPushButton* CmdDeselectAllReferrals;
+  RecordGrid* carrierGrid;
+  FindBar* carrierFind;
 
-  QCheckBox* chkCustom;
-  QLineEdit* txtCustom;
-  QPushButton* cmdBrowseForTemplate;
-  QPushButton* cmdEditTemplate;
-  QPushButton* cmdResetCustom;
+  RecordGrid* referralGrid;
+  FindBar* referralFind;
 
-  QCheckBox* chkStartingPoint;
-  QLineEdit* txtStartRow;
-  UpDown* updStartRow;
-  QLineEdit* txtStartCol;
-  UpDown* updStartCol;
-  SheetDiagram* sheetStart;  // click the first free label
-  QLabel* lblNextFree;       // "Continue on the partly used sheet at row 4, column 2"
-  QToolButton* cmdDismissNextFree;
-  QLineEdit* txtCopies;
-  UpDown* updCopies;
+  QCheckBox* useTemplateCheck;
+  QLineEdit* templateEdit;
+  QPushButton* browseTemplateButton;
+  QPushButton* editTemplateButton;
+  QPushButton* resetTemplateButton;
 
-  QPushButton* cmdPreview;
-  QPushButton* cmdPrint;
-  QPushButton* cmdCalibrate;
-  QToolButton* cmdClose;
-  QTextEdit* rtfBox;
+  QLabel* nextFreeNote;  // "Continue on the partly used sheet at row 4, column 2"
+  QToolButton* dismissNextFreeButton;
+  StartPositionBox* start;
+
+  QPushButton* previewButton;
+  QPushButton* printButton;
+  QPushButton* calibrateButton;
+  QToolButton* closeButton;
 
   QGroupBox* panel(ListKind kind) const;
-  QMenu* mnuPopGrid;
-  QAction* mnuPopShow;
-  QAction* mnuPopSort;
-  QAction* mnuPopGroupBy;
-  QAction* mnuPopFormatView;
-  QMenu* mnuPopExCol;
-  QAction* mnuPopColAll;
-  QAction* mnuPopExAll;
-  QAction* mnuRestoreDefaultLayout;
+  QMenu* gridMenu;
+  QAction* showFieldsAction;
+  QAction* sortAction;
+  QAction* groupByAction;
+  QAction* formatViewAction;
+  QMenu* expandCollapseMenu;
+  QAction* collapseAllAction;
+  QAction* expandAllAction;
+  QAction* restoreDefaultLayoutAction;
 };
 
 }  // namespace stelvan

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 using stelvan::testing::TempFolder;
 
@@ -31,8 +35,9 @@ struct Batch : ::testing::Test {
     {
       QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-test"), Opening::CreateFile);
       createPracticeSchema(db);
-      const QList<QVariantList> rows = {
-          {1, "Adams", "Ann", "1970-03-09"}, {2, "Baker", "Bob", "1980-04-01"}, {3, "Clark", "Cy", "1990-03-30"}};
+      const QList<QVariantList> rows = {{1, u"Adams"_s, u"Ann"_s, u"1970-03-09"_s},
+                                        {2, u"Baker"_s, u"Bob"_s, u"1980-04-01"_s},
+                                        {3, u"Clark"_s, u"Cy"_s, u"1990-03-30"_s}};
       for (const QVariantList& r : rows)
         Recordset::execute(
             db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, BirthDay) VALUES (?,?,?,?)"), r});
@@ -52,7 +57,11 @@ struct Batch : ::testing::Test {
     const QString out = dir.file(QStringLiteral("out.txt"));
     QFile::remove(out);
     if (!earlier.isEmpty()) dir.write(QStringLiteral("out.txt"), earlier);
-    args = QStringList{"--app-path", STELVAN_APP_DATA, "--database", database, "--stock", "1", "--out", out} + args;
+    args = QStringList{u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA),
+                       u"--database"_s, database,
+                       u"--stock"_s,    u"1"_s,
+                       u"--out"_s,      out} +
+           args;
     QProcess p;
     p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), args);
     p.waitForFinished(60000);
@@ -66,37 +75,37 @@ struct Batch : ::testing::Test {
 }  // namespace
 
 TEST_F(Batch, PrintsPickedRecordsInTheOrderGiven) {
-  const Run r = run({"--kind", "patients", "--keys", "3,1", "--field-delimiter", "|"});
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,1"_s, u"--field-delimiter"_s, u"|"_s});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   // A blank first line (the stock is an inch tall), the name, an empty address, an empty city line.
-  EXPECT_EQ(r.lines, (QStringList{"|Cy Clark||,  |", "|Ann Adams||,  |"}));
+  EXPECT_EQ(r.lines, (QStringList{u"|Cy Clark||,  |"_s, u"|Ann Adams||,  |"_s}));
 }
 
 TEST_F(Batch, EveryKindByItsOwnChoice) {
-  EXPECT_EQ(run({"--kind", "patients", "--all"}).lines.size(), 3);
-  EXPECT_EQ(run({"--kind", "birthday", "--month", "3"}).lines.size(), 2);
-  EXPECT_EQ(run({"--kind", "birthday", "--month", "3", "--years", "1985-1995"}).lines.size(), 1);
-  const Run carriers = run({"--kind", "carriers", "--all", "--mnemonic", "--field-delimiter", "/"});
-  EXPECT_EQ(carriers.lines, QStringList{"/Aetna//,  /AETNA "});
+  EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--all"_s}).lines.size(), 3);
+  EXPECT_EQ(run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s}).lines.size(), 2);
+  EXPECT_EQ(run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s, u"--years"_s, u"1985-1995"_s}).lines.size(), 1);
+  const Run carriers = run({u"--kind"_s, u"carriers"_s, u"--all"_s, u"--mnemonic"_s, u"--field-delimiter"_s, u"/"_s});
+  EXPECT_EQ(carriers.lines, QStringList{u"/Aetna//,  /AETNA "_s});
 }
 
 TEST(BatchProgressLine, SaysHowFarOfWhat) {
   const struct {
     BatchProgress progress;
-    const char* line;
+    QString line;
   } cases[] = {
-      {{12000, 400, 30000, 1000, 3.21}, "12,000 of 30,000 labels \u00B7 400 of 1,000 sheets \u00B7 3.2 s"},
-      {{1, 1, 1, 1, 0}, "1 of 1 label \u00B7 1 of 1 sheet \u00B7 0.0 s"},
-      {{500, 17, 0, 0, 12}, "500 labels \u00B7 17 sheets \u00B7 12.0 s"},  // totals not known
+      {{12000, 400, 30000, 1000, 3.21}, u"12,000 of 30,000 labels \u00B7 400 of 1,000 sheets \u00B7 3.2 s"_s},
+      {{1, 1, 1, 1, 0}, u"1 of 1 label \u00B7 1 of 1 sheet \u00B7 0.0 s"_s},
+      {{500, 17, 0, 0, 12}, u"500 labels \u00B7 17 sheets \u00B7 12.0 s"_s},  // totals not known
   };
   const QLocale before;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  for (const auto& c : cases) EXPECT_EQ(progressLine(c.progress), QString::fromUtf8(c.line));
+  for (const auto& c : cases) EXPECT_EQ(progressLine(c.progress), c.line);
   QLocale::setDefault(before);
 }
 
 TEST_F(Batch, ALogOrAPipeGetsNoProgress) {
-  const Run r = run({"--kind", "patients", "--copies", "400", "--all"});
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--copies"_s, u"400"_s, u"--all"_s});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.lines.size(), 1200 + 39);  // and a page delimiter between each two of the 40 sheets
   EXPECT_FALSE(r.err.contains(QStringLiteral(" of "))) << r.err.toStdString();
@@ -105,25 +114,25 @@ TEST_F(Batch, ALogOrAPipeGetsNoProgress) {
 }
 
 TEST_F(Batch, RefusesWhatTheViewWouldRefuse) {
-  const Run stock = run({"--kind", "patients", "--all", "--stock", "ZZ"});
+  const Run stock = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--stock"_s, u"ZZ"_s});
   EXPECT_EQ(stock.code, 1);
   EXPECT_TRUE(stock.err.contains(QStringLiteral("No label stock ZZ in the catalogue"))) << stock.err.toStdString();
-  const Run row = run({"--kind", "patients", "--all", "--start-row", "11"});
+  const Run row = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--start-row"_s, u"11"_s});
   EXPECT_EQ(row.code, 1);
   EXPECT_TRUE(row.err.contains(QStringLiteral("Invalid row selection!")));
-  const Run col = run({"--kind", "patients", "--all", "--start-col", "4"});
+  const Run col = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--start-col"_s, u"4"_s});
   EXPECT_EQ(col.code, 1);
   EXPECT_TRUE(col.err.contains(QStringLiteral("Invalid column selection!")));
 }
 
 TEST_F(Batch, UsageErrorsExitTwo) {
-  for (const QStringList& args :
-       {QStringList{"--kind", "everyone", "--all"}, QStringList{"--kind", "patients"},
-        QStringList{"--kind", "birthday"}, QStringList{"--kind", "patients", "--all", "--copies", "x"},
-        QStringList{"--kind", "patients", "--all", "--out", "labels.doc"}}) {
+  for (const QStringList& args : {QStringList{u"--kind"_s, u"everyone"_s, u"--all"_s},
+                                  QStringList{u"--kind"_s, u"patients"_s}, QStringList{u"--kind"_s, u"birthday"_s},
+                                  QStringList{u"--kind"_s, u"patients"_s, u"--all"_s, u"--copies"_s, u"x"_s},
+                                  QStringList{u"--kind"_s, u"patients"_s, u"--all"_s, u"--out"_s, u"labels.doc"_s}}) {
     const Run r = run(args);
-    EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+    EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(QLatin1Char(' ')).toStdString();
   }
 }
 
@@ -145,27 +154,27 @@ TEST_F(Batch, AFailingDatabaseFailsTheJobAndLeavesTheEarlierFile) {
     QString database;
   };
   const Case cases[] = {
-      {{"--kind", "patients", "--keys", "1,2"}, QString()},
-      {{"--kind", "patients", "--all"}, QString()},
-      {{"--kind", "birthday", "--month", "3"}, notADatabase},
-      {{"--kind", "recall", "--recall-date", "2026-03-01"}, notADatabase},
+      {{u"--kind"_s, u"patients"_s, u"--keys"_s, u"1,2"_s}, QString()},
+      {{u"--kind"_s, u"patients"_s, u"--all"_s}, QString()},
+      {{u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s}, notADatabase},
+      {{u"--kind"_s, u"recall"_s, u"--recall-date"_s, u"2026-03-01"_s}, notADatabase},
   };
   for (const Case& c : cases) {
     QStringList args = c.args;
-    if (!c.database.isEmpty()) args << "--database" << c.database;
+    if (!c.database.isEmpty()) args << u"--database"_s << c.database;
     const Run r = run(args, "the earlier labels\r\n");
-    EXPECT_EQ(r.code, 1) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_EQ(r.code, 1) << args.join(QLatin1Char(' ')).toStdString() << "\n" << r.err.toStdString();
     EXPECT_EQ(r.err.count(c.database.isEmpty() ? database : c.database), 1) << r.err.toStdString();  // said once
-    EXPECT_EQ(r.lines, QStringList{"the earlier labels"});
+    EXPECT_EQ(r.lines, QStringList{u"the earlier labels"_s});
   }
 }
 
 TEST_F(Batch, AnEmptyListSaysSoAndWritesNothing) {
-  const Run r = run({"--kind", "birthday", "--month", "7"}, "the earlier labels\r\n");
+  const Run r = run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"7"_s}, "the earlier labels\r\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.err.contains(QStringLiteral("No patient has a birthday in July: nothing written")))
       << r.err.toStdString();
-  EXPECT_EQ(r.lines, QStringList{"the earlier labels"});
+  EXPECT_EQ(r.lines, QStringList{u"the earlier labels"_s});
 }
 
 TEST_F(Batch, AStockNoSheetHoldsIsRefusedWithItsKey) {
@@ -173,25 +182,27 @@ TEST_F(Batch, AStockNoSheetHoldsIsRefusedWithItsKey) {
             "<Data><Label><Id>Z9</Id><Brand>Odd</Brand><Number>1</Number><Width>0.01</Width><Height>0.01</Height>"
             "<NumAcross>65536</NumAcross><NumDown>65536</NumDown><HPitch>0.01</HPitch><VPitch>0.01</VPitch>"
             "<SMargin>0</SMargin><TMargin>0</TMargin><Type>Odd</Type></Label></Data>");
-  const Run r = run({"--kind", "patients", "--all", "--app-path", dir.file(QStringLiteral("app")), "--stock", "Z9"});
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--app-path"_s, dir.file(QStringLiteral("app")),
+                     u"--stock"_s, u"Z9"_s});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains(QStringLiteral("The label stock Z9 cannot be printed"))) << r.err.toStdString();
 }
 
 TEST_F(Batch, AReversedYearRangeIsSaidToBeReversed) {
-  const Run r = run({"--kind", "birthday", "--month", "3", "--years", "2000-1990"});
+  const Run r = run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s, u"--years"_s, u"2000-1990"_s});
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(r.err.contains(QStringLiteral("--years 2000-1990 is reversed"))) << r.err.toStdString();
 }
 
 TEST_F(Batch, ATemplateJobMergesEachLabel) {
-  const Run r = run({"--kind", "patients", "--keys", "3,1", "--template",
-                     QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf"), "--field-delimiter", "|"});
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,1"_s, u"--template"_s,
+                     QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf"), u"--field-delimiter"_s, u"|"_s});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   ASSERT_EQ(r.lines.size(), 2);
   EXPECT_TRUE(r.lines[0].startsWith(QStringLiteral("Cy Clark|"))) << r.lines[0].toStdString();
   EXPECT_TRUE(r.lines[0].contains(QStringLiteral("Account 3"))) << r.lines[0].toStdString();
-  const Run missing = run({"--kind", "patients", "--all", "--template", dir.file(QStringLiteral("none.rtf"))});
+  const Run missing =
+      run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--template"_s, dir.file(QStringLiteral("none.rtf"))});
   EXPECT_EQ(missing.code, 1);
   EXPECT_TRUE(missing.err.contains(QStringLiteral("none.rtf"))) << missing.err.toStdString();
 }
@@ -221,9 +232,11 @@ TEST_F(Batch, TheCalibrationSheetOutlinesTheStockAndAJobMovesByTheOffset) {
   const QString sheet = dir.file(QStringLiteral("calibration.pdf"));
   int code = -1;
   runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
-          {"--calibration-sheet", "--stock", "1", "--app-path", STELVAN_APP_DATA, "--out", sheet}, &code);
+          {u"--calibration-sheet"_s, u"--stock"_s, u"1"_s, u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA),
+           u"--out"_s, sheet},
+          &code);
   ASSERT_EQ(code, 0);
-  const QByteArray pgm = runTool(QStringLiteral("pdftoppm"), {"-r", "100", "-gray", "-singlefile", sheet});
+  const QByteArray pgm = runTool(QStringLiteral("pdftoppm"), {u"-r"_s, u"100"_s, u"-gray"_s, u"-singlefile"_s, sheet});
   ASSERT_TRUE(pgm.startsWith("P5"));
   // Avery 5160: the first label's top edge at 0.5 in, its left edge at 0.1875 in, its centre marked.
   EXPECT_LT(greyAt(pgm, 1.0, 0.5, 100), 128);
@@ -236,55 +249,58 @@ TEST_F(Batch, TheCalibrationSheetOutlinesTheStockAndAJobMovesByTheOffset) {
     const QString pdf = dir.file(QStringLiteral("job.pdf"));
     int ran = -1;
     runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
-            QStringList{"--app-path", STELVAN_APP_DATA, "--database", database, "--stock", "1", "--kind", "patients",
-                        "--keys", "1", "--out", pdf} +
+            QStringList{u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA), u"--database"_s, database, u"--stock"_s,
+                        u"1"_s, u"--kind"_s, u"patients"_s, u"--keys"_s, u"1"_s, u"--out"_s, pdf} +
                 extra,
             &ran);
     EXPECT_EQ(ran, 0);
-    const QString words = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}));
+    const QString words = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {u"-bbox"_s, pdf, u"-"_s}));
     const auto m = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"")).match(words);
     return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
   };
   const QPointF plain = firstWord({});
-  const QPointF moved = firstWord({"--offset-x", "2", "--offset-y", "-1.5"});
+  const QPointF moved = firstWord({u"--offset-x"_s, u"2"_s, u"--offset-y"_s, u"-1.5"_s});
   EXPECT_NEAR(moved.x() - plain.x(), 2.0 / 25.4 * 72, 0.01);
   EXPECT_NEAR(moved.y() - plain.y(), -1.5 / 25.4 * 72, 0.01);
-  const QPointF scaled = firstWord({"--scale-x", "1.05"});
+  const QPointF scaled = firstWord({u"--scale-x"_s, u"1.05"_s});
   // The first label's corner (0.1875 in from the edge) moves 5% further out; its text keeps its place in it.
   EXPECT_NEAR(scaled.x() - plain.x(), 0.05 * 0.1875 * 72, 0.01);
 
-  runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
-          {"--app-path", STELVAN_APP_DATA, "--database", database, "--stock", "1", "--kind", "patients", "--keys", "1",
-           "--scale-x", "2", "--out", dir.file(QStringLiteral("job.pdf"))},
-          &code);
+  runTool(
+      QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+      {u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA), u"--database"_s, database, u"--stock"_s, u"1"_s, u"--kind"_s,
+       u"patients"_s, u"--keys"_s, u"1"_s, u"--scale-x"_s, u"2"_s, u"--out"_s, dir.file(QStringLiteral("job.pdf"))},
+      &code);
   EXPECT_EQ(code, 2);  // a scale no printer needs is a slip
 }
 
 TEST_F(Batch, KeysPrintExactlyAsGiven) {
   // As many keys as the list has records is still a list of keys, not Select All.
-  EXPECT_EQ(run({"--kind", "patients", "--keys", "3,3,3", "--field-delimiter", "|"}).lines,
+  EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,3,3"_s, u"--field-delimiter"_s, u"|"_s}).lines,
             QStringList(3, QStringLiteral("|Cy Clark||,  |")));
-  EXPECT_EQ(run({"--kind", "patients", "--keys", "3,2,1", "--field-delimiter", "|"}).lines,
-            (QStringList{"|Cy Clark||,  |", "|Bob Baker||,  |", "|Ann Adams||,  |"}));
+  EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,2,1"_s, u"--field-delimiter"_s, u"|"_s}).lines,
+            (QStringList{u"|Cy Clark||,  |"_s, u"|Bob Baker||,  |"_s, u"|Ann Adams||,  |"_s}));
   dir.write(QStringLiteral("keys.txt"), "2\n\n1\n2\n");
-  EXPECT_EQ(
-      run({"--kind", "patients", "--keys-file", dir.file(QStringLiteral("keys.txt")), "--field-delimiter", "|"}).lines,
-      (QStringList{"|Bob Baker||,  |", "|Ann Adams||,  |", "|Bob Baker||,  |"}));
+  EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys-file"_s, dir.file(QStringLiteral("keys.txt")),
+                 u"--field-delimiter"_s, u"|"_s})
+                .lines,
+            (QStringList{u"|Bob Baker||,  |"_s, u"|Ann Adams||,  |"_s, u"|Bob Baker||,  |"_s}));
   dir.write(QStringLiteral("bad-keys.txt"), "2\nseven\n");
-  const Run bad = run({"--kind", "patients", "--keys-file", dir.file(QStringLiteral("bad-keys.txt"))});
+  const Run bad = run({u"--kind"_s, u"patients"_s, u"--keys-file"_s, dir.file(QStringLiteral("bad-keys.txt"))});
   EXPECT_EQ(bad.code, 2);
   EXPECT_TRUE(bad.err.contains(QStringLiteral("line 2 is no record number: seven"))) << bad.err.toStdString();
 }
 
 TEST_F(Batch, EveryWriterThatCannotWriteFailsWithTheReason) {
   QDir(dir.path()).mkdir(QStringLiteral("taken.pdf"));
-  for (const QString& ext : {"pdf", "html", "xlsx", "rtf", "txt"}) {
-    const Run missing = run({"--kind", "patients", "--all", "--out", dir.file(QStringLiteral("gone/labels.") + ext)});
+  for (const QString& ext : {u"pdf"_s, u"html"_s, u"xlsx"_s, u"rtf"_s, u"txt"_s}) {
+    const Run missing =
+        run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--out"_s, dir.file(QStringLiteral("gone/labels.") + ext)});
     EXPECT_EQ(missing.code, 1) << ext.toStdString() << ": " << missing.err.toStdString();
     EXPECT_TRUE(missing.err.contains(QStringLiteral("does not exist"))) << missing.err.toStdString();
     EXPECT_FALSE(missing.err.contains(QStringLiteral("No records"))) << missing.err.toStdString();
   }
-  const Run folder = run({"--kind", "patients", "--all", "--out", dir.file(QStringLiteral("taken.pdf"))});
+  const Run folder = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--out"_s, dir.file(QStringLiteral("taken.pdf"))});
   EXPECT_EQ(folder.code, 1);
   EXPECT_TRUE(folder.err.contains(QStringLiteral("a folder of that name is there"))) << folder.err.toStdString();
 }
@@ -293,28 +309,30 @@ TEST_F(Batch, BadInputIsRefusedNamingIt) {
   struct Case {
     QStringList args;
     int code;
-    const char* said;
+    QString said;
   };
   dir.write(QStringLiteral("pasted.rtf"), QByteArray(20000, 'x'));  // a document pasted in for a template
   const Case cases[] = {
-      {{"--kind", "patients", "--all", "--template", "/dev/zero"}, 1, "/dev/zero: it is a device"},
-      {{"--kind", "patients", "--all", "--template", dir.file(QStringLiteral("pasted.rtf"))},
+      {{u"--kind"_s, u"patients"_s, u"--all"_s, u"--template"_s, u"/dev/zero"_s}, 1, u"/dev/zero: it is a device"_s},
+      {{u"--kind"_s, u"patients"_s, u"--all"_s, u"--template"_s, dir.file(QStringLiteral("pasted.rtf"))},
        1,
-       "far more than a label can show"},
-      {{"--kind", "patients", "--all", "--template", dir.path()}, 1, "it is a folder"},
-      {{"--kind", "patients", "--keys", "1", "--copies", "2147483647"}, 2, "a job prints at most 1,000,000"},
-      {{"--kind", "recall", "--recall-date", "2026-01-01garbage"}, 2, "bad value for --recall-date"},
-      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@127.0.0.1:1/practice"},
+       u"far more than a label can show"_s},
+      {{u"--kind"_s, u"patients"_s, u"--all"_s, u"--template"_s, dir.path()}, 1, u"it is a folder"_s},
+      {{u"--kind"_s, u"patients"_s, u"--keys"_s, u"1"_s, u"--copies"_s, u"2147483647"_s},
+       2,
+       u"a job prints at most 1,000,000"_s},
+      {{u"--kind"_s, u"recall"_s, u"--recall-date"_s, u"2026-01-01garbage"_s}, 2, u"bad value for --recall-date"_s},
+      {{u"--kind"_s, u"patients"_s, u"--all"_s, u"--database"_s, u"postgresql://clerk:s3cret@127.0.0.1:1/practice"_s},
        1,
-       "Cannot open the practice database"},
-      {{"--kind", "patients", "--all", "--database", "postgresql://clerk:s3cret@/practice"},
+       u"Cannot open the practice database"_s},
+      {{u"--kind"_s, u"patients"_s, u"--all"_s, u"--database"_s, u"postgresql://clerk:s3cret@/practice"_s},
        1,
-       "Not a database address: postgresql://clerk@"},
+       u"Not a database address: postgresql://clerk@"_s},
   };
   for (const Case& c : cases) {
     const Run r = run(c.args);
-    EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
+    EXPECT_EQ(r.code, c.code) << c.args.join(QLatin1Char(' ')).toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("s3cret"))) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("practice database %1 could not").arg(database))) << r.err.toStdString();
   }
@@ -327,10 +345,10 @@ TEST_F(Batch, ATableWithoutAPrintedColumnIsNamed) {
     db.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("batch-column"));
-  const Run r = run({"--kind", "patients", "--all"}, "the earlier labels\r\n");
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--all"_s}, "the earlier labels\r\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains(QStringLiteral("no column ZIP in its table Identfil"))) << r.err.toStdString();
-  EXPECT_EQ(r.lines, QStringList{"the earlier labels"});
+  EXPECT_EQ(r.lines, QStringList{u"the earlier labels"_s});
 }
 
 TEST_F(Batch, AServerThatNeverAnswersFailsWithinSeconds) {
@@ -344,7 +362,7 @@ TEST_F(Batch, AServerThatNeverAnswersFailsWithinSeconds) {
   ASSERT_EQ(::listen(listener, 8), 0);
   socklen_t length = sizeof address;
   ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const Run r = run({"--kind", "patients", "--all", "--database",
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--database"_s,
                      QStringLiteral("postgresql://clerk@127.0.0.1:%1/practice").arg(ntohs(address.sin_port))});
   ::close(listener);
   EXPECT_EQ(r.code, 1);

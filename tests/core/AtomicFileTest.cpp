@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <sys/stat.h>
 
 using namespace stelvan;

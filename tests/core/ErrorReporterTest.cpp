@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
 using stelvan::testing::TempFolder;
@@ -29,9 +33,12 @@ TEST(ErrorReporter, TraceTextJoinsWhatIsGiven) {
   };
   const QString none;
   const Case cases[] = {
-      {"Stelvan", none, none, "Stelvan"},    {"Stelvan", "Display", none, "Stelvan/Display"},
-      {none, "Display", none, "Display"},    {"Tools", "Shell", "File:  x", "Tools/Shell:  File:  x"},
-      {"Tools", none, "note", "Tools/note"}, {none, none, "just this", "just this"},
+      {u"Stelvan"_s, none, none, u"Stelvan"_s},
+      {u"Stelvan"_s, u"Display"_s, none, u"Stelvan/Display"_s},
+      {none, u"Display"_s, none, u"Display"_s},
+      {u"Tools"_s, u"Shell"_s, u"File:  x"_s, u"Tools/Shell:  File:  x"_s},
+      {u"Tools"_s, none, u"note"_s, u"Tools/note"_s},
+      {none, none, u"just this"_s, u"just this"_s},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ErrorReporter::traceText(c.object, c.procedure, c.message), c.expected) << c.expected.toStdString();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using namespace stelvan;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using stelvan::Length;
 
 TEST(Length, InchTextParsesExactly) {

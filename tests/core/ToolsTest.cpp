@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using namespace stelvan;
 using stelvan::testing::TempFolder;
 
@@ -73,8 +75,8 @@ TEST(Tools, CopyFileListOverwritesReadOnlyTargets) {
 TEST(Tools, AFailedCopyLeavesTheTargetAsItWas) {
   TempFolder dir;
   const QString userTemplate = dir.write(QStringLiteral("Template/PatientLabels.rtf"), "the user's own template");
-  EXPECT_THROW(Tools::copyFileList(dir.file(QStringLiteral("Template/defaults/")), dir.file(QStringLiteral("Template/")),
-                                   QStringLiteral("PatientLabels.rtf")),
+  EXPECT_THROW(Tools::copyFileList(dir.file(QStringLiteral("Template/defaults/")),
+                                   dir.file(QStringLiteral("Template/")), QStringLiteral("PatientLabels.rtf")),
                ToolsError);
   EXPECT_EQ(TempFolder::read(userTemplate), QByteArray("the user's own template"));
 }

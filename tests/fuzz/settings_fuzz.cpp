@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.getSetting(QStringLiteral("Stelvans"), QStringLiteral("LabelFontSize"), 10);
   try {
     store.saveSetting(QStringLiteral("Stelvans"), QStringLiteral("LabelFontSize"), 12);
-    store.saveSettingEx(QStringLiteral("Layout/Grid"), QStringLiteral("CustomLabel_0"), QStringLiteral("x.rtf"));
+    store.saveNestedSetting(QStringLiteral("Layout/Grid"), QStringLiteral("CustomLabel_0"), QStringLiteral("x.rtf"));
     store.deleteSetting(QStringLiteral("Stelvans"), QStringLiteral("LabelType"));
   } catch (const stelvan::SettingsPathError&) {
     std::abort();  // these names are always valid

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 
 namespace {
@@ -34,11 +38,11 @@ struct Grid : ::testing::Test {
     db.setDatabaseName(QStringLiteral(":memory:"));
     ASSERT_TRUE(db.open());
     createPracticeSchema(db);
-    const QList<QVariantList> rows = {{1, "Smithers", "Ann", "NV", "(555) 100-2000", "7025550000"},
-                                      {2, "Adams", "John", "CA", "7025551111", "5551234"},
-                                      {3, "Smith", "John", "NV", "702-555-3333", ""},
-                                      {4, "smith", "Joanne", "CA", "", "555-9999"},
-                                      {5, "Jones", "John Q", "NV", "5550001111", ""}};
+    const QList<QVariantList> rows = {{1, u"Smithers"_s, u"Ann"_s, u"NV"_s, u"(555) 100-2000"_s, u"7025550000"_s},
+                                      {2, u"Adams"_s, u"John"_s, u"CA"_s, u"7025551111"_s, u"5551234"_s},
+                                      {3, u"Smith"_s, u"John"_s, u"NV"_s, u"702-555-3333"_s, u""_s},
+                                      {4, u"smith"_s, u"Joanne"_s, u"CA"_s, u""_s, u"555-9999"_s},
+                                      {5, u"Jones"_s, u"John Q"_s, u"NV"_s, u"5550001111"_s, u""_s}};
     for (const QVariantList& r : rows)
       Recordset::execute(
           db, {QStringLiteral(
@@ -50,7 +54,8 @@ struct Grid : ::testing::Test {
              {}});
     GridLayout l;
     l.recordSource = QStringLiteral("SELECT PtNum, LastNam, FirstNam, State, HomPhone, BusPhone FROM Identfil");
-    for (const char* f : {"PtNum", "LastNam", "FirstNam", "State", "HomPhone", "BusPhone"}) l.columns.push_back({f, f});
+    for (const QString& f : {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s, u"State"_s, u"HomPhone"_s, u"BusPhone"_s})
+      l.columns.push_back({f, f});
     ASSERT_FALSE(grid.loadLayout(l, db));
   }
   // The PtNum of the current row.
@@ -66,13 +71,13 @@ struct Grid : ::testing::Test {
 }  // namespace
 
 TEST(FindCondition, BothTemplateForms) {
-  EXPECT_EQ(parseFindCondition(QStringLiteral("ptnum = integer")), std::make_pair(QString("ptnum"), QString()));
+  EXPECT_EQ(parseFindCondition(QStringLiteral("ptnum = integer")), std::make_pair(QString(u"ptnum"_s), QString()));
   EXPECT_EQ(parseFindCondition(QStringLiteral("firstnam like string and lastnam like string")),
-            std::make_pair(QString("firstnam"), QString("lastnam")));
+            std::make_pair(QString(u"firstnam"_s), QString(u"lastnam"_s)));
   EXPECT_EQ(parseFindCondition(QStringLiteral("[Last Name] like string and [First Name] like string")),
-            std::make_pair(QString("Last Name"), QString("First Name")));
+            std::make_pair(QString(u"Last Name"_s), QString(u"First Name"_s)));
   EXPECT_EQ(parseFindCondition(QStringLiteral("[Corp Name] like string")),
-            std::make_pair(QString("Corp Name"), QString()));
+            std::make_pair(QString(u"Corp Name"_s), QString()));
 }
 
 TEST_F(Grid, FindsByNameNumberAndPhone) {
@@ -112,13 +117,13 @@ TEST_F(Grid, FindNextContinuesThenWrapsOnce) {
     findInGrid(grid, templ, QStringLiteral("smith"), last, fresh);
     found << current();
   }
-  EXPECT_EQ(found, (QStringList{"1", "3", "4", "1", "3"}));
+  EXPECT_EQ(found, (QStringList{u"1"_s, u"3"_s, u"4"_s, u"1"_s, u"3"_s}));
 }
 
 TEST_F(Grid, GroupHeadersAreNeverFoundNorTicked) {
   grid.setGroupKeys({{QStringLiteral("State"), 1}}, false);
   grid.setSortKeys({{QStringLiteral("LastNam"), 1}});
-  EXPECT_EQ(order(), (QStringList{"-", "2", "4", "-", "5", "3", "1"}));
+  EXPECT_EQ(order(), (QStringList{u"-"_s, u"2"_s, u"4"_s, u"-"_s, u"5"_s, u"3"_s, u"1"_s}));
   int last = 0;
   bool fresh = true;
   findInGrid(grid, QStringLiteral("State like string"), QStringLiteral("nv"), last, fresh);
@@ -128,7 +133,7 @@ TEST_F(Grid, GroupHeadersAreNeverFoundNorTicked) {
   EXPECT_EQ(grid.view()->selectionModel()->selectedRows().size(), 5);
   EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, 0)) & Qt::ItemIsSelectable);
   grid.collapseAll();
-  EXPECT_EQ(order(), (QStringList{"-", "-"}));
+  EXPECT_EQ(order(), (QStringList{u"-"_s, u"-"_s}));
   EXPECT_EQ(grid.selectedCount(), 5);  // ticked records stay ticked while their group is closed
   grid.expandAll();
   EXPECT_EQ(grid.rowCount(), 7);
@@ -137,7 +142,7 @@ TEST_F(Grid, GroupHeadersAreNeverFoundNorTicked) {
 TEST_F(Grid, FindAndSelectAllReachCollapsedGroups) {
   grid.setGroupKeys({{QStringLiteral("State"), 1}}, true);
   grid.setSortKeys({{QStringLiteral("LastNam"), 1}});
-  ASSERT_EQ(order(), (QStringList{"-", "-"}));
+  ASSERT_EQ(order(), (QStringList{u"-"_s, u"-"_s}));
   grid.selectAllRows();
   EXPECT_EQ(grid.selectedCount(), 5);
   grid.clearRowSelection();
@@ -146,13 +151,13 @@ TEST_F(Grid, FindAndSelectAllReachCollapsedGroups) {
   bool fresh = true;
   EXPECT_GT(findInGrid(grid, QStringLiteral("lastnam like string"), QStringLiteral("jones"), last, fresh), 0);
   EXPECT_EQ(current(), QStringLiteral("5"));
-  EXPECT_EQ(order(), (QStringList{"-", "-", "5", "3", "1"}));  // only the found record's group opened
+  EXPECT_EQ(order(), (QStringList{u"-"_s, u"-"_s, u"5"_s, u"3"_s, u"1"_s}));  // only the found record's group opened
   QStringList found;
   for (int i = 0; i < 3; ++i) {
     findInGrid(grid, QStringLiteral("lastnam like string"), QStringLiteral("smith"), last, fresh);
     found << current();
   }
-  EXPECT_EQ(found, (QStringList{"3", "1", "4"}));  // Find Next goes on into the closed CA group
+  EXPECT_EQ(found, (QStringList{u"3"_s, u"1"_s, u"4"_s}));  // Find Next goes on into the closed CA group
   EXPECT_EQ(grid.rowCount(), 7);
 }
 
@@ -184,11 +189,14 @@ TEST_F(Grid, HeaderClicksSortAndTheLayoutKeepsIt) {
     std::vector<std::pair<QString, int>> keys;
   };
   const Step steps[] = {
-      {1, false, {"2", "5", "3", "4", "1"}, {{"LastNam", 1}}},  // Smith and smith are equal: kept as read
-      {1, false, {"1", "3", "4", "5", "2"}, {{"LastNam", -1}}},
-      {3, false, {"2", "4", "1", "3", "5"}, {{"State", 1}}},
-      {2, true, {"4", "2", "1", "3", "5"}, {{"State", 1}, {"FirstNam", 1}}},
-      {2, true, {"2", "4", "5", "3", "1"}, {{"State", 1}, {"FirstNam", -1}}},
+      {1,
+       false,
+       {u"2"_s, u"5"_s, u"3"_s, u"4"_s, u"1"_s},
+       {{u"LastNam"_s, 1}}},  // Smith and smith are equal: kept as read
+      {1, false, {u"1"_s, u"3"_s, u"4"_s, u"5"_s, u"2"_s}, {{u"LastNam"_s, -1}}},
+      {3, false, {u"2"_s, u"4"_s, u"1"_s, u"3"_s, u"5"_s}, {{u"State"_s, 1}}},
+      {2, true, {u"4"_s, u"2"_s, u"1"_s, u"3"_s, u"5"_s}, {{u"State"_s, 1}, {u"FirstNam"_s, 1}}},
+      {2, true, {u"2"_s, u"4"_s, u"5"_s, u"3"_s, u"1"_s}, {{u"State"_s, 1}, {u"FirstNam"_s, -1}}},
   };
   for (const Step& step : steps) {
     click(step.section, step.shift ? Qt::ShiftModifier : Qt::NoModifier);
@@ -262,25 +270,25 @@ TEST_F(Grid, LayoutTextIsStable) {
 TEST_F(Grid, ShowFieldsArrangesColumns) {
   ui.onModal = [](QDialog& d) {
     auto& f = static_cast<ColumnsDialog&>(d);
-    f.lstVisible->setCurrentRow(0);  // PtNum
-    f.cmdRemove->click();
-    f.lstVisible->setCurrentRow(2);  // State
-    f.cmdUp->click();
-    f.cmdOK->click();
+    f.visibleList->setCurrentRow(0);  // PtNum
+    f.removeButton->click();
+    f.visibleList->setCurrentRow(2);  // State
+    f.upButton->click();
+    f.okButton->click();
     return 1;
   };
   EXPECT_TRUE(showFields(ui, grid));
   QStringList visible;
   for (const GridColumn& c : grid.layout().columns)
     if (c.visible) visible << c.field;
-  EXPECT_EQ(visible, (QStringList{"LastNam", "State", "FirstNam", "HomPhone", "BusPhone"}));
+  EXPECT_EQ(visible, (QStringList{u"LastNam"_s, u"State"_s, u"FirstNam"_s, u"HomPhone"_s, u"BusPhone"_s}));
   ui.onModal = [](QDialog& d) {
     auto& f = static_cast<ColumnsDialog&>(d);
-    while (f.lstVisible->count()) {
-      f.lstVisible->setCurrentRow(0);
-      f.cmdRemove->click();
+    while (f.visibleList->count()) {
+      f.visibleList->setCurrentRow(0);
+      f.removeButton->click();
     }
-    f.cmdOK->click();
+    f.okButton->click();
     return 1;
   };
   EXPECT_TRUE(showFields(ui, grid));
@@ -294,10 +302,10 @@ TEST_F(Grid, SortAndGroupTouchTheGridOnlyOnAChange) {
   auto choose = [](int level, const QString& caption, bool descending) {
     return [=](QDialog& d) {
       auto& f = static_cast<SortGroupDialog&>(d);
-      f.cboGroups[static_cast<size_t>(level)]->setCurrentIndex(
-          f.cboGroups[static_cast<size_t>(level)]->findText(caption));
-      f.optOrder[static_cast<size_t>(level * 2 + (descending ? 1 : 0))]->setChecked(true);
-      f.cmdOK->click();
+      f.groupCombos[static_cast<size_t>(level)]->setCurrentIndex(
+          f.groupCombos[static_cast<size_t>(level)]->findText(caption));
+      f.orderRadios[static_cast<size_t>(level * 2 + (descending ? 1 : 0))]->setChecked(true);
+      f.okButton->click();
       return 1;
     };
   };
@@ -306,30 +314,30 @@ TEST_F(Grid, SortAndGroupTouchTheGridOnlyOnAChange) {
   EXPECT_EQ(ui.busyCalls, 0);  // same keys: the grid is not touched
   ui.onModal = choose(0, QStringLiteral("LastNam"), true);
   sortGrid(ui, grid);
-  EXPECT_EQ(grid.layout().sortKeys, (std::vector<GridKey>{{"LastNam", -1}}));
+  EXPECT_EQ(grid.layout().sortKeys, (std::vector<GridKey>{{u"LastNam"_s, -1}}));
 
   grid.setGroupKeys({{QStringLiteral("State"), 1}, {QStringLiteral("LastNam"), 1}}, false);
   ui.onModal = [](QDialog& d) {
     auto& f = static_cast<SortGroupDialog&>(d);
-    f.cboExpand->setCurrentIndex(1);  // All Collapsed alone changes nothing
-    f.cmdOK->click();
+    f.expandCombo->setCurrentIndex(1);  // All Collapsed alone changes nothing
+    f.okButton->click();
     return 1;
   };
   groupGrid(ui, grid);
   EXPECT_FALSE(grid.layout().groupsCollapsed);
   ui.onModal = choose(1, QStringLiteral("(None)"), false);
   groupGrid(ui, grid);
-  EXPECT_EQ(grid.layout().groupKeys, (std::vector<GridKey>{{"State", 1}}));
+  EXPECT_EQ(grid.layout().groupKeys, (std::vector<GridKey>{{u"State"_s, 1}}));
 }
 
 TEST_F(Grid, FormatViewCancelKeepsOnlyTheLiveSwitches) {
   const GridAppearance before = grid.layout().look;
   ui.onModal = [](QDialog& d) {
     auto& f = static_cast<GridLookDialog&>(d);
-    f.chkGroupBy->setChecked(!f.chkGroupBy->isChecked());
-    f.cmdDefaultColors->click();
-    f.cboGridlines->setCurrentIndex(1);
-    f.cmdCancel->click();
+    f.groupByCheck->setChecked(!f.groupByCheck->isChecked());
+    f.defaultColorsButton->click();
+    f.gridLinesCombo->setCurrentIndex(1);
+    f.cancelButton->click();
     return 0;
   };
   GridAppearance changed = before;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 
 namespace {
@@ -14,17 +18,17 @@ QString compose(const LabelContent& o, const QMap<QString, QString>& fields, con
       o, [&](const QString& f) { return fields.value(f); }, [&](const QString&) { return dob; });
 }
 
-const QMap<QString, QString> kPatient = {{"PtNum", "12345"},
-                                         {"Title1", "Dr."},
-                                         {"FirstNam", "Mary"},
-                                         {"MidInit", "K"},
-                                         {"LastNam", "O'Brien"},
-                                         {"Address1", "12 Oak Ave"},
-                                         {"Address2", ""},
-                                         {"City", "Boise"},
-                                         {"State", "ID"},
-                                         {"ZIP", "837021234"},
-                                         {"HomPhone", "(800) 555-1234"}};
+const QMap<QString, QString> kPatient = {{u"PtNum"_s, u"12345"_s},
+                                         {u"Title1"_s, u"Dr."_s},
+                                         {u"FirstNam"_s, u"Mary"_s},
+                                         {u"MidInit"_s, u"K"_s},
+                                         {u"LastNam"_s, u"O'Brien"_s},
+                                         {u"Address1"_s, u"12 Oak Ave"_s},
+                                         {u"Address2"_s, u""_s},
+                                         {u"City"_s, u"Boise"_s},
+                                         {u"State"_s, u"ID"_s},
+                                         {u"ZIP"_s, u"837021234"_s},
+                                         {u"HomPhone"_s, u"(800) 555-1234"_s}};
 
 }  // namespace
 
@@ -42,7 +46,7 @@ TEST(MaskZip, NineAndFiveDigits) {
 
 TEST(ComposeLabel, PatientLinesAndExtras) {
   struct Case {
-    const char* what;
+    QString what;
     LabelContent options;
     QString dob;
     QString expected;
@@ -61,70 +65,75 @@ TEST(ComposeLabel, PatientLinesAndExtras) {
   LabelContent tall;
   tall.blankFirstLine = true;
   const Case cases[] = {
-      {"three lines without address 2", plain, {}, "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
-      {"last name first", lastFirst, {}, "O'Brien, Dr. Mary K\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
-      {"account and phone on one line",
+      {u"three lines without address 2"_s,
+       plain,
+       {},
+       u"Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"_s},
+      {u"last name first"_s, lastFirst, {}, u"O'Brien, Dr. Mary K\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"_s},
+      {u"account and phone on one line"_s,
        acctPhone,
        {},
-       "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n12345 (800)555-1234"},
-      {"account and date break before the phone", acctDobPhone, "03/15/1980",
-       "Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n12345 03/15/1980\r\n(800)555-1234"},
-      {"name only", noAddress, {}, "Dr. Mary K O'Brien\r\n(800)555-1234"},
-      {"a blank first line on tall labels",
+       u"Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n12345 (800)555-1234"_s},
+      {u"account and date break before the phone"_s, acctDobPhone, u"03/15/1980"_s,
+       u"Dr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n12345 03/15/1980\r\n(800)555-1234"_s},
+      {u"name only"_s, noAddress, {}, u"Dr. Mary K O'Brien\r\n(800)555-1234"_s},
+      {u"a blank first line on tall labels"_s,
        tall,
        {},
-       "\r\nDr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"},
+       u"\r\nDr. Mary K O'Brien\r\n12 Oak Ave\r\nBoise, ID 83702-1234\r\n"_s},
   };
-  for (const Case& c : cases) EXPECT_EQ(compose(c.options, kPatient, c.dob), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(compose(c.options, kPatient, c.dob), c.expected) << c.what.toStdString();
 }
 
 TEST(ComposeLabel, EmptyPartsKeepTheirSeparators) {
   QMap<QString, QString> p = kPatient;
-  p["Title1"] = "";
-  p["MidInit"] = "";
-  p["Address2"] = "Apt 4";
-  p["HomPhone"] = "000-0000";
+  p[u"Title1"_s] = u""_s;
+  p[u"MidInit"_s] = u""_s;
+  p[u"Address2"_s] = u"Apt 4"_s;
+  p[u"HomPhone"_s] = u"000-0000"_s;
   LabelContent lastFirst;
   lastFirst.lastNameFirst = true;
   lastFirst.printPhone = true;
-  EXPECT_EQ(compose(lastFirst, p), "O'Brien, Mary\r\n12 Oak Ave\r\nApt 4\r\nBoise, ID 83702-1234\r\n");
+  EXPECT_EQ(compose(lastFirst, p), u"O'Brien, Mary\r\n12 Oak Ave\r\nApt 4\r\nBoise, ID 83702-1234\r\n"_s);
   LabelContent plain;
-  EXPECT_TRUE(compose(plain, p).startsWith("Mary O'Brien\r\n"));
+  EXPECT_TRUE(compose(plain, p).startsWith(u"Mary O'Brien\r\n"_s));
   // Names missing parts still print one blank between the parts they have.
   const struct {
     QMap<QString, QString> fields;
     bool lastFirst;
-    const char* name;
-  } names[] = {{{{"Title1", "Mr."}, {"FirstNam", "Ahmed"}, {"LastNam", "Adams"}}, false, "Mr. Ahmed Adams"},
-               {{{"FirstNam", "Jason"}, {"LastNam", "Adams"}}, true, "Adams, Jason"},
-               {{{"LastNam", "Adams"}}, true, "Adams"},
-               {{{"FirstNam", "Jason"}, {"MidInit", "Q"}, {"LastNam", "Adams"}}, true, "Adams, Jason Q"}};
+    QString name;
+  } names[] = {
+      {{{u"Title1"_s, u"Mr."_s}, {u"FirstNam"_s, u"Ahmed"_s}, {u"LastNam"_s, u"Adams"_s}}, false, u"Mr. Ahmed Adams"_s},
+      {{{u"FirstNam"_s, u"Jason"_s}, {u"LastNam"_s, u"Adams"_s}}, true, u"Adams, Jason"_s},
+      {{{u"LastNam"_s, u"Adams"_s}}, true, u"Adams"_s},
+      {{{u"FirstNam"_s, u"Jason"_s}, {u"MidInit"_s, u"Q"_s}, {u"LastNam"_s, u"Adams"_s}}, true, u"Adams, Jason Q"_s}};
   for (const auto& n : names) {
     LabelContent c;
     c.lastNameFirst = n.lastFirst;
     c.excludeAddress = true;
-    EXPECT_EQ(compose(c, n.fields), QString::fromUtf8(n.name) + "\r\n") << n.name;
+    EXPECT_EQ(compose(c, n.fields), n.name + u"\r\n"_s) << n.name.toStdString();
   }
 }
 
 TEST(ComposeLabel, CarriersAndReferralSources) {
-  const QMap<QString, QString> carrier = {{"CorpName", "Aetna"},     {"CorpAddr1", "PO Box 1"}, {"CorpAddr2", "Claims"},
-                                          {"Corp_City", "Hartford"}, {"Corp_State", "CT"},      {"Corp_Zip", "06156"},
-                                          {"Mnem", "AETNA"},         {"Phone", "8005551234"}};
+  const QMap<QString, QString> carrier = {{u"CorpName"_s, u"Aetna"_s},   {u"CorpAddr1"_s, u"PO Box 1"_s},
+                                          {u"CorpAddr2"_s, u"Claims"_s}, {u"Corp_City"_s, u"Hartford"_s},
+                                          {u"Corp_State"_s, u"CT"_s},    {u"Corp_Zip"_s, u"06156"_s},
+                                          {u"Mnem"_s, u"AETNA"_s},       {u"Phone"_s, u"8005551234"_s}};
   LabelContent c;
   c.kind = ListKind::Carriers;
   c.printAcctNum = true;
   c.printPhone = true;
-  EXPECT_EQ(compose(c, carrier), "Aetna\r\nPO Box 1\r\nClaims\r\nHartford, CT 06156\r\nAETNA (800)555-1234");
+  EXPECT_EQ(compose(c, carrier), u"Aetna\r\nPO Box 1\r\nClaims\r\nHartford, CT 06156\r\nAETNA (800)555-1234"_s);
 
-  const QMap<QString, QString> ref = {{"Ref_Last", "Jones"}, {"Ref_First", "Amy"}, {"Ref_Int", "B"},
-                                      {"Address", "1 Elm"},  {"City", "Reno"},     {"State", "NV"},
-                                      {"Zip", "89501"}};
+  const QMap<QString, QString> ref = {{u"Ref_Last"_s, u"Jones"_s}, {u"Ref_First"_s, u"Amy"_s}, {u"Ref_Int"_s, u"B"_s},
+                                      {u"Address"_s, u"1 Elm"_s},  {u"City"_s, u"Reno"_s},     {u"State"_s, u"NV"_s},
+                                      {u"Zip"_s, u"89501"_s}};
   LabelContent r;
   r.kind = ListKind::Referrals;
   r.lastNameFirst = true;
   r.printPhone = true;  // referral sources have no phone on the label
-  EXPECT_EQ(compose(r, ref), "Jones, Amy B\r\n1 Elm\r\nReno, NV 89501\r\n");
+  EXPECT_EQ(compose(r, ref), u"Jones, Amy B\r\n1 Elm\r\nReno, NV 89501\r\n"_s);
 }
 
 TEST(LabelContentFor, EachListKindDecidesWhatItsLabelsShow) {

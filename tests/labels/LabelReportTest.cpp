@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 using stelvan::testing::PracticeDb;
 
@@ -34,10 +38,10 @@ class LabelSheets : public ::testing::TestWithParam<std::string> {
     p = std::make_unique<PracticeDb>(GetParam());
     ASSERT_TRUE(p->ok()) << p->error().toStdString();
     dir.write(QStringLiteral("Labels.xml"), kCatalogue);
-    const QStringList cols = {"PtNum", "LastNam", "FirstNam", "Address1", "City", "State", "ZIP"};
-    p->insert("Identfil", cols, {1, "Adams", "Ann", "1 Elm", "Reno", "NV", "89501"});
-    p->insert("Identfil", cols, {2, "Baker", "Bob", "2 Oak", "Reno", "NV", "89501"});
-    p->insert("Identfil", cols, {3, "Clark", "Cy", "3 Ash", "Reno", "NV", "89501"});
+    const QStringList cols = {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s, u"Address1"_s, u"City"_s, u"State"_s, u"ZIP"_s};
+    p->insert(u"Identfil"_s, cols, {1, u"Adams"_s, u"Ann"_s, u"1 Elm"_s, u"Reno"_s, u"NV"_s, u"89501"_s});
+    p->insert(u"Identfil"_s, cols, {2, u"Baker"_s, u"Bob"_s, u"2 Oak"_s, u"Reno"_s, u"NV"_s, u"89501"_s});
+    p->insert(u"Identfil"_s, cols, {3, u"Clark"_s, u"Cy"_s, u"3 Ash"_s, u"Reno"_s, u"NV"_s, u"89501"_s});
   }
   LabelJob job(ListKind kind = ListKind::Patients) const {
     LabelJob j;
@@ -83,7 +87,7 @@ TEST_P(LabelSheets, StartPositionLeavesBlanksThenLabels) {
   j.startColumn = 2;
   auto r = report(j, &grid);
   const ReportDocument doc = runReport(*r);
-  EXPECT_EQ(positions(doc), (QStringList{"", "", "", "", "Bob Baker", "Ann Adams"}));
+  EXPECT_EQ(positions(doc), (QStringList{u""_s, u""_s, u""_s, u""_s, u"Bob Baker"_s, u"Ann Adams"_s}));
   EXPECT_EQ(r->queriesRun(), 2);  // one query per ticked row
   EXPECT_EQ(doc.rowsPerPage, 10);
 }
@@ -93,24 +97,25 @@ TEST_P(LabelSheets, CopiesRepeatEachRecord) {
   LabelJob j = job();
   j.copies = 3;
   auto r = report(j, &grid);
-  EXPECT_EQ(positions(runReport(*r)),
-            (QStringList{"Ann Adams", "Ann Adams", "Ann Adams", "Bob Baker", "Bob Baker", "Bob Baker"}));
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{u"Ann Adams"_s, u"Ann Adams"_s, u"Ann Adams"_s, u"Bob Baker"_s,
+                                                   u"Bob Baker"_s, u"Bob Baker"_s}));
   j.copies = 0;
   auto once = report(j, &grid);
-  EXPECT_EQ(positions(runReport(*once)), (QStringList{"Ann Adams", "Bob Baker"}));
+  EXPECT_EQ(positions(runReport(*once)), (QStringList{u"Ann Adams"_s, u"Bob Baker"_s}));
 }
 
 TEST_P(LabelSheets, EveryRowTickedIsOneQueryInListOrder) {
   KeyListSource grid = KeyListSource::wholeTable();
   auto r = report(job(), &grid);
-  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Ann Adams", "Bob Baker", "Cy Clark"}));
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{u"Ann Adams"_s, u"Bob Baker"_s, u"Cy Clark"_s}));
   EXPECT_EQ(r->queriesRun(), 1);
 }
 
 TEST_P(LabelSheets, PickedKeysPrintAsGivenEvenWhenAsManyAsTheList) {
   // As many keys as the table has rows is no Select All: order and repeats are kept.
   for (const auto& [keys, expected] : std::vector<std::pair<QList<qint64>, QStringList>>{
-           {{3, 2, 1}, {"Cy Clark", "Bob Baker", "Ann Adams"}}, {{2, 2, 2}, {"Bob Baker", "Bob Baker", "Bob Baker"}}}) {
+           {{3, 2, 1}, {u"Cy Clark"_s, u"Bob Baker"_s, u"Ann Adams"_s}},
+           {{2, 2, 2}, {u"Bob Baker"_s, u"Bob Baker"_s, u"Bob Baker"_s}}}) {
     KeyListSource picked(keys);
     auto r = report(job(), &picked);
     EXPECT_EQ(positions(runReport(*r)), expected);
@@ -121,7 +126,7 @@ TEST_P(LabelSheets, PickedKeysPrintAsGivenEvenWhenAsManyAsTheList) {
 TEST_P(LabelSheets, ATickedRowWithoutARecordIsSkipped) {
   KeyListSource grid({3, 99, 1});
   auto r = report(job(), &grid);
-  EXPECT_EQ(positions(runReport(*r)), (QStringList{"Cy Clark", "Ann Adams"}));
+  EXPECT_EQ(positions(runReport(*r)), (QStringList{u"Cy Clark"_s, u"Ann Adams"_s}));
   EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -181,7 +186,7 @@ TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
   birthday.font.points = 5;  // the half-inch label then holds all four lines, the birth date last
   auto b = report(birthday);
   const ReportDocument birthdays = runReport(*b);
-  EXPECT_EQ(positions(birthdays), (QStringList{"Ann Adams", "Cy Clark"}));
+  EXPECT_EQ(positions(birthdays), (QStringList{u"Ann Adams"_s, u"Cy Clark"_s}));
   EXPECT_TRUE(birthdays.pages[0].items[0].text.endsWith(QStringLiteral("6/9/1970 ")));
   birthday.birthdayMonth = QDate(2000, 7, 1);
   auto none = report(birthday);
@@ -189,11 +194,11 @@ TEST_P(LabelSheets, BirthdayAndRecallListsNeedNoGrid) {
   LabelJob recallJob = job(ListKind::Recall);
   recallJob.recallMonth = QDate(2026, 6, 2);
   auto recall = report(recallJob);
-  EXPECT_EQ(positions(runReport(*recall)), (QStringList{"Ann Adams", "Cy Clark"}));
+  EXPECT_EQ(positions(runReport(*recall)), (QStringList{u"Ann Adams"_s, u"Cy Clark"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LabelSheets, ::testing::ValuesIn(stelvan::testing::kEngines),
-                         [](const auto& info) { return info.param; });
+                         stelvan::testing::engineName);
 
 namespace {
 
@@ -224,9 +229,10 @@ TEST_P(LabelSheets, TemplateLabelsMergeOncePerRecordAndCopiesShareIt) {
 }
 
 TEST_P(LabelSheets, CarrierAndReferralTemplatesFillFromTheirOwnRow) {
-  p->insert("InsIdent", {"InsNum", "CorpName", "Corp_City", "Corp_Zip", "Phone", "Mnem"},
-            {7, "Aetna", "Hartford", "061561234", "800.555.0000", "AET"});
-  p->insert("Ref", {"RefNum", "Ref_First", "Ref_Last", "City", "Zip"}, {4, "Rita", "Ruiz", "Reno", "89501"});
+  p->insert(u"InsIdent"_s, {u"InsNum"_s, u"CorpName"_s, u"Corp_City"_s, u"Corp_Zip"_s, u"Phone"_s, u"Mnem"_s},
+            {7, u"Aetna"_s, u"Hartford"_s, u"061561234"_s, u"800.555.0000"_s, u"AET"_s});
+  p->insert(u"Ref"_s, {u"RefNum"_s, u"Ref_First"_s, u"Ref_Last"_s, u"City"_s, u"Zip"_s},
+            {4, u"Rita"_s, u"Ruiz"_s, u"Reno"_s, u"89501"_s});
   dir.write(QStringLiteral("carrier.rtf"), rtfTemplate("[Ins1Name][\\\\n][Ins1City ][Ins1Zip][\\\\n][Ins1Phone]"));
   dir.write(QStringLiteral("referral.rtf"), rtfTemplate("[RefFirstName ][RefLastName][\\\\n][RefCity]"));
   struct Case {

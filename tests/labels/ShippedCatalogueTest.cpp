@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <pugixml.hpp>
 
 using namespace stelvan;

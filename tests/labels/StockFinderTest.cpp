@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 
 TEST(StockFinder, NumberSizeOrCount) {
@@ -42,7 +46,7 @@ TEST(StockFinder, TheShippedCatalogueAnswersFromTheCommandLine) {
   auto find = [](const QString& text) {
     QProcess p;
     p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
-            {"--find-stock", text, "--app-path", QStringLiteral(STELVAN_APP_DATA)});
+            {u"--find-stock"_s, text, u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA)});
     p.waitForFinished(60000);
     return std::make_pair(p.exitCode(),
                           QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));

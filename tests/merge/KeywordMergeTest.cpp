@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 
 namespace {
@@ -33,59 +37,68 @@ struct Merge : ::testing::Test {
 
 TEST_F(Merge, KeywordForms) {
   struct Case {
-    const char* templ;
+    QString templ;
     QList<std::pair<QString, QString>> fields;
-    const char* expected;
+    QString expected;
   };
   const Case cases[] = {
-      {"[FirstName ][MI. ][LastName]", {{"FirstName", "Ann"}, {"MI", ""}, {"LastName", "Lee"}}, "Ann Lee"},
-      {"[FirstName ][MI. ][LastName]", {{"FirstName", "Ann"}, {"MI", "Q"}, {"LastName", "Lee"}}, "Ann Q. Lee"},
-      {"[City, ][State ][Zip]", {{"City", ""}, {"State", "IL"}, {"Zip", "62701"}}, "IL 62701"},
-      {"[City, ][State ][Zip]", {{"City", "Springfield"}, {"State", "IL"}, {"Zip", "62701"}}, "Springfield, IL 62701"},
-      {"Name\n[Ins2Name\\n]\nNext", {{"Ins2Name", ""}}, "Name\nNext"},
-      {"Name\n[Ins2Name\\n]\nNext", {{"Ins2Name", "Acme"}}, "Name\nAcme\nNext"},
-      {"Name\n[Ins2Name\\n]", {{"Ins2Name", ""}}, "Name"},
-      {"[Age] [age]", {{"Age", "42"}}, "42 [age]"},
-      {"[AccountRF8]|[AccountR2]|[AccountLF6]|[AccountL2]", {{"Account", "1234"}}, "    1234|34|1234  |12"},
-      {"[LastNameRF5]|[LastNameR5]|", {{"LastName", ""}}, "     ||"},
-      {"[LastNameRF3]|[LastNameLF3]", {{"LastName", "Johnson"}}, "son|Joh"},
-      {"[TotalCharges]", {{"TotalCharges", "   12.50"}}, "12.50"},
-      {"[State][State]", {{"State", "IL"}}, "ILIL"},
-      {"[AccountRF3][AccountRF5]", {{"Account", "1234"}}, "234 1234"},
-      {"[AccountLF2]-[AccountL3]-[AccountLF5]", {{"Account", "1234"}}, "12-123-1234 "},
-      {"[\\n]x", {{"\\n", "\r\n"}}, "\nx"},
-      {"[Unknown] [Name", {{"Name", "x"}}, "[Unknown] [Name"},
-      {"[NameR", {{"Name", "x"}}, "[NameR"},
-      {"[Note]", {{"Note", "[Note]"}}, "[Note]"},
+      {u"[FirstName ][MI. ][LastName]"_s,
+       {{u"FirstName"_s, u"Ann"_s}, {u"MI"_s, u""_s}, {u"LastName"_s, u"Lee"_s}},
+       u"Ann Lee"_s},
+      {u"[FirstName ][MI. ][LastName]"_s,
+       {{u"FirstName"_s, u"Ann"_s}, {u"MI"_s, u"Q"_s}, {u"LastName"_s, u"Lee"_s}},
+       u"Ann Q. Lee"_s},
+      {u"[City, ][State ][Zip]"_s, {{u"City"_s, u""_s}, {u"State"_s, u"IL"_s}, {u"Zip"_s, u"62701"_s}}, u"IL 62701"_s},
+      {u"[City, ][State ][Zip]"_s,
+       {{u"City"_s, u"Springfield"_s}, {u"State"_s, u"IL"_s}, {u"Zip"_s, u"62701"_s}},
+       u"Springfield, IL 62701"_s},
+      {u"Name\n[Ins2Name\\n]\nNext"_s, {{u"Ins2Name"_s, u""_s}}, u"Name\nNext"_s},
+      {u"Name\n[Ins2Name\\n]\nNext"_s, {{u"Ins2Name"_s, u"Acme"_s}}, u"Name\nAcme\nNext"_s},
+      {u"Name\n[Ins2Name\\n]"_s, {{u"Ins2Name"_s, u""_s}}, u"Name"_s},
+      {u"[Age] [age]"_s, {{u"Age"_s, u"42"_s}}, u"42 [age]"_s},
+      {u"[AccountRF8]|[AccountR2]|[AccountLF6]|[AccountL2]"_s, {{u"Account"_s, u"1234"_s}}, u"    1234|34|1234  |12"_s},
+      {u"[LastNameRF5]|[LastNameR5]|"_s, {{u"LastName"_s, u""_s}}, u"     ||"_s},
+      {u"[LastNameRF3]|[LastNameLF3]"_s, {{u"LastName"_s, u"Johnson"_s}}, u"son|Joh"_s},
+      {u"[TotalCharges]"_s, {{u"TotalCharges"_s, u"   12.50"_s}}, u"12.50"_s},
+      {u"[State][State]"_s, {{u"State"_s, u"IL"_s}}, u"ILIL"_s},
+      {u"[AccountRF3][AccountRF5]"_s, {{u"Account"_s, u"1234"_s}}, u"234 1234"_s},
+      {u"[AccountLF2]-[AccountL3]-[AccountLF5]"_s, {{u"Account"_s, u"1234"_s}}, u"12-123-1234 "_s},
+      {u"[\\n]x"_s, {{u"\\n"_s, u"\r\n"_s}}, u"\nx"_s},
+      {u"[Unknown] [Name"_s, {{u"Name"_s, u"x"_s}}, u"[Unknown] [Name"_s},
+      {u"[NameR"_s, {{u"Name"_s, u"x"_s}}, u"[NameR"_s},
+      {u"[Note]"_s, {{u"Note"_s, u"[Note]"_s}}, u"[Note]"_s},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(merge(QString::fromUtf8(c.templ), c.fields), QString::fromUtf8(c.expected)) << c.templ;
+  for (const Case& c : cases) EXPECT_EQ(merge(c.templ, c.fields), c.expected) << c.templ.toStdString();
   EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(Merge, ABadWidthIsNamedAndTheFieldsOtherKeywordsStillMerge) {
   reporter.setDebugLogFile(QString());
   struct Case {
-    const char* templ;
-    const char* field;
-    const char* value;
-    const char* expected;
+    QString templ;
+    QString field;
+    QString value;
+    QString expected;
     QStringList leftAsTyped;
   };
   const Case cases[] = {
-      {"[LastNameRF] [LastNameL2] [LastName]", "LastName", "Lee", "[LastNameRF] Le Lee", {"[LastNameRF]"}},
-      {"[AccountR2] [AccountRx] [AccountL-1] [AccountLF5]",
-       "Account",
-       "1234",
-       "34 [AccountRx] [AccountL-1] 1234 ",
-       {"[AccountRx]", "[AccountL-1]"}},
-      {"[AccountR99999]", "Account", "1234", "[AccountR99999]", {"[AccountR99999]"}},
+      {u"[LastNameRF] [LastNameL2] [LastName]"_s,
+       u"LastName"_s,
+       u"Lee"_s,
+       u"[LastNameRF] Le Lee"_s,
+       {u"[LastNameRF]"_s}},
+      {u"[AccountR2] [AccountRx] [AccountL-1] [AccountLF5]"_s,
+       u"Account"_s,
+       u"1234"_s,
+       u"34 [AccountRx] [AccountL-1] 1234 "_s,
+       {u"[AccountRx]"_s, u"[AccountL-1]"_s}},
+      {u"[AccountR99999]"_s, u"Account"_s, u"1234"_s, u"[AccountR99999]"_s, {u"[AccountR99999]"_s}},
   };
   for (const Case& c : cases) {
     RichTextDocument d;
-    d.document().setPlainText(QString::fromUtf8(c.templ));
-    EXPECT_EQ(processKeyword(d, QString::fromUtf8(c.field), QString::fromUtf8(c.value), reporter), c.leftAsTyped);
-    EXPECT_EQ(d.plainText(), QString::fromUtf8(c.expected));
+    d.document().setPlainText(c.templ);
+    EXPECT_EQ(processKeyword(d, c.field, c.value, reporter), c.leftAsTyped);
+    EXPECT_EQ(d.plainText(), c.expected);
   }
   EXPECT_TRUE(ui.messages.isEmpty());  // reported to the log only
 }
@@ -93,9 +106,9 @@ TEST_F(Merge, ABadWidthIsNamedAndTheFieldsOtherKeywordsStillMerge) {
 TEST_F(Merge, AValueIsNeverReadForKeywords) {
   FieldDictionary d;
   d.buildDictionary();
-  d.item(QStringLiteral("FirstName")).Data = QStringLiteral("[SSN]");
-  d.item(QStringLiteral("LastName")).Data = QStringLiteral("[LastName");
-  d.item(QStringLiteral("SSN")).Data = QStringLiteral("123-45-6789");
+  d.item(QStringLiteral("FirstName")).data = QStringLiteral("[SSN]");
+  d.item(QStringLiteral("LastName")).data = QStringLiteral("[LastName");
+  d.item(QStringLiteral("SSN")).data = QStringLiteral("123-45-6789");
   RichTextDocument doc;
   doc.document().setPlainText(QStringLiteral("[FirstName ][LastName]]"));
   EXPECT_TRUE(d.processDictionary(doc, reporter).isEmpty());
@@ -106,7 +119,7 @@ TEST_F(Merge, ManyKeywordsAndOpenBrackets) {
   // Many keywords, unknown ones and brackets never closed, all in one template.
   FieldDictionary d;
   d.buildDictionary();
-  d.item(QStringLiteral("LastName")).Data = QStringLiteral("Lee");
+  d.item(QStringLiteral("LastName")).data = QStringLiteral("Lee");
   QString templ;
   for (int i = 0; i < 20000; ++i) templ += QStringLiteral("[LastName] [Nothing] [");
   RichTextDocument doc;
@@ -150,10 +163,10 @@ TEST(Dictionary, DeclaresTheFieldsOnce) {
   FieldDictionary d;
   d.buildDictionary();
   ASSERT_EQ(d.count(), 140);
-  EXPECT_EQ(d.entries().front().FieldName, QStringLiteral("\\n"));
-  EXPECT_EQ(d.entries().back().FieldName, QStringLiteral("UnpostedDebits"));
-  EXPECT_EQ(d.item(8).FieldName, QStringLiteral("LastName"));
-  EXPECT_EQ(d.item(137).FieldName, QStringLiteral("UnpostedCharges"));
+  EXPECT_EQ(d.entries().front().name, QStringLiteral("\\n"));
+  EXPECT_EQ(d.entries().back().name, QStringLiteral("UnpostedDebits"));
+  EXPECT_EQ(d.item(8).name, QStringLiteral("LastName"));
+  EXPECT_EQ(d.item(137).name, QStringLiteral("UnpostedCharges"));
   d.buildDictionary();
   EXPECT_EQ(d.count(), 140);
   EXPECT_EQ(&d.item(QStringLiteral("lastname")), &d.item(8));  // keys ignore case
@@ -163,23 +176,23 @@ TEST(Dictionary, DeclaresTheFieldsOnce) {
   EXPECT_THROW(d.add(QStringLiteral("LASTNAME")), DictionaryError);
   EXPECT_EQ(d.count(), 140);
 
-  d.item(QStringLiteral("City")).Data = QStringLiteral("Reno");
+  d.item(QStringLiteral("City")).data = QStringLiteral("Reno");
   d.clearData();
-  EXPECT_EQ(d.item(QStringLiteral("City")).Data, QString());
+  EXPECT_EQ(d.item(QStringLiteral("City")).data, QString());
   EXPECT_EQ(d.count(), 140);
 }
 
 TEST(Dictionary, UnkeyedEntriesAndRemoval) {
   FieldDictionary d;
-  EXPECT_EQ(d.add(QStringLiteral("A"), 5).Data, QStringLiteral("5"));
+  EXPECT_EQ(d.add(QStringLiteral("A"), 5).data, QStringLiteral("5"));
   d.add(QString(), QStringLiteral("unkeyed"));
-  EXPECT_EQ(d.add(QStringLiteral("B"), QVariant()).Data, QString());
-  EXPECT_EQ(d.item(2).Data, QStringLiteral("unkeyed"));
+  EXPECT_EQ(d.add(QStringLiteral("B"), QVariant()).data, QString());
+  EXPECT_EQ(d.item(2).data, QStringLiteral("unkeyed"));
   EXPECT_EQ(d.find(QString()), nullptr);
   d.remove(QStringLiteral("a"));
   EXPECT_EQ(d.count(), 2);
-  EXPECT_EQ(d.item(1).Data, QStringLiteral("unkeyed"));
-  EXPECT_EQ(d.item(QStringLiteral("b")).FieldName, QStringLiteral("B"));  // found at its new place
+  EXPECT_EQ(d.item(1).data, QStringLiteral("unkeyed"));
+  EXPECT_EQ(d.item(QStringLiteral("b")).name, QStringLiteral("B"));  // found at its new place
   EXPECT_EQ(d.find(QStringLiteral("A")), nullptr);
   d.remove(2);
   EXPECT_EQ(d.find(QStringLiteral("B")), nullptr);
@@ -191,8 +204,8 @@ TEST(Dictionary, MergesInItsOwnOrder) {
   ErrorReporter reporter(ui);
   FieldDictionary d;
   d.buildDictionary();
-  d.item(QStringLiteral("FirstName")).Data = QStringLiteral("[LastName]");  // inserted as it stands
-  d.item(QStringLiteral("LastName")).Data = QStringLiteral("Lee");
+  d.item(QStringLiteral("FirstName")).data = QStringLiteral("[LastName]");  // inserted as it stands
+  d.item(QStringLiteral("LastName")).data = QStringLiteral("Lee");
   RichTextDocument doc;
   doc.document().setPlainText(QStringLiteral("[FirstName ][MI. ][LastName][\\n]"));
   d.processDictionary(doc, reporter);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 using stelvan::testing::PracticeDb;
 
@@ -20,31 +24,39 @@ class Fields : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     p = std::make_unique<PracticeDb>(GetParam());
     ASSERT_TRUE(p->ok()) << p->error().toStdString();
-    const QStringList cols = {"PtNum", "LastNam", "FirstNam",  "BirthDay", "HomPhone", "BusPhone",
-                              "Doc",   "Psex",    "LastPayDt", "Recall",   "ZIP",      "SSN"};
+    const QStringList cols = {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s,  u"BirthDay"_s, u"HomPhone"_s, u"BusPhone"_s,
+                              u"Doc"_s,   u"Psex"_s,    u"LastPayDt"_s, u"Recall"_s,   u"ZIP"_s,      u"SSN"_s};
     // 1: everything; 2: no policies, no postings, born today, a zero payment date.
-    p->insert("Identfil", cols,
-              {1, "Adams", "Ann", QDate(1970, 3, 9), "7025550100", "", "D1", "M", QDate(2026, 11, 2),
-               QDate(2027, 1, 15), "895011234", "123456789"});
-    p->insert("Identfil", cols,
-              {2, "Baker", "Bob", QDate(1990, 12, 13), "", "", QVariant(), "m", QDate(1899, 12, 30), QVariant(),
-               "89501", ""});
-    p->insert("InsIdent", {"InsNum", "CorpName", "Mnem", "Phone", "CorpAddr1", "Corp_City", "Ins_Type"},
-              {10, "Aetna", "AETNA", "8005550000", "PO Box 1", "Hartford", 5});
-    p->insert("InsIdent", {"InsNum", "CorpName", "Mnem", "Phone", "Ins_Type"}, {11, "Humana", "HUM", "", 1});
-    const QStringList policy = {"PtNum", "InsOrder", "InsNum", "InsId", "ASSGN", "COPAY", "Percent", "DEDUCT"};
-    p->insert("PatIns", policy, {1, 1, 10, "", "n", 20.0, 80.0, 500.0});
-    p->insert("PatIns", policy, {1, 2, 11, "H-9", "Y", 0.0, 80.0, 0.0});
-    p->insert("PatIns", policy, {2, 2, 11, "H-10", "Y", 0.0, 0.0, 0.0});  // a secondary without a primary
-    p->insert("DocIdent", {"Doc", "Typ", "Name", "Title", "Phone"}, {"D1", "A", "Rodriguez", "Dr.", "(702) 555-0199"});
+    p->insert(u"Identfil"_s, cols,
+              {1, u"Adams"_s, u"Ann"_s, QDate(1970, 3, 9), u"7025550100"_s, u""_s, u"D1"_s, u"M"_s, QDate(2026, 11, 2),
+               QDate(2027, 1, 15), u"895011234"_s, u"123456789"_s});
+    p->insert(u"Identfil"_s, cols,
+              {2, u"Baker"_s, u"Bob"_s, QDate(1990, 12, 13), u""_s, u""_s, QVariant(), u"m"_s, QDate(1899, 12, 30),
+               QVariant(), u"89501"_s, u""_s});
+    p->insert(u"InsIdent"_s,
+              {u"InsNum"_s, u"CorpName"_s, u"Mnem"_s, u"Phone"_s, u"CorpAddr1"_s, u"Corp_City"_s, u"Ins_Type"_s},
+              {10, u"Aetna"_s, u"AETNA"_s, u"8005550000"_s, u"PO Box 1"_s, u"Hartford"_s, 5});
+    p->insert(u"InsIdent"_s, {u"InsNum"_s, u"CorpName"_s, u"Mnem"_s, u"Phone"_s, u"Ins_Type"_s},
+              {11, u"Humana"_s, u"HUM"_s, u""_s, 1});
+    const QStringList policy = {u"PtNum"_s, u"InsOrder"_s, u"InsNum"_s,  u"InsId"_s,
+                                u"ASSGN"_s, u"COPAY"_s,    u"Percent"_s, u"DEDUCT"_s};
+    p->insert(u"PatIns"_s, policy, {1, 1, 10, u""_s, u"n"_s, 20.0, 80.0, 500.0});
+    p->insert(u"PatIns"_s, policy, {1, 2, 11, u"H-9"_s, u"Y"_s, 0.0, 80.0, 0.0});
+    p->insert(u"PatIns"_s, policy, {2, 2, 11, u"H-10"_s, u"Y"_s, 0.0, 0.0, 0.0});  // a secondary without a primary
+    p->insert(u"DocIdent"_s, {u"Doc"_s, u"Typ"_s, u"Name"_s, u"Title"_s, u"Phone"_s},
+              {u"D1"_s, u"A"_s, u"Rodriguez"_s, u"Dr."_s, u"(702) 555-0199"_s});
     for (int i = 1; i <= 6; ++i)
-      p->insert("Appointment", {"ApptId", "Pid", "StartDate"}, {i, 1, QDateTime(kToday.addDays(7 - i), QTime(9, 30))});
-    p->insert("Appointment", {"ApptId", "Pid", "StartDate"}, {7, 1, QDateTime(kToday.addDays(-3), QTime(9, 0))});
-    const QStringList post = {"TrNum",  "PtNum", "Typ",  "Amount", "Applied", "Dte",
-                              "Posted", "Ins1",  "PtNt", "ICD9_1", "ICD9_2"};
-    p->insert("PostFile", post, {1, 1, "C", 100.0, 0.0, kToday.addDays(-30), true, 80.0, 20.0, "J01.9", ""});
-    p->insert("PostFile", post, {2, 1, "C", 50.0, 0.0, kToday.addDays(-120), true, 0.0, 50.0, "Z00.0", "I10"});
-    p->insert("PostFile", post, {3, 1, "P", 30.0, 10.0, kToday.addDays(-1), false, 0.0, 0.0, "", ""});
+      p->insert(u"Appointment"_s, {u"ApptId"_s, u"Pid"_s, u"StartDate"_s},
+                {i, 1, QDateTime(kToday.addDays(7 - i), QTime(9, 30))});
+    p->insert(u"Appointment"_s, {u"ApptId"_s, u"Pid"_s, u"StartDate"_s},
+              {7, 1, QDateTime(kToday.addDays(-3), QTime(9, 0))});
+    const QStringList post = {u"TrNum"_s,  u"PtNum"_s, u"Typ"_s,  u"Amount"_s, u"Applied"_s, u"Dte"_s,
+                              u"Posted"_s, u"Ins1"_s,  u"PtNt"_s, u"ICD9_1"_s, u"ICD9_2"_s};
+    p->insert(u"PostFile"_s, post,
+              {1, 1, u"C"_s, 100.0, 0.0, kToday.addDays(-30), true, 80.0, 20.0, u"J01.9"_s, u""_s});
+    p->insert(u"PostFile"_s, post,
+              {2, 1, u"C"_s, 50.0, 0.0, kToday.addDays(-120), true, 0.0, 50.0, u"Z00.0"_s, u"I10"_s});
+    p->insert(u"PostFile"_s, post, {3, 1, u"P"_s, 30.0, 10.0, kToday.addDays(-1), false, 0.0, 0.0, u""_s, u""_s});
     Recordset::execute(p->db(), {QStringLiteral("UPDATE PostFile SET Explan = 'Patnt' WHERE TrNum = 3"), {}});
     dictionary.buildDictionary();
   }
@@ -57,7 +69,7 @@ class Fields : public ::testing::TestWithParam<std::string> {
     PatientFields filler(p->db(), kToday);
     return filler.fill(row, dictionary);
   }
-  QString field(const char* name) { return dictionary.item(QLatin1String(name)).Data; }
+  QString field(const char* name) { return dictionary.item(QLatin1String(name)).data; }
 
   std::unique_ptr<PracticeDb> p;
   FieldDictionary dictionary;
@@ -159,4 +171,4 @@ TEST(PatientFieldForms, AgesAndMoney) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Fields, ::testing::ValuesIn(stelvan::testing::kEngines),
-                         [](const auto& info) { return info.param; });
+                         stelvan::testing::engineName);

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
 using stelvan::testing::TempFolder;
@@ -36,7 +38,7 @@ struct Preview : ::testing::Test {
     settings.setAppName(QStringLiteral("jdoe"));
     settings.setAppPath(dir.path());
     window = std::make_unique<TemplatePreview>(ui, settings);
-    window->rtfReport->setPlainText(QStringLiteral("Dear Ann Adams,\nyour recall is due."));
+    window->documentView->setPlainText(QStringLiteral("Dear Ann Adams,\nyour recall is due."));
   }
   // The user picks one of the answers to "Updating An Existing File".
   void answerExisting(QRadioButton* UpdateFileDialog::*option, int result = QDialog::Accepted) {
@@ -57,11 +59,11 @@ TEST_F(Preview, TheFilterNotTheNameDecidesTheFormat) {
     const char* name;
     bool rtf;
   } cases[] = {
-      {window->SaveAsFilter, "letter.txt", true},  // the default filter names rtf
+      {window->saveAsFilter, "letter.txt", true},  // the default filter names rtf
       {QStringLiteral("Text (*.txt)|*.txt"), "letter.rtf", false},
   };
   for (const auto& c : cases) {
-    window->SaveAsFilter = c.filter;
+    window->saveAsFilter = c.filter;
     const QString file = dir.file(QString::fromLatin1(c.name));
     ui.files.push_back(file);
     window->show();
@@ -81,7 +83,7 @@ TEST_F(Preview, AFileAlreadyThereIsReplacedAppendedToOrNamedAgain) {
 
   dir.write(QStringLiteral("letter.rtf"), "{\\rtf1 earlier}");
   ui.files.push_back(file);
-  answerExisting(&UpdateFileDialog::optAppend);
+  answerExisting(&UpdateFileDialog::appendRadio);
   window->saveDocument();
   // Appending writes plain text, even to an RTF file.
   EXPECT_EQ(TempFolder::read(file), QByteArray("{\\rtf1 earlier}Dear Ann Adams,\r\nyour recall is due."));
@@ -89,7 +91,7 @@ TEST_F(Preview, AFileAlreadyThereIsReplacedAppendedToOrNamedAgain) {
 
   window->show();
   ui.files.push_back(file);
-  answerExisting(&UpdateFileDialog::optReplace);
+  answerExisting(&UpdateFileDialog::replaceRadio);
   window->saveDocument();
   EXPECT_TRUE(TempFolder::read(file).startsWith("{\\rtf"));
   EXPECT_FALSE(TempFolder::read(file).contains("earlier"));
@@ -100,7 +102,7 @@ TEST_F(Preview, AFileAlreadyThereIsReplacedAppendedToOrNamedAgain) {
   const int asked = static_cast<int>(ui.fileRequests.size());
   ui.files.push_back(file);
   ui.files.push_back(std::nullopt);
-  answerExisting(&UpdateFileDialog::optDifferentName);
+  answerExisting(&UpdateFileDialog::differentNameRadio);
   window->saveDocument();
   EXPECT_EQ(ui.fileRequests.size(), asked + 2);
   EXPECT_EQ(TempFolder::read(file), before);
@@ -129,12 +131,12 @@ TEST_F(Preview, TheFontIsKeptForANamedApplicationOnly) {
   window->chooseFont();
   EXPECT_EQ(ui.fontChoices.value(0), FontChoice::FixedPitch);
   EXPECT_FALSE(QFileInfo::exists(settings.fileName())) << "no application: nothing written";
-  QTextCursor all(window->rtfReport->document());
+  QTextCursor all(window->documentView->document());
   all.select(QTextCursor::Document);
   EXPECT_TRUE(all.charFormat().fontUnderline());  // applied, though never kept
 
-  window->AppName = QStringLiteral("Stelvan");
-  window->SectionName = QStringLiteral("Custom Preview");
+  window->appName = QStringLiteral("Stelvan");
+  window->sectionName = QStringLiteral("Custom Preview");
   ui.fonts.push_back(FontSpec{QStringLiteral("Liberation Mono"), 10.5, true, true, false, false});
   window->chooseFont();
   const QString section = QStringLiteral("Custom Preview");
@@ -145,11 +147,11 @@ TEST_F(Preview, TheFontIsKeptForANamedApplicationOnly) {
   // A new window for the same section opens in the kept font.
   settings.saveSetting(section, QStringLiteral("Font Size"), QStringLiteral("12."));
   TemplatePreview again(ui, settings);
-  again.AppName = QStringLiteral("Stelvan");
-  again.SectionName = section;
-  again.rtfReport->setPlainText(QStringLiteral("text"));
+  again.appName = QStringLiteral("Stelvan");
+  again.sectionName = section;
+  again.documentView->setPlainText(QStringLiteral("text"));
   again.show();
-  QTextCursor kept(again.rtfReport->document());
+  QTextCursor kept(again.documentView->document());
   kept.select(QTextCursor::Document);
   EXPECT_EQ(kept.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Liberation Mono"));
   EXPECT_DOUBLE_EQ(kept.charFormat().fontPointSize(), 12);
@@ -158,18 +160,18 @@ TEST_F(Preview, TheFontIsKeptForANamedApplicationOnly) {
 
 TEST_F(Preview, StopAloneWhileTheOwnerFillsTheDocument) {
   window->show();
-  EXPECT_FALSE(window->cmdStop->isVisible());
+  EXPECT_FALSE(window->stopButton->isVisible());
   window->enableStopOnly(true);
-  EXPECT_TRUE(window->cmdStop->isVisible());
-  EXPECT_FALSE(window->cmdFont->isVisible());
-  EXPECT_FALSE(window->cmdSave->isVisible());
-  EXPECT_FALSE(window->cmdClose->isVisible());
-  EXPECT_TRUE(window->cmdPrint->isVisible());
-  window->cmdStop->click();
+  EXPECT_TRUE(window->stopButton->isVisible());
+  EXPECT_FALSE(window->fontButton->isVisible());
+  EXPECT_FALSE(window->saveButton->isVisible());
+  EXPECT_FALSE(window->closeButton->isVisible());
+  EXPECT_TRUE(window->printButton->isVisible());
+  window->stopButton->click();
   EXPECT_TRUE(window->cancelled());
   window->enableStopOnly();  // no argument: the other way round
-  EXPECT_FALSE(window->cmdStop->isVisible());
-  EXPECT_TRUE(window->cmdSave->isVisible());
+  EXPECT_FALSE(window->stopButton->isVisible());
+  EXPECT_TRUE(window->saveButton->isVisible());
 }
 
 TEST_F(Preview, TheCloseBoxHidesTheWindow) {
@@ -194,10 +196,10 @@ TEST_F(Preview, PrintsTheSelectionOrTheWholeDocument) {
   window->printDocument();
   EXPECT_EQ(printed(), QStringLiteral("Dear Ann Adams, your recall is due."));
 
-  QTextCursor some(window->rtfReport->document());
+  QTextCursor some(window->documentView->document());
   some.setPosition(5);
   some.setPosition(13, QTextCursor::KeepAnchor);  // "Ann Adams"... up to its comma
-  window->rtfReport->setTextCursor(some);
+  window->documentView->setTextCursor(some);
   ui.printAnswers.push_back(PageRange{});
   window->printDocument();
   EXPECT_EQ(printed(), QStringLiteral("Ann Adam"));

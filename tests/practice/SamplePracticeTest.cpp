@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 using stelvan::testing::PracticeDb;
 
@@ -27,7 +31,7 @@ QString fingerprint(const PracticeDb& p) {
 }
 
 int count(const PracticeDb& p, const QString& sql, const QVariantList& values = {}) {
-  return static_cast<int>(*p.open({sql, values}).integer("n"));
+  return static_cast<int>(*p.open({sql, values}).integer(u"n"_s));
 }
 
 }  // namespace
@@ -57,36 +61,37 @@ TEST_P(SampleOn, HoldsTheAwkwardCasesARealPracticeHas) {
   o.today = QDate(2026, 12, 13);
   createSamplePractice(p.db(), o);
   const SqlDialect& d = p.dialect();
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LastNam LIKE '%''%'"), 0);  // O'Brien
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LastNam = ?", {QStringLiteral("Muñoz")}), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE Address2 IS NOT NULL"), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE LENGTH(ZIP) = 9"), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE HomPhone IS NULL"), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE MidInit = ''"), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PatIns WHERE ASSGN = 'n' OR ASSGN = 'N'"), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE PtNum NOT IN (SELECT PtNum FROM PatIns)"), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE PtNum NOT IN (SELECT PtNum FROM PostFile)"), 0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Posted <> " + d.trueLiteral()), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE LastNam LIKE '%''%'"_s), 0);  // O'Brien
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE LastNam = ?"_s, {QStringLiteral("Muñoz")}), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE Address2 IS NOT NULL"_s), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE LENGTH(ZIP) = 9"_s), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE HomPhone IS NULL"_s), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE MidInit = ''"_s), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM PatIns WHERE ASSGN = 'n' OR ASSGN = 'N'"_s), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE PtNum NOT IN (SELECT PtNum FROM PatIns)"_s), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE PtNum NOT IN (SELECT PtNum FROM PostFile)"_s), 0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM PostFile WHERE Posted <> "_s + d.trueLiteral()), 0);
   for (int m = 1; m <= 12; ++m)
-    EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE " + d.monthOf("BirthDay") + " = ?", {m}), 0) << m;
+    EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE "_s + d.monthOf(u"BirthDay"_s) + u" = ?"_s, {m}), 0)
+        << m;
   // Every aging window holds money.
   const QDate today = o.today;
   const int bounds[][2] = {{0, 30}, {30, 60}, {60, 90}, {90, 120}};
   for (const auto& b : bounds)
-    EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte > ? AND Dte <= ?",
+    EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte > ? AND Dte <= ?"_s,
                     {d.dateValue(today.addDays(-b[1])), d.dateValue(today.addDays(-b[0]))}),
               0)
         << b[1];
-  EXPECT_GT(
-      count(p, "SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte <= ?", {d.dateValue(today.addDays(-120))}),
-      0);
-  EXPECT_GT(count(p, "SELECT COUNT(*) AS n FROM Identfil WHERE Recall >= ? AND Recall < ?",
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM PostFile WHERE Typ = 'C' AND Dte <= ?"_s,
+                  {d.dateValue(today.addDays(-120))}),
+            0);
+  EXPECT_GT(count(p, u"SELECT COUNT(*) AS n FROM Identfil WHERE Recall >= ? AND Recall < ?"_s,
                   {d.dateValue(QDate(2026, 12, 1)), d.dateValue(QDate(2027, 1, 1))}),
             0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleOn, ::testing::ValuesIn(stelvan::testing::kEngines),
-                         [](const auto& info) { return info.param; });
+                         stelvan::testing::engineName);
 
 TEST(PracticeFile, AMissingFileIsNeverCreated) {
   stelvan::testing::TempFolder dir;
@@ -105,23 +110,23 @@ TEST(SampleTool, AnExistingPracticeIsReplacedOnlyWhenAsked) {
   const QString target = dir.file(QStringLiteral("practice.sqlite"));
   auto tool = [&](QStringList args) {
     QProcess p;
-    p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-sampledb"), QStringList{"--out", target} + args);
+    p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-sampledb"), QStringList{u"--out"_s, target} + args);
     p.waitForFinished(120000);
     return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
   };
   auto patients = [&] {
     const QSqlDatabase db = openPracticeDatabase(target, QStringLiteral("count"));
-    const int n =
-        static_cast<int>(*Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil"), {}}).integer("n"));
+    const int n = static_cast<int>(
+        *Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil"), {}}).integer(u"n"_s));
     return n;
   };
-  ASSERT_EQ(tool({"--patients", "200"}).first, 0);
-  const auto refused = tool({"--patients", "3"});
+  ASSERT_EQ(tool({u"--patients"_s, u"200"_s}).first, 0);
+  const auto refused = tool({u"--patients"_s, u"3"_s});
   EXPECT_EQ(refused.first, 1);
   EXPECT_TRUE(refused.second.contains(QStringLiteral("--replace"))) << refused.second.toStdString();
   EXPECT_EQ(patients(), 200);
   QSqlDatabase::removeDatabase(QStringLiteral("count"));
-  EXPECT_EQ(tool({"--patients", "3", "--replace"}).first, 0);
+  EXPECT_EQ(tool({u"--patients"_s, u"3"_s, u"--replace"_s}).first, 0);
   EXPECT_EQ(patients(), 3);
   QSqlDatabase::removeDatabase(QStringLiteral("count"));
 }

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <pugixml.hpp>
+
+using namespace Qt::StringLiterals;
 
 using namespace stelvan;
 using stelvan::testing::TempFolder;
@@ -42,9 +46,10 @@ struct Sheets : ::testing::Test {
     ASSERT_TRUE(db.ok()) << db.error().toStdString();
     dir.write(QStringLiteral("Labels.xml"), kCatalogue);
     for (int i = 1; i <= 32; ++i)
-      db.insert("Identfil", {"PtNum", "LastNam", "FirstNam", "Address1", "City", "State", "ZIP"},
-                {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Zoë"), "1 Elm St", "Reno",
-                 "NV", "89501"});
+      db.insert(u"Identfil"_s,
+                {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s, u"Address1"_s, u"City"_s, u"State"_s, u"ZIP"_s},
+                {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Zoë"), u"1 Elm St"_s,
+                 u"Reno"_s, u"NV"_s, u"89501"_s});
     doc = runReport(*report());
   }
   // The same job again, for a run of its own.
@@ -298,7 +303,7 @@ TEST_F(Sheets, XlsxKeepsEveryLabelOrRefusesAndSaysWhy) {
 }
 
 TEST_F(Sheets, EveryExportKeepsTheTargetsModeAndWritesThroughALink) {
-  for (const QString ext : {"pdf", "html", "xlsx", "rtf", "txt"}) {
+  for (const QString& ext : {u"pdf"_s, u"html"_s, u"xlsx"_s, u"rtf"_s, u"txt"_s}) {
     const QString own = dir.file(QStringLiteral("own.") + ext);
     dir.write(QStringLiteral("own.") + ext, "the earlier labels");
     ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
 using stelvan::testing::TempFolder;
@@ -71,27 +73,6 @@ TEST(PageRange, AllInThePrintDialogIsEveryPage) {
   }
 }
 
-TEST(SaveDialog, OutputsAfterOkAndCancel) {
-  ScriptedUserInterface ui;
-  QString name = QStringLiteral("labels"), title = QStringLiteral("t"),
-          filter = QStringLiteral("Excel Format (*.xlsx)| *.xlsx");
-  int index = 1, flags = 2621444;
-  ui.files.push_back(QStringLiteral("/tmp/out/labels.xlsx"));
-  ASSERT_TRUE(showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("Export to Excel"),
-                             QStringLiteral("xlsx"), flags));
-  EXPECT_EQ(name, QStringLiteral("/tmp/out/labels.xlsx"));
-  EXPECT_EQ(title, QStringLiteral("labels.xlsx"));
-  EXPECT_EQ(filter, QStringLiteral("Excel Format (*.xlsx)") + QChar(u'\0') + QStringLiteral(" *.xlsx"));
-  EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Export to Excel"));
-  EXPECT_EQ(ui.fileRequests[0].defaultExtension, QStringLiteral("xlsx"));
-
-  EXPECT_FALSE(
-      showSaveDialog(ui, name, title, true, filter, index, QString(), QStringLiteral("x"), QStringLiteral("x"), flags));
-  EXPECT_TRUE(name.isEmpty() && title.isEmpty() && filter.isEmpty());
-  EXPECT_EQ(index, 0);
-  EXPECT_EQ(flags, 0);
-}
-
 TEST(PrinterInfo, MarginsFromThePageLayout) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -116,12 +97,12 @@ class ThreeLabels final : public Report {
     printWidth = Length::inches(4);
     marginTop = Length::inches(0.5);
     maxRowsPerPage = 2;
-    rtfMainLabel.width = Length::inches(4);
-    rtfMainLabel.height = Length::inches(1);
+    mainLabel.width = Length::inches(4);
+    mainLabel.height = Length::inches(1);
   }
   void fetchData(bool& eof) override { eof = ++n_ > 3; }
   LayoutAction detailFormat() override {
-    rtfMainLabel.text = QStringLiteral("Label %1\r\nSecond line").arg(n_);
+    mainLabel.text = QStringLiteral("Label %1\r\nSecond line").arg(n_);
     return LayoutAction::PrintAndMoveOn;
   }
 
@@ -271,28 +252,28 @@ TEST_F(Preview, OutlinesAreOnUntilSwitchedOff) {
 }
 
 TEST_F(Preview, AutomaticPdfNeedsAFileName) {
-  window->IsBBAutoSave = true;
+  window->billingAutoSave = true;
   window->exportPdf();
   EXPECT_TRUE(ui.fileRequests.isEmpty());
-  window->BBFileName = dir.file(QStringLiteral("bill.pdf"));
+  window->billingAutoSaveFile = dir.file(QStringLiteral("bill.pdf"));
   window->exportPdf();
   EXPECT_TRUE(ui.fileRequests.isEmpty());
-  EXPECT_TRUE(QFileInfo::exists(window->BBFileName));
+  EXPECT_TRUE(QFileInfo::exists(window->billingAutoSaveFile));
 }
 
 TEST_F(Preview, TextExportForBatchBillingKeepsItsOptions) {
-  window->IsBatchBilling = true;
+  window->batchBilling = true;
   QString proposed;
   const QString file = dir.file(QStringLiteral("bills/dec/bill.txt"));
   ui.onModal = [&](QDialog& d) {
     auto& o = static_cast<TextExportDialog&>(d);
-    proposed = o.txtFileName->text();
-    EXPECT_EQ(o.txtFieldDelimiter->text(), QStringLiteral(" "));
-    EXPECT_EQ(o.txtPageDelimiter->text(), QStringLiteral(" "));
-    o.txtFileName->setText(file);
-    o.txtFieldDelimiter->setText(QStringLiteral("|"));
-    o.chkSuppressBlank->setChecked(true);
-    o.btnOK->click();
+    proposed = o.fileNameEdit->text();
+    EXPECT_EQ(o.fieldDelimiterEdit->text(), QStringLiteral(" "));
+    EXPECT_EQ(o.pageDelimiterEdit->text(), QStringLiteral(" "));
+    o.fileNameEdit->setText(file);
+    o.fieldDelimiterEdit->setText(QStringLiteral("|"));
+    o.suppressBlankCheck->setChecked(true);
+    o.okButton->click();
     return 1;
   };
   window->exportText();
@@ -306,8 +287,8 @@ TEST_F(Preview, TextExportForBatchBillingKeepsItsOptions) {
   dir.write(QStringLiteral("blocker"), "x");
   ui.onModal = [&](QDialog& d) {
     auto& o = static_cast<TextExportDialog&>(d);
-    o.txtFileName->setText(dir.file(QStringLiteral("blocker/sub/bill.txt")));
-    o.btnOK->click();
+    o.fileNameEdit->setText(dir.file(QStringLiteral("blocker/sub/bill.txt")));
+    o.okButton->click();
     return 1;
   };
   window->exportText();
@@ -336,15 +317,15 @@ class LongRun final : public Report {
     printWidth = Length::inches(4);
     marginTop = Length::inches(0.5);
     maxRowsPerPage = 2;
-    rtfMainLabel.width = Length::inches(4);
-    rtfMainLabel.height = Length::inches(1);
+    mainLabel.width = Length::inches(4);
+    mainLabel.height = Length::inches(1);
   }
   void fetchData(bool& eof) override {
     eof = ++n_ > labels_;
     if (n_ == labels_ / 2) shownHalfWay = window_->viewer()->pageCount();
   }
   LayoutAction detailFormat() override {
-    rtfMainLabel.text = QStringLiteral("Label %1").arg(n_);
+    mainLabel.text = QStringLiteral("Label %1").arg(n_);
     return LayoutAction::PrintAndMoveOn;
   }
   int shownHalfWay = -1;
@@ -401,8 +382,8 @@ TEST_F(Preview, APrintersCalibrationMovesWhatItPrintsAndNoFile) {
   ui.printToFile = dir.file(QStringLiteral("printed.pdf"));
   ui.printAnswers.push_back(PageRange{1, 2, 0, 0});
   window->printReport();
-  window->IsBBAutoSave = true;
-  window->BBFileName = dir.file(QStringLiteral("exported.pdf"));
+  window->billingAutoSave = true;
+  window->billingAutoSaveFile = dir.file(QStringLiteral("exported.pdf"));
   window->exportPdf();
 
   const QPointF printed = firstWordAt(dir.file(QStringLiteral("printed.pdf")));

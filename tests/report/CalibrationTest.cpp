@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using namespace stelvan;
 
 namespace {

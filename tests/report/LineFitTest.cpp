@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <cmath>
 
 using namespace stelvan;
@@ -23,14 +25,14 @@ class FixedTexts final : public Report {
   explicit FixedTexts(QStringList texts) : texts_(std::move(texts)) {
     printWidth = Length::inches(3);
     detailHeight = Length::inches(1);
-    rtfMainLabel.height = Length::inches(1);
-    rtfMainLabel.width = Length::inches(3);
-    rtfMainLabel.font.name = QStringLiteral("Liberation Sans");
-    rtfMainLabel.font.points = 12;
+    mainLabel.height = Length::inches(1);
+    mainLabel.width = Length::inches(3);
+    mainLabel.font.name = QStringLiteral("Liberation Sans");
+    mainLabel.font.points = 12;
   }
   void fetchData(bool& eof) override { eof = next_ >= texts_.size(); }
   LayoutAction detailFormat() override {
-    rtfMainLabel.text = texts_[next_++];
+    mainLabel.text = texts_[next_++];
     return LayoutAction::PrintAndMoveOn;
   }
 
@@ -121,7 +123,7 @@ TEST(LineFit, ALabelKeepsTheLinesThatFitWholeAndIsCounted) {
   ASSERT_EQ(doc.pages.size(), 1u);
   const auto& items = doc.pages[0].items;
   ASSERT_EQ(items.size(), 3u);
-  const int fit = linesThatFit(Length::inches(1), lineMetricsOf(report.rtfMainLabel.font));
+  const int fit = linesThatFit(Length::inches(1), lineMetricsOf(report.mainLabel.font));
   ASSERT_GT(fit, 3);
   ASSERT_LT(fit, 12);
   EXPECT_EQ(items[0].text, lines(3));

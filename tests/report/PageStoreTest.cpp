@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using namespace stelvan;
 
 namespace {
@@ -21,20 +23,20 @@ class Mixed final : public Report {
     marginLeft = Length::inches(0.25);
     marginTop = Length::inches(0.5);
     maxRowsPerPage = 3;
-    rtfMainLabel.left = Length::twips(90);
-    rtfMainLabel.top = Length::twips(90);
-    rtfMainLabel.width = Length::inches(3.5);
-    rtfMainLabel.height = Length::inches(2.5);
-    rtfMainLabel.font.name = QStringLiteral("Liberation Sans");
+    mainLabel.left = Length::twips(90);
+    mainLabel.top = Length::twips(90);
+    mainLabel.width = Length::inches(3.5);
+    mainLabel.height = Length::inches(2.5);
+    mainLabel.font.name = QStringLiteral("Liberation Sans");
   }
   void fetchData(bool& eof) override { eof = ++n_ > positions_; }
   LayoutAction detailFormat() override {
     if (n_ % 5 == 0 || n_ > positions_ - 8) return LayoutAction::SkipPosition;
-    rtfMainLabel.font.points = n_ < 9 ? 10 : 12;
-    rtfMainLabel.isRtf = n_ % 3 == 0;
-    if (rtfMainLabel.isRtf && (n_ / 3) % 2 == 1)  // a new merged label, then its copy
-      rtfMainLabel.rtf = QByteArray("{\\rtf1 Label ") + QByteArray::number(n_) + "}";
-    rtfMainLabel.text = QStringLiteral("L%1\nsecond line é\n").arg(n_);
+    mainLabel.font.points = n_ < 9 ? 10 : 12;
+    mainLabel.isRtf = n_ % 3 == 0;
+    if (mainLabel.isRtf && (n_ / 3) % 2 == 1)  // a new merged label, then its copy
+      mainLabel.rtf = QByteArray("{\\rtf1 Label ") + QByteArray::number(n_) + "}";
+    mainLabel.text = QStringLiteral("L%1\nsecond line é\n").arg(n_);
     return LayoutAction::PrintAndMoveOn;
   }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 
 namespace {
@@ -17,22 +21,22 @@ class Recording final : public Report {
     columnSpacing = Length::inches(1);
     detailHeight = Length::inches(2);
     marginTop = Length::inches(1);
-    rtfMainLabel.height = Length::inches(1);
-    rtfMainLabel.width = Length::inches(2);
+    mainLabel.height = Length::inches(1);
+    mainLabel.width = Length::inches(2);
   }
   QStringList events;
-  void initialize() override { events << "init"; }
-  void dataInitialize() override { events << "data"; }
+  void initialize() override { events << u"init"_s; }
+  void dataInitialize() override { events << u"data"_s; }
   void fetchData(bool& eof) override {
     eof = ++n_ > total_;
-    if (events.size() < 8) events << (eof ? "eof" : "fetch");
+    if (events.size() < 8) events << (eof ? u"eof"_s : u"fetch"_s);
   }
   LayoutAction detailFormat() override {
-    if (events.size() < 8) events << "format";
-    rtfMainLabel.text = QStringLiteral("L%1").arg(n_);
+    if (events.size() < 8) events << u"format"_s;
+    mainLabel.text = QStringLiteral("L%1").arg(n_);
     return n_ % 3 == 0 ? LayoutAction::SkipPosition : LayoutAction::PrintAndMoveOn;
   }
-  void terminate() override { events << "end"; }
+  void terminate() override { events << u"end"_s; }
 
  private:
   int total_;
@@ -44,7 +48,8 @@ class Recording final : public Report {
 TEST(ReportEngine, EventsInOrderAndPositionsAcrossThenDown) {
   Recording r(5);
   const ReportDocument doc = runReport(r);
-  EXPECT_EQ(r.events, (QStringList{"init", "data", "fetch", "format", "fetch", "format", "fetch", "format", "end"}));
+  EXPECT_EQ(r.events, (QStringList{u"init"_s, u"data"_s, u"fetch"_s, u"format"_s, u"fetch"_s, u"format"_s, u"fetch"_s,
+                                   u"format"_s, u"end"_s}));
   // 11 inches hold rows at 1, 3, 5, 7 and 9 inches: five rows of two.
   EXPECT_EQ(doc.rowsPerPage, 5);
   ASSERT_EQ(doc.pages.size(), 1u);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 
 namespace {
@@ -39,61 +43,61 @@ QTextBlockFormat blockOf(RichTextDocument& d, const QString& text) {
 
 TEST(RtfReader, WordPad) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + "wordpad-patient.rtf"));
-  EXPECT_EQ(paragraphs(d), (QStringList{"[FirstName ][MI. ][LastName]", "[Address]", "[City, ][State ][Zip]",
-                                        "Balance due: [PatientDue]"}));
-  EXPECT_EQ(formatAt(d, "[FirstName").fontWeight(), QFont::Bold);
-  EXPECT_EQ(formatAt(d, "[Address").fontWeight(), QFont::Normal);
-  const QTextCharFormat balance = formatAt(d, "Balance");
+  ASSERT_FALSE(d.loadFile(kData + u"wordpad-patient.rtf"_s));
+  EXPECT_EQ(paragraphs(d), (QStringList{u"[FirstName ][MI. ][LastName]"_s, u"[Address]"_s, u"[City, ][State ][Zip]"_s,
+                                        u"Balance due: [PatientDue]"_s}));
+  EXPECT_EQ(formatAt(d, u"[FirstName"_s).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(d, u"[Address"_s).fontWeight(), QFont::Normal);
+  const QTextCharFormat balance = formatAt(d, u"Balance"_s);
   EXPECT_EQ(balance.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
   EXPECT_EQ(balance.fontPointSize(), 10);
   EXPECT_EQ(balance.foreground().color(), QColor(255, 0, 0));
-  EXPECT_EQ(formatAt(d, "[City").fontFamilies().toStringList().value(0), QStringLiteral("Calibri"));
+  EXPECT_EQ(formatAt(d, u"[City"_s).fontFamilies().toStringList().value(0), QStringLiteral("Calibri"));
 }
 
 TEST(RtfReader, WordWithEverythingAroundTheText) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + "word-patient.rtf"));
+  ASSERT_FALSE(d.loadFile(kData + u"word-patient.rtf"_s));
   // The table's row reads as its cells with a tab between them.
   EXPECT_EQ(d.readableText().split(QLatin1Char('\n')),
             (QStringList{QStringLiteral("[Title ][FirstName ][LastName]"), QStringLiteral("Café € 5 “quoted” łódź 1"),
                          QStringLiteral("[Ins1Name]\t[Ins1Phone]"), QStringLiteral("1Due: [PatientDue]")}));
-  EXPECT_EQ(blockOf(d, "[Title").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-  EXPECT_EQ(formatAt(d, "[Title").fontPointSize(), 14);
-  EXPECT_EQ(formatAt(d, "[Title").fontWeight(), QFont::Bold);
-  EXPECT_EQ(formatAt(d, "Café").foreground().color(), QColor(192, 0, 0));
-  EXPECT_DOUBLE_EQ(blockOf(d, "Café").leftMargin(), 48);  // 720 twips
-  EXPECT_DOUBLE_EQ(blockOf(d, "Café").textIndent(), -24);
-  EXPECT_EQ(blockOf(d, "Due:").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-  EXPECT_EQ(formatAt(d, "1Due").verticalAlignment(), QTextCharFormat::AlignSuperScript);
+  EXPECT_EQ(blockOf(d, u"[Title"_s).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(formatAt(d, u"[Title"_s).fontPointSize(), 14);
+  EXPECT_EQ(formatAt(d, u"[Title"_s).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(d, u"Café"_s).foreground().color(), QColor(192, 0, 0));
+  EXPECT_DOUBLE_EQ(blockOf(d, u"Café"_s).leftMargin(), 48);  // 720 twips
+  EXPECT_DOUBLE_EQ(blockOf(d, u"Café"_s).textIndent(), -24);
+  EXPECT_EQ(blockOf(d, u"Due:"_s).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(formatAt(d, u"1Due"_s).verticalAlignment(), QTextCharFormat::AlignSuperScript);
   EXPECT_FALSE(d.plainText().contains(QStringLiteral("Riverside")));  // the header is not body text
   EXPECT_FALSE(d.plainText().contains(QStringLiteral("Front Desk")));
 }
 
 TEST(RtfReader, LibreOfficeWriter) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + "libreoffice-patient.rtf"));
+  ASSERT_FALSE(d.loadFile(kData + u"libreoffice-patient.rtf"_s));
   const QStringList p = paragraphs(d);
   ASSERT_GE(p.size(), 6);
-  EXPECT_EQ(p.mid(0, 6),
-            (QStringList{"[Title ][FirstName ][MI. ][LastName]", "[Address]", "[Address2\\n]", "[City, ][State ][Zip]",
-                         "Account [AccountRF8] Balance [TotalAging]", QStringLiteral("Zoë Müller – “Dr.” ½")}));
-  EXPECT_EQ(formatAt(d, "[Title").fontWeight(), QFont::Bold);
-  EXPECT_EQ(formatAt(d, "[Title").fontFamilies().toStringList().value(0), QStringLiteral("Liberation Serif"));
-  EXPECT_TRUE(formatAt(d, "Account").fontItalic());
-  EXPECT_EQ(formatAt(d, "Account").fontPointSize(), 9);
-  EXPECT_EQ(formatAt(d, "Balance").foreground().color(), QColor(0xc0, 0, 0));
-  EXPECT_EQ(blockOf(d, "Account").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-  EXPECT_EQ(blockOf(d, "Zoë").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(p.mid(0, 6), (QStringList{u"[Title ][FirstName ][MI. ][LastName]"_s, u"[Address]"_s, u"[Address2\\n]"_s,
+                                      u"[City, ][State ][Zip]"_s, u"Account [AccountRF8] Balance [TotalAging]"_s,
+                                      QStringLiteral("Zoë Müller – “Dr.” ½")}));
+  EXPECT_EQ(formatAt(d, u"[Title"_s).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatAt(d, u"[Title"_s).fontFamilies().toStringList().value(0), QStringLiteral("Liberation Serif"));
+  EXPECT_TRUE(formatAt(d, u"Account"_s).fontItalic());
+  EXPECT_EQ(formatAt(d, u"Account"_s).fontPointSize(), 9);
+  EXPECT_EQ(formatAt(d, u"Balance"_s).foreground().color(), QColor(0xc0, 0, 0));
+  EXPECT_EQ(blockOf(d, u"Account"_s).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(blockOf(d, u"Zoë"_s).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
   RichTextDocument table;
-  ASSERT_FALSE(table.loadFile(kData + "libreoffice-insurance.rtf"));
+  ASSERT_FALSE(table.loadFile(kData + u"libreoffice-insurance.rtf"_s));
   const QString text = table.plainText();
   for (const char* cell : {"[Ins1Address1]", "[Ins1Phone]", "[Ins1City, ][Ins1State ][Ins1Zip]", "Näme"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(cell))) << cell;
   EXPECT_LT(text.indexOf(QStringLiteral("[Ins1Address1]")), text.indexOf(QStringLiteral("Näme")));  // cells in order
-  EXPECT_TRUE(formatAt(table, "underlined").fontUnderline());
-  EXPECT_TRUE(formatAt(table, "struck").fontStrikeOut());
+  EXPECT_TRUE(formatAt(table, u"underlined"_s).fontUnderline());
+  EXPECT_TRUE(formatAt(table, u"struck"_s).fontStrikeOut());
 }
 
 TEST(RtfReader, MalformedInputReadsWhatItCan) {
@@ -126,7 +130,7 @@ TEST(RtfWriter, RoundTripKeepsTextAndFormatting) {
   for (const char* file :
        {"wordpad-patient.rtf", "word-patient.rtf", "libreoffice-patient.rtf", "libreoffice-insurance.rtf"}) {
     RichTextDocument original;
-    ASSERT_FALSE(original.loadFile(kData + file));
+    ASSERT_FALSE(original.loadFile(kData + QLatin1String(file)));
     RichTextDocument again;
     ASSERT_TRUE(again.setTextRTF(original.textRTF()));
     EXPECT_EQ(again.plainText(), original.plainText()) << file;
@@ -153,7 +157,7 @@ TEST(RtfWriter, RoundTripKeepsTextAndFormatting) {
 
 TEST(RtfTables, CellsKeepTheirTextAndWidthsThroughReadMergeAndWrite) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + "libreoffice-insurance.rtf"));
+  ASSERT_FALSE(d.loadFile(kData + u"libreoffice-insurance.rtf"_s));
   auto tableOf = [](RichTextDocument& doc) -> QTextTable* {
     for (QTextBlock b = doc.document().begin(); b.isValid(); b = b.next())
       if (auto* t = QTextCursor(b).currentTable()) return t;

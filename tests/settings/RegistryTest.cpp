@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
@@ -45,7 +49,7 @@ struct Registry : ::testing::Test {
 TEST_F(Registry, ReadingAMissingKeyCreatesItAndGivesEmpty) {
   auto k = key(QStringLiteral("Software\\Stelvan\\Fresh"));
   EXPECT_FALSE(k->value(QStringLiteral("Anything")).isValid());
-  EXPECT_EQ(files.subkeys(RegistryRoot::CurrentUser, QStringLiteral("Software\\Stelvan")), QStringList{"Fresh"});
+  EXPECT_EQ(files.subkeys(RegistryRoot::CurrentUser, QStringLiteral("Software\\Stelvan")), QStringList{u"Fresh"_s});
   EXPECT_EQ(k->valueCount(), 0);
   EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -96,7 +100,7 @@ TEST_F(Registry, ANumberTakesTheTypeOfTheValueItReplaces) {
 }
 
 TEST_F(Registry, MultiTextReadsAsOneTextOrAsAList) {
-  const QStringList three = {"alpha", "beta", "gamma"};
+  const QStringList three = {u"alpha"_s, u"beta"_s, u"gamma"_s};
   key(QStringLiteral("Software\\Multi"))->setValue(QStringLiteral("List"), three);
   EXPECT_EQ(storedType(QStringLiteral("Software\\Multi"), QStringLiteral("List")), RegistryType::MultiText);
   EXPECT_EQ(key(QStringLiteral("Software\\Multi"))->value(QStringLiteral("List")).toString(), three.join(QChar(0)));
@@ -132,7 +136,7 @@ TEST_F(Registry, DeleteKeyRemovesTheLastLevelWithItsSubkeys) {
   EXPECT_EQ(k->keyCount(), 0);
   auto one = key(QStringLiteral("Software"));
   EXPECT_FALSE(one->deleteKey());
-  EXPECT_EQ(files.subkeys(RegistryRoot::CurrentUser, QString()), QStringList{"Software"});
+  EXPECT_EQ(files.subkeys(RegistryRoot::CurrentUser, QString()), QStringList{u"Software"_s});
 }
 
 TEST_F(Registry, ValueNamesIgnoreCaseAndKeepTheirSpelling) {

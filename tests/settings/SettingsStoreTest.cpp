@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <pugixml.hpp>
 
 using namespace stelvan;
@@ -70,7 +72,7 @@ TEST(SettingsStoreNames, PlainAndNestedMapping) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SettingsStore::xmlReplace(QString::fromUtf8(c.name)), QString::fromUtf8(c.plain)) << c.name;
-    EXPECT_EQ(SettingsStore::xmlReplaceEx(QString::fromUtf8(c.name)), QString::fromUtf8(c.nested)) << c.name;
+    EXPECT_EQ(SettingsStore::nestedElementPath(QString::fromUtf8(c.name)), QString::fromUtf8(c.nested)) << c.name;
   }
 }
 
@@ -125,10 +127,10 @@ TEST_F(Store, SavingTwiceReplacesTheTextAndAnEmptyElementReadsAsMissing) {
 TEST_F(Store, NestedNamesBecomeNestedElements) {
   auto s = make();
   s->saveSetting(QStringLiteral("A/B"), QStringLiteral("K"), QStringLiteral("plain"));
-  s->saveSettingEx(QStringLiteral("A/B"), QStringLiteral("K"), QStringLiteral("nested"));
+  s->saveNestedSetting(QStringLiteral("A/B"), QStringLiteral("K"), QStringLiteral("nested"));
   EXPECT_EQ(textAt("/Data/A-B/K"), "plain");
   EXPECT_EQ(textAt("/Data/A/B/K"), "nested");
-  EXPECT_EQ(s->getSettingEx(QStringLiteral("A/B"), QStringLiteral("K")).toString(), QStringLiteral("nested"));
+  EXPECT_EQ(s->getNestedSetting(QStringLiteral("A/B"), QStringLiteral("K")).toString(), QStringLiteral("nested"));
   s->deleteSetting(QStringLiteral("A/B"), QStringLiteral("K"));
   EXPECT_FALSE(existsAt("/Data/A-B/K"));
   EXPECT_EQ(textAt("/Data/A/B/K"), "nested");
@@ -169,7 +171,7 @@ TEST_F(Store, NamesTheFileCannotHoldAreRefusedAndTheFileStillReads) {
   for (const auto& n : names) {
     EXPECT_THROW(s->saveSetting(QString::fromLatin1(n[0]), QString::fromLatin1(n[1]), 1), SettingsPathError)
         << n[0] << " / " << n[1];
-    EXPECT_THROW(s->saveSettingEx(QString::fromLatin1(n[0]), QString::fromLatin1(n[1]), 1), SettingsPathError)
+    EXPECT_THROW(s->saveNestedSetting(QString::fromLatin1(n[0]), QString::fromLatin1(n[1]), 1), SettingsPathError)
         << n[0] << " / " << n[1];
   }
   auto fresh = make();

@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace stelvan::testing {
@@ -41,5 +43,7 @@ class PracticeDb {
 };
 
 inline const std::string kEngines[] = {"sqlite", "postgresql"};
+// Names a test run on an engine after the engine.
+inline std::string engineName(const ::testing::TestParamInfo<std::string>& run) { return run.param; }
 
 }  // namespace stelvan::testing

@@ -16,9 +16,11 @@ std::optional<QString> ScriptedUserInterface::openFile(const FileDialogRequest& 
   fileRequests << request;
   fileDialogParents << dialogParent;
   if (files.empty()) return std::nullopt;
-  auto f = files.front();
+  const bool chosen = files.front().has_value();
+  const QString path = chosen ? *files.front() : QString();
   files.pop_front();
-  return f;
+  if (!chosen) return std::nullopt;
+  return path;
 }
 
 std::optional<SavedFile> ScriptedUserInterface::saveFile(const FileDialogRequest& request) {
@@ -43,9 +45,11 @@ std::optional<FontSpec> ScriptedUserInterface::chooseFont(const FontSpec& curren
   fontRequests << current;
   fontChoices << offered;
   if (fonts.empty()) return std::nullopt;
-  auto f = fonts.front();
+  const bool chosen = fonts.front().has_value();
+  const FontSpec font = chosen ? *fonts.front() : FontSpec();
   fonts.pop_front();
-  return f;
+  if (!chosen) return std::nullopt;
+  return font;
 }
 
 }  // namespace stelvan::testing

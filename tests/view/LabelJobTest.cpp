@@ -30,8 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <cmath>
 #include <set>
+
+using namespace Qt::StringLiterals;
 
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
@@ -53,9 +57,9 @@ struct Job : stelvan::testing::ViewFixture {
     openPractice();
     const SqlDialect d = SqlDialect::of(db);
     const QList<QVariantList> rows = {
-        {1, "Adams", "Ann", d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
-        {2, "Baker", "Bob", d.dateValue(QDate(1980, 4, 1)), d.dateValue(QDate(2026, 3, 31))},
-        {3, "Clark", "Cy", d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
+        {1, u"Adams"_s, u"Ann"_s, d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
+        {2, u"Baker"_s, u"Bob"_s, d.dateValue(QDate(1980, 4, 1)), d.dateValue(QDate(2026, 3, 31))},
+        {3, u"Clark"_s, u"Cy"_s, d.dateValue(QDate(1990, 3, 30)), d.dateValue(QDate(2026, 4, 1))}};
     for (const QVariantList& r : rows)
       Recordset::execute(
           db,
@@ -141,10 +145,10 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
             QStringLiteral("Clear Recall Dates?\r\n\r\nThis clears the recall dates of 2 patients in March 2026."));
   EXPECT_EQ(ui->messages[0].title, QStringLiteral("Recall Dates"));
   EXPECT_EQ(ui->messages[0].defaultAnswer, MsgAnswer::No);
-  EXPECT_EQ(order, QStringList{"preview:2"});
+  EXPECT_EQ(order, QStringList{u"preview:2"_s});
   auto recalls = [&] {
     return Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil WHERE Recall IS NOT NULL"), {}})
-        .integer("n");
+        .integer(u"n"_s);
   };
   EXPECT_EQ(recalls(), 3);
 
@@ -154,7 +158,7 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
 }
 
 TEST_F(Job, FindNowFindsThenFindNextContinues) {
-  const QList<QVariantList> rows = {{10, "Smith", "Ann"}, {11, "Smithers", "Bo"}};
+  const QList<QVariantList> rows = {{10, u"Smith"_s, u"Ann"_s}, {11, u"Smithers"_s, u"Bo"_s}};
   for (const QVariantList& r : rows)
     Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"), r});
   c->setReasonForUpdate(1);                              // the host asks for fresh rows
@@ -194,11 +198,11 @@ TEST_F(Job, TickedPatientsPrintInTheOrderTheyWereTicked) {
     return 0;
   };
   press("cmdPreview");
-  EXPECT_EQ(firstLines, (QStringList{"Cy Clark", "Ann Adams"}));
+  EXPECT_EQ(firstLines, (QStringList{u"Cy Clark"_s, u"Ann Adams"_s}));
 }
 
 TEST_F(Job, EnterInAFindBoxOfADialogHostSearchesOnce) {
-  const QList<QVariantList> rows = {{10, "Smith", "Ann"}, {11, "Smithers", "Bo"}};
+  const QList<QVariantList> rows = {{10, u"Smith"_s, u"Ann"_s}, {11, u"Smithers"_s, u"Bo"_s}};
   for (const QVariantList& r : rows)
     Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"), r});
   c->setReasonForUpdate(1);
@@ -264,8 +268,11 @@ TEST_F(Job, FindSaysWhenNothingMatchesAndMarksWhatItFound) {
   ASSERT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("2"));
   QAbstractItemModel* model = grid->view()->model();
   const QVariant marked = model->data(model->index(row, 0), Qt::BackgroundRole);
-  for (int r = 0; r < model->rowCount(); ++r)
-    if (r != row) EXPECT_NE(model->data(model->index(r, 0), Qt::BackgroundRole), marked) << r;
+  for (int r = 0; r < model->rowCount(); ++r) {
+    if (r != row) {
+      EXPECT_NE(model->data(model->index(r, 0), Qt::BackgroundRole), marked) << r;
+    }
+  }
   text->setText(QStringLiteral("clark"));  // a new search lets go of the mark
   for (int r = 0; r < model->rowCount(); ++r)
     EXPECT_NE(model->data(model->index(r, 0), Qt::BackgroundRole), marked) << r;
@@ -404,10 +411,10 @@ TEST_F(Job, ACalibrationIsTriedOnItsSheetAndKeptForThePrinter) {
   ui->onModal = [&](QDialog& d) {
     auto& dialog = static_cast<CalibrationDialog&>(d);
     stock = d.findChild<QLabel*>()->text();
-    dialog.txtOffsetX->setValue(1.5);
-    dialog.txtOffsetY->setValue(-0.5);
-    dialog.cmdPrintSheet->click();
-    dialog.cmdSave->click();
+    dialog.offsetXBox->setValue(1.5);
+    dialog.offsetYBox->setValue(-0.5);
+    dialog.printSheetButton->click();
+    dialog.saveButton->click();
     return 1;
   };
   press("cmdCalibrate");
@@ -417,7 +424,7 @@ TEST_F(Job, ACalibrationIsTriedOnItsSheetAndKeptForThePrinter) {
   // Opened again, the printer's correction is there.
   double kept = 0;
   ui->onModal = [&](QDialog& d) {
-    kept = static_cast<CalibrationDialog&>(d).txtOffsetX->value();
+    kept = static_cast<CalibrationDialog&>(d).offsetXBox->value();
     return 0;
   };
   press("cmdCalibrate");

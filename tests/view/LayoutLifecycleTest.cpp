@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
 using stelvan::testing::TempFolder;
@@ -51,7 +55,7 @@ TEST_F(Layouts, AChangedLayoutOverwritesAReadOnlyWorkingCopy) {
   }
   const auto saved = readGridLayout(working());
   ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->sortKeys, (std::vector<GridKey>{{"City", -1}}));
+  EXPECT_EQ(saved->sortKeys, (std::vector<GridKey>{{u"City"_s, -1}}));
   EXPECT_TRUE(QFile::permissions(working()) & QFile::WriteOwner);
 }
 
@@ -85,7 +89,7 @@ TEST_F(Layouts, ReasonThreeReloadsAndANewConnectionLoadsAgain) {
   grid->setSortKeys({{QStringLiteral("City"), 1}});
   c->setLabelType(3);
   c->setLabelType(0);
-  EXPECT_EQ(grid->layout().sortKeys, (std::vector<GridKey>{{"City", 1}}));  // not loaded again on a switch
+  EXPECT_EQ(grid->layout().sortKeys, (std::vector<GridKey>{{u"City"_s, 1}}));  // not loaded again on a switch
   c->setReasonForUpdate(3);
   EXPECT_EQ(grid->layout(), *readGridLayout(working()));
 
@@ -108,7 +112,7 @@ TEST_F(Layouts, RestoreDefaultLayoutPutsTheFactoryCopyBack) {
     c->Display(db, QStringLiteral("Corvane"), &host);
     c->setLabelType(1);  // Birthday has no grid: nothing happens
     c->findChild<QAction*>(QStringLiteral("mnuRestoreDefaultLayout"))->trigger();
-    EXPECT_EQ(patients(*c)->layout().sortKeys, (std::vector<GridKey>{{"State", 1}}));
+    EXPECT_EQ(patients(*c)->layout().sortKeys, (std::vector<GridKey>{{u"State"_s, 1}}));
     c->setLabelType(0);
     c->findChild<QAction*>(QStringLiteral("mnuRestoreDefaultLayout"))->trigger();
     EXPECT_EQ(patients(*c)->layout(), *readGridLayout(factory()));

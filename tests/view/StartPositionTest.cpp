@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 using stelvan::stepValue;
 
 TEST(StepValue, StaysWithinTheStock) {

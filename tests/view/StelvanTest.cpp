@@ -22,10 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Printers.h"
+
 #include <array>
 #include <map>
 
 #include <pugixml.hpp>
+
+using namespace Qt::StringLiterals;
 
 using namespace stelvan;
 using stelvan::testing::ScriptedUserInterface;
@@ -349,10 +353,11 @@ TEST_F(Component, TabFollowsTheReadingOrder) {
         !visited.contains(w->objectName()))
       visited << w->objectName();
   }
-  const QStringList expected = {"cboLabelSize",     "cmdFont",          "chkPrintPhoneNumber", "chkPrintAccountNumber",
-                                "chkLastNameFirst", "dtpMonth",         "chkPrintDOB",         "chkWithinYears",
-                                "chkCustom",        "chkStartingPoint", "txtCopies",           "cmdPreview",
-                                "cmdPrint"};
+  const QStringList expected = {
+      u"cboLabelSize"_s,     u"cmdFont"_s,          u"chkPrintPhoneNumber"_s, u"chkPrintAccountNumber"_s,
+      u"chkLastNameFirst"_s, u"dtpMonth"_s,         u"chkPrintDOB"_s,         u"chkWithinYears"_s,
+      u"chkCustom"_s,        u"chkStartingPoint"_s, u"txtCopies"_s,           u"cmdPreview"_s,
+      u"cmdPrint"_s};
   QStringList seen;
   for (const QString& name : visited)
     if (expected.contains(name)) seen << name;
