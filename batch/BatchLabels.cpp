@@ -85,41 +85,43 @@ struct BatchStock {
 };
 
 // The stock a job names, checked against its sheet, and the paper it is laid out on; or why not.
-std::optional<QString> findStock(const QString& appPath, const QString& stockId, const QString& paperName,
-                                 BatchStock& stock) {
-  const LabelCatalogue catalogue = LabelCatalogue::load(appPath);
-  if (!catalogue.ok())
-    return QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  for (const QString& item : catalogue.listItems().items)
+Result<BatchStock> findStock(const QString& appPath, const QString& stockId, const QString& paperName) {
+  auto refused = [](const QString& why) { return Failure{why, {}, 0, {}, 0}; };
+  const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath);
+  if (!catalogue)
+    return refused(QString(catalogue.failure().message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  BatchStock stock;
+  for (const QString& item : catalogue->listItems().items)
     if (LabelCatalogue::keyOf(item) == stockId) {
       stock.item = item;
       break;
     }
-  if (stockId.isEmpty()) return QStringLiteral("Please select a label size!");
+  if (stockId.isEmpty()) return refused(QStringLiteral("Please select a label size!"));
   if (stock.item.isEmpty())
-    return QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
-        .arg(stockId, LabelCatalogue::fileName(appPath));
+    return refused(QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
+                       .arg(stockId, LabelCatalogue::fileName(appPath)));
   // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
-  catalogue.geometry(stock.item, stock.geometry);
-  if (const Outcome bad = checkStock(stock.geometry, stock.item)) return bad->reason;
+  catalogue->geometry(stock.item, stock.geometry);
+  if (const Outcome bad = checkStock(stock.geometry, stock.item)) return *bad;
   stock.paper = paperName == QLatin1String("a4")       ? a4Paper()
                 : paperName == QLatin1String("letter") ? letterPaper()
                                                        : paperFor(stock.geometry, stock.item);
-  if (const Outcome bad = checkStock(stock.geometry, stock.item, stock.paper)) return bad->reason;
-  return std::nullopt;
+  if (const Outcome bad = checkStock(stock.geometry, stock.item, stock.paper)) return *bad;
+  return stock;
 }
 
 }  // namespace
 
 BatchResult writeCalibrationSheet(const CalibrationJob& job) {
   BatchResult result;
-  BatchStock stock;
-  if (const auto why = findStock(job.appPath, job.stockId, job.paper, stock)) {
+  const Result<BatchStock> stock = findStock(job.appPath, job.stockId, job.paper);
+  if (!stock) {
     result.exitCode = 1;
-    result.message = *why;
+    result.message = stock.failure().reason;
     return result;
   }
-  if (const Outcome failed = writeCalibrationPdf({stock.geometry, stock.paper, stock.item, job.calibration}, job.out)) {
+  if (const Outcome failed =
+          writeCalibrationPdf({stock->geometry, stock->paper, stock->item, job.calibration}, job.out)) {
     result.exitCode = 1;
     result.message = failed->reason;
     return result;
@@ -136,8 +138,9 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
     return result;
   };
 
-  BatchStock stock;
-  if (const auto why = findStock(job.label.appPath, job.stockId, job.paper, stock)) return refuse(*why);
+  const Result<BatchStock> found = findStock(job.label.appPath, job.stockId, job.paper);
+  if (!found) return refuse(found.failure().reason);
+  const BatchStock& stock = *found;
   const LabelGeometry& geometry = stock.geometry;
   const QString& selected = stock.item;
   const int across = geometry.across, down = geometry.down;
@@ -196,13 +199,12 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   ErrorReporter reportErrors(quiet);
   LabelReport report(label, connection.db, source ? &*source : nullptr, reportErrors);
 
-  Outcome unknown;
-  std::unique_ptr<PageWriter> writer = writerByExtension(job.out, job.text, unknown);
-  if (!writer) return refuse(unknown->reason);
+  const Result<std::unique_ptr<PageWriter>> writer = writerByExtension(job.out, job.text);
+  if (!writer) return refuse(writer.failure().reason);
   ReportDocument laidOut;
   // Labels from a source that failed part-way are not the job's labels, and an empty list is an answer,
   // not a failure: either way the file a previous job wrote stays as it was.
-  const Outcome written = writePages(*writer, [&](PageSink& file) {
+  const Outcome written = writePages(**writer, [&](PageSink& file) {
     // A file for a known printer carries that printer's calibration.
     CalibratedPages pages(file, job.placement);
     laidOut = runReport(report, run, pages);

@@ -94,9 +94,8 @@ stelvan::ReportDocument layOut(stelvan::ErrorReporter& reporter) {
 void streamTo(const QString& file, stelvan::ErrorReporter& reporter, benchmark::State& state) {
   stelvan::KeyListSource all = stelvan::KeyListSource::wholeTable();
   stelvan::LabelReport report(thirtyThousand(), practice(), &all, reporter);
-  stelvan::Outcome unknown;
-  const auto writer = stelvan::writerByExtension(file, {}, unknown);
-  const stelvan::Outcome failed = stelvan::writePages(*writer, [&](stelvan::PageSink& pages) {
+  const auto writer = stelvan::writerByExtension(file, {});
+  const stelvan::Outcome failed = stelvan::writePages(**writer, [&](stelvan::PageSink& pages) {
     stelvan::runReport(report, {}, pages);
     return true;
   });

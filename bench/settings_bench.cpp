@@ -52,7 +52,7 @@ BENCHMARK(BM_SaveTwentyOptionsOneWrite);
 void BM_LoadCatalogueAndList(benchmark::State& state) {
   for (auto _ : state) {
     const auto catalogue = stelvan::LabelCatalogue::load(QStringLiteral(STELVAN_APP_DATA));
-    benchmark::DoNotOptimize(catalogue.listItems().items.size());
+    benchmark::DoNotOptimize(catalogue->listItems().items.size());
   }
 }
 BENCHMARK(BM_LoadCatalogueAndList);

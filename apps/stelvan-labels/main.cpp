@@ -41,10 +41,11 @@ int usage(const QString& why) {
 
 // The catalogue, or none after saying why it could not be read.
 std::optional<stelvan::LabelCatalogue> readCatalogue(const QString& appPath) {
-  stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(appPath);
-  if (catalogue.ok()) return catalogue;
-  std::fprintf(stderr, "%s\n",
-               qPrintable(QString(catalogue.error()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+  stelvan::Result<stelvan::LabelCatalogue> catalogue = stelvan::LabelCatalogue::load(appPath);
+  if (catalogue) return std::move(*catalogue);
+  std::fprintf(
+      stderr, "%s\n",
+      qPrintable(QString(catalogue.failure().message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
   return std::nullopt;
 }
 

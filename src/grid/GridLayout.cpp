@@ -137,24 +137,27 @@ QByteArray GridLayout::toText() const {
   return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::optional<GridLayout> parseGridLayout(const QByteArray& text, QString* reason) {
+namespace {
+Failure layoutFailure(const QString& reason, const QString& file = {}) {
+  Failure f;
+  f.reason = file.isEmpty() ? reason : file + QStringLiteral(": ") + reason;
+  f.file = file;
+  return f;
+}
+}  // namespace
+
+Result<GridLayout> parseGridLayout(const QByteArray& text) {
   pugi::xml_document doc;
   const pugi::xml_parse_result r = doc.load_buffer(text.constData(), static_cast<size_t>(text.size()));
   const pugi::xml_node root = doc.child("GridLayout");
-  if (!r || !root) {
-    if (reason) *reason = r ? QStringLiteral("not a grid layout") : QString::fromUtf8(r.description());
-    return std::nullopt;
-  }
+  if (!r || !root) return layoutFailure(r ? QStringLiteral("not a grid layout") : QString::fromUtf8(r.description()));
   GridLayout l;
   // All of its text: a query holding "]]>" is written as more than one CDATA section.
   QByteArray source;
   for (const pugi::xml_node& part : root.child("RecordSource").children())
     if (part.type() == pugi::node_cdata || part.type() == pugi::node_pcdata) source += part.value();
   l.recordSource = QString::fromUtf8(source).trimmed();
-  if (l.recordSource.isEmpty()) {
-    if (reason) *reason = QStringLiteral("the layout names no record source");
-    return std::nullopt;
-  }
+  if (l.recordSource.isEmpty()) return layoutFailure(QStringLiteral("the layout names no record source"));
   for (const pugi::xml_node& n : root.child("Columns").children("Column")) {
     // More columns than any screen can show are a damaged file: the rest are left out.
     if (l.columns.size() >= kMostGridColumns) break;
@@ -186,24 +189,11 @@ std::optional<GridLayout> parseGridLayout(const QByteArray& text, QString* reaso
   return l;
 }
 
-namespace {
-Failure layoutFailure(const QString& file, const QString& reason) {
-  Failure f;
-  f.reason = file + QStringLiteral(": ") + reason;
-  f.file = file;
-  return f;
-}
-}  // namespace
-
-std::optional<GridLayout> readGridLayout(const QString& file, Failure* error) {
+Result<GridLayout> readGridLayout(const QString& file) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = layoutFailure(file, f.errorString());
-    return std::nullopt;
-  }
-  QString reason;
-  auto layout = parseGridLayout(f.readAll(), &reason);
-  if (!layout && error) *error = layoutFailure(file, reason);
+  if (!f.open(QIODevice::ReadOnly)) return layoutFailure(f.errorString(), file);
+  Result<GridLayout> layout = parseGridLayout(f.readAll());
+  if (!layout) return layoutFailure(layout.failure().reason, file);
   return layout;
 }
 

@@ -79,10 +79,10 @@ struct GridLayout {
   QByteArray toText() const;
 };
 
-// A layout from its text; empty with the reason when it is not one of ours.
-std::optional<GridLayout> parseGridLayout(const QByteArray& text, QString* reason = nullptr);
-// Reads a layout file; the error names the file and says why.
-std::optional<GridLayout> readGridLayout(const QString& file, Failure* error = nullptr);
+// A layout from its text, or why it is not one of ours.
+Result<GridLayout> parseGridLayout(const QByteArray& text);
+// Reads a layout file; a failure names the file and says why.
+Result<GridLayout> readGridLayout(const QString& file);
 // Writes a layout file in one step (temporary file, then rename).
 bool writeGridLayout(const QString& file, const GridLayout& layout);
 

@@ -300,9 +300,8 @@ Outcome RecordGrid::loadLayout(const GridLayout& layout, const QSqlDatabase& db)
 }
 
 Outcome RecordGrid::loadLayoutFile(const QString& file, const QSqlDatabase& db) {
-  Failure error;
-  const auto layout = readGridLayout(file, &error);
-  if (!layout) return error;
+  const Result<GridLayout> layout = readGridLayout(file);
+  if (!layout) return layout.failure();
   return loadLayout(*layout, db);
 }
 

@@ -77,14 +77,11 @@ QString LabelCatalogue::fileName(const QString& appPath) {
   return Tools::withTrailingSlash(appPath) + QStringLiteral("Labels.xml");
 }
 
-LabelCatalogue LabelCatalogue::load(const QString& appPath) {
+Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath) {
   LabelCatalogue catalogue(std::make_unique<Doc>());
   const QString path = fileName(appPath);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    catalogue.error_ = catalogueFailure(path, file.errorString(), 0, {});
-    return catalogue;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return catalogueFailure(path, file.errorString(), 0, {});
   const QByteArray bytes = file.readAll();
   const pugi::xml_parse_result result =
       catalogue.doc_->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -95,9 +92,9 @@ LabelCatalogue LabelCatalogue::load(const QString& appPath) {
     if (lineEnd < 0) lineEnd = bytes.size();
     QString lineText = QString::fromUtf8(bytes.mid(lineStart, lineEnd - lineStart));
     while (lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
-    catalogue.error_ =
-        catalogueFailure(path, result ? QStringLiteral("No document element") : QString::fromUtf8(result.description()),
-                         static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
+    return catalogueFailure(path,
+                            result ? QStringLiteral("No document element") : QString::fromUtf8(result.description()),
+                            static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
   }
   return catalogue;
 }
@@ -106,7 +103,6 @@ QString LabelCatalogue::keyOf(const QString& itemText) { return itemText.left(2)
 
 CatalogueList LabelCatalogue::listItems() const {
   CatalogueList list;
-  if (!ok()) return list;
   const auto labels = doc_->xml.child("Data").children("Label");
   if (labels.begin() == labels.end()) {
     list.noLabels = true;
@@ -130,13 +126,11 @@ CatalogueList LabelCatalogue::listItems() const {
 }
 
 QString LabelCatalogue::number(const QString& itemText) const {
-  if (!ok()) return {};
   const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
   return stock ? QString::fromUtf8(stock.child("Number").text().get()).trimmed() : QString();
 }
 
 bool LabelCatalogue::dims(const QString& itemText, int& across, int& down) const {
-  if (!ok()) return false;
   const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
   if (!stock) return false;
   readCount(stock, "NumAcross", across);
@@ -145,7 +139,6 @@ bool LabelCatalogue::dims(const QString& itemText, int& across, int& down) const
 }
 
 bool LabelCatalogue::geometry(const QString& itemText, LabelGeometry& g) const {
-  if (!ok()) return false;
   const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
   if (!stock) return false;
   readLength(stock, "Height", g.height);
@@ -219,12 +212,12 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
 LabelGeometry getLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,
                                const QString& owner) {
   LabelGeometry geometry;
-  const LabelCatalogue catalogue = LabelCatalogue::load(appPath);
-  if (!catalogue.ok()) {
-    reporter.reportError(owner, QStringLiteral("GetLabelGeometry"), catalogue.error()->message(), QVariant(true));
+  const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath);
+  if (!catalogue) {
+    reporter.reportError(owner, QStringLiteral("GetLabelGeometry"), catalogue.failure().message(), QVariant(true));
     return geometry;
   }
-  catalogue.geometry(selectedLabel, geometry);
+  catalogue->geometry(selectedLabel, geometry);
   return geometry;
 }
 

@@ -41,14 +41,10 @@ class LabelCatalogue {
   LabelCatalogue(LabelCatalogue&&) noexcept;
   LabelCatalogue& operator=(LabelCatalogue&&) noexcept;
 
-  // Reads <appPath>/Labels.xml. A missing file is an error like a malformed one.
-  static LabelCatalogue load(const QString& appPath);
+  // Reads <appPath>/Labels.xml. A missing file is an error like a malformed one; the failure's reason names
+  // the file, the parser's reason, the line and its text, CR LF between the parts.
+  static Result<LabelCatalogue> load(const QString& appPath);
   static QString fileName(const QString& appPath);
-
-  // Why the catalogue could not be read: the reason names the file, the parser's
-  // reason, the line and its text, CR LF between the parts.
-  const std::optional<Failure>& error() const { return error_; }
-  bool ok() const { return !error_.has_value(); }
 
   CatalogueList listItems() const;
   // Counts of the stock keyed by the list item's first two characters; a
@@ -67,7 +63,6 @@ class LabelCatalogue {
   struct Doc;
   explicit LabelCatalogue(std::unique_ptr<Doc> doc);
   std::unique_ptr<Doc> doc_;
-  std::optional<Failure> error_;
 };
 
 // The sheet a stock is made on, when no printer says otherwise: A4 when its

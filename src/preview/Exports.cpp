@@ -543,7 +543,7 @@ std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOpti
   return std::make_unique<TextWriter>(file, options);
 }
 
-std::unique_ptr<PageWriter> writerByExtension(const QString& file, const TextExportOptions& text, Outcome& unknown) {
+Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text) {
   const QString ext = QFileInfo(file).suffix().toLower();
   if (ext == QLatin1String("pdf")) return pdfWriter(file);
   if (ext == QLatin1String("html") || ext == QLatin1String("htm")) return htmlWriter(file);
@@ -554,8 +554,7 @@ std::unique_ptr<PageWriter> writerByExtension(const QString& file, const TextExp
   f.reason =
       QStringLiteral("Unknown export format: ") + file + QStringLiteral(" (use .pdf, .html, .xlsx, .rtf or .txt)");
   f.file = file;
-  unknown = f;
-  return nullptr;
+  return f;
 }
 
 Outcome writePages(PageWriter& writer, const std::function<bool(PageSink&)>& produce) {
@@ -578,10 +577,9 @@ Outcome exportText(const ReportDocument& doc, const QString& file, const TextExp
 }
 
 Outcome exportByExtension(const ReportDocument& doc, const QString& file, const TextExportOptions& text) {
-  Outcome unknown;
-  std::unique_ptr<PageWriter> writer = writerByExtension(file, text, unknown);
-  if (!writer) return unknown;
-  return writeHeld(std::move(writer), doc);
+  Result<std::unique_ptr<PageWriter>> writer = writerByExtension(file, text);
+  if (!writer) return writer.failure();
+  return writeHeld(std::move(*writer), doc);
 }
 
 }  // namespace stelvan

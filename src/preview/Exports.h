@@ -35,8 +35,8 @@ std::unique_ptr<PageWriter> htmlWriter(const QString& file);
 std::unique_ptr<PageWriter> xlsxWriter(const QString& file);
 std::unique_ptr<PageWriter> rtfWriter(const QString& file);
 std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOptions& options);
-// By the file's extension (.pdf .html/.htm .xlsx .rtf .txt); for an unknown one, nothing and why.
-std::unique_ptr<PageWriter> writerByExtension(const QString& file, const TextExportOptions& text, Outcome& unknown);
+// By the file's extension (.pdf .html/.htm .xlsx .rtf .txt); for an unknown one, why there is none.
+Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text);
 
 // Runs `produce` with the writer as its sink and finishes the file. When `produce` says the pages are not to
 // be kept (a run that failed or found nothing), the old file stays and nothing is said.

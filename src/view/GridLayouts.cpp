@@ -69,18 +69,17 @@ void Stelvan::Impl::loadGridLayout(int slot) {
   };
   // An unreadable working copy must not take the view down: the factory
   // layout stands in, and the user hears of it once.
-  Failure error;
   QString layoutFile = appPath + QStringLiteral("/etc/") + name;
-  auto layout = readGridLayout(layoutFile, &error);
+  Result<GridLayout> layout = readGridLayout(layoutFile);
   if (!layout) {
-    Failure factoryError;
+    const Failure error = layout.failure();
     layoutFile = appPath + QStringLiteral("/defaults/") + name;
-    layout = readGridLayout(layoutFile, &factoryError);
+    layout = readGridLayout(layoutFile);
     tell(QStringLiteral("The grid layout could not be read") +
          (layout ? QStringLiteral(", so the standard layout is shown instead.")
                  : QStringLiteral(", nor the standard one.")) +
          QStringLiteral("\r\n\r\n") + error.message() +
-         (layout ? QString() : QStringLiteral("\r\n") + factoryError.message()));
+         (layout ? QString() : QStringLiteral("\r\n") + layout.failure().message()));
     if (!layout) return;
   }
   if (const auto failed = grid->loadLayout(*layout, connection))

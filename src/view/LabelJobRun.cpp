@@ -24,6 +24,21 @@ namespace stelvan {
 
 using namespace view;
 
+namespace {
+
+// A count typed in a box: a whole number (a fraction is rounded), or why not, numbered as the error log
+// numbers it.
+Result<int> wholeNumber(const QLineEdit* box) {
+  bool ok = false;
+  const double value = box->text().trimmed().toDouble(&ok);
+  auto failure = [](int number, const QString& reason) { return Failure{reason, {}, 0, {}, number}; };
+  if (!ok) return failure(13, QStringLiteral("Type mismatch"));
+  if (!std::isfinite(value) || std::abs(value) > 1e9) return failure(6, QStringLiteral("Overflow"));
+  return qRound(value);
+}
+
+}  // namespace
+
 void Stelvan::Impl::measurePrinterMargins(const PaperSize& sheet) {
   trace(QStringLiteral("GetPrinterInfo"));
   try {
@@ -95,6 +110,13 @@ void Stelvan::Impl::calibratePrinter() {
   ui->execModal(dialog);
 }
 
+void Stelvan::Impl::reportJobFailure(int number, const QString& description) {
+  QString text = errorText(number, description);
+  if (description.contains(QLatin1String("disconnected")) || description.toLower().contains(QLatin1String("print")))
+    text += QStringLiteral("\r\nThis is probably caused by the printer or printer server being turned off.");
+  reporter.reportError(kObject, QStringLiteral("ProcessLabels"), text);
+}
+
 void Stelvan::Impl::processLabels() {
   trace(QStringLiteral("ProcessLabels"));
   StelvanView& v = *view;
@@ -119,17 +141,15 @@ void Stelvan::Impl::processLabels() {
       return;
     }
     readSheetCounts();
-    auto whole = [](const QLineEdit* box) {
-      bool ok = false;
-      const double value = box->text().trimmed().toDouble(&ok);
-      if (!ok) throw ToolsError(13, QStringLiteral("Type mismatch"));
-      if (!std::isfinite(value) || std::abs(value) > 1e9) throw ToolsError(6, QStringLiteral("Overflow"));
-      return qRound(value);
-    };
     StartPositionBox& start = *v.start;
-    const int startRow = whole(start.rowEdit());
-    const int startCol = whole(start.columnEdit());
-    const int copies = whole(start.copiesEdit());
+    const Result<int> typed[] = {wholeNumber(start.rowEdit()), wholeNumber(start.columnEdit()),
+                                 wholeNumber(start.copiesEdit())};
+    for (const Result<int>& count : typed)
+      if (!count) {
+        reportJobFailure(count.failure().number, count.failure().reason);
+        return;
+      }
+    const int startRow = *typed[0], startCol = *typed[1], copies = *typed[2];
     if (startRow > start.down()) {
       start.rowEdit()->setFocus();
       showBalloon(QStringLiteral("  Invalid row selection!"), start.rowEdit());
@@ -193,11 +213,8 @@ void Stelvan::Impl::processLabels() {
     preview->clearReportSource();
   } catch (const std::exception& e) {
     const auto* numbered = dynamic_cast<const NumberedError*>(&e);
-    const QString description = numbered ? numbered->description() : QString::fromLocal8Bit(e.what());
-    QString text = errorText(numbered ? numbered->number() : 0, description);
-    if (description.contains(QLatin1String("disconnected")) || description.toLower().contains(QLatin1String("print")))
-      text += QStringLiteral("\r\nThis is probably caused by the printer or printer server being turned off.");
-    reporter.reportError(kObject, QStringLiteral("ProcessLabels"), text);
+    reportJobFailure(numbered ? numbered->number() : 0,
+                     numbered ? numbered->description() : QString::fromLocal8Bit(e.what()));
     preview->clearReportSource();
   }
   jobSource.reset();

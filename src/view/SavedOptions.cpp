@@ -25,11 +25,13 @@ constexpr double kLargestFontPoints = 500;
 
 void Stelvan::Impl::loadAveryTypes() {
   trace(QStringLiteral("LoadAveryTypes"));
-  catalogue = LabelCatalogue::load(appPath);
-  if (!catalogue->ok()) {
-    reporter.reportError(kObject, QStringLiteral("LoadAveryTypes"), catalogue->error()->message(), QVariant(true));
+  Result<LabelCatalogue> loaded = LabelCatalogue::load(appPath);
+  if (!loaded) {
+    catalogue.reset();
+    reporter.reportError(kObject, QStringLiteral("LoadAveryTypes"), loaded.failure().message(), QVariant(true));
     return;
   }
+  catalogue = std::move(*loaded);
   const CatalogueList list = catalogue->listItems();
   if (list.noLabels) {
     ui->message({QStringLiteral("Label database is malfunctioning (Get).  Contact support."), QString(),
@@ -115,8 +117,9 @@ void Stelvan::Impl::restoreOptions() {
                      },
                      [&](QDateEdit* StelvanView::*date) {
                        QDateEdit* picker = v.*date;
-                       const auto d = toDate(s.getSetting(kSection, key, picker->date().toString(Qt::ISODate)));
-                       if (d && *d >= picker->minimumDate() && *d <= picker->maximumDate()) picker->setDate(*d);
+                       const auto saved = toDate(s.getSetting(kSection, key, picker->date().toString(Qt::ISODate)));
+                       if (saved && *saved >= picker->minimumDate() && *saved <= picker->maximumDate())
+                         picker->setDate(*saved);
                      },
                      [&](QString FontSpec::*text) {
                        labelFont.*text = s.getSetting(kSection, key, QStringLiteral("Arial")).toString();
@@ -165,7 +168,7 @@ void Stelvan::Impl::saveOptions() {
 }
 
 void Stelvan::Impl::offerStocks(const QString& text) {
-  const QStringList lines = catalogue && catalogue->ok() ? findStocks(*catalogue, text) : QStringList();
+  const QStringList lines = catalogue ? findStocks(*catalogue, text) : QStringList();
   auto* model = static_cast<QStringListModel*>(view->stockFindEdit->completer()->model());
   model->setStringList(lines);
   if (!lines.isEmpty()) view->stockFindEdit->completer()->complete();

@@ -166,6 +166,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   // The label job (LabelJobRun.cpp).
   void processLabels();
+  // The job stopped: the error log and the user hear the number and what went wrong.
+  void reportJobFailure(int number, const QString& description);
   // The chosen stock's calibration sheet, and the correction kept for a printer.
   void calibratePrinter();
   // On the sheet the labels are printed on, not on whatever paper the printer defaults to.

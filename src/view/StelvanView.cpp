@@ -280,7 +280,7 @@ StelvanView::StelvanView(QWidget* owner) {
   for (qsizetype i = 1; i < reading.size(); ++i) QWidget::setTabOrder(reading[i - 1], reading[i]);
 
   gridMenu = named(new QMenu(owner), "mnuPopGrid");
-  auto action = [this](QMenu* menu, const char* name, const QString& text) {
+  auto action = [](QMenu* menu, const char* name, const QString& text) {
     QAction* a = menu->addAction(text);
     a->setObjectName(QLatin1String(name));
     return a;

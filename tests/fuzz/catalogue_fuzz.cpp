@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString folder = fuzz::scratch().path();
   stelvan::writeFileAtomically(stelvan::LabelCatalogue::fileName(folder), fuzz::bytes(data, size));
-  const stelvan::LabelCatalogue catalogue = stelvan::LabelCatalogue::load(folder);
-  if (!catalogue.ok()) return 0;
+  const stelvan::Result<stelvan::LabelCatalogue> loaded = stelvan::LabelCatalogue::load(folder);
+  if (!loaded) return 0;
+  const stelvan::LabelCatalogue& catalogue = *loaded;
   for (const QString& item : catalogue.listItems().items) {
     int across = 0, down = 0;
     catalogue.dims(item, across, down);

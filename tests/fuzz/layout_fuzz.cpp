@@ -9,10 +9,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  QString reason;
-  const auto layout = stelvan::parseGridLayout(fuzz::bytes(data, size), &reason);
+  const auto layout = stelvan::parseGridLayout(fuzz::bytes(data, size));
   if (!layout) return 0;
-  const auto again = stelvan::parseGridLayout(layout->toText(), &reason);
+  const auto again = stelvan::parseGridLayout(layout->toText());
   if (!again || again->toText() != layout->toText()) std::abort();  // what we write must read back the same
   return 0;
 }

@@ -261,10 +261,10 @@ TEST_F(Grid, LayoutTextIsStable) {
   EXPECT_NE(grid.layoutText(), text);
   grid.setSortKeys({});
   EXPECT_EQ(grid.layoutText(), text);
-  QString why;
-  EXPECT_FALSE(parseGridLayout("<NotOurs/>", &why));
-  EXPECT_FALSE(why.isEmpty());
-  EXPECT_FALSE(parseGridLayout("<GridLayout><Colu", &why));
+  const Result<GridLayout> notOurs = parseGridLayout("<NotOurs/>");
+  ASSERT_FALSE(notOurs);
+  EXPECT_EQ(notOurs.failure().reason, QStringLiteral("not a grid layout"));
+  EXPECT_FALSE(parseGridLayout("<GridLayout><Colu"));
 }
 
 TEST_F(Grid, ShowFieldsArrangesColumns) {
@@ -388,7 +388,7 @@ TEST(LayoutFile, ColumnsBeyondAnyScreenAreLeftOut) {
   QByteArray text = "<GridLayout version=\"1\"><RecordSource>SELECT 1</RecordSource><Columns>";
   for (int i = 0; i < 100000; ++i) text += "<Column field=\"F" + QByteArray::number(i) + "\"/>";
   text += "</Columns></GridLayout>";
-  const auto layout = parseGridLayout(text, nullptr);
+  const auto layout = parseGridLayout(text);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->columns.size(), kMostGridColumns);
   EXPECT_EQ(layout->columns.back().field, QStringLiteral("F999"));
@@ -397,7 +397,7 @@ TEST(LayoutFile, ColumnsBeyondAnyScreenAreLeftOut) {
 TEST(LayoutFile, ARecordSourceHoldingTheCDataEndReadsBackWhole) {
   GridLayout l;
   l.recordSource = QStringLiteral("SELECT * FROM Identfil WHERE LastNam <> ']]>'");
-  const auto again = parseGridLayout(l.toText(), nullptr);
+  const auto again = parseGridLayout(l.toText());
   ASSERT_TRUE(again);
   EXPECT_EQ(again->recordSource, l.recordSource);
 }

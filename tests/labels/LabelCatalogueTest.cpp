@@ -34,7 +34,7 @@ struct Catalogue : ::testing::Test {
 
 TEST_F(Catalogue, ItemLinesHaveFixedColumns) {
   write(label("1") + label("12", "Avery US", "5161"));
-  const CatalogueList list = LabelCatalogue::load(dir.path()).listItems();
+  const CatalogueList list = LabelCatalogue::load(dir.path())->listItems();
   ASSERT_EQ(list.items.size(), 2);
   const QString first = list.items[0];
   EXPECT_EQ(first.size(), 80);
@@ -67,12 +67,13 @@ TEST_F(Catalogue, LookupsByKey) {
         "<Label><Id>2</Id><Brand>A</Brand><Number>L7160</Number><Width>2.5</Width><Height>1.5</Height>"
         "<NumAcross>3</NumAcross><NumDown>7</NumDown><VPitch>1.5</VPitch><SMargin>0.2835</SMargin>"
         "<TMargin>0.5965</TMargin><Type>A4</Type></Label>\n");
-  const LabelCatalogue cat = LabelCatalogue::load(dir.path());
-  const QStringList items = cat.listItems().items;
+  const Result<LabelCatalogue> cat = LabelCatalogue::load(dir.path());
+  ASSERT_TRUE(cat);
+  const QStringList items = cat->listItems().items;
   ASSERT_EQ(items.size(), 4);
 
   LabelGeometry g;
-  ASSERT_TRUE(cat.geometry(items[1], g));
+  ASSERT_TRUE(cat->geometry(items[1], g));
   EXPECT_EQ(g.across, 3);
   EXPECT_EQ(g.down, 10);
   EXPECT_DOUBLE_EQ(g.sideMargin.toTwips(), 270);
@@ -81,16 +82,16 @@ TEST_F(Catalogue, LookupsByKey) {
   EXPECT_DOUBLE_EQ(g.topMargin.toTwips(), 720);
 
   LabelGeometry noPitch;
-  ASSERT_TRUE(cat.geometry(items[3], noPitch));
+  ASSERT_TRUE(cat->geometry(items[3], noPitch));
   EXPECT_EQ(noPitch.hPitch.toTwips(), 0);  // no HPitch element: stays 0
   EXPECT_DOUBLE_EQ(noPitch.height.toTwips(), 2160);
   EXPECT_EQ(noPitch.down, 7);
 
   int across = 99, down = 99;
-  EXPECT_FALSE(cat.dims(QStringLiteral("Select..."), across, down));
-  EXPECT_FALSE(cat.dims(items[0], across, down));  // " 5" is stored with a space: never found
+  EXPECT_FALSE(cat->dims(QStringLiteral("Select..."), across, down));
+  EXPECT_FALSE(cat->dims(items[0], across, down));  // " 5" is stored with a space: never found
   EXPECT_EQ(across, 99);
-  EXPECT_TRUE(cat.dims(items[2], across, down));  // the first stock with Id 1 wins
+  EXPECT_TRUE(cat->dims(items[2], across, down));  // the first stock with Id 1 wins
   EXPECT_EQ(across, 3);
   EXPECT_EQ(down, 10);
 }
@@ -98,7 +99,7 @@ TEST_F(Catalogue, LookupsByKey) {
 TEST_F(Catalogue, AMissingCountLeavesTheEarlierValue) {
   write("<Label><Id>9</Id><NumAcross>4</NumAcross></Label>\n");
   int across = 0, down = 6;
-  ASSERT_TRUE(LabelCatalogue::load(dir.path()).dims(QStringLiteral("9 rest"), across, down));
+  ASSERT_TRUE(LabelCatalogue::load(dir.path())->dims(QStringLiteral("9 rest"), across, down));
   EXPECT_EQ(across, 4);
   EXPECT_EQ(down, 6);
 }
@@ -108,25 +109,25 @@ TEST_F(Catalogue, ALabelMissingAChildStopsTheListThere) {
       label("1") +
       "<Label><Id>2</Id><Brand>A</Brand><Number>1</Number><Width>1</Width><Height>1</Height><Type>T</Type></Label>\n" +
       label("3"));
-  const CatalogueList list = LabelCatalogue::load(dir.path()).listItems();
+  const CatalogueList list = LabelCatalogue::load(dir.path())->listItems();
   EXPECT_EQ(list.items.size(), 1);
   EXPECT_TRUE(list.stoppedAt.contains(QStringLiteral("NumAcross")));
 }
 
 TEST_F(Catalogue, NoLabelsIsToldApartFromAnError) {
   write("<Other/>\n");
-  const LabelCatalogue cat = LabelCatalogue::load(dir.path());
-  EXPECT_TRUE(cat.ok());
-  EXPECT_TRUE(cat.listItems().noLabels);
+  const Result<LabelCatalogue> cat = LabelCatalogue::load(dir.path());
+  ASSERT_TRUE(cat);
+  EXPECT_TRUE(cat->listItems().noLabels);
 }
 
 TEST_F(Catalogue, ParseErrorsSayWhereAndWhy) {
   dir.write(QStringLiteral("Labels.xml"), "<?xml version=\"1.0\"?>\n<Data>\n<Label><Id>1</Id></Labl>\n</Data>\n");
-  const LabelCatalogue cat = LabelCatalogue::load(dir.path());
-  ASSERT_FALSE(cat.ok());
-  EXPECT_EQ(cat.error()->line, 3);
-  EXPECT_EQ(cat.error()->lineText, QStringLiteral("<Label><Id>1</Id></Labl>"));
-  const QStringList parts = cat.error()->message().split(QStringLiteral("\r\n"));
+  const Result<LabelCatalogue> cat = LabelCatalogue::load(dir.path());
+  ASSERT_FALSE(cat);
+  EXPECT_EQ(cat.failure().line, 3);
+  EXPECT_EQ(cat.failure().lineText, QStringLiteral("<Label><Id>1</Id></Labl>"));
+  const QStringList parts = cat.failure().message().split(QStringLiteral("\r\n"));
   ASSERT_EQ(parts.size(), 4);
   EXPECT_FALSE(parts[1].isEmpty());  // the parser's reason
   EXPECT_EQ(parts[2], QStringLiteral("3"));
@@ -192,7 +193,9 @@ TEST(Stock, OnlyAStockASheetCanHoldIsPrinted) {
 TEST_F(Catalogue, CountsNoNumberCanHoldReadAsNone) {
   dir.write(QStringLiteral("Labels.xml"),
             "<Data><Label><Id>9</Id><NumAcross>1e20</NumAcross><NumDown>nan</NumDown></Label></Data>");
-  const LabelCatalogue c = LabelCatalogue::load(dir.path());
+  const Result<LabelCatalogue> loaded = LabelCatalogue::load(dir.path());
+  ASSERT_TRUE(loaded);
+  const LabelCatalogue& c = *loaded;
   int across = 5, down = 5;
   ASSERT_TRUE(c.dims(QStringLiteral("9"), across, down));
   EXPECT_EQ(across, 0);

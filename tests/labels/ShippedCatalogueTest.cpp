@@ -62,8 +62,9 @@ TEST(ShippedCatalogue, EveryStockFitsItsSheet) {
 }
 
 TEST(ShippedCatalogue, TheCommonAddressStockIsExact) {
-  const LabelCatalogue cat = LabelCatalogue::load(kAppData);
-  ASSERT_TRUE(cat.ok());
+  const Result<LabelCatalogue> loaded = LabelCatalogue::load(kAppData);
+  ASSERT_TRUE(loaded);
+  const LabelCatalogue& cat = *loaded;
   const QStringList items = cat.listItems().items;
   const auto it = std::find_if(items.begin(), items.end(),
                                [](const QString& s) { return s.mid(10, 6) == QStringLiteral("5160  "); });
@@ -88,7 +89,7 @@ TEST(ListStocksTool, PrintsTheDropDownLines) {
   EXPECT_EQ(tool.exitCode(), 0);
   const QStringList lines =
       QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  EXPECT_EQ(lines, LabelCatalogue::load(kAppData).listItems().items);
+  EXPECT_EQ(lines, LabelCatalogue::load(kAppData)->listItems().items);
   for (const QString& line : lines) EXPECT_EQ(line.size(), 80);
 }
 

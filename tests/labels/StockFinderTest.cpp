@@ -64,8 +64,9 @@ TEST(StockFinder, TheShippedCatalogueAnswersFromTheCommandLine) {
 }
 
 TEST(StockFinder, EveryCommonStockShipsAndTheFirstKeepTheirKeys) {
-  const LabelCatalogue catalogue = LabelCatalogue::load(QStringLiteral(STELVAN_APP_DATA));
-  ASSERT_TRUE(catalogue.ok());
+  const Result<LabelCatalogue> loaded = LabelCatalogue::load(QStringLiteral(STELVAN_APP_DATA));
+  ASSERT_TRUE(loaded);
+  const LabelCatalogue& catalogue = *loaded;
   const QStringList items = catalogue.listItems().items;
   EXPECT_GE(items.size(), 450);
   for (int i = 0; i < 43; ++i) EXPECT_EQ(LabelCatalogue::keyOf(items[i]), QString::number(i + 1));

@@ -186,9 +186,9 @@ TEST_F(Sheets, AStreamedFileIsTheHeldFilePageForPage) {
     const QString held = dir.file(QStringLiteral("held.") + QLatin1String(format));
     const QString streamed = dir.file(QStringLiteral("streamed.") + QLatin1String(format));
     ASSERT_FALSE(exportByExtension(doc, held)) << format;
-    Outcome unknown;
-    const std::unique_ptr<PageWriter> writer = writerByExtension(streamed, {}, unknown);
-    ASSERT_TRUE(writer) << format;
+    const Result<std::unique_ptr<PageWriter>> made = writerByExtension(streamed, {});
+    ASSERT_TRUE(made) << format;
+    PageWriter* writer = made->get();
     const std::unique_ptr<LabelReport> again = report();
     ReportDocument laidOut;
     ASSERT_FALSE(writePages(*writer, [&](PageSink& pages) {
