@@ -159,6 +159,112 @@ TEST_P(Fields, ACarrierTypeThatIsNoNumberStopsTheFilling) {
   }
 }
 
+TEST_P(Fields, EveryFieldTheTableFillsIsFilledForAPatientWithEverything) {
+  // A patient with every column and every lookup in place: policies on carriers with whole rows, a
+  // doctor, a bill-to-other party, a referral source, four coming appointments and a charge with four
+  // diagnoses.
+  p->insert(
+      u"Identfil"_s,
+      {u"PtNum"_s,     u"LastNam"_s,  u"FirstNam"_s,  u"MidInit"_s,   u"Title1"_s,     u"Address1"_s, u"Address2"_s,
+       u"City"_s,      u"State"_s,    u"ZIP"_s,       u"Remark"_s,    u"BirthDay"_s,   u"HomPhone"_s, u"BusPhone"_s,
+       u"Phone_ext"_s, u"Doc"_s,      u"Autobill"_s,  u"Refnum"_s,    u"SSN"_s,        u"Psex"_s,     u"Stat"_s,
+       u"Student"_s,   u"PtStatus"_s, u"LastPayDt"_s, u"LastChgDt"_s, u"LastBillDt"_s, u"SpousNam"_s, u"Recall"_s},
+      {3,
+       u"Cole"_s,
+       u"Cara"_s,
+       u"J"_s,
+       u"Ms."_s,
+       u"1 Elm St"_s,
+       u"Apt 2"_s,
+       u"Reno"_s,
+       u"NV"_s,
+       u"89501"_s,
+       u"Prefers mornings"_s,
+       QDate(1980, 5, 6),
+       u"7025550111"_s,
+       u"7025550122"_s,
+       u"12"_s,
+       u"D2"_s,
+       p->dialect().boolValue(true),
+       5,
+       u"987654321"_s,
+       u"F"_s,
+       u"M"_s,
+       u"P"_s,
+       u"Active"_s,
+       QDate(2026, 11, 1),
+       QDate(2026, 11, 2),
+       QDate(2026, 11, 3),
+       u"Carl Cole"_s,
+       QDate(2027, 2, 1)});
+  const QStringList carrier = {u"InsNum"_s,    u"CorpName"_s,   u"CorpAddr1"_s, u"CorpAddr2"_s,
+                               u"Corp_City"_s, u"Corp_State"_s, u"Corp_Zip"_s,  u"Mnem"_s,
+                               u"Phone"_s,     u"Contact"_s,    u"Ins_Type"_s};
+  p->insert(u"InsIdent"_s, carrier,
+            {20, u"Cigna"_s, u"PO Box 20"_s, u"Claims"_s, u"Denver"_s, u"CO"_s, u"80202"_s, u"CIGNA"_s, u"8005550020"_s,
+             u"Dana"_s, 6});
+  p->insert(u"InsIdent"_s, carrier,
+            {21, u"Kaiser"_s, u"PO Box 21"_s, u"Claims"_s, u"Oakland"_s, u"CA"_s, u"94612"_s, u"KAISER"_s,
+             u"8005550021"_s, u"Eli"_s, 2});
+  const QStringList policy = {u"PtNum"_s,    u"InsOrder"_s, u"InsNum"_s, u"InsId"_s,   u"ASSGN"_s, u"InsGroup"_s,
+                              u"Eff_Date"_s, u"Trm_Date"_s, u"COPAY"_s,  u"Percent"_s, u"DEDUCT"_s};
+  p->insert(u"PatIns"_s, policy,
+            {3, 1, 20, u"C-1"_s, u"Y"_s, u"G-1"_s, QDate(2026, 1, 1), QDate(2026, 12, 31), 25.0, 0.0, 250.0});
+  p->insert(u"PatIns"_s, policy,
+            {3, 2, 21, u"K-2"_s, u"Y"_s, u"G-2"_s, QDate(2026, 1, 1), QDate(2026, 12, 31), 0.0, 20.0, 100.0});
+  p->insert(
+      u"DocIdent"_s,
+      {u"Doc"_s, u"Typ"_s, u"Name"_s, u"Group_Name"_s, u"FirstName"_s, u"MidInit"_s, u"Title"_s, u"Creds"_s,
+       u"Address1"_s, u"Address2"_s, u"City"_s, u"State"_s, u"ZIP"_s, u"Phone"_s, u"num"_s, u"Num1"_s, u"Upin"_s},
+      {u"D2"_s, u"A"_s, u"Nash"_s, u"Reno Family"_s, u"Nora"_s, u"B"_s, u"Dr."_s, u"MD"_s, u"9 Main St"_s, u"Suite 4"_s,
+       u"Reno"_s, u"NV"_s, u"89502"_s, u"7025550199"_s, u"88-1234567"_s, u"NV12345"_s, u"U12345"_s});
+  p->insert(u"BillOthe"_s,
+            {u"PtNum"_s, u"FirstNam"_s, u"MidInit"_s, u"Title1"_s, u"LastNam"_s, u"Address1"_s, u"Address2"_s,
+             u"City"_s, u"State"_s, u"ZIP"_s, u"Forptnt"_s},
+            {3, u"Carl"_s, u"R"_s, u"Mr."_s, u"Cole"_s, u"1 Elm St"_s, u"Apt 2"_s, u"Reno"_s, u"NV"_s, u"89501"_s,
+             u"Cara Cole"_s});
+  p->insert(u"Ref"_s,
+            {u"RefNum"_s, u"Id"_s, u"Ref_Last"_s, u"Ref_First"_s, u"Ref_Int"_s, u"Address"_s, u"City"_s, u"State"_s,
+             u"Zip"_s},
+            {5, u"R005"_s, u"Ortiz"_s, u"Omar"_s, u"P"_s, u"3 Oak Ave"_s, u"Sparks"_s, u"NV"_s, u"89431"_s});
+  for (int i = 1; i <= 4; ++i)
+    p->insert(u"Appointment"_s, {u"ApptId"_s, u"Pid"_s, u"StartDate"_s},
+              {100 + i, 3, QDateTime(kToday.addDays(i), QTime(10, 0))});
+  p->insert(u"PostFile"_s,
+            {u"TrNum"_s, u"PtNum"_s, u"Typ"_s, u"Amount"_s, u"Applied"_s, u"Dte"_s, u"Posted"_s, u"ICD9_1"_s,
+             u"ICD9_2"_s, u"ICD9_3"_s, u"ICD9_4"_s},
+            {100, 3, u"C"_s, 80.0, 0.0, kToday.addDays(-10), true, u"J01.9"_s, u"I10"_s, u"E11.9"_s, u"Z00.0"_s});
+
+  ASSERT_FALSE(fill(3));
+  // The line-break field is filled too: a patient's label breaks its lines itself.
+  const QString lineBreak = QStringLiteral("\\n");
+  for (const PatientFields::Row& row : PatientFields::rows()) {
+    const QString name = QLatin1String(row.name);
+    const bool filled = !dictionary.item(name).data.isEmpty();
+    if (!row.value) {
+      EXPECT_FALSE(filled) << row.name << " is left empty on purpose";
+    } else if (name != lineBreak) {
+      EXPECT_TRUE(filled) << row.name << " is declared with a value but was left empty";
+    }
+  }
+}
+
+TEST(PatientFieldLookups, ATemplateReadsOnlyTheLookupsItsFieldsNeed) {
+  const struct {
+    const char* text;
+    unsigned lookups;
+  } cases[] = {
+      {"[FirstName] [LastName]\n[Age]", 0},  // "[Age" is not the start of "[Age30"
+      {"[Age30] [Ins1Due]", PatientFields::BalanceLookup},
+      {"[Ins1Name, ][PtIns1Id]", PatientFields::InsuranceLookup},
+      {"[DocCity, ][RefZip]", PatientFields::DoctorLookup | PatientFields::ReferralLookup},
+      {"[ApptStart1] [ICD92] [BOZip]",
+       PatientFields::AppointmentLookup | PatientFields::LatestChargeLookup | PatientFields::BillToOtherLookup},
+      {"[ApptStart] [LastPayAmount]", 0},  // fields left empty need nothing
+  };
+  for (const auto& c : cases) EXPECT_EQ(PatientFields::lookupsFor(QLatin1String(c.text)), c.lookups) << c.text;
+}
+
 TEST(PatientFieldForms, AgesAndMoney) {
   EXPECT_EQ(PatientFields::ageInYears(QDate(1990, 12, 13), QDate(2026, 12, 13)), 36);
   EXPECT_EQ(PatientFields::ageInYears(QDate(1990, 12, 14), QDate(2026, 12, 13)), 35);

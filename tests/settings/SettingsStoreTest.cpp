@@ -246,6 +246,31 @@ TEST_F(Store, WithSavingOffOnlyMemoryChangesUntilSaveFile) {
   EXPECT_FALSE(existsAt("/Data/S/a"));
 }
 
+TEST_F(Store, ABatchWritesOnceWhenItEndsAndNotWhenAFailureEndsIt) {
+  auto s = make();
+  s->getSetting(QStringLiteral("S"), QStringLiteral("k"));
+  const QByteArray before = TempFolder::read(file());
+  {
+    const SettingsBatch batch(*s);
+    s->saveSetting(QStringLiteral("S"), QStringLiteral("a"), 1);
+    s->saveSetting(QStringLiteral("S"), QStringLiteral("b"), 2);
+    EXPECT_EQ(TempFolder::read(file()), before);
+  }
+  EXPECT_EQ(textAt("/Data/S/a"), "1");
+  EXPECT_EQ(textAt("/Data/S/b"), "2");
+  EXPECT_TRUE(s->enableSave());
+
+  const QByteArray written = TempFolder::read(file());
+  try {
+    const SettingsBatch batch(*s);
+    s->saveSetting(QStringLiteral("S"), QStringLiteral("a"), 3);
+    s->saveSetting(QStringLiteral("S"), QStringLiteral("a&b"), 4);  // no element can hold this name: throws
+  } catch (const SettingsPathError&) {
+  }
+  EXPECT_EQ(TempFolder::read(file()), written);  // half a batch never reaches the file
+  EXPECT_TRUE(s->enableSave());                  // and saving is on again
+}
+
 TEST_F(Store, ElementsKeepTheOrderOfCreation) {
   auto s = make();
   for (const char* key : {"LabelType", "LabelSize", "PrintPhone"})

@@ -182,6 +182,34 @@ TEST_F(Component, LayoutLoadsRaiseTheListKindAndSetTheHelpContext) {
   EXPECT_EQ(c->reasonForUpdate(), 0);
 }
 
+TEST_F(Component, PropertiesNotifyTheirChanges) {
+  auto c = make();
+  QSignalSpy appPath(c.get(), &Stelvan::appPathChanged);
+  QSignalSpy labelType(c.get(), &Stelvan::labelTypeChanged);
+  QSignalSpy reason(c.get(), &Stelvan::reasonForUpdateChanged);
+  c->Display(db, QStringLiteral("Corvane"), &host);
+
+  // Set through the property system, as a binding or a scripting host would.
+  ASSERT_TRUE(c->setProperty("AppPath", c->appPath()));
+  EXPECT_EQ(appPath.size(), 0);  // the same folder again is no change
+  ASSERT_TRUE(c->setProperty("LabelType", QVariant::fromValue<short>(4)));
+  ASSERT_EQ(labelType.size(), 1);
+  EXPECT_EQ(labelType[0][0].value<short>(), 4);
+  c->setLabelType(4);
+  EXPECT_EQ(labelType.size(), 1);
+  ASSERT_TRUE(c->setProperty("ReasonForUpdate", QVariant::fromValue<short>(1)));
+  // The view acts on the reason at once and it falls back to 0: both are told.
+  ASSERT_EQ(reason.size(), 2);
+  EXPECT_EQ(reason[0][0].value<short>(), 1);
+  EXPECT_EQ(reason[1][0].value<short>(), 0);
+
+  auto fresh = make();
+  QSignalSpy freshPath(fresh.get(), &Stelvan::appPathChanged);
+  fresh->setAppPath(appDir.path() + QStringLiteral("/elsewhere"));
+  ASSERT_EQ(freshPath.size(), 1);
+  EXPECT_EQ(freshPath[0][0].toString(), appDir.path() + QStringLiteral("/elsewhere"));
+}
+
 TEST_F(Component, StopHidingShowsThePreviewOnlyAfterHide) {
   auto c = make();
   c->StopHiding();
