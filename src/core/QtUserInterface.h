@@ -10,7 +10,6 @@ class QtUserInterface final : public UserInterface {
  public:
   // parent: the window that dialogs belong to (may be null).
   explicit QtUserInterface(QWidget* parent = nullptr) : parent_(parent) {}
-  void setParentWidget(QWidget* parent) { parent_ = parent; }
   QWidget* setDialogParent(QWidget* parent) override {
     QWidget* previous = parent_;
     parent_ = parent;

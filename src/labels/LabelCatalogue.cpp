@@ -145,8 +145,8 @@ bool LabelCatalogue::geometry(const QString& itemText, LabelGeometry& g) const {
   readLength(stock, "Width", g.width);
   readCount(stock, "NumAcross", g.across);
   readCount(stock, "NumDown", g.down);
-  readLength(stock, "HPitch", g.hPitch);
-  readLength(stock, "VPitch", g.vPitch);
+  readLength(stock, "HPitch", g.acrossPitch);
+  readLength(stock, "VPitch", g.downPitch);
   readLength(stock, "SMargin", g.sideMargin);
   readLength(stock, "TMargin", g.topMargin);
   return true;
@@ -170,8 +170,8 @@ PaperSize letterPaper() { return {Length::inches(8.5), Length::inches(11)}; }
 PaperSize a4Paper() { return {Length::inches(210 / 25.4), Length::inches(297 / 25.4)}; }
 
 PaperSize paperFor(const LabelGeometry& g, const QString& item) {
-  const Length w = g.sideMargin + g.hPitch * std::max(0, g.across - 1) + g.width;
-  const Length h = g.topMargin + g.vPitch * std::max(0, g.down - 1) + g.height;
+  const Length w = g.sideMargin + g.acrossPitch * std::max(0, g.across - 1) + g.width;
+  const Length h = g.topMargin + g.downPitch * std::max(0, g.down - 1) + g.height;
   const PaperSize letter = letterPaper();
   const bool a4 = item.mid(34).startsWith(QLatin1String("A4")) || w > letter.width || h > letter.height;
   return a4 ? a4Paper() : letter;
@@ -185,8 +185,10 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
   };
   // Beyond any sheet a printer takes; also what keeps the arithmetic below far from overflowing.
   const Length largest = Length::inches(100);
-  const std::pair<const char*, Length> sizes[] = {
-      {"label width", g.width}, {"label height", g.height}, {"across pitch", g.hPitch}, {"down pitch", g.vPitch}};
+  const std::pair<const char*, Length> sizes[] = {{"label width", g.width},
+                                                  {"label height", g.height},
+                                                  {"across pitch", g.acrossPitch},
+                                                  {"down pitch", g.downPitch}};
   for (const auto& [name, value] : sizes)
     if (value <= Length() || value > largest)
       return refuse(QStringLiteral("its %1 must be more than 0 and at most 100 inches").arg(QLatin1String(name)));
@@ -196,8 +198,8 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
   if (g.across < 1 || g.across > kMostOnASheet || g.down < 1 || g.down > kMostOnASheet)
     return refuse(QStringLiteral("%1 across and %2 down is not a sheet of labels").arg(g.across).arg(g.down));
   const PaperSize paper = sheet ? *sheet : paperFor(g, itemText);
-  const Length right = g.sideMargin + g.hPitch * (g.across - 1) + g.width;
-  const Length bottom = g.topMargin + g.vPitch * (g.down - 1) + g.height;
+  const Length right = g.sideMargin + g.acrossPitch * (g.across - 1) + g.width;
+  const Length bottom = g.topMargin + g.downPitch * (g.down - 1) + g.height;
   // A thousandth of an inch of slack for catalogue rounding.
   const Length slack = Length::inches(0.001);
   if (right > paper.width + slack || bottom > paper.height + slack)

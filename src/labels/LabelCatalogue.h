@@ -18,8 +18,8 @@ class ErrorReporter;
 struct LabelGeometry {
   Length height;
   Length width;
-  Length hPitch;
-  Length vPitch;
+  Length acrossPitch;
+  Length downPitch;
   Length sideMargin;
   Length topMargin;
   int across = 0;

@@ -50,13 +50,13 @@ void LabelReport::dataInitialize() {
 
   const PrinterArea& printer = job_.printer;
   const Length area = Length::twips(printer.printableWidth);
-  Length width =
-      g.across != 1 ? area - g.sideMargin * 2 + Length::twips(printer.left) + Length::twips(printer.right) : g.hPitch;
+  Length width = g.across != 1 ? area - g.sideMargin * 2 + Length::twips(printer.left) + Length::twips(printer.right)
+                               : g.acrossPitch;
   if (width > area) width = area;
 
-  detailHeight = g.vPitch;
+  detailHeight = g.downPitch;
   columnCount = g.across;
-  columnSpacing = g.hPitch - g.width;
+  columnSpacing = g.acrossPitch - g.width;
   maxRowsPerPage = g.down;
   mainLabel.height = g.height;
   mainLabel.width = g.width;

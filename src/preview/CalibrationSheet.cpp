@@ -31,8 +31,8 @@ void paintCalibrationSheet(QPainter& painter, const CalibrationSheet& sheet, dou
   painter.setBrush(Qt::NoBrush);
   for (int row = 0; row < g.down; ++row)
     for (int column = 0; column < g.across; ++column) {
-      const Length x = c.placeX(g.sideMargin + g.hPitch * column);
-      const Length y = c.placeY(g.topMargin + g.vPitch * row);
+      const Length x = c.placeX(g.sideMargin + g.acrossPitch * column);
+      const Length y = c.placeY(g.topMargin + g.downPitch * row);
       const QRectF label(px(x), px(y), px(g.width), px(g.height));
       painter.drawRect(label);
       const QPointF centre = label.center();

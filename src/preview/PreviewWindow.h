@@ -41,7 +41,6 @@ class PreviewWindow : public QDialog {
 
   // The report to show; it runs (with progress and Stop) when the window is shown.
   void setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options = {});
-  Report* reportSource() const { return report_.get(); }
   void clearReportSource();
   // Runs the attached report now; returns the pages it laid out. The first sheet is shown as soon as it is
   // laid out, and the rest follow while the run goes on.
@@ -55,14 +54,12 @@ class PreviewWindow : public QDialog {
   bool batchBilling = false;
   bool billingAutoSave = false;
   QString billingAutoSaveFile;
-  bool programUnloadOnly() const { return programUnloadOnly_; }
   void setProgramUnloadOnly(bool value) { programUnloadOnly_ = value; }
 
   // Closes the window for good, whatever ProgramUnloadOnly says.
   void unload();
 
   ReportViewer* viewer() const { return viewer_; }
-  QMenu* fileMenu() const { return fileMenu_; }
 
  public slots:
   void exportText();

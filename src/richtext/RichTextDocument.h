@@ -26,8 +26,6 @@ class RichTextDocument {
   // Position of the first match from start (0 = first character), or -1; a match becomes the selection.
   int find(const QString& text, int start = 0, bool matchCase = true);
 
-  int selStart() const { return selStart_; }
-  int selLength() const { return selLength_; }
   void setSelStart(int start);
   void setSelLength(int length);
   QString selText() const;
@@ -50,8 +48,6 @@ class RichTextDocument {
   bool setTextRTF(const QByteArray& rtf);
   // Empty when loaded; otherwise why not, naming the file.
   Outcome loadFile(const QString& path);
-
-  QString Tag;
 
   // The text as a reader sees it; paragraphs and line breaks as "\n". Positions in it are the document's
   // own (a table's boundaries are there too, as "\n"), so a find and a replace meet.

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <pugixml.hpp>
 
@@ -133,10 +132,6 @@ struct FileRegistry::Tree {
 
 FileRegistry::FileRegistry(QString folder, UserInterface* ui) : folder_(std::move(folder)), ui_(ui) {}
 FileRegistry::~FileRegistry() = default;
-
-QString FileRegistry::defaultFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan/registry");
-}
 
 QString FileRegistry::fileOf(RegistryRoot root) const {
   return folder_ + QLatin1Char('/') + rootName(root) + QStringLiteral(".xml");

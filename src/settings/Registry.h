@@ -62,8 +62,6 @@ class FileRegistry final : public RegistryBackend {
   // ui: where an unreadable file is reported (may be null: the log only).
   explicit FileRegistry(QString folder, UserInterface* ui = nullptr);
   ~FileRegistry() override;
-  // The user's own registry folder.
-  static QString defaultFolder();
   QString fileOf(RegistryRoot root) const;
 
   std::optional<RegistryKeyInfo> openKey(RegistryRoot root, const QString& path) override;

@@ -105,7 +105,7 @@ SettingsStore::SettingsStore(ErrorReporter& reporter) : reporter_(reporter), doc
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::xmlReplace(const QString& inputText) { return mapName(inputText, false); }
+QString SettingsStore::elementName(const QString& inputText) { return mapName(inputText, false); }
 QString SettingsStore::nestedElementPath(const QString& inputText) { return mapName(inputText, true); }
 
 QString SettingsStore::fileName() const {

@@ -41,7 +41,7 @@ class SettingsStore {
   void setEnableSave(bool enable) { enableSave_ = enable; }
 
   // The element name of a section or key name ("/" becomes "-").
-  static QString xmlReplace(const QString& inputText);
+  static QString elementName(const QString& inputText);
   // The nested mapping: "/" stays and stands for a nested element.
   static QString nestedElementPath(const QString& inputText);
 

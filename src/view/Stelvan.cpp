@@ -294,24 +294,20 @@ void Stelvan::Impl::wire() {
     QObject::connect(find, &FindBar::selectAllRequested, q, [this, grid] { selectAll(grid); });
     QObject::connect(find, &FindBar::deselectAllRequested, q, [this, grid] { clearSelection(grid); });
   }
-  QObject::connect(v.showFieldsAction, &QAction::triggered, q, [this] {
-    if (popupSource) showFields(*ui, *popupSource);
-  });
-  QObject::connect(v.sortAction, &QAction::triggered, q, [this] {
-    if (popupSource) sortGrid(*ui, *popupSource);
-  });
-  QObject::connect(v.groupByAction, &QAction::triggered, q, [this] {
-    if (popupSource) groupGrid(*ui, *popupSource);
-  });
-  QObject::connect(v.formatViewAction, &QAction::triggered, q, [this] {
-    if (popupSource) formatGrid(*ui, *popupSource);
-  });
-  QObject::connect(v.collapseAllAction, &QAction::triggered, q, [this] {
-    if (popupSource) popupSource->collapseAll();
-  });
-  QObject::connect(v.expandAllAction, &QAction::triggered, q, [this] {
-    if (popupSource) popupSource->expandAll();
-  });
+  // The grid menu acts on the grid it was opened over.
+  using GridAction = void (*)(UserInterface&, RecordGrid&);
+  const std::pair<QAction*, GridAction> gridActions[] = {
+      {v.showFieldsAction, [](UserInterface& u, RecordGrid& g) { showFields(u, g); }},
+      {v.sortAction, &sortGrid},
+      {v.groupByAction, &groupGrid},
+      {v.formatViewAction, &formatGrid},
+      {v.collapseAllAction, [](UserInterface&, RecordGrid& g) { g.collapseAll(); }},
+      {v.expandAllAction, [](UserInterface&, RecordGrid& g) { g.expandAll(); }},
+  };
+  for (const auto& [action, run] : gridActions)
+    QObject::connect(action, &QAction::triggered, q, [this, act = run] {
+      if (popupSource) act(*ui, *popupSource);
+    });
   QObject::connect(v.restoreDefaultLayoutAction, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
   QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { emit q->LabelTypeChanged(-1); });
   QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] {

@@ -66,7 +66,18 @@ QGroupBox* gridPanel(const char* name, const QString& title, FindBar* find, Reco
 
 StelvanView::StelvanView(QWidget* owner) {
   auto* root = new QVBoxLayout(owner);
+  // Top to bottom, as the user reads the view.
+  addStockRow(owner, root);
+  addPrintOptions(owner, root);
+  addPanels(owner, root);
+  addTemplateRow(owner, root);
+  addNextFreeNote(owner, root);
+  addJobRow(owner, root);
+  setReadingOrder();
+  addGridMenu(owner);
+}
 
+void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   // List kind, label stock and font.
   auto* top = new QHBoxLayout;
   labelTypeCombo = named(new QComboBox(owner), "cboLabelType");
@@ -95,7 +106,9 @@ StelvanView::StelvanView(QWidget* owner) {
   top->addWidget(stockFindEdit);
   top->addWidget(fontButton);
   root->addLayout(top);
+}
 
+void StelvanView::addPrintOptions(QWidget* owner, QVBoxLayout* root) {
   // Print options in one row; the list kinds show the ones that apply.
   printOptions = named(new QWidget(owner), "printOptions");
   printPhoneCheck = named(new QCheckBox(QStringLiteral("&Print Phone #"), printOptions), "chkPrintPhoneNumber");
@@ -111,7 +124,9 @@ StelvanView::StelvanView(QWidget* owner) {
     options->addWidget(box);
   options->addStretch(1);
   root->addWidget(printOptions);
+}
 
+void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
   // The five list-kind panels share one place; one is visible at a time.
   panels = named(new QStackedWidget(owner), "panels");
   patientGrid = gridView("grdPatient", owner);
@@ -181,7 +196,9 @@ StelvanView::StelvanView(QWidget* owner) {
   // In the order of the list kinds, so a kind's index is its panel's.
   for (QGroupBox* p : {patientPanel, birthdayPanel, recallPanel, carrierPanel, referralPanel}) panels->addWidget(p);
   root->addWidget(panels, 1);
+}
 
+void StelvanView::addTemplateRow(QWidget* owner, QVBoxLayout* root) {
   // Custom template.
   auto* custom = new QHBoxLayout;
   useTemplateCheck = named(new QCheckBox(QStringLiteral("Use Custom Layout"), owner), "chkCustom");
@@ -197,7 +214,9 @@ StelvanView::StelvanView(QWidget* owner) {
   custom->addWidget(editTemplateButton);
   custom->addWidget(resetTemplateButton);
   root->addLayout(custom);
+}
 
+void StelvanView::addNextFreeNote(QWidget* owner, QVBoxLayout* root) {
   // The note that offers the rest of a partly used sheet.
   auto* nextFree = new QHBoxLayout;
   nextFreeNote = named(new QLabel(owner), "lblNextFree");
@@ -211,7 +230,9 @@ StelvanView::StelvanView(QWidget* owner) {
   nextFreeNote->hide();
   dismissNextFreeButton->hide();
   root->addLayout(nextFree);
+}
 
+void StelvanView::addJobRow(QWidget* owner, QVBoxLayout* root) {
   // Start position, copies and the job buttons.
   auto* bottom = new QHBoxLayout;
   start = named(new StartPositionBox(owner), "startPosition");
@@ -230,7 +251,9 @@ StelvanView::StelvanView(QWidget* owner) {
   bottom->addWidget(calibrateButton);
   bottom->addWidget(closeButton);
   root->addLayout(bottom);
+}
 
+void StelvanView::setReadingOrder() {
   // Tab follows the reading order: left to right, top to bottom, whichever panel is shown.
   const QList<QWidget*> reading = {labelTypeCombo,
                                    labelSizeCombo,
@@ -278,7 +301,9 @@ StelvanView::StelvanView(QWidget* owner) {
                                    calibrateButton,
                                    closeButton};
   for (qsizetype i = 1; i < reading.size(); ++i) QWidget::setTabOrder(reading[i - 1], reading[i]);
+}
 
+void StelvanView::addGridMenu(QWidget* owner) {
   gridMenu = named(new QMenu(owner), "mnuPopGrid");
   auto action = [](QMenu* menu, const char* name, const QString& text) {
     QAction* a = menu->addAction(text);

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace stelvan {
 
@@ -92,6 +93,17 @@ struct StelvanView {
   QAction* collapseAllAction;
   QAction* expandAllAction;
   QAction* restoreDefaultLayoutAction;
+
+ private:
+  void addStockRow(QWidget* owner, QVBoxLayout* root);
+  void addPrintOptions(QWidget* owner, QVBoxLayout* root);
+  void addPanels(QWidget* owner, QVBoxLayout* root);
+  void addTemplateRow(QWidget* owner, QVBoxLayout* root);
+  void addNextFreeNote(QWidget* owner, QVBoxLayout* root);
+  void addJobRow(QWidget* owner, QVBoxLayout* root);
+  // Tab follows the reading order: left to right, top to bottom, whichever panel is shown.
+  void setReadingOrder();
+  void addGridMenu(QWidget* owner);
 };
 
 }  // namespace stelvan

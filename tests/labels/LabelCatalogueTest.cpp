@@ -78,12 +78,12 @@ TEST_F(Catalogue, LookupsByKey) {
   EXPECT_EQ(g.down, 10);
   EXPECT_DOUBLE_EQ(g.sideMargin.toTwips(), 270);
   EXPECT_DOUBLE_EQ(g.width.toTwips(), 3780);
-  EXPECT_DOUBLE_EQ(g.hPitch.toTwips(), 3960);
+  EXPECT_DOUBLE_EQ(g.acrossPitch.toTwips(), 3960);
   EXPECT_DOUBLE_EQ(g.topMargin.toTwips(), 720);
 
   LabelGeometry noPitch;
   ASSERT_TRUE(cat->geometry(items[3], noPitch));
-  EXPECT_EQ(noPitch.hPitch.toTwips(), 0);  // no HPitch element: stays 0
+  EXPECT_EQ(noPitch.acrossPitch.toTwips(), 0);  // no HPitch element: stays 0
   EXPECT_DOUBLE_EQ(noPitch.height.toTwips(), 2160);
   EXPECT_EQ(noPitch.down, 7);
 
@@ -167,8 +167,8 @@ TEST(Stock, OnlyAStockASheetCanHoldIsPrinted) {
   const Case cases[] = {
       {"zero width", [](LabelGeometry& g) { g.width = Length(); }},
       {"negative height", [](LabelGeometry& g) { g.height = Length::inches(-1); }},
-      {"zero pitch", [](LabelGeometry& g) { g.vPitch = Length(); }},
-      {"absurd pitch", [](LabelGeometry& g) { g.hPitch = Length::inches(1e9); }},
+      {"zero pitch", [](LabelGeometry& g) { g.downPitch = Length(); }},
+      {"absurd pitch", [](LabelGeometry& g) { g.acrossPitch = Length::inches(1e9); }},
       {"negative margin", [](LabelGeometry& g) { g.sideMargin = Length::inches(-0.1); }},
       {"no columns", [](LabelGeometry& g) { g.across = 0; }},
       {"65536 x 65536", [](LabelGeometry& g) { g.across = g.down = 65536; }},
@@ -184,7 +184,7 @@ TEST(Stock, OnlyAStockASheetCanHoldIsPrinted) {
   }
   // Ten rows of 1.1 inches fit on A4 only: the sheet asked for decides.
   LabelGeometry tall = good;
-  tall.vPitch = tall.height = Length::inches(1.1);
+  tall.downPitch = tall.height = Length::inches(1.1);
   tall.sideMargin = Length::inches(0.1);
   EXPECT_FALSE(checkStock(tall, item));
   EXPECT_TRUE(checkStock(tall, item, letterPaper()));

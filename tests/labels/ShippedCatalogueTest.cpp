@@ -73,8 +73,8 @@ TEST(ShippedCatalogue, TheCommonAddressStockIsExact) {
   ASSERT_TRUE(cat.geometry(*it, g));
   EXPECT_EQ(g.width.toTwips(), 3780);
   EXPECT_EQ(g.height.toTwips(), 1440);
-  EXPECT_EQ(g.hPitch.toTwips(), 3960);
-  EXPECT_EQ(g.vPitch.toTwips(), 1440);
+  EXPECT_EQ(g.acrossPitch.toTwips(), 3960);
+  EXPECT_EQ(g.downPitch.toTwips(), 1440);
   EXPECT_EQ(g.sideMargin.toTwips(), 270);
   EXPECT_EQ(g.topMargin.toTwips(), 720);
   EXPECT_EQ(g.across, 3);

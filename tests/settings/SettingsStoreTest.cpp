@@ -71,7 +71,7 @@ TEST(SettingsStoreNames, PlainAndNestedMapping) {
       {"Data", "Data", "Data"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SettingsStore::xmlReplace(QString::fromUtf8(c.name)), QString::fromUtf8(c.plain)) << c.name;
+    EXPECT_EQ(SettingsStore::elementName(QString::fromUtf8(c.name)), QString::fromUtf8(c.plain)) << c.name;
     EXPECT_EQ(SettingsStore::nestedElementPath(QString::fromUtf8(c.name)), QString::fromUtf8(c.nested)) << c.name;
   }
 }
