@@ -36,12 +36,16 @@ struct CalibrationJob {
 };
 
 struct BatchResult {
-  int exitCode = 0;  // 0 done, 1 refused or failed, 2 a job beyond what one job prints
-  QString message;   // what the user is told when it is not 0, or when there was nothing to print
+  // 0 done, 1 refused or failed, 2 a job beyond what one job prints, 3 done with damaged records named
+  int exitCode = 0;
+  QString message;  // what the user is told when it is not 0, or when there was nothing to print
   int labels = 0;
   int pages = 0;
   int queries = 0;
   int labelsWithLinesLeftOut = 0;  // labels that could not hold all their lines
+  // Records printed with fields left blank because their data could not be read, one line each:
+  // "patient 12 (Adams, Ann): Ins1Type: carrier 3 has the insurance type "X", which is no number".
+  QStringList damagedRecords;
 };
 
 BatchResult writeCalibrationSheet(const CalibrationJob& job);

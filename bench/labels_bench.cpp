@@ -222,7 +222,7 @@ void BM_TenThousandLabelLookups(benchmark::State& state) {
   for (auto _ : state)
     for (qint64 k = 1; k <= kTemplateLabels; ++k) {
       const stelvan::Recordset row = byKey.open({k});
-      if (kind != 0 && fields.fill(row, dictionary, lookups)) state.SkipWithError("a lookup failed");
+      if (kind != 0 && !fields.fill(row, dictionary, lookups)) state.SkipWithError("a lookup failed");
     }
   state.counters["us_per_label"] =
       benchmark::Counter(kTemplateLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

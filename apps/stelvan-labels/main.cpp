@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
     std::fflush(stderr);
   });
   if (terminal && shown >= 0) std::fprintf(stderr, "\r\033[K");
-  if (result.exitCode != 0) {
+  if (result.exitCode != 0 && result.exitCode != 3) {
     std::fprintf(stderr, "stelvan-labels: %s\n", qPrintable(result.message));
     return result.exitCode;
   }
@@ -320,5 +320,11 @@ int main(int argc, char** argv) {
   if (result.labelsWithLinesLeftOut > 0)
     std::fprintf(stderr, "%d %s more lines than fit: a smaller font or a taller stock keeps them\n",
                  result.labelsWithLinesLeftOut, result.labelsWithLinesLeftOut == 1 ? "label has" : "labels have");
-  return 0;
+  if (!result.damagedRecords.isEmpty()) {
+    std::fprintf(stderr, "%lld %s printed with fields left blank, their data could not be read:\n",
+                 static_cast<long long>(result.damagedRecords.size()),
+                 result.damagedRecords.size() == 1 ? "record was" : "records were");
+    for (const QString& line : result.damagedRecords) std::fprintf(stderr, "  %s\n", qPrintable(line));
+  }
+  return result.exitCode;
 }

@@ -177,6 +177,7 @@ MsgAnswer QtUserInterface::message(const MessageRequest& r) {
                                                                                        : QMessageBox::Ok;
     box.setDefaultButton(button);
   }
+  if (!r.details.isEmpty()) box.setDetailedText(r.details);
   switch (box.exec()) {
     case QMessageBox::Cancel:
       return MsgAnswer::Cancel;

@@ -31,6 +31,8 @@ struct MessageRequest {
   MsgButtons buttons = MsgButtons::Ok;
   // The button Enter presses; empty: the first one.
   std::optional<MsgAnswer> defaultAnswer = std::nullopt;
+  // The whole story behind a short text, shown on request; empty: none.
+  QString details = {};
 };
 
 // A validation balloon: lengths in twips like the rest of the view's geometry;

@@ -240,6 +240,7 @@ void LabelReport::loadTemplate() {
   }
   useTemplate_ = true;
   lookups_ = PatientFields::lookupsFor(pristine.plainText());
+  namedFields_ = PatientFields::fieldsNamedIn(pristine.plainText());
   fields_.buildDictionary();
   if (isPatientList(job_.kind)) patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
 }
@@ -249,12 +250,20 @@ void LabelReport::mergeTemplate() {
   fields_.clearData();
   merged_.copyFrom(pristine_);
   if (patientFields_) {
-    if (Outcome failed = patientFields_->fill(rs, fields_, lookups_)) {
-      // A label with fields missing is a wrong label: the job stops and says why, once.
-      reporter_.reportError(QStringLiteral("Dictionary"), QStringLiteral("ProcessCustomPatientReport"), failed->reason);
-      failure_ = std::move(failed);
+    const Result<QList<PatientFields::Damage>> filled = patientFields_->fill(rs, fields_, lookups_);
+    if (!filled) {
+      // The database failed: the labels would be wrong, so the job stops and says why, once.
+      reporter_.reportError(QStringLiteral("Dictionary"), QStringLiteral("ProcessCustomPatientReport"),
+                            filled.failure().reason);
+      failure_ = filled.failure();
       return;
     }
+    // Damaged data is told only for the fields this template prints.
+    QStringList lost;
+    for (const PatientFields::Damage& damage : *filled)
+      if (namedFields_.contains(damage.field) || (damage.lookup & lookups_))
+        lost << damage.field + QStringLiteral(": ") + damage.why;
+    noteDamage(lost);
   } else if (job_.kind == ListKind::Carriers) {
     PatientFields::fillCarrier(rs, fields_);
   } else {
@@ -274,7 +283,7 @@ void LabelReport::composeLabel() {
   const Recordset& rs = *current_;
   // A column the label prints that the practice's table lacks is a database the job cannot print from,
   // not a label without that line.
-  QString missing;
+  QString missing, damagedDate;
   labelText_ = stelvan::composeLabel(
       content_,
       [&rs, &missing](const QString& field) {
@@ -282,14 +291,18 @@ void LabelReport::composeLabel() {
         if (missing.isEmpty()) missing = field;
         return QString();
       },
-      [&rs, &missing](const QString& field) {
+      [&rs, &missing, &damagedDate](const QString& field) {
         if (!rs.hasField(field)) {
           if (missing.isEmpty()) missing = field;
           return QString();
         }
         const auto d = rs.date(field);
+        // A date that is no date prints as none, and the record is named.
+        if (!d && !rs.isNull(field) && !rs.text(field).isEmpty())
+          damagedDate = QStringLiteral("%1: \"%2\" is no date").arg(field, rs.text(field));
         return d ? Tools::shortDate(*d) : QString();
       });
+  if (!damagedDate.isEmpty()) noteDamage({damagedDate});
   labelText_.remove(QChar(0));  // as for template labels: no output carries one
   if (!missing.isEmpty()) {
     Failure f;
@@ -298,6 +311,21 @@ void LabelReport::composeLabel() {
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_FetchData"), f.reason);
     failure_ = std::move(f);
   }
+}
+
+void LabelReport::noteDamage(const QStringList& lostFields) {
+  if (lostFields.isEmpty()) return;
+  const Recordset& rs = *current_;
+  QString record;
+  if (isPatientList(job_.kind))
+    record = QStringLiteral("patient %1 (%2, %3)")
+                 .arg(rs.text(QStringLiteral("PtNum")), rs.text(QStringLiteral("LastNam")),
+                      rs.text(QStringLiteral("FirstNam")));
+  else
+    record = rs.hasField(keyField()) ? rs.text(keyField()) : QString();
+  if (damagedNames_.contains(record)) return;
+  damagedNames_.insert(record);
+  damaged_.push_back({record, lostFields});
 }
 
 Report::LayoutAction LabelReport::detailFormat() {

@@ -10,7 +10,9 @@
 #include "report/ReportEngine.h"
 #include "richtext/RichTextDocument.h"
 
+#include <QSet>
 #include <QSqlDatabase>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -41,6 +43,15 @@ class LabelReport final : public Report {
   // early and its pages are not the job's labels.
   Outcome failure() const override { return failure_; }
 
+  // A record printed with fields left blank because its data could not be read: the record, and each
+  // field with why ("Ins1Type: carrier 12 has the insurance type \"X\", which is no number").
+  struct DamagedRecord {
+    QString record;
+    QStringList fields;
+  };
+  // In the order the records were printed, each record once.
+  const QList<DamagedRecord>& damagedRecords() const { return damaged_; }
+
  private:
   bool getNextLabelRecord();
   std::optional<Recordset> openDateListRecords();
@@ -52,6 +63,8 @@ class LabelReport final : public Report {
   void mergeTemplate();
   void loadTemplate();
   QString keyField() const;
+  // Names the current record among the damaged ones, when it lost any field.
+  void noteDamage(const QStringList& lostFields);
 
   LabelJob job_;
   QSqlDatabase db_;
@@ -72,12 +85,15 @@ class LabelReport final : public Report {
   // Template labels: the template as read once, the fields, and the last merged label.
   RichTextDocument pristine_;
   bool useTemplate_ = false;
-  unsigned lookups_ = 0;  // the field lookups the template needs
+  unsigned lookups_ = 0;       // the field lookups the template needs
+  QSet<QString> namedFields_;  // the fields the template names
   FieldDictionary fields_;
   std::unique_ptr<PatientFields> patientFields_;
   RichTextDocument merged_;
   QByteArray mergedRtf_;
   std::shared_ptr<QTextDocument> mergedDocument_;
+  QList<DamagedRecord> damaged_;
+  QSet<QString> damagedNames_;
 };
 
 }  // namespace stelvan

@@ -127,6 +127,11 @@ struct PatientFields::Facts {
   std::optional<Recordset> doctor, billToOther, referral, charge;
   Balances b;
   std::array<QString, 4> starts;  // the next four appointments
+  // What could not be read; the value functions add to it as they go.
+  mutable QList<PatientFields::Damage> damage;
+  void damaged(const QString& field, const QString& why, unsigned lookup = 0) const {
+    damage.push_back({field, why, lookup});
+  }
 };
 
 namespace {
@@ -134,10 +139,25 @@ namespace {
 // The patient's own columns, trimmed.
 QString own(const PatientFields::Facts& f, const char* column) { return f.row.text(QLatin1String(column)); }
 
-// A date column that holds a real date, not the zero date the suite writes for none.
-QString ownDateAfterZero(const PatientFields::Facts& f, const char* column) {
-  const auto d = f.row.date(QLatin1String(column));
-  return d && d->year() > 1899 ? dayFirst(d) : QString();
+// What a column holds that its type cannot read, quoted; empty when it is empty or reads.
+QString unreadableDate(const Recordset& row, const QString& column) {
+  if (row.isNull(column) || row.date(column)) return {};
+  const QString text = row.text(column);
+  return text.isEmpty() ? QString() : QLatin1Char('"') + text + QStringLiteral("\" is no date");
+}
+QString unreadableNumber(const Recordset& row, const QString& column) {
+  if (row.isNull(column) || row.number(column)) return {};
+  const QString text = row.text(column);
+  return text.isEmpty() ? QString() : QLatin1Char('"') + text + QStringLiteral("\" is no number");
+}
+
+// A date column that holds a real date, not the zero date the suite writes for none; one that holds no
+// date at all is named as damaged.
+QString ownDate(const PatientFields::Facts& f, const char* field, const char* column, bool afterZero) {
+  const QString name = QLatin1String(column);
+  if (const QString why = unreadableDate(f.row, name); !why.isEmpty()) f.damaged(QLatin1String(field), why);
+  const auto d = f.row.date(name);
+  return d && (!afterZero || d->year() > 1899) ? dayFirst(d) : QString();
 }
 
 // A carrier's own row stands behind policy i only when there is a primary carrier and the row was found.
@@ -217,11 +237,11 @@ const PatientFields::Row kRows[] = {
     {"ICD92", L::LatestChargeLookup, [](const F& f) { return diagnosis(f, 2); }},
     {"ICD93", L::LatestChargeLookup, [](const F& f) { return diagnosis(f, 3); }},
     {"ICD94", L::LatestChargeLookup, [](const F& f) { return diagnosis(f, 4); }},
-    {"LastChargeDate", kOwnRow, [](const F& f) { return ownDateAfterZero(f, "LastChgDt"); }},
-    {"LastPayDate", kOwnRow, [](const F& f) { return ownDateAfterZero(f, "LastPayDt"); }},
-    {"LastBillDate", kOwnRow, [](const F& f) { return ownDateAfterZero(f, "LastBillDt"); }},
+    {"LastChargeDate", kOwnRow, [](const F& f) { return ownDate(f, "LastChargeDate", "LastChgDt", true); }},
+    {"LastPayDate", kOwnRow, [](const F& f) { return ownDate(f, "LastPayDate", "LastPayDt", true); }},
+    {"LastBillDate", kOwnRow, [](const F& f) { return ownDate(f, "LastBillDate", "LastBillDt", true); }},
     {"Spouse", kOwnRow, [](const F& f) { return own(f, "SpousNam"); }},
-    {"RecallDate", kOwnRow, [](const F& f) { return dayFirst(f.row.date(QStringLiteral("Recall"))); }},
+    {"RecallDate", kOwnRow, [](const F& f) { return ownDate(f, "RecallDate", "Recall", false); }},
     {"LastPayAmount", kOwnRow, nullptr},
     {"LastPaySource", kOwnRow, nullptr},
     {"Note", kOwnRow, [](const F& f) { return own(f, "Remark"); }},
@@ -361,24 +381,32 @@ QString PatientFields::money(double value) { return QString::number(value, 'f', 
 
 QString PatientFields::paddedMoney(double value) { return money(value).rightJustified(8); }
 
-unsigned PatientFields::lookupsFor(const QString& text) {
+QSet<QString> PatientFields::fieldsNamedIn(const QString& text) {
   // A field is named by its bracketed name followed by anything but more of a name ("[Age" is not "[Age30").
-  unsigned wanted = 0;
+  QSet<QString> named;
   for (const Row& field : rows()) {
-    if (field.lookup == 0 || (wanted & field.lookup)) continue;
     const QString keyword = QLatin1Char('[') + QLatin1String(field.name);
     for (qsizetype at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
       const qsizetype after = at + keyword.size();
       if (after < text.size() && !text[after].isLetterOrNumber()) {
-        wanted |= field.lookup;
+        named.insert(QLatin1String(field.name));
         break;
       }
     }
   }
+  return named;
+}
+
+unsigned PatientFields::lookupsFor(const QString& text) {
+  unsigned wanted = 0;
+  const QSet<QString> named = fieldsNamedIn(text);
+  for (const Row& field : rows())
+    if (named.contains(QLatin1String(field.name))) wanted |= field.lookup;
   return wanted;
 }
 
-Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsigned lookups) {
+Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, FieldDictionary& fields,
+                                                         unsigned lookups) {
   Statements& q = *sql_;
   try {
     Facts f(row, today_, QTime::currentTime().toString(QStringLiteral("h:mm AP")));
@@ -387,6 +415,10 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
     s.account = f.row.integer(QStringLiteral("PtNum")).value_or(0);
     f.birth = f.row.date(QStringLiteral("BirthDay"));
     if (f.birth && *f.birth != kZeroDate) s.birthday = dayFirst(f.birth);
+    if (const QString why = unreadableDate(f.row, QStringLiteral("BirthDay")); !why.isEmpty()) {
+      f.damaged(QStringLiteral("Birthday"), why);
+      f.damaged(QStringLiteral("Age"), why);
+    }
     s.home = Tools::formatPhone(f.row.text(QStringLiteral("HomPhone")));
     s.work = Tools::formatPhone(f.row.text(QStringLiteral("BusPhone")));
     s.autoBill = f.row.boolean(QStringLiteral("Autobill")).value_or(false);
@@ -401,9 +433,25 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
       if (!policy.text(QStringLiteral("InsId")).isEmpty()) s.memberId[i] = policy.text(QStringLiteral("InsId"));
       if (policy.text(QStringLiteral("ASSGN")).toUpper() == QLatin1String("N"))
         s.assign[i] = QStringLiteral("No Assign");
+      const QString n = QStringLiteral("Ins%1").arg(order);
+      for (const char* column : {"COPAY", "Percent", "DEDUCT"})
+        if (const QString why = unreadableNumber(policy, QLatin1String(column)); !why.isEmpty())
+          f.damaged(n + (column[0] == 'C'   ? QStringLiteral("Copay")
+                         : column[0] == 'P' ? QStringLiteral("Percent")
+                                            : QStringLiteral("Deductible")),
+                    why);
       policyRows[i] = std::move(policy);
       Recordset carrier = q.run(q.carrier, carrierSQL(carrierNumber));
-      if (carrier.isEmpty()) continue;
+      if (carrier.isEmpty()) {
+        // A policy on a carrier that is gone shows no carrier, as one without a carrier does.
+        if (carrierNumber != 0)
+          f.damaged(n + QStringLiteral("Name"),
+                    QStringLiteral("the %1 carrier %2 is not in the database")
+                        .arg(order == 1 ? QStringLiteral("primary") : QStringLiteral("secondary"))
+                        .arg(carrierNumber),
+                    InsuranceLookup);
+        continue;
+      }
       s.mnemonic[i] = carrier.text(QStringLiteral("Mnem"));
       s.carrierName[i] = carrier.text(QStringLiteral("CorpName"));
       s.carrierPhone[i] = Tools::formatPhone(carrier.text(QStringLiteral("Phone")));
@@ -416,6 +464,9 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
         s.doctorName = found.text(QStringLiteral("Name"));
         s.doctorCode = doc;
         f.doctor = std::move(found);
+      } else if (!doc.isEmpty()) {
+        f.damaged(QStringLiteral("DocCode"), QStringLiteral("the doctor %1 is not in the database").arg(doc),
+                  DoctorLookup);
       }
     }
 
@@ -482,7 +533,13 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
     }
     if ((lookups & ReferralLookup) && !f.row.isNull(QStringLiteral("Refnum"))) {
       Recordset found = q.run(q.referral, referralSQL(f.row.integer(QStringLiteral("Refnum")).value_or(0)));
-      if (!found.isEmpty()) f.referral = std::move(found);
+      if (!found.isEmpty())
+        f.referral = std::move(found);
+      else
+        f.damaged(
+            QStringLiteral("RefLastName"),
+            QStringLiteral("the referral source %1 is not in the database").arg(f.row.text(QStringLiteral("Refnum"))),
+            ReferralLookup);
     }
     Recordset appointments = (lookups & AppointmentLookup)
                                  ? q.run(q.appointments, appointmentsSQL(q.dialect, s.account, f.today))
@@ -498,22 +555,26 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
       if (!charge.isEmpty()) f.charge = std::move(charge);
     }
 
-    // A carrier without a type shows none; a type that is no whole number is damaged data, which stops the job.
+    // A carrier without a type shows none; a type that is no whole number is damaged data: none either.
     for (size_t i = 0; i < 2; ++i) {
       if (policies[i].carrier == 0 || !f.carriers[i]) continue;
       const QString typeText = f.carriers[i]->text(QStringLiteral("Ins_Type"));
       bool whole = false;
       const int type = typeText.toInt(&whole);
-      if (!typeText.isEmpty() && !whole)
-        throw DatabaseError(13, QStringLiteral("Type mismatch: carrier %1 has the insurance type \"%2\"")
-                                    .arg(policies[i].carrier)
-                                    .arg(typeText));
+      if (!typeText.isEmpty() && !whole) {
+        f.damaged(QStringLiteral("Ins%1Type").arg(i + 1),
+                  QStringLiteral("carrier %1 has the insurance type \"%2\", which is no number")
+                      .arg(policies[i].carrier)
+                      .arg(typeText));
+        continue;
+      }
       f.carrierType[i] = typeText.isEmpty() ? QString() : insuranceTypeName(type);
     }
 
     for (const Row& field : rows())
       if (field.value)
         if (MergeField* declared = fields.find(QLatin1String(field.name))) declared->data = field.value(f);
+    return f.damage;
   } catch (const DatabaseError& e) {
     Failure f;
     f.number = e.number();
@@ -521,7 +582,6 @@ Outcome PatientFields::fill(const Recordset& row, FieldDictionary& fields, unsig
                    .arg(row.text(QStringLiteral("PtNum")), e.description());
     return f;
   }
-  return std::nullopt;
 }
 
 void PatientFields::fillCarrier(const Recordset& carrier, FieldDictionary& fields) {

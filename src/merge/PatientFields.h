@@ -7,6 +7,8 @@
 #include "core/Failure.h"
 
 #include <QDate>
+#include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 
 #include <memory>
@@ -51,10 +53,21 @@ class PatientFields {
   // Every merge field, in the dictionary's order.
   static std::span<const Row> rows();
 
-  // The patient on which the row stands. Empty when every field was filled; otherwise why
-  // not (the fields filled before it keep their values). Lookups left out leave their fields as the
-  // substitutions for missing data have them.
-  Outcome fill(const Recordset& patient, FieldDictionary& fields, unsigned lookups = AllLookups);
+  // A field left blank because the record holds something that cannot be read there: a date that is no
+  // date, a number that is no number, a reference to a row that is gone. lookup: the lookup whose fields
+  // all went blank (a reference that is gone), or 0 for the one field.
+  struct Damage {
+    QString field;
+    QString why;
+    unsigned lookup = 0;
+  };
+
+  // The patient on which the row stands. Damaged data leaves its fields blank and is named in the
+  // result; a failure only when the database itself failed (the fields filled before it keep their
+  // values). Lookups left out leave their fields as the substitutions for missing data have them.
+  Result<QList<Damage>> fill(const Recordset& patient, FieldDictionary& fields, unsigned lookups = AllLookups);
+  // The fields a template names, by their bracketed names.
+  static QSet<QString> fieldsNamedIn(const QString& templateText);
 
   // A carrier's or a referral source's row, as stored.
   static void fillCarrier(const Recordset& carrier, FieldDictionary& fields);

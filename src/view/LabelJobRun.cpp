@@ -117,6 +117,29 @@ void Stelvan::Impl::reportJobFailure(int number, const QString& description) {
   reporter.reportError(kObject, QStringLiteral("ProcessLabels"), text);
 }
 
+void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged) {
+  QStringList lines;
+  for (const LabelReport::DamagedRecord& record : damaged)
+    lines << record.record + QStringLiteral(": ") + record.fields.join(QStringLiteral("; "));
+  // The error log keeps every record, whatever the box shows.
+  for (const QString& line : lines)
+    reporter.reportError(kObject, QStringLiteral("ProcessLabels"),
+                         QStringLiteral("Printed with fields left blank: ") + line, QVariant(false));
+  constexpr qsizetype kShown = 5;
+  QStringList shown;
+  for (const LabelReport::DamagedRecord& record : damaged.mid(0, kShown)) shown << record.record;
+  QString text = (damaged.size() == 1 ? QStringLiteral("One record was printed with fields left blank, because its "
+                                                       "data could not be read:")
+                                      : QStringLiteral("%1 records were printed with fields left blank, because their "
+                                                       "data could not be read:")
+                                            .arg(damaged.size())) +
+                 QStringLiteral("\r\n\r\n") + shown.join(QStringLiteral("\r\n"));
+  if (damaged.size() > kShown) text += QStringLiteral("\r\nand %1 more.").arg(damaged.size() - kShown);
+  text += QStringLiteral("\r\n\r\nThe details say which fields, and why.");
+  ui->message({text, QStringLiteral("Labels"), MsgIcon::Information, MsgButtons::Ok, std::nullopt,
+               lines.join(QStringLiteral("\r\n"))});
+}
+
 void Stelvan::Impl::processLabels() {
   trace(QStringLiteral("ProcessLabels"));
   StelvanView& v = *view;
@@ -208,6 +231,7 @@ void Stelvan::Impl::processLabels() {
       }
     }
 
+    if (!made->damagedRecords().isEmpty()) tellDamaged(made->damagedRecords());
     if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && printed)
       offerRecallClearing(job.recallMonth);
     preview->clearReportSource();

@@ -11,6 +11,7 @@
 #include "core/UserInterface.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelJob.h"
+#include "labels/LabelReport.h"
 #include "report/ReportEngine.h"
 #include "view/StelvanView.h"
 
@@ -166,6 +167,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   // The label job (LabelJobRun.cpp).
   void processLabels();
+  // Once after a job: the records printed with fields left blank, and why; the whole list in the details
+  // and the error log.
+  void tellDamaged(const QList<LabelReport::DamagedRecord>& damaged);
   // The job stopped: the error log and the user hear the number and what went wrong.
   void reportJobFailure(int number, const QString& description);
   // The chosen stock's calibration sheet, and the correction kept for a printer.

@@ -207,6 +207,40 @@ TEST_F(Batch, ATemplateJobMergesEachLabel) {
   EXPECT_TRUE(missing.err.contains(QStringLiteral("none.rtf"))) << missing.err.toStdString();
 }
 
+TEST_F(Batch, DamagedRecordsPrintWithBlankFieldsAndAreNamed) {
+  {
+    QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("damage"), Opening::Existing);
+    const QString statements[] = {
+        // A birthday that is no date and a doctor who is gone; a carrier type that is no number.
+        QStringLiteral("UPDATE Identfil SET BirthDay = 'soon', Doc = 'ZZ' WHERE PtNum = 1"),
+        QStringLiteral("UPDATE InsIdent SET Ins_Type = 'X' WHERE InsNum = 7"),
+        QStringLiteral("INSERT INTO PatIns (PtNum, InsOrder, InsNum) VALUES (2, 1, 7)"),
+    };
+    for (const QString& sql : statements) Recordset::execute(db, {sql, {}});
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+  dir.write(QStringLiteral("damaged.rtf"), "{\\rtf1 [FirstName] [LastName]\\par [DocLastName][Ins1Type][Birthday]}");
+
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--template"_s, dir.file(QStringLiteral("damaged.rtf"))});
+  EXPECT_EQ(r.code, 3) << r.err.toStdString();
+  EXPECT_EQ(r.lines.size(), 3);  // every label, the damaged ones too
+  // The fields that could not be read are blank; the rest of the label prints.
+  EXPECT_EQ(r.lines, (QStringList{u"Ann Adams "_s, u"Bob Baker 04/01/1980"_s, u"Cy Clark 03/30/1990"_s}));
+  const QStringList named = {
+      QStringLiteral("patient 1 (Adams, Ann): Birthday: \"soon\" is no date; DocCode: the doctor ZZ is not in the "
+                     "database"),
+      QStringLiteral("patient 2 (Baker, Bob): Ins1Type: carrier 7 has the insurance type \"X\", which is no number")};
+  for (const QString& line : named) EXPECT_TRUE(r.err.contains(line)) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("patient 3"))) << r.err.toStdString();
+
+  // A template that prints none of the damaged fields has nothing to tell.
+  const Run plain = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--template"_s,
+                         QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf")});
+  EXPECT_EQ(plain.code, 0) << plain.err.toStdString();
+  EXPECT_EQ(plain.lines.size(), 3);
+}
+
 namespace {
 
 QByteArray runTool(const QString& program, const QStringList& args, int* code = nullptr) {

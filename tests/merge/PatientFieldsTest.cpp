@@ -67,8 +67,18 @@ class Fields : public ::testing::TestWithParam<std::string> {
     Recordset row = p->open({QStringLiteral("SELECT * FROM Identfil WHERE PtNum = ?"), {ptNum}});
     row.moveFirst();
     PatientFields filler(p->db(), kToday);
-    return filler.fill(row, dictionary);
+    const Result<QList<PatientFields::Damage>> filled = filler.fill(row, dictionary);
+    if (!filled) return filled.failure();
+    damage = *filled;
+    return std::nullopt;
   }
+  // The fields the last fill left blank for damaged data, each with why.
+  QStringList damaged() const {
+    QStringList named;
+    for (const PatientFields::Damage& d : damage) named << d.field + QStringLiteral(": ") + d.why;
+    return named;
+  }
+  QList<PatientFields::Damage> damage;
   QString field(const char* name) { return dictionary.item(QLatin1String(name)).data; }
 
   std::unique_ptr<PracticeDb> p;
@@ -145,18 +155,35 @@ TEST_P(Fields, ABirthDateStillToComeHasNoAge) {
   EXPECT_EQ(field("Age"), QString());
 }
 
-TEST_P(Fields, ACarrierTypeThatIsNoNumberStopsTheFilling) {
+TEST_P(Fields, DamagedDataLeavesItsFieldsBlankAndIsNamed) {
   Recordset::execute(p->db(), {QStringLiteral("UPDATE InsIdent SET Ins_Type = NULL WHERE InsNum = 11"), {}});
   ASSERT_FALSE(fill(1));
-  EXPECT_EQ(field("Ins2Type"), QString());  // no type: none shown
-  EXPECT_EQ(field("ApptStart1"), QStringLiteral("12/14/2026 9:30 AM"));
-  if (GetParam() == "sqlite") {  // a column the server types as a number cannot hold letters
+  EXPECT_EQ(field("Ins2Type"), QString());  // no type: none shown, and nothing is damaged
+  EXPECT_TRUE(damage.isEmpty());
+
+  // A doctor and a carrier that are gone: their fields are blank, every other field is filled.
+  Recordset::execute(p->db(), {QStringLiteral("DELETE FROM DocIdent"), {}});
+  Recordset::execute(p->db(), {QStringLiteral("UPDATE PatIns SET InsNum = 99 WHERE PtNum = 1 AND InsOrder = 2"), {}});
+  QStringList expected = {QStringLiteral("Ins2Name: the secondary carrier 99 is not in the database"),
+                          QStringLiteral("DocCode: the doctor D1 is not in the database")};
+  if (GetParam() == "sqlite") {  // columns the server types as numbers and dates cannot hold letters
     Recordset::execute(p->db(), {QStringLiteral("UPDATE InsIdent SET Ins_Type = 'HMO' WHERE InsNum = 10"), {}});
-    const Outcome failed = fill(1);
-    ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->reason.contains(QStringLiteral("patient 1"))) << failed->reason.toStdString();
-    EXPECT_TRUE(failed->reason.contains(QStringLiteral("\"HMO\""))) << failed->reason.toStdString();
+    Recordset::execute(p->db(), {QStringLiteral("UPDATE Identfil SET BirthDay = '31/02/1970', Recall = 'soon' "
+                                                "WHERE PtNum = 1"),
+                                 {}});
+    expected = QStringList{QStringLiteral("Birthday: \"31/02/1970\" is no date"),
+                           QStringLiteral("Age: \"31/02/1970\" is no date")} +
+               expected +
+               QStringList{QStringLiteral("Ins1Type: carrier 10 has the insurance type \"HMO\", which is no number"),
+                           QStringLiteral("RecallDate: \"soon\" is no date")};
   }
+  ASSERT_FALSE(fill(1));
+  EXPECT_EQ(damaged(), expected);
+  EXPECT_EQ(field("DocLastName"), QString());
+  EXPECT_EQ(field("Ins2Mnem"), QStringLiteral("None"));
+  EXPECT_EQ(field("Ins1Mnem"), QStringLiteral("AETNA"));
+  EXPECT_EQ(field("ApptStart1"), QStringLiteral("12/14/2026 9:30 AM"));
+  EXPECT_EQ(field("Ins1Type"), GetParam() == "sqlite" ? QString() : QStringLiteral("Group Health"));
 }
 
 TEST_P(Fields, EveryFieldTheTableFillsIsFilledForAPatientWithEverything) {
