@@ -78,6 +78,8 @@ class STELVAN_EXPORT Stelvan : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // Esc that no open list, popup or dialog took asks the host to close the module.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Impl;

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -220,6 +221,17 @@ void Stelvan::StopHiding() {
   d->hiding = false;
 }
 
+void Stelvan::keyPressEvent(QKeyEvent* event) {
+  // Only an Esc nothing open inside the view took reaches here: a list's drop-down, the stock finder's
+  // suggestions and every dialog close themselves on it first.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    d->askToClose();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void Stelvan::mouseMoveEvent(QMouseEvent* event) {
   emit MouseMove(static_cast<short>(event->buttons()), static_cast<short>(event->modifiers() >> 25),
                  static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
@@ -309,7 +321,7 @@ void Stelvan::Impl::wire() {
       if (popupSource) act(*ui, *popupSource);
     });
   QObject::connect(v.restoreDefaultLayoutAction, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
-  QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { emit q->LabelTypeChanged(-1); });
+  QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { askToClose(); });
   QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] {
     previewMode = true;
     processLabels();
@@ -344,7 +356,21 @@ void Stelvan::Impl::wire() {
       if (box->isVisible()) box->setFocus();
     }
   });
-  shortcut(QKeySequence(Qt::Key_Escape), [this] { emit q->LabelTypeChanged(-1); });
+}
+
+void Stelvan::Impl::askToClose() {
+  int ticked = 0;
+  for (int slot = 0; slot < view::kGridSlots; ++slot) ticked += gridInSlot(slot)->selectedCount();
+  if (ticked > 0) {
+    const QString text =
+        ticked == 1
+            ? QStringLiteral("Close the labels? The ticked record will be let go.")
+            : QStringLiteral("Close the labels? The %1 ticked records will be let go.").arg(QLocale().toString(ticked));
+    if (ui->message({text, QStringLiteral("Labels"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) !=
+        MsgAnswer::Yes)
+      return;
+  }
+  emit q->LabelTypeChanged(-1);
 }
 
 void Stelvan::Impl::initializeControl() {

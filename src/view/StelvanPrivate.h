@@ -111,6 +111,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   ListKind shownKind() const { return listKindAt(view->labelTypeCombo->currentIndex()).value_or(ListKind::Patients); }
   void wire();
   void initializeControl();
+  // Asks the host to close the module; with ticked records, only when the user says so.
+  void askToClose();
 
   // Saved options (SavedOptions.cpp).
   void loadAveryTypes();

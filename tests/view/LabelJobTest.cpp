@@ -125,6 +125,31 @@ TEST_F(Job, BirthdayLabelsReachThePreview) {
   EXPECT_EQ(shown, 2);  // Adams and Clark were born in March
 }
 
+TEST_F(Job, DamagedRecordsAreToldOnceAfterThePreview) {
+  Recordset::execute(db, {QStringLiteral("UPDATE Identfil SET Doc = 'ZZ' WHERE PtNum = 1"), {}});
+  const QString templ = appDir.file(QStringLiteral("doctor.rtf"));
+  appDir.write(QStringLiteral("doctor.rtf"), "{\\rtf1 [FirstName] [LastName]\\par [DocLastName]}");
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QCheckBox>("chkCustom")->setChecked(true);
+  find<QLineEdit>("txtCustom")->setText(templ);
+  press("cmdSelectAllPatients");
+  int labels = 0;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    labels = labelsIn(d);
+    EXPECT_TRUE(ui->messages.isEmpty());  // told after the preview, not while it shows
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(labels, 3);  // every label printed, the damaged one too
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("One record was printed with fields left blank")))
+      << ui->messages[0].text.toStdString();
+  EXPECT_TRUE(ui->messages[0].text.contains(QStringLiteral("patient 1 (Adams, Ann)")));
+  EXPECT_EQ(ui->messages[0].details,
+            QStringLiteral("patient 1 (Adams, Ann): DocCode: the doctor ZZ is not in the database"));
+}
+
 TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
   c->setLabelType(2);
   find<QComboBox>("cboLabelSize")->setCurrentIndex(1);

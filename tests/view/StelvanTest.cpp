@@ -1,11 +1,13 @@
 #include <stelvan/Stelvan.h>
 
 #include "core/Tools.h"
+#include "database/Recordset.h"
 #include "practice/PracticeSchema.h"
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,6 +164,52 @@ TEST_F(Component, CloseAndEscapeAskTheHostToCloseTheModule) {
   EXPECT_EQ(spy[0][0].value<short>(), -1);
   EXPECT_EQ(spy[1][0].value<short>(), -1);
   EXPECT_TRUE(c->isVisible());
+}
+
+TEST_F(Component, EscClosesOnlyWhatIsOpenAndTickedRecordsAskFirst) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  c->show();
+  QApplication::setActiveWindow(c.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c.get()));
+  QSignalSpy spy(c.get(), &Stelvan::LabelTypeChanged);
+
+  // Esc closes an open drop-down list and nothing else.
+  for (const char* name : {"cboLabelSize", "cboLabelType", "cboFindMethod"}) {
+    auto* combo = find<QComboBox>(*c, name);
+    combo->setFocus();
+    combo->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << name;
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name;
+    EXPECT_EQ(spy.size(), 0) << name;
+  }
+  // And the stock finder's suggestions.
+  auto* finder = find<QLineEdit>(*c, "txtFindStock");
+  finder->setFocus();
+  QTest::keyClicks(finder, QStringLiteral("5160"));
+  QWidget* suggestions = finder->completer()->popup();
+  ASSERT_TRUE(suggestions->isVisible());
+  QTest::keyClick(suggestions, Qt::Key_Escape);
+  EXPECT_FALSE(suggestions->isVisible());
+  EXPECT_EQ(spy.size(), 0);
+
+  // With records ticked the user is asked; No keeps the view and its ticks.
+  Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (1, 'Adams', 'Ann'), "
+                                         "(2, 'Baker', 'Bob'), (3, 'Clark', 'Cy')"),
+                          {}});
+  c->setReasonForUpdate(1);  // the records are read again
+  find<QPushButton>(*c, "cmdSelectAllPatients")->click();
+  ui->answers.push_back(MsgAnswer::No);
+  QTest::keyClick(find<QLineEdit>(*c, "txtFindBy"), Qt::Key_Escape);
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("Close the labels? The 3 ticked records will be let go."));
+  EXPECT_EQ(spy.size(), 0);
+  ui->answers.push_back(MsgAnswer::Yes);
+  find<QToolButton>(*c, "cmdClose")->click();
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_EQ(spy[0][0].value<short>(), -1);
 }
 
 TEST_F(Component, LayoutLoadsRaiseTheListKindAndSetTheHelpContext) {
