@@ -329,7 +329,9 @@ void LabelReport::noteDamage(const QStringList& lostFields) {
 }
 
 Report::LayoutAction LabelReport::detailFormat() {
-  if (labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
+  // A composed label with nothing on it takes no place; a template label is the record's label even when
+  // its fields are all blank, so it takes its place and is counted.
+  if (!useTemplate_ && labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
   mainLabel.text = labelText_;
   mainLabel.isRtf = useTemplate_;
   mainLabel.rtf = mainLabel.isRtf ? mergedRtf_ : QByteArray();

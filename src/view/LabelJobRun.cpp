@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
 
@@ -182,6 +183,22 @@ void Stelvan::Impl::processLabels() {
       start.columnEdit()->setFocus();
       showBalloon(QStringLiteral("  Invalid column selection!"), start.columnEdit());
       return;
+    }
+    // A list the user ticks from prints what is ticked: with nothing ticked there is nothing to print.
+    if (RecordGrid* grid = gridOf(shownKind()); grid && grid->selectedCount() == 0) {
+      showBalloon(QStringLiteral("  No records are ticked!"), grid);
+      return;
+    }
+    // A custom layout that is not there is said at once, not found out halfway through the job.
+    if (v.useTemplateCheck->isChecked()) {
+      const QString templ = v.templateEdit->text().trimmed();
+      if (templ.isEmpty() || !QFileInfo(templ).isFile()) {
+        showBalloon(templ.isEmpty() ? QStringLiteral("  Please choose the custom layout file, or clear \"Use Custom "
+                                                     "Layout\"!")
+                                    : QStringLiteral("  The custom layout %1 does not exist!").arg(templ),
+                    v.templateEdit);
+        return;
+      }
     }
     const bool startPoint = start.startingPointCheck()->isChecked();
     // Labels are laid out on the stock's own sheet, whatever paper the printer is set to, so the view, the

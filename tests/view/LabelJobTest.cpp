@@ -125,6 +125,39 @@ TEST_F(Job, BirthdayLabelsReachThePreview) {
   EXPECT_EQ(shown, 2);  // Adams and Clark were born in March
 }
 
+TEST_F(Job, EveryCommandAnswers) {
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  press("cmdPreview");
+  press("cmdPrint");
+  ASSERT_EQ(ui->balloons.size(), 2);
+  for (const auto& balloon : ui->balloons) EXPECT_EQ(balloon.text, QStringLiteral("  No records are ticked!"));
+
+  press("cmdSelectAllPatients");
+  find<QCheckBox>("chkCustom")->setChecked(true);
+  find<QLineEdit>("txtCustom")->clear();
+  press("cmdPreview");
+  const QString gone = appDir.file(QStringLiteral("gone.rtf"));
+  find<QLineEdit>("txtCustom")->setText(gone);
+  press("cmdPreview");
+  ASSERT_EQ(ui->balloons.size(), 4);
+  EXPECT_EQ(ui->balloons[2].text,
+            QStringLiteral("  Please choose the custom layout file, or clear \"Use Custom Layout\"!"));
+  EXPECT_EQ(ui->balloons[3].text, QStringLiteral("  The custom layout %1 does not exist!").arg(gone));
+  EXPECT_EQ(ui->modalShown, 0);
+
+  // A template label whose fields are all blank is still the record's label, and counted.
+  appDir.write(QStringLiteral("note.rtf"), "{\\rtf1 [Note]}");
+  find<QLineEdit>("txtCustom")->setText(appDir.file(QStringLiteral("note.rtf")));
+  int labels = 0;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    labels = labelsIn(d);
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(labels, 3);
+}
+
 TEST_F(Job, DamagedRecordsAreToldOnceAfterThePreview) {
   Recordset::execute(db, {QStringLiteral("UPDATE Identfil SET Doc = 'ZZ' WHERE PtNum = 1"), {}});
   const QString templ = appDir.file(QStringLiteral("doctor.rtf"));
