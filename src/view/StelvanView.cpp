@@ -39,10 +39,11 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
 QDateEdit* datePicker(const char* name, const QString& format, QWidget* parent) {
   auto* picker = named(new QDateEdit(parent), name);
   picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-  picker->setDate(QDate(2000, 7, 11));
+  // A new user starts on this month; saved options, when there are any, are restored over it.
+  picker->setDate(QDate::currentDate());
   picker->setDisplayFormat(format);
-  // Months and years are stepped or typed; no day grid opens on a date nobody picks by day.
-  picker->setCalendarPopup(false);
+  // Typed, stepped with the arrows, or picked from a calendar.
+  picker->setCalendarPopup(true);
   return picker;
 }
 

@@ -87,14 +87,17 @@ TEST_F(Component, WithoutSettingsEveryOptionTakesItsDefault) {
     for (const char* box : {"chkPrintPhoneNumber", "chkPrintAccountNumber", "chkLastNameFirst", "chkPrintDOB",
                             "chkWithinYears", "chkClearDate", "chkPrintMnemonic"})
       EXPECT_FALSE(find<QCheckBox>(*c, box)->isChecked()) << box;
-    for (const char* picker : {"dtpMonth", "dtpYear1", "dtpYear2", "dtpRecallDate"})
-      EXPECT_EQ(find<QDateEdit>(*c, picker)->date(), QDate(2000, 7, 11)) << picker;
+    // The date lists open on today, typed or picked from a calendar.
+    for (const char* picker : {"dtpMonth", "dtpYear1", "dtpYear2", "dtpRecallDate"}) {
+      EXPECT_EQ(find<QDateEdit>(*c, picker)->date(), QDate::currentDate()) << picker;
+      EXPECT_TRUE(find<QDateEdit>(*c, picker)->calendarPopup()) << picker;
+    }
     EXPECT_TRUE(find<QGroupBox>(*c, "fraPatients")->isVisibleTo(c.get()));
   }
   EXPECT_EQ(stored("LabelFontName"), "Arial");
   EXPECT_EQ(stored("LabelFontSize"), "10");
   EXPECT_EQ(stored("LabelFontBold"), "False");
-  EXPECT_EQ(stored("Month"), "2000-07-11");
+  EXPECT_EQ(stored("Month"), QDate::currentDate().toString(Qt::ISODate).toStdString());
   EXPECT_EQ(stored("LabelSize"), "0");
 }
 
