@@ -223,6 +223,7 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   result.pages = laidOut.pageCount;
   result.labels = laidOut.labelCount;
   result.labelsWithLinesLeftOut = laidOut.labelsWithLinesLeftOut;
+  result.recordsWithLinesLeftOut = laidOut.recordsWithLinesLeftOut;
   for (const LabelReport::DamagedRecord& damaged : report.damagedRecords())
     result.damagedRecords << damaged.record + QStringLiteral(": ") + damaged.fields.join(QStringLiteral("; "));
   // Every label was written; the records whose data could not be read are named, and say so in the status.

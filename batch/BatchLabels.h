@@ -42,7 +42,8 @@ struct BatchResult {
   int labels = 0;
   int pages = 0;
   int queries = 0;
-  int labelsWithLinesLeftOut = 0;  // labels that could not hold all their lines
+  int labelsWithLinesLeftOut = 0;       // labels that could not hold all their lines, even in the smallest type
+  QStringList recordsWithLinesLeftOut;  // the first few of them
   // Records printed with fields left blank because their data could not be read, one line each:
   // "patient 12 (Adams, Ann): Ins1Type: carrier 3 has the insurance type "X", which is no number".
   QStringList damagedRecords;

@@ -318,8 +318,10 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(job.out));
   if (result.labelsWithLinesLeftOut > 0)
-    std::fprintf(stderr, "%d %s more lines than fit: a smaller font or a taller stock keeps them\n",
-                 result.labelsWithLinesLeftOut, result.labelsWithLinesLeftOut == 1 ? "label has" : "labels have");
+    std::fprintf(stderr, "%d %s more lines than fit even in 6 pt type (%s%s): a taller stock keeps them\n",
+                 result.labelsWithLinesLeftOut, result.labelsWithLinesLeftOut == 1 ? "label has" : "labels have",
+                 qPrintable(result.recordsWithLinesLeftOut.join(QStringLiteral(", "))),
+                 result.labelsWithLinesLeftOut > result.recordsWithLinesLeftOut.size() ? ", ..." : "");
   if (!result.damagedRecords.isEmpty()) {
     std::fprintf(stderr, "%lld %s printed with fields left blank, their data could not be read:\n",
                  static_cast<long long>(result.damagedRecords.size()),

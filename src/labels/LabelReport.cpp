@@ -313,16 +313,26 @@ void LabelReport::composeLabel() {
   }
 }
 
+QString LabelReport::recordName() const {
+  if (!current_) return {};
+  const Recordset& rs = *current_;
+  auto column = [&rs](const char* name) {
+    const QString field = QLatin1String(name);
+    return rs.hasField(field) ? rs.text(field) : QString();
+  };
+  switch (job_.kind) {
+    case ListKind::Carriers:
+      return QStringLiteral("carrier %1").arg(column("CorpName"));
+    case ListKind::Referrals:
+      return QStringLiteral("referral source %1 %2").arg(column("Ref_First"), column("Ref_Last")).simplified();
+    default:
+      return QStringLiteral("patient %1 (%2, %3)").arg(column("PtNum"), column("LastNam"), column("FirstNam"));
+  }
+}
+
 void LabelReport::noteDamage(const QStringList& lostFields) {
   if (lostFields.isEmpty()) return;
-  const Recordset& rs = *current_;
-  QString record;
-  if (isPatientList(job_.kind))
-    record = QStringLiteral("patient %1 (%2, %3)")
-                 .arg(rs.text(QStringLiteral("PtNum")), rs.text(QStringLiteral("LastNam")),
-                      rs.text(QStringLiteral("FirstNam")));
-  else
-    record = rs.hasField(keyField()) ? rs.text(keyField()) : QString();
+  const QString record = recordName();
   if (damagedNames_.contains(record)) return;
   damagedNames_.insert(record);
   damaged_.push_back({record, lostFields});

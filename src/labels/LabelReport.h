@@ -42,6 +42,7 @@ class LabelReport final : public Report {
   // Why the records could not be read, when they could not: the run then ended
   // early and its pages are not the job's labels.
   Outcome failure() const override { return failure_; }
+  QString recordName() const override;
 
   // A record printed with fields left blank because its data could not be read: the record, and each
   // field with why ("Ins1Type: carrier 12 has the insurance type \"X\", which is no number").

@@ -331,7 +331,13 @@ QString layoutSummary(const ReportDocument& doc) {
   size_t labels = 0;
   for (const ReportPage& page : doc.pages) labels += page.items.size();
   const int sheets = doc.pages.empty() ? doc.pageCount : static_cast<int>(doc.pages.size());
-  return layoutSummary(labels > 0 ? static_cast<int>(labels) : doc.labelCount, sheets, doc.labelsWithLinesLeftOut);
+  QString text =
+      layoutSummary(labels > 0 ? static_cast<int>(labels) : doc.labelCount, sheets, doc.labelsWithLinesLeftOut);
+  // The first few such records by name, so the user knows which labels to look at.
+  if (!doc.recordsWithLinesLeftOut.isEmpty())
+    text += QStringLiteral(": ") + doc.recordsWithLinesLeftOut.join(QStringLiteral(", ")) +
+            (doc.labelsWithLinesLeftOut > doc.recordsWithLinesLeftOut.size() ? QStringLiteral(", \u2026") : QString());
+  return text;
 }
 
 QString layoutSummary(int labels, int sheets, int cut) {
@@ -340,9 +346,10 @@ QString layoutSummary(int labels, int sheets, int cut) {
                      .arg(locale.toString(labels), labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"),
                           locale.toString(sheets), sheets == 1 ? QStringLiteral("sheet") : QStringLiteral("sheets"));
   if (cut > 0)
-    text += QStringLiteral("  \u00B7  ") +
-            (cut == 1 ? QStringLiteral("1 label has more lines than fit")
-                      : QStringLiteral("%1 labels have more lines than fit").arg(locale.toString(cut)));
+    text +=
+        QStringLiteral("  \u00B7  ") +
+        (cut == 1 ? QStringLiteral("1 label has more lines than fit even in 6 pt type")
+                  : QStringLiteral("%1 labels have more lines than fit even in 6 pt type").arg(locale.toString(cut)));
   return text;
 }
 

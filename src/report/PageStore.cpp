@@ -53,7 +53,7 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
     }
     if (frames_.size() >= 0xffff) return false;  // a run of that many frames is no label run
     kept.labels.push_back({item.row * columns + item.column, rtf, static_cast<std::uint32_t>(kept.text.size()),
-                           static_cast<std::uint16_t>(item.font), frameOf(item)});
+                           static_cast<std::uint16_t>(item.font), frameOf(item), item.linesLeftOut});
   }
   kept.text.squeeze();
   pages_.push_back(std::move(kept));
@@ -85,6 +85,7 @@ ReportPage PageStore::pageAt(int n) const {
     item.textWidth = frame.textWidth;
     item.textHeight = frame.textHeight;
     item.font = label.font;
+    item.linesLeftOut = label.linesLeftOut;
     item.text = QString::fromUtf8(kept.text.constData() + start, static_cast<qsizetype>(label.textEnd - start));
     if (label.rtf >= 0) {
       item.isRtf = true;

@@ -44,6 +44,7 @@ class PageStore final : public PageSink {
     std::uint32_t textEnd;  // in the page's text
     std::uint16_t font;
     std::uint16_t frame;
+    bool linesLeftOut;
   };
   struct Page {
     std::vector<Label> labels;

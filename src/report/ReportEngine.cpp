@@ -28,6 +28,31 @@ QString plainLines(const QString& text) {
   return t;
 }
 
+constexpr double kSmallestPoints = 6;
+constexpr double kShrinkStep = 0.5;
+constexpr qsizetype kRecordsNamed = 5;
+
+// The lines a label's text holds, trailing empty ones not counted: they hold nothing to lose.
+int linesOf(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && (text[end - 1] == QLatin1Char('\n') || text[end - 1].isSpace())) --end;
+  return end == 0 ? 0 : static_cast<int>(QStringView(text).left(end).count(QLatin1Char('\n'))) + 1;
+}
+
+// Fonts tried while shrinking, measured once each for the run.
+class ShrunkFonts {
+ public:
+  const LineMetrics& metrics(const FontSpec& font) {
+    for (const auto& [known, metrics] : measured_)
+      if (known == font) return metrics;
+    measured_.emplace_back(font, lineMetricsOf(font));
+    return measured_.back().second;
+  }
+
+ private:
+  std::vector<std::pair<FontSpec, LineMetrics>> measured_;
+};
+
 // Keeps the lines that fit whole; returns false when some were left out.
 bool keepWholeLines(QString& text, int fit) {
   qsizetype end = -1;
@@ -159,6 +184,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
   // The report's own font is known before any page, so a sink can name it in its header.
   fontIndex(doc, report.mainLabel.font);
 
+  ShrunkFonts shrunk;
   PageAssembly assembly(doc, sink);
   bool taking = sink.begin(doc);
   if (!taking) doc.sinkRefused = true;
@@ -201,8 +227,24 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
     item.font = fontIndex(doc, c.font);
     if (!c.isRtf) {
       const Length bottomEdge = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);
-      const int fit = linesThatFit(bottomEdge - item.textY, doc.lineMetrics[static_cast<size_t>(item.font)]);
-      if (!keepWholeLines(item.text, fit)) ++doc.labelsWithLinesLeftOut;
+      const Length available = bottomEdge - item.textY;
+      int fit = linesThatFit(available, doc.lineMetrics[static_cast<size_t>(item.font)]);
+      if (fit < linesOf(item.text)) {
+        // Lines that do not fit shrink the type, half a point at a time, to no less than the smallest size
+        // a label is read at; only a label that still cannot hold them loses lines.
+        FontSpec smaller = c.font;
+        while (fit < linesOf(item.text) && smaller.points - kShrinkStep >= kSmallestPoints) {
+          smaller.points -= kShrinkStep;
+          fit = linesThatFit(available, shrunk.metrics(smaller));
+        }
+        if (smaller.points != c.font.points) item.font = fontIndex(doc, smaller);
+      }
+      if (!keepWholeLines(item.text, fit)) {
+        item.linesLeftOut = true;
+        ++doc.labelsWithLinesLeftOut;
+        if (doc.recordsWithLinesLeftOut.size() < kRecordsNamed)
+          if (const QString name = report.recordName(); !name.isEmpty()) doc.recordsWithLinesLeftOut << name;
+      }
     }
     taking = assembly.add(page, std::move(item));
     ++laidOut;

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -48,6 +49,7 @@ struct ReportItem {
   QByteArray rtf;  // a rich label as RTF (shared by its copies); its text is then the plain form
   std::shared_ptr<QTextDocument> document;  // the same, ready to draw, while the page is on its way
   int font = 0;                             // index into ReportDocument::fonts
+  bool linesLeftOut = false;                // even at the smallest size some lines did not fit
 };
 
 // Where a label sits on every sheet, used or not.
@@ -71,8 +73,10 @@ struct ReportDocument {
   std::vector<ReportPage> pages;  // when the run kept its pages; a streamed run leaves it empty
   int labelCount = 0;             // labels laid out, on every page
   int pageCount = 0;              // pages handed on
-  // Labels whose last lines were left out because the label could not hold them.
+  // Labels whose last lines were left out because the label could not hold them even in the smallest type,
+  // and the first few of their records, by name.
   int labelsWithLinesLeftOut = 0;
+  QStringList recordsWithLinesLeftOut;
   bool stopped = false;      // the run was stopped before the data ended
   bool sinkRefused = false;  // the pages' sink could take no more (its output failed)
 };
@@ -105,6 +109,8 @@ class Report {
   virtual void terminate() {}
   // Why the run could not read its data, once it could not; its pages are then not the report.
   virtual Outcome failure() const { return std::nullopt; }
+  // The record the label just formatted stands for, as a person names it; asked only when it is told.
+  virtual QString recordName() const { return {}; }
 
   // Page set-up, as the report leaves it after DataInitialize.
   Length marginLeft, marginTop, marginRight, marginBottom;

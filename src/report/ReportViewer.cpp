@@ -66,7 +66,19 @@ class ReportViewer::Page final : public QWidget {
       QPainter ip(&image);
       ip.setRenderHint(QPainter::TextAntialiasing);
       // Only the page shown is laid out again, so paging through any number of sheets costs the same.
-      viewer_->painter_.paint(ip, *doc, viewer_->pages_->pageAt(viewer_->page_), dpi);
+      const ReportPage shown = viewer_->pages_->pageAt(viewer_->page_);
+      viewer_->painter_.paint(ip, *doc, shown, dpi);
+      // A label that lost lines even in the smallest type is marked with a red corner, on screen only.
+      ip.setRenderHint(QPainter::Antialiasing);
+      for (const ReportItem& item : shown.items) {
+        if (!item.linesLeftOut) continue;
+        const double right = (item.cellX + item.cellWidth).toInches() * dpi, cellTop = item.cellY.toInches() * dpi;
+        const double side = dpi / 6;
+        const QPointF corner[] = {{right - side, cellTop}, {right, cellTop}, {right, cellTop + side}};
+        ip.setPen(Qt::NoPen);
+        ip.setBrush(QColor(0xd0, 0x20, 0x20));
+        ip.drawPolygon(corner, 3);
+      }
       if (viewer_->outlines_) {
         ip.setRenderHint(QPainter::Antialiasing);
         ip.setPen(QPen(QColor(0x9c, 0xb4, 0xd0), 1));

@@ -154,9 +154,13 @@ TEST_F(Preview, TheStatusBarSaysWhatWasLaidOut) {
   doc.pages.resize(1);
   doc.pages[0].items.resize(1);
   doc.labelsWithLinesLeftOut = 1;
-  EXPECT_EQ(layoutSummary(doc), QStringLiteral("1 label on 1 sheet  \u00B7  1 label has more lines than fit"));
+  doc.recordsWithLinesLeftOut = {QStringLiteral("patient 7 (Lee, Al)")};
+  EXPECT_EQ(layoutSummary(doc),
+            QStringLiteral("1 label on 1 sheet  \u00B7  1 label has more lines than fit even in 6 pt "
+                           "type: patient 7 (Lee, Al)"));
   doc.labelsWithLinesLeftOut = 12;
-  EXPECT_TRUE(layoutSummary(doc).endsWith(QStringLiteral("12 labels have more lines than fit")));
+  EXPECT_TRUE(layoutSummary(doc).endsWith(
+      QStringLiteral("12 labels have more lines than fit even in 6 pt type: patient 7 (Lee, Al), \u2026")));
 }
 
 TEST_F(Preview, TheUsersCloseOnlyHides) {

@@ -123,13 +123,46 @@ TEST(LineFit, ALabelKeepsTheLinesThatFitWholeAndIsCounted) {
   ASSERT_EQ(doc.pages.size(), 1u);
   const auto& items = doc.pages[0].items;
   ASSERT_EQ(items.size(), 3u);
-  const int fit = linesThatFit(Length::inches(1), lineMetricsOf(report.mainLabel.font));
+  FontSpec smallest = report.mainLabel.font;
+  smallest.points = 6;
+  const int fit = linesThatFit(Length::inches(1), lineMetricsOf(smallest));
   ASSERT_GT(fit, 3);
   ASSERT_LT(fit, 12);
   EXPECT_EQ(items[0].text, lines(3));
-  EXPECT_EQ(items[1].text, lines(fit));  // never half a line
+  EXPECT_EQ(items[1].text, lines(fit));  // never half a line, and only after shrinking to 6 pt
+  EXPECT_TRUE(items[1].linesLeftOut);
   EXPECT_TRUE(items[2].text.startsWith(lines(3)));
+  EXPECT_FALSE(items[2].linesLeftOut);
   EXPECT_EQ(doc.labelsWithLinesLeftOut, 1);  // empty lines lost are no loss
+}
+
+TEST(LineFit, TypeShrinksUntilTheLinesFit) {
+  // 12 pt on a label an inch tall: five lines fit as set, ten at the smallest size.
+  const struct {
+    int lines;
+    double pointsAtMost;  // the size the label is set in, at most
+    double pointsAtLeast;
+    bool linesLeftOut;
+  } cases[] = {
+      {3, 12, 12, false},  // fits: untouched
+      {6, 11.5, 9, false},
+      {9, 8, 6, false},
+      {20, 6, 6, true},  // cannot fit: the smallest size, and marked
+  };
+  for (const auto& c : cases) {
+    FixedTexts report({lines(c.lines)});
+    const ReportDocument doc = runReport(report);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const ReportItem& item = doc.pages[0].items.at(0);
+    const double points = doc.fonts.at(static_cast<size_t>(item.font)).points;
+    EXPECT_LE(points, c.pointsAtMost) << c.lines;
+    EXPECT_GE(points, c.pointsAtLeast) << c.lines;
+    EXPECT_EQ(item.linesLeftOut, c.linesLeftOut) << c.lines;
+    if (!c.linesLeftOut) {
+      EXPECT_EQ(item.text, lines(c.lines)) << c.lines;
+    }
+    EXPECT_EQ(doc.fonts.front().points, 12);  // the report's own font stays first
+  }
 }
 
 TEST(LineFit, EveryResolutionDrawsTheSameLinesAtTheSamePlaces) {
