@@ -216,6 +216,7 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
     auto* b = new QToolButton(navigator_);
     b->setArrowType(arrow);
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setAutoRaise(true);
     connect(b, &QToolButton::clicked, this, step);
     nav->addWidget(b);
@@ -630,6 +631,11 @@ void RecordGrid::expandAll() {
 void RecordGrid::setRecordNouns(const QString& one, const QString& many) {
   nounOne_ = one;
   nounMany_ = many;
+  // A screen reader names the grid by what it lists.
+  QString name = many;
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  setAccessibleName(name);
+  view_->setAccessibleName(name);
   updateCounts();
 }
 

@@ -20,7 +20,7 @@ FindBar::FindBar(RecordGrid& grid, const Names& names, const QString& caption, c
       edit_(new QLineEdit(this)),
       findButton_(new QPushButton(QStringLiteral("Find Now"), this)),
       result_(new QLabel(this)),
-      selectAll_(new QPushButton(QStringLiteral("Select &All"), this)),
+      selectAll_(new QPushButton(QStringLiteral("Se&lect All"), this)),
       deselectAll_(new QPushButton(QStringLiteral("D&eselect All"), this)),
       nothingFound_(nothingFound) {
   edit_->setObjectName(QLatin1String(names.edit));

@@ -36,6 +36,7 @@ StartPositionBox::StartPositionBox(QWidget* parent)
       sheet_(new SheetDiagram(this)) {
   startingPoint_->setObjectName(QStringLiteral("chkStartingPoint"));
   sheet_->setObjectName(QStringLiteral("sheetStart"));
+  sheet_->setAccessibleName(QStringLiteral("The first free label on the sheet"));
   const struct {
     const char* caption;
     const char* edit;
@@ -57,6 +58,9 @@ StartPositionBox::StartPositionBox(QWidget* parent)
     box.edit->setAlignment(Qt::AlignRight);
     box.buttons = new UpDown(this);
     box.buttons->setObjectName(QLatin1String(kBoxes[i].buttons));
+    const QString what = QLatin1String(kBoxes[i].caption).chopped(1);
+    box.buttons->up->setAccessibleName(what + QStringLiteral(" up"));
+    box.buttons->down->setAccessibleName(what + QStringLiteral(" down"));
     box.buttonAxis = kBoxes[i].buttonAxis;
     box.keyAxis = kBoxes[i].keyAxis;
     auto* caption = new QLabel(QLatin1String(kBoxes[i].caption), this);

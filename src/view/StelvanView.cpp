@@ -92,17 +92,18 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   labelSizeCombo->setFont(fixed);
   labelSizeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   labelSizeCombo->setMinimumContentsLength(60);
-  fontButton = named(new QPushButton(QStringLiteral("&Change Font"), owner), "cmdFont");
+  fontButton = named(new QPushButton(QStringLiteral("Chan&ge Font"), owner), "cmdFont");
   stockFindEdit = named(new QLineEdit(owner), "txtFindStock");
   stockFindEdit->setPlaceholderText(QStringLiteral("Find stock: 5160, 2.625 x 1, 30"));
   stockFindEdit->setToolTip(
       QStringLiteral("Type a maker's number, a label size (2.625 x 1 or 66.7x25.4mm) or labels per sheet"));
   stockFindEdit->setClearButtonEnabled(true);
+  stockFindEdit->setAccessibleName(QStringLiteral("Find stock"));
   stockFindEdit->setMinimumWidth(200);
   top->addWidget(caption(QStringLiteral("Label &Type:"), labelTypeCombo, owner));
   top->addWidget(labelTypeCombo);
   top->addSpacing(12);
-  top->addWidget(caption(QStringLiteral("Label &Size:"), labelSizeCombo, owner));
+  top->addWidget(caption(QStringLiteral("Label Si&ze:"), labelSizeCombo, owner));
   top->addWidget(labelSizeCombo, 1);
   top->addWidget(stockFindEdit);
   top->addWidget(fontButton);
@@ -112,7 +113,7 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
 void StelvanView::addPrintOptions(QWidget* owner, QVBoxLayout* root) {
   // Print options in one row; the list kinds show the ones that apply.
   printOptions = named(new QWidget(owner), "printOptions");
-  printPhoneCheck = named(new QCheckBox(QStringLiteral("&Print Phone #"), printOptions), "chkPrintPhoneNumber");
+  printPhoneCheck = named(new QCheckBox(QStringLiteral("Print P&hone #"), printOptions), "chkPrintPhoneNumber");
   printAccountCheck = named(new QCheckBox(QStringLiteral("Print &Acct. #"), printOptions), "chkPrintAccountNumber");
   printMnemonicCheck = named(new QCheckBox(QStringLiteral("Print &Mnemonic"), printOptions), "chkPrintMnemonic");
   lastNameFirstCheck = named(new QCheckBox(QStringLiteral("Print Last Name First"), printOptions), "chkLastNameFirst");
@@ -206,6 +207,8 @@ void StelvanView::addTemplateRow(QWidget* owner, QVBoxLayout* root) {
   templateEdit = named(new QLineEdit(owner), "txtCustom");
   browseTemplateButton = named(new QPushButton(QStringLiteral("..."), owner), "cmdBrowseForTemplate");
   browseTemplateButton->setMaximumWidth(32);
+  browseTemplateButton->setAccessibleName(QStringLiteral("Choose the custom layout file"));
+  templateEdit->setAccessibleName(QStringLiteral("Custom layout file"));
   editTemplateButton = named(new QPushButton(QStringLiteral("Edit"), owner), "cmdEditTemplate");
   resetTemplateButton = named(new QPushButton(QStringLiteral("Reset"), owner), "cmdResetCustom");
   resetTemplateButton->setToolTip(QStringLiteral("Reset to default custom layout."));
@@ -225,6 +228,7 @@ void StelvanView::addNextFreeNote(QWidget* owner, QVBoxLayout* root) {
   dismissNextFreeButton->setText(QStringLiteral("\u2715"));
   dismissNextFreeButton->setAutoRaise(true);
   dismissNextFreeButton->setToolTip(QStringLiteral("Start on a new sheet instead"));
+  dismissNextFreeButton->setAccessibleName(QStringLiteral("Start on a new sheet instead"));
   nextFree->addWidget(nextFreeNote);
   nextFree->addWidget(dismissNextFreeButton);
   nextFree->addStretch(1);
@@ -246,6 +250,7 @@ void StelvanView::addJobRow(QWidget* owner, QVBoxLayout* root) {
   closeButton = named(new QToolButton(owner), "cmdClose");
   closeButton->setIcon(owner->style()->standardIcon(QStyle::SP_ArrowBack));
   closeButton->setToolTip(QStringLiteral("Go back to main menu (Alt+1)."));
+  closeButton->setAccessibleName(QStringLiteral("Go back to main menu"));
   closeButton->setAutoRaise(true);
   bottom->addWidget(previewButton);
   bottom->addWidget(printButton);

@@ -6,8 +6,11 @@
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -213,6 +217,60 @@ TEST_F(Component, EscClosesOnlyWhatIsOpenAndTickedRecordsAskFirst) {
   find<QToolButton>(*c, "cmdClose")->click();
   ASSERT_EQ(spy.size(), 1);
   EXPECT_EQ(spy[0][0].value<short>(), -1);
+}
+
+TEST_F(Component, EveryPanelHasDistinctMnemonicsAndEveryControlAName) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  c->resize(1280, 720);
+  c->show();
+  // The letter after a single "&" in a caption.
+  auto mnemonicOf = [](const QString& caption) -> QChar {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+      if (caption[i] != QLatin1Char('&')) continue;
+      if (caption[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      return caption[i + 1].toLower();
+    }
+    return {};
+  };
+  // A control inside another control (a list's own box, a spin box's editor, a grid's header) is that
+  // control's part, named by it.
+  auto isPart = [c = c.get()](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && p != c; p = p->parentWidget())
+      if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+          qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QLineEdit*>(p))
+        return true;
+    return false;
+  };
+  for (short kind = 0; kind < 5; ++kind) {
+    c->setLabelType(kind);
+    std::map<QChar, QString> taken;
+    for (QWidget* w : c->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(c.get()) || isPart(w)) continue;
+      QString caption;
+      if (auto* button = qobject_cast<QAbstractButton*>(w))
+        caption = button->text();
+      else if (auto* label = qobject_cast<QLabel*>(w))
+        caption = label->text();
+      if (const QChar m = mnemonicOf(caption); !m.isNull()) {
+        const auto [at, fresh] = taken.emplace(m, caption);
+        EXPECT_TRUE(fresh) << "list kind " << kind << ": \"" << caption.toStdString() << "\" and \""
+                           << at->second.toStdString() << "\" share Alt+" << QString(m).toStdString();
+      }
+      const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                           qobject_cast<QAbstractItemView*>(w) || w->objectName() == QStringLiteral("sheetStart");
+      if (!control) continue;
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+      ASSERT_NE(accessible, nullptr);
+      EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+          << "list kind " << kind << ": " << w->metaObject()->className() << " " << w->objectName().toStdString()
+          << " has no accessible name";
+    }
+  }
 }
 
 TEST_F(Component, LayoutLoadsRaiseTheListKindAndSetTheHelpContext) {
