@@ -4,14 +4,17 @@
 #include "settings/SettingsStore.h"
 #include "view/StartPositionBox.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStringListModel>
 
+#include <algorithm>
 #include <variant>
 
 namespace stelvan {
@@ -19,6 +22,8 @@ namespace stelvan {
 using namespace view;
 
 namespace {
+const QString kNoStockMatches = QStringLiteral("No stock matches");
+
 // Far beyond any label; a saved size past it is a damaged file, not a choice.
 constexpr double kLargestFontPoints = 500;
 }  // namespace
@@ -168,13 +173,27 @@ void Stelvan::Impl::saveOptions() {
 }
 
 void Stelvan::Impl::offerStocks(const QString& text) {
-  const QStringList lines = catalogue ? findStocks(*catalogue, text) : QStringList();
-  auto* model = static_cast<QStringListModel*>(view->stockFindEdit->completer()->model());
+  QStringList lines = catalogue ? findStocks(*catalogue, text) : QStringList();
+  QCompleter* completer = view->stockFindEdit->completer();
+  auto* model = static_cast<QStringListModel*>(completer->model());
+  if (text.trimmed().isEmpty()) {
+    model->setStringList({});
+    completer->popup()->hide();
+    return;
+  }
+  // Typing that finds nothing says so, rather than offering nothing at all.
+  if (lines.isEmpty()) lines << kNoStockMatches;
   model->setStringList(lines);
-  if (!lines.isEmpty()) view->stockFindEdit->completer()->complete();
+  // As wide as the longest line, so stocks that differ only at the end can be told apart.
+  QAbstractItemView* popup = completer->popup();
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, popup->fontMetrics().horizontalAdvance(line));
+  popup->setMinimumWidth(widest + popup->verticalScrollBar()->sizeHint().width() + 2 * popup->frameWidth() + 8);
+  completer->complete();
 }
 
 void Stelvan::Impl::pickStock(const QString& itemText) {
+  if (itemText == kNoStockMatches) return;
   const int at = view->labelSizeCombo->findText(itemText);
   if (at >= 0) view->labelSizeCombo->setCurrentIndex(at);
   QMetaObject::invokeMethod(view->stockFindEdit, &QLineEdit::clear, Qt::QueuedConnection);

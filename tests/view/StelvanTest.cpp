@@ -511,8 +511,17 @@ TEST_F(Component, TypingInTheStockFinderOffersMatchesAndPicksOne) {
   ASSERT_GE(offered->rowCount(), 1);
   const QString line = offered->index(0, 0).data().toString();
   EXPECT_TRUE(line.contains(QStringLiteral("5161"))) << line.toStdString();
+  // The suggestions are as wide as their longest line.
+  QAbstractItemView* popup = finder->completer()->popup();
+  EXPECT_GE(popup->width(), popup->fontMetrics().horizontalAdvance(line)) << line.toStdString();
   emit finder->completer()->activated(line);
   EXPECT_EQ(sizes->currentText(), line);
+
+  // Nothing found says so, and picking that changes nothing.
+  finder->clear();
   QTest::keyClicks(finder, QStringLiteral("zzzz"));
-  EXPECT_EQ(finder->completer()->model()->rowCount(), 0);
+  ASSERT_EQ(offered->rowCount(), 1);
+  EXPECT_EQ(offered->index(0, 0).data().toString(), QStringLiteral("No stock matches"));
+  emit finder->completer()->activated(QStringLiteral("No stock matches"));
+  EXPECT_EQ(sizes->currentText(), line);
 }
