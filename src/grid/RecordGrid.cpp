@@ -47,7 +47,8 @@ class RecordGridModel final : public QAbstractTableModel {
   // area beside and below the rows keeps its own colour.
   bool alternating = false;
   QColor oddRows, evenRows, cellArea, foundRow;
-  int found = -1;  // the record Find moved to, highlighted until the next search
+  int found = -1;            // the record Find moved to, highlighted until the next search
+  bool showFullSsn = false;  // social security numbers show only their last four digits unless asked
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(shown.size());
@@ -77,14 +78,29 @@ class RecordGridModel final : public QAbstractTableModel {
           return {};
       }
     }
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-      return text(e.record, columns[static_cast<size_t>(index.column())]);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+      const int column = columns[static_cast<size_t>(index.column())];
+      const QString shownText = text(e.record, column);
+      if (!showFullSsn && rows->fieldNames().value(column).compare(QLatin1String("SSN"), Qt::CaseInsensitive) == 0)
+        return maskedSsn(shownText);
+      return shownText;
+    }
     if (role == Qt::BackgroundRole) {
       if (e.record == found) return foundRow;
       if (!alternating) return cellArea;
       return index.row() % 2 == 0 ? oddRows : evenRows;
     }
     return {};
+  }
+
+  // "•••-••-1234": enough to tell two patients apart at the desk, not enough to be of use to anyone else.
+  static QString maskedSsn(const QString& ssn) {
+    QString digits;
+    for (const QChar c : ssn)
+      if (c.isDigit()) digits += c;
+    if (digits.isEmpty())
+      return ssn.isEmpty() ? QString() : QStringLiteral("\u2022\u2022\u2022-\u2022\u2022-\u2022\u2022\u2022\u2022");
+    return QStringLiteral("\u2022\u2022\u2022-\u2022\u2022-") + digits.right(4);
   }
 
   QString text(int record, int column) const {
@@ -403,6 +419,14 @@ void RecordGrid::rebuild() {
   showSortIndicator();
   updateCounts();
 }
+
+void RecordGrid::setShowFullSsn(bool show) {
+  if (model_->showFullSsn == show) return;
+  model_->showFullSsn = show;
+  view_->viewport()->update();
+}
+
+bool RecordGrid::showsFullSsn() const { return model_->showFullSsn; }
 
 void RecordGrid::applyLook() {
   const GridAppearance& a = layout_.look;

@@ -89,6 +89,9 @@ class RecordGrid : public QWidget {
   // What the records are called under the grid ("patient", "patients").
   void setRecordNouns(const QString& one, const QString& many);
   int groupCount() const { return static_cast<int>(layout_.groupKeys.size()); }
+  // The SSN column shows only the last four digits unless the user asks for the whole number.
+  void setShowFullSsn(bool show);
+  bool showsFullSsn() const;
   void collapseAll();
   void expandAll();
 

@@ -114,6 +114,7 @@ void Stelvan::Impl::restoreDefaultLayout() {
 void Stelvan::Impl::popUpGridMenu(RecordGrid* grid, const QPoint& at) {
   popupSource = grid;
   view->expandCollapseMenu->setEnabled(grid->groupCount() > 0);
+  view->showFullSsnAction->setChecked(grid->showsFullSsn());
   view->gridMenu->popup(at);
 }
 

@@ -320,6 +320,9 @@ void Stelvan::Impl::wire() {
     QObject::connect(action, &QAction::triggered, q, [this, act = run] {
       if (popupSource) act(*ui, *popupSource);
     });
+  QObject::connect(v.showFullSsnAction, &QAction::toggled, q, [this](bool on) {
+    if (popupSource) popupSource->setShowFullSsn(on);
+  });
   QObject::connect(v.restoreDefaultLayoutAction, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
   QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { askToClose(); });
   QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] {

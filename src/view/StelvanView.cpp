@@ -324,6 +324,8 @@ void StelvanView::addGridMenu(QWidget* owner) {
   expandCollapseMenu->setObjectName(QStringLiteral("mnuPopExCol"));
   collapseAllAction = action(expandCollapseMenu, "mnuPopColAll", QStringLiteral("Collapse All"));
   expandAllAction = action(expandCollapseMenu, "mnuPopExAll", QStringLiteral("Expand All"));
+  showFullSsnAction = action(gridMenu, "mnuShowFullSSN", QStringLiteral("Show Full SSN"));
+  showFullSsnAction->setCheckable(true);
   gridMenu->addSeparator();
   restoreDefaultLayoutAction = action(gridMenu, "mnuRestoreDefaultLayout", QStringLiteral("Restore Default Layout"));
 }

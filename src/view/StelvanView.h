@@ -92,6 +92,7 @@ struct StelvanView {
   QMenu* expandCollapseMenu;
   QAction* collapseAllAction;
   QAction* expandAllAction;
+  QAction* showFullSsnAction;
   QAction* restoreDefaultLayoutAction;
 
  private:

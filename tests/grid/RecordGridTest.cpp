@@ -401,3 +401,22 @@ TEST(LayoutFile, ARecordSourceHoldingTheCDataEndReadsBackWhole) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->recordSource, l.recordSource);
 }
+
+TEST_F(Grid, TheSsnShowsItsLastFourDigitsUntilTheWholeNumberIsAskedFor) {
+  Recordset::execute(db, {QStringLiteral("UPDATE Identfil SET SSN = '123456789' WHERE PtNum = 1"), {}});
+  Recordset::execute(db, {QStringLiteral("UPDATE Identfil SET SSN = '987-65-4321' WHERE PtNum = 2"), {}});
+  GridLayout l;
+  l.recordSource = QStringLiteral("SELECT PtNum, SSN FROM Identfil ORDER BY PtNum");
+  for (const QString& f : {u"PtNum"_s, u"SSN"_s}) l.columns.push_back({f, f});
+  ASSERT_FALSE(grid.loadLayout(l, db));
+  QAbstractItemModel* model = grid.view()->model();
+  auto shownSsn = [model](int row) { return model->index(row, 1).data().toString(); };
+  EXPECT_FALSE(grid.showsFullSsn());
+  EXPECT_EQ(shownSsn(0), u"\u2022\u2022\u2022-\u2022\u2022-6789"_s);
+  EXPECT_EQ(shownSsn(1), u"\u2022\u2022\u2022-\u2022\u2022-4321"_s);
+  EXPECT_EQ(shownSsn(2), QString());  // none is none
+  EXPECT_EQ(grid.fieldText(grid.rowRecord(1), QStringLiteral("SSN")),
+            QStringLiteral("123456789"));  // finding reads it whole
+  grid.setShowFullSsn(true);
+  EXPECT_EQ(shownSsn(0), QStringLiteral("123456789"));
+}
