@@ -3,6 +3,7 @@
 #include "core/Tools.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -155,7 +156,7 @@ struct SortColumn {
   int order = 1;
   bool numeric = true;
   std::vector<double> numbers;
-  std::vector<QString> texts;
+  std::vector<QCollatorSortKey> texts;
 };
 
 SortColumn extract(const Recordset& rs, int column, int order) {
@@ -178,9 +179,16 @@ SortColumn extract(const Recordset& rs, int column, int order) {
       s.numeric = false;
   }
   if (!s.numeric) {
+    // Names sort as the user's language sorts them: "Ångström" beside "Anderson", not after "Zeller".
+    // A machine set to no language at all (the "C" locale of a service) would compare code points.
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
     s.numbers.clear();
-    s.texts.resize(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) s.texts[static_cast<size_t>(r)] = rs.value(r, column).toString().trimmed().toLower();
+    s.texts.reserve(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) s.texts.push_back(collator.sortKey(rs.value(r, column).toString().trimmed()));
   }
   return s;
 }

@@ -420,3 +420,16 @@ TEST_F(Grid, TheSsnShowsItsLastFourDigitsUntilTheWholeNumberIsAskedFor) {
   grid.setShowFullSsn(true);
   EXPECT_EQ(shownSsn(0), QStringLiteral("123456789"));
 }
+
+TEST_F(Grid, NamesWithAccentsSortBesideTheirLetter) {
+  Recordset::execute(db,
+                     {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam) VALUES (10, 'Zeller'), (11, '\u00D6berg'), "
+                                     "(12, 'Anderson'), (13, '\u00C5ngstr\u00F6m'), (14, 'Oakley')"),
+                      {}});
+  GridLayout l;
+  l.recordSource = QStringLiteral("SELECT PtNum, LastNam FROM Identfil WHERE PtNum >= 10");
+  for (const QString& f : {u"PtNum"_s, u"LastNam"_s}) l.columns.push_back({f, f});
+  ASSERT_FALSE(grid.loadLayout(l, db));
+  grid.setSortKeys({{QStringLiteral("LastNam"), 1}});
+  EXPECT_EQ(order(), (QStringList{u"12"_s, u"13"_s, u"14"_s, u"11"_s, u"10"_s}));
+}

@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "database/Recordset.h"
+#include "grid/RecordGrid.h"
 #include "practice/PracticeSchema.h"
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
@@ -271,6 +272,18 @@ TEST_F(Component, EveryPanelHasDistinctMnemonicsAndEveryControlAName) {
           << " has no accessible name";
     }
   }
+}
+
+TEST_F(Component, EachGridKeepsItsSortWhileTheUserSwitchesKinds) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  auto* patients = find<RecordGrid>(*c, "grdPatient");
+  patients->setSortKeys({{QStringLiteral("FirstNam"), -1}});
+  for (short kind : {3, 4, 1, 0}) c->setLabelType(kind);
+  c->setReasonForUpdate(1);  // the host asks for the records again
+  ASSERT_EQ(patients->layout().sortKeys.size(), 1u);
+  EXPECT_EQ(patients->layout().sortKeys[0].field, QStringLiteral("FirstNam"));
+  EXPECT_EQ(patients->layout().sortKeys[0].order, -1);
 }
 
 TEST_F(Component, LayoutLoadsRaiseTheListKindAndSetTheHelpContext) {
