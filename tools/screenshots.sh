@@ -9,10 +9,15 @@ demo="${2:-$here/build/bin/stelvan-demo}"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 
-for dpi in 96 144; do
-  mkdir -p "$out/$dpi"
+# At 96 and 144 dpi on a large screen, and at 96 dpi on the smallest screen a front desk has (720p).
+for run in 96:1920x1200 144:1920x1200 96:1280x720; do
+  dpi="${run%%:*}"
+  screen="${run#*:}"
+  folder="$out/$dpi"
+  [ "$screen" = 1920x1200 ] || folder="$out/$screen"
+  mkdir -p "$folder"
   # The demo's own copy of the application folder and sample practice live in this throw-away home.
   env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=xcb QT_FONT_DPI="$dpi" \
-    xvfb-run -a -s "-screen 0 1920x1200x24 -dpi $dpi" \
-    "$demo" --screenshots "$out/$dpi"
+    xvfb-run -a -s "-screen 0 ${screen}x24 -dpi $dpi" \
+    "$demo" --screenshots "$folder"
 done

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : database_(database) {
@@ -19,7 +21,11 @@ DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : datab
   });
   buildMenus();
   labels_->Display(database_, QStringLiteral("Corvane"), this);
-  resize(1100, 720);
+  // As large as the suite's own window, but never larger than the screen it opens on, title bar and all.
+  QSize size(1100, 720);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 40));
+  resize(size);
 }
 
 void DemoHost::buildMenus() {

@@ -68,7 +68,8 @@ void takeScreenshots(QWidget& host, const QString& folder) {
         // The preview is modal: it is pictured and closed from inside its own event loop.
         QTimer::singleShot(1500, &host, [&ok, folder] {
           if (QWidget* preview = QApplication::activeModalWidget()) {
-            preview->resize(1100, 800);
+            // As the view places it: over the host, within the screen.
+            preview->resize(preview->size().boundedTo(QSize(1100, 800)));
             ok = save(*preview, folder, QStringLiteral("preview")) && ok;
             preview->close();
           }

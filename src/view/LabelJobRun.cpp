@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
+#include <QScreen>
 
 #include <cmath>
 
@@ -153,8 +154,12 @@ void Stelvan::Impl::processLabels() {
     preview->appName = appName;
     preview->sectionName = kSection;
     if (auto* hostWindow = qobject_cast<QWidget*>(host.data());
-        hostWindow && preview->windowState() == Qt::WindowNoState)
-      preview->setGeometry(hostWindow->geometry());
+        hostWindow && preview->windowState() == Qt::WindowNoState) {
+      // Over the host's window, but within the screen, so the status line and buttons stay in sight.
+      QRect placed = hostWindow->geometry();
+      if (const QScreen* screen = hostWindow->screen()) placed = placed.intersected(screen->availableGeometry());
+      preview->setGeometry(placed.isValid() ? placed : hostWindow->geometry());
+    }
     if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
     preview->setWindowTitle(QStringLiteral("Labels"));
 

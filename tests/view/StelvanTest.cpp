@@ -286,6 +286,25 @@ TEST_F(Component, EachGridKeepsItsSortWhileTheUserSwitchesKinds) {
   EXPECT_EQ(patients->layout().sortKeys[0].order, -1);
 }
 
+TEST_F(Component, TheViewAndThePreviewFitASmallScreen) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  // A 1280 x 720 screen less a host's menu and title bars, and a task bar.
+  const QSize room(1280, 720 - 100);
+  for (short kind = 0; kind < 5; ++kind) {
+    c->setLabelType(kind);
+    const QSize needed = c->minimumSizeHint();
+    EXPECT_LE(needed.width(), room.width()) << kind;
+    EXPECT_LE(needed.height(), room.height()) << kind;
+  }
+  QWidget* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("frmPreview")) preview = w;
+  ASSERT_NE(preview, nullptr);
+  EXPECT_LE(preview->minimumSizeHint().width(), 1280);
+  EXPECT_LE(preview->minimumSizeHint().height(), 720 - 60);
+}
+
 TEST_F(Component, LayoutLoadsRaiseTheListKindAndSetTheHelpContext) {
   auto c = make();
   QSignalSpy spy(c.get(), &Stelvan::LabelTypeChanged);
