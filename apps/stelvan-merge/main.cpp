@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   for (const QString& keyword : dictionary.processDictionary(document, reporter))
     std::fprintf(stderr, "stelvan-merge: %s left as typed: its width is no whole number from 0 to 32767\n",
                  qPrintable(keyword));
-  const QByteArray result = text ? document.plainText().toUtf8() + '\n' : document.textRTF();
+  // The text as a reader sees it: a table's cells a tab apart and its rows on lines of their own.
+  const QByteArray result = text ? document.readableText().toUtf8() + '\n' : document.textRTF();
   if (!stelvan::writeFileAtomically(out, result)) {
     std::fprintf(stderr, "stelvan-merge: cannot write %s\n", qPrintable(out));
     return 1;

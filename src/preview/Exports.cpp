@@ -39,7 +39,9 @@ QString pt(Length l) { return QString::number(l.toPoints(), 'f', 2) + QStringLit
 QString htmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
 // A rich label as HTML: the body of what the rich-text document writes, its fonts and alignment kept.
-QString richHtml(const QByteArray& rtf) {
+// A rich label as a block placed by `place`, in the label's own default font and size: the document's body
+// style (where those are) goes onto the block, so the browser's 12 pt never stands in for them.
+QString richHtml(const QByteArray& rtf, const QString& place) {
   QTextDocument doc;
   doc.setDocumentMargin(0);
   readRtf(rtf, doc);
@@ -47,7 +49,17 @@ QString richHtml(const QByteArray& rtf) {
   const qsizetype open = html.indexOf(QStringLiteral("<body"));
   const qsizetype start = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open);
   const qsizetype end = html.lastIndexOf(QStringLiteral("</body>"));
-  return start < 0 || end < start ? htmlEscape(doc.toPlainText()) : html.mid(start + 1, end - start - 1);
+  if (start < 0 || end < start)
+    return QStringLiteral("<div class=\"rich\" style=\"%1\">").arg(place) + htmlEscape(doc.toPlainText()) +
+           QStringLiteral("</div>");
+  QString bodyStyle;
+  const QString tag = html.mid(open, start - open);
+  if (const qsizetype at = tag.indexOf(QStringLiteral("style=\"")); at >= 0) {
+    const qsizetype from = at + 7;
+    bodyStyle = tag.mid(from, tag.indexOf(QLatin1Char('"'), from) - from);
+  }
+  return QStringLiteral("<div class=\"rich\" style=\"%1%2\">").arg(place, bodyStyle) +
+         html.mid(start + 1, end - start - 1) + QStringLiteral("</div>");
 }
 
 QString fontStyles(const std::vector<FontSpec>& fonts, size_t from) {
@@ -160,6 +172,8 @@ class HtmlWriter final : public FileWriter {
     h += QStringLiteral(
         ".cell{position:absolute;overflow:hidden}\n.text{position:absolute;white-space:pre;line-height:1.15;"
         "margin:0}\n");
+    // Printed, a sheet is a page of the stock's own size with nothing added around it.
+    h += QStringLiteral("@page{size:%1 %2;margin:0}\n").arg(pt(layout.pageWidth), pt(layout.pageHeight));
     h += QStringLiteral("@media print{body{background:none}.page{margin:0}}\n");
     h += fontStyles(layout.fonts, 0);
     fonts_ = layout.fonts.size();
@@ -177,13 +191,16 @@ class HtmlWriter final : public FileWriter {
     for (const ReportItem& item : page.items) {
       h += QStringLiteral("<div class=\"cell\" style=\"left:%1;top:%2;width:%3;height:%4\">")
                .arg(pt(item.cellX), pt(item.cellY), pt(item.cellWidth), pt(item.cellHeight));
-      h += QStringLiteral("<pre class=\"text f%1\" style=\"left:%2;top:%3;width:%4;height:%5\">")
+      // The newline after the tag is the one a parser drops, so a label's own first line, blank or not, stays.
+      h += QStringLiteral("<pre class=\"text f%1\" style=\"left:%2;top:%3;width:%4;height:%5\">\n")
                .arg(item.font)
                .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth), pt(item.textHeight));
       if (item.isRtf && !item.rtf.isEmpty())
-        h += QStringLiteral("</pre><div class=\"rich\" style=\"position:absolute;left:%1;top:%2;width:%3\">")
-                 .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth)) +
-             richHtml(item.rtf) + QStringLiteral("</div></div>\n");
+        h +=
+            QStringLiteral("</pre>") +
+            richHtml(item.rtf, QStringLiteral("position:absolute;left:%1;top:%2;width:%3;")
+                                   .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth))) +
+            QStringLiteral("</div>\n");
       else
         h += htmlEscape(item.text) + QStringLiteral("</pre></div>\n");
     }
@@ -230,6 +247,15 @@ class XlsxWriter final : public PageWriter {
     format_set_text_wrap(wrap_);
     format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
     columns_ = layout.columns;
+    rowsPerSheet_ = std::max(1, layout.rowsPerPage);
+    // As wide as a label, in the width of the default font's characters (about 5.25 pt each).
+    if (!layout.sheetPositions.empty()) columnWidth_ = layout.sheetPositions.front().width.toPoints() / 5.25;
+    // The stock's paper when it is one a spreadsheet names; otherwise the printer's own.
+    auto near = [](Length a, double inches) { return std::abs(a.toInches() - inches) < 0.05; };
+    if (near(layout.pageWidth, 8.5) && near(layout.pageHeight, 11))
+      paper_ = 1;
+    else if (near(layout.pageWidth, 8.2677) && near(layout.pageHeight, 11.6929))
+      paper_ = 9;
     return true;
   }
 
@@ -249,12 +275,23 @@ class XlsxWriter final : public PageWriter {
                           .arg(text.size()));
       const auto cellRow = static_cast<lxw_row_t>(row % kSheetRows);
       const auto cellColumn = static_cast<lxw_col_t>(item.column);
+      // A row of labels as tall as a label, or as its lines when they need more; set before its cells.
+      if (row != lastRow_) {
+        const FontSpec& font = layout.fonts[static_cast<size_t>(item.font)];
+        double points = item.cellHeight.toPoints();
+        for (const ReportItem& other : page.items)
+          if (other.row == item.row)
+            points = std::max(points, (other.text.count(QLatin1Char('\n')) + 1) * font.points * 1.25);
+        worksheet_set_row(sheet, cellRow, std::min(points, 409.0), nullptr);
+        lastRow_ = row;
+      }
       lxw_error written = LXW_NO_ERROR;
       if (item.isRtf && !item.rtf.isEmpty()) {
         written = writeRich(sheet, cellRow, cellColumn, item.rtf);
       } else {
         const QByteArray bytes = text.toUtf8();
-        written = worksheet_write_string(sheet, cellRow, cellColumn, bytes.constData(), wrap_);
+        written = worksheet_write_string(sheet, cellRow, cellColumn, bytes.constData(),
+                                         labelFormat(layout.fonts[static_cast<size_t>(item.font)]));
       }
       if (written != LXW_NO_ERROR) return refuse(QString::fromUtf8(lxw_strerror(written)));
     }
@@ -267,6 +304,15 @@ class XlsxWriter final : public PageWriter {
       return cantWrite(file_, why_.isEmpty() ? QStringLiteral("the workbook could not be created") : why_);
     }
     if (sheets_.empty()) sheetFor(0);  // a workbook holds at least one worksheet
+    // A page break before every sheet of labels, as many as a worksheet takes.
+    for (size_t s = 0; s < sheets_.size(); ++s) {
+      std::vector<lxw_row_t>& breaks = breaks_[s];
+      for (size_t r = static_cast<size_t>(rowsPerSheet_); r < kSheetRows && breaks.size() < LXW_BREAKS_MAX;
+           r += static_cast<size_t>(rowsPerSheet_))
+        breaks.push_back(static_cast<lxw_row_t>(r));
+      breaks.push_back(0);
+      worksheet_set_h_pagebreaks(sheets_[s], breaks.data());
+    }
     const lxw_error result = workbook_close(book_);
     book_ = nullptr;
     if (result != LXW_NO_ERROR) return cantWrite(file_, QString::fromUtf8(lxw_strerror(result)));
@@ -357,6 +403,29 @@ class XlsxWriter final : public PageWriter {
     return format;
   }
 
+  // A composed label's cell in the label's own font, wrapped and at the top.
+  lxw_format* labelFormat(const FontSpec& font) {
+    const QString key = QStringLiteral("label|%1|%2|%3%4%5%6")
+                            .arg(font.name)
+                            .arg(font.points)
+                            .arg(font.bold)
+                            .arg(font.italic)
+                            .arg(font.underline)
+                            .arg(font.strikeout);
+    if (lxw_format* known = fonts_.value(key)) return known;
+    lxw_format* format = workbook_add_format(book_);
+    format_set_font_name(format, font.name.toUtf8().constData());
+    format_set_font_size(format, font.points);
+    if (font.bold) format_set_bold(format);
+    if (font.italic) format_set_italic(format);
+    if (font.underline) format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    if (font.strikeout) format_set_font_strikeout(format);
+    format_set_text_wrap(format);
+    format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    fonts_.insert(key, format);
+    return format;
+  }
+
   // A run's font as a whole cell's, wrapped and at the top like every label cell.
   lxw_format* cellFormat(lxw_format* font) {
     if (lxw_format* known = cells_.value(font)) return known;
@@ -382,8 +451,11 @@ class XlsxWriter final : public PageWriter {
       lxw_worksheet* sheet = workbook_add_worksheet(book_, name.constData());
       if (!sheet) return nullptr;
       for (int c = 0; c < columns_; ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 36, nullptr);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidth_, nullptr);
+      if (paper_ != 0) worksheet_set_paper(sheet, paper_);
+      worksheet_set_margins(sheet, 0.25, 0.25, 0.25, 0.25);
       sheets_.push_back(sheet);
+      breaks_.emplace_back();
     }
     return sheets_[index];
   }
@@ -409,6 +481,11 @@ class XlsxWriter final : public PageWriter {
   lxw_format* wrap_ = nullptr;
   std::vector<lxw_worksheet*> sheets_;
   int columns_ = 1;
+  int rowsPerSheet_ = 1;
+  double columnWidth_ = 36;
+  uint8_t paper_ = 0;
+  size_t lastRow_ = static_cast<size_t>(-1);
+  std::vector<std::vector<lxw_row_t>> breaks_;  // kept until the workbook is closed, which reads them
   QHash<QString, lxw_format*> fonts_;
   QHash<lxw_format*, lxw_format*> cells_;
 };
@@ -448,7 +525,9 @@ class RtfWriter final : public FileWriter {
   }
   bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
     QByteArray r;
-    if (index > 0) r += "\\page\n";
+    // A section per sheet: every word processor starts a section on a page of its own, where a page break
+    // between frames placed from the paper's edge is passed over by some.
+    if (index > 0) r += "\\sect\\sectd\\sbkpage\n";
     for (const ReportItem& item : page.items) {
       const FontSpec& f = layout.fonts[static_cast<size_t>(item.font)];
       // The text box, kept inside its cell, as a frame placed from the paper's edge.
@@ -499,11 +578,23 @@ class TextWriter final : public FileWriter {
   bool page(const ReportDocument&, int index, const ReportPage& page) override {
     QString t;
     if (index > 0) t += options_.pageDelimiter + QStringLiteral("\r\n");
+    // A comma, semicolon or tab makes the file one a spreadsheet reads: a field that holds the delimiter, a
+    // quote or a line break is quoted, its quotes doubled (RFC 4180).
+    const QString& delimiter = options_.fieldDelimiter;
+    const bool quoting =
+        delimiter == QLatin1String(",") || delimiter == QLatin1String(";") || delimiter == QLatin1String("\t");
     for (const ReportItem& item : page.items) {
       QStringList lines = item.text.split(QLatin1Char('\n'));
       if (options_.suppressBlankLines) lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+      // Blank lines above a label's first line (a tall label's top margin) are no fields.
+      while (!lines.isEmpty() && lines.front().trimmed().isEmpty()) lines.removeFirst();
       if (lines.isEmpty()) continue;
-      t += lines.join(options_.fieldDelimiter) + QStringLiteral("\r\n");
+      if (quoting)
+        for (QString& field : lines)
+          if (field.contains(delimiter) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\r')))
+            field =
+                QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+      t += lines.join(delimiter) + QStringLiteral("\r\n");
     }
     return put(encode(t));
   }

@@ -111,7 +111,16 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   buttons->addWidget(okButton);
   buttons->addWidget(cancelButton);
   form->addRow(buttons);
-  connect(okButton, &QPushButton::clicked, this, [this] {
+  connect(okButton, &QPushButton::clicked, this, [this, &ui] {
+    // A file needs a name; one typed without an extension is a text file.
+    const QString name = fileNameEdit->text().trimmed();
+    if (name.isEmpty()) {
+      ui.message({QStringLiteral("Please enter the name of the file to export to."), windowTitle(),
+                  MsgIcon::Exclamation, MsgButtons::Ok});
+      fileNameEdit->setFocus();
+      return;
+    }
+    if (QFileInfo(name).suffix().isEmpty()) fileNameEdit->setText(name + QStringLiteral(".txt"));
     cancelled = false;
     hide();
     done(QDialog::Accepted);

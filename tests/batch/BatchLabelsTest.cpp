@@ -78,7 +78,7 @@ TEST_F(Batch, PrintsPickedRecordsInTheOrderGiven) {
   const Run r = run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,1"_s, u"--field-delimiter"_s, u"|"_s});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   // A blank first line (the stock is an inch tall), the name, an empty address, an empty city line.
-  EXPECT_EQ(r.lines, (QStringList{u"|Cy Clark||,  |"_s, u"|Ann Adams||,  |"_s}));
+  EXPECT_EQ(r.lines, (QStringList{u"Cy Clark||,  |"_s, u"Ann Adams||,  |"_s}));
 }
 
 TEST_F(Batch, EveryKindByItsOwnChoice) {
@@ -86,7 +86,7 @@ TEST_F(Batch, EveryKindByItsOwnChoice) {
   EXPECT_EQ(run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s}).lines.size(), 2);
   EXPECT_EQ(run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s, u"--years"_s, u"1985-1995"_s}).lines.size(), 1);
   const Run carriers = run({u"--kind"_s, u"carriers"_s, u"--all"_s, u"--mnemonic"_s, u"--field-delimiter"_s, u"/"_s});
-  EXPECT_EQ(carriers.lines, QStringList{u"/Aetna//,  /AETNA "_s});
+  EXPECT_EQ(carriers.lines, QStringList{u"Aetna//,  /AETNA "_s});
 }
 
 TEST(BatchProgressLine, SaysHowFarOfWhat) {
@@ -311,14 +311,14 @@ TEST_F(Batch, TheCalibrationSheetOutlinesTheStockAndAJobMovesByTheOffset) {
 TEST_F(Batch, KeysPrintExactlyAsGiven) {
   // As many keys as the list has records is still a list of keys, not Select All.
   EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,3,3"_s, u"--field-delimiter"_s, u"|"_s}).lines,
-            QStringList(3, QStringLiteral("|Cy Clark||,  |")));
+            QStringList(3, QStringLiteral("Cy Clark||,  |")));
   EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,2,1"_s, u"--field-delimiter"_s, u"|"_s}).lines,
-            (QStringList{u"|Cy Clark||,  |"_s, u"|Bob Baker||,  |"_s, u"|Ann Adams||,  |"_s}));
+            (QStringList{u"Cy Clark||,  |"_s, u"Bob Baker||,  |"_s, u"Ann Adams||,  |"_s}));
   dir.write(QStringLiteral("keys.txt"), "2\n\n1\n2\n");
   EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys-file"_s, dir.file(QStringLiteral("keys.txt")),
                  u"--field-delimiter"_s, u"|"_s})
                 .lines,
-            (QStringList{u"|Bob Baker||,  |"_s, u"|Ann Adams||,  |"_s, u"|Bob Baker||,  |"_s}));
+            (QStringList{u"Bob Baker||,  |"_s, u"Ann Adams||,  |"_s, u"Bob Baker||,  |"_s}));
   dir.write(QStringLiteral("bad-keys.txt"), "2\nseven\n");
   const Run bad = run({u"--kind"_s, u"patients"_s, u"--keys-file"_s, dir.file(QStringLiteral("bad-keys.txt"))});
   EXPECT_EQ(bad.code, 2);

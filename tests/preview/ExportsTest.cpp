@@ -109,7 +109,10 @@ TEST_F(Sheets, HtmlIsOneParsableFileWithEveryLabel) {
   EXPECT_EQ(parsed.select_nodes("//div[@class='page']").size(), 2u);
   const auto labels = parsed.select_nodes("//pre");
   ASSERT_EQ(labels.size(), 32u);
-  EXPECT_STREQ(labels.first().node().child_value(), "P01, Zoë\n1 Elm St\nReno, NV 89501\n");
+  // A browser drops the newline that follows the tag, so the label keeps its own first line.
+  EXPECT_STREQ(labels.first().node().child_value(), "\nP01, Zoë\n1 Elm St\nReno, NV 89501\n");
+  const std::string head = parsed.select_node("//style").node().child_value();
+  EXPECT_NE(head.find("@page{size:612.00pt 792.00pt;margin:0}"), std::string::npos) << head;
   const std::string style = parsed.select_node("//div[@class='cell']").node().attribute("style").value();
   EXPECT_EQ(style, "left:13.50pt;top:36.00pt;width:189.00pt;height:72.00pt");
 }
@@ -131,6 +134,18 @@ TEST_F(Sheets, XlsxReadsBackCellByCell) {
   EXPECT_EQ(cell("C10").substr(0, 3), "P30");
   EXPECT_EQ(cell("A11").substr(0, 3), "P31");  // the second sheet follows the first
   EXPECT_EQ(cell("C11"), "");
+
+  // Printed from the spreadsheet: each row as tall as a label (an inch), the stock's Letter paper, and a
+  // page break where the second sheet starts.
+  const auto row1 = s.select_node("//*[local-name()='row'][@r='1']").node();
+  EXPECT_EQ(std::string(row1.attribute("ht").value()), "72") << row1.attribute("ht").value();
+  EXPECT_EQ(std::string(s.select_node("//*[local-name()='pageSetup']").node().attribute("paperSize").value()), "1");
+  EXPECT_EQ(
+      std::string(s.select_node("//*[local-name()='rowBreaks']/*[local-name()='brk']").node().attribute("id").value()),
+      "10");
+  // The label's own font on its cell.
+  const QByteArray styles = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")});
+  EXPECT_TRUE(styles.contains("Liberation Sans") || styles.contains("Arial")) << styles.left(400).toStdString();
 }
 
 TEST_F(Sheets, RtfIsBalancedAndHoldsTheLabelsInPlace) {
@@ -151,7 +166,8 @@ TEST_F(Sheets, RtfIsBalancedAndHoldsTheLabelsInPlace) {
   EXPECT_TRUE(bytes.contains("\\paperw12240\\paperh15840"));
   EXPECT_TRUE(bytes.contains("\\posx540\\posy810\\absw3510\\absh-720"));  // first label's text box, kept in its cell
   EXPECT_TRUE(bytes.contains("P01, Zo\\u235?\\line 1 Elm St"));
-  EXPECT_EQ(bytes.count("\\page"), 1);
+  EXPECT_EQ(bytes.count("\\sect\\sectd"), 1);  // a section per sheet: a page of its own in every word processor
+  EXPECT_EQ(bytes.count("\\page"), 0);
 }
 
 TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
@@ -161,6 +177,11 @@ TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
   ASSERT_EQ(lines.size(), 33);
   EXPECT_EQ(lines[0], QStringLiteral("P01, Zoë|1 Elm St|Reno, NV 89501"));
   EXPECT_EQ(lines[30], QStringLiteral("<<page>>"));
+
+  // Comma-delimited, a field holding a comma is quoted so a spreadsheet keeps it whole.
+  ASSERT_FALSE(exportText(doc, txt, {QStringLiteral(","), QStringLiteral(" "), false, false}));
+  EXPECT_TRUE(TempFolder::read(txt).startsWith("\"P01, Zo\xC3\xAB\",1 Elm St,\"Reno, NV 89501\",\r\n"))
+      << TempFolder::read(txt).left(60).toStdString();
 
   ASSERT_FALSE(exportText(doc, txt, {QStringLiteral(";"), QStringLiteral(" "), true, false}));
   const QByteArray utf16 = TempFolder::read(txt);

@@ -301,6 +301,28 @@ TEST_F(Preview, TextExportForBatchBillingKeepsItsOptions) {
             QStringLiteral("Error creating output file:  ") + dir.file(QStringLiteral("blocker/sub/bill.txt")));
 }
 
+TEST_F(Preview, TheTextExportNeedsANameAndMakesItATextFile) {
+  const QString named = dir.file(QStringLiteral("labels"));
+  int shown = 0;
+  ui.onModal = [&](QDialog& d) {
+    auto& o = static_cast<TextExportDialog&>(d);
+    ++shown;
+    o.fileNameEdit->clear();
+    o.okButton->click();  // refused: the dialog stays and says why
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(o.isHidden() && o.result() == QDialog::Accepted);
+    o.fileNameEdit->setText(named);
+    o.okButton->click();
+    EXPECT_EQ(o.fileNameEdit->text(), named + QStringLiteral(".txt"));
+    return 1;
+  };
+  window->exportText();
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_EQ(ui.messages[0].text, QStringLiteral("Please enter the name of the file to export to."));
+  EXPECT_TRUE(QFileInfo::exists(named + QStringLiteral(".txt")));
+}
+
 TEST_F(Preview, PrintingAsksForTheRangeOfSheets) {
   ui.printAnswers.push_back(std::nullopt);  // the user cancels
   window->printReport();
