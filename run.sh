@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth poppler-utils unzip lintian clang-format-14
   postgresql
+  cups printer-driver-cups-pdf
   clang-14 libclang-rt-14-dev
 )
 
@@ -64,6 +65,11 @@ case "$cmd" in
     STELVAN_TEST_PG_URL="$("$here/tools/pg-test-server.sh" start "$pgdir" "$port")"
     export STELVAN_TEST_PG_URL
     trap '"$here/tools/pg-test-server.sh" stop "$pgdir" --remove' EXIT
+    # Printing is checked on a real queue of the print service: a CUPS-PDF printer set to A4 with
+    # 1/4-inch margins, whose PDFs land in the user's ~/PDF.
+    STELVAN_TEST_CUPS_QUEUE="$(as_root "$here/tools/cups-test-queue.sh" StelvanTestPDF)"
+    STELVAN_TEST_CUPS_OUTPUT="$HOME/PDF"
+    export STELVAN_TEST_CUPS_QUEUE STELVAN_TEST_CUPS_OUTPUT
     (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
     # The suite once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: any
     # finding fails the run.

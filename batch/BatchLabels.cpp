@@ -3,17 +3,21 @@
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
 
+#include "core/Tools.h"
 #include "database/Recordset.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
 #include "practice/PracticeDatabase.h"
+#include "preview/CalibrationDialog.h"
 #include "preview/CalibrationSheet.h"
+#include "settings/SettingsStore.h"
 
 #include "database/SqlDialect.h"
 #include "labels/LabelQueries.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QUuid>
 
@@ -83,6 +87,17 @@ struct BatchStock {
   LabelGeometry geometry;
   PaperSize paper;
 };
+
+// What the view stored for a print queue in the user's settings file; none when there is no such file.
+PrinterCalibration storedPrinterCalibration(const QString& queue) {
+  ConsoleUserInterface quiet(true);
+  ErrorReporter reporter(quiet);
+  SettingsStore store(reporter);
+  store.setAppName(Tools::currentUserName());
+  store.setAppPath(SettingsStore::defaultFolder());
+  if (!QFileInfo(store.fileName()).isFile()) return {};
+  return storedCalibration(store, queue);
+}
 
 // The stock a job names, checked against its sheet, and the paper it is laid out on; or why not.
 Result<BatchStock> findStock(const QString& appPath, const QString& stockId, const QString& paperName) {
@@ -199,14 +214,19 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   ErrorReporter reportErrors(quiet);
   LabelReport report(label, connection.db, source ? &*source : nullptr, reportErrors);
 
-  const Result<std::unique_ptr<PageWriter>> writer = writerByExtension(job.out, job.text);
+  const bool printing = !job.printer.isEmpty();
+  const Result<std::unique_ptr<PageWriter>> writer =
+      printing ? printerWriter(job.printer, paper.width, paper.height) : writerByExtension(job.out, job.text);
   if (!writer) return refuse(writer.failure().reason);
+  // A queue has the calibration the view stored for it, unless this job says otherwise.
+  const PrinterCalibration placement =
+      printing && !job.placementGiven ? storedPrinterCalibration(job.printer) : job.placement;
   ReportDocument laidOut;
   // Labels from a source that failed part-way are not the job's labels, and an empty list is an answer,
   // not a failure: either way the file a previous job wrote stays as it was.
   const Outcome written = writePages(**writer, [&](PageSink& file) {
     // A file for a known printer carries that printer's calibration.
-    CalibratedPages pages(file, job.placement);
+    CalibratedPages pages(file, placement);
     laidOut = runReport(report, run, pages);
     // A file that would not take its pages is finished all the same, to say why it could not be written.
     return !report.failure() && (laidOut.labelCount > 0 || laidOut.sinkRefused);

@@ -23,7 +23,9 @@ struct BatchJob {
   QString paper = QStringLiteral("auto");  // auto, letter, a4
   TextExportOptions text;
   PrinterCalibration placement;  // every label moved (and scaled) by this, for a known printer
+  bool placementGiven = false;   // the placement was asked for: it replaces a queue's stored calibration
   QString out;
+  QString printer;  // or print on this queue of the print service
 };
 
 // The calibration sheet of a stock, as a PDF.

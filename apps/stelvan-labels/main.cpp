@@ -4,6 +4,7 @@
 #include "core/FileRead.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/StockFinder.h"
+#include "preview/Exports.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -29,7 +30,9 @@ const char* const kUsage =
     "              [--phone] [--account] [--mnemonic] [--dob] [--last-first] [--no-address]\n"
     "              [--start-row R] [--start-col C] [--copies N]\n"
     "              [--offset-x MM] [--offset-y MM] [--scale-x F] [--scale-y F]\n"
-    "              [--field-delimiter D] [--page-delimiter D] --out FILE(.pdf|.html|.xlsx|.rtf|.txt)\n";
+    "              [--field-delimiter D] [--page-delimiter D] (--out FILE(.pdf|.html|.xlsx|.rtf|.txt) | --printer "
+    "QUEUE)\n"
+    "       stelvan-labels --list-printers\n";
 
 // A list of record numbers: a million of them is some 10 MB.
 constexpr qint64 kMostKeysFileBytes = 64 * 1024 * 1024;
@@ -92,6 +95,7 @@ struct Option {
 
 const Option kOptions[] = {
     {"list-stocks", nullptr, "List the label stocks of the catalogue and stop."},
+    {"list-printers", nullptr, "List the print queues of the system's print service and stop."},
     {"find-stock", "TEXT", "List the stocks a maker's number, a size (2.625 x 1, 66.7x25.4mm) or a count names."},
     {"app-path", "DIR", "The application folder that holds Labels.xml."},
     {"database", "TARGET", "The practice database: a file path or a postgresql:// URL."},
@@ -123,6 +127,7 @@ const Option kOptions[] = {
     {"field-delimiter", "D", "Between a label's lines in a text file."},
     {"page-delimiter", "D", "Between sheets in a text file."},
     {"out", "FILE", "The file to write: .pdf, .html, .xlsx, .rtf or .txt."},
+    {"printer", "QUEUE", "Print on this queue instead of writing a file (its stored calibration applies)."},
     {"calibration-sheet", nullptr, "Write the stock's calibration sheet (a PDF) and stop."},
     {"offset-x", "MM", "Move every label this far right (negative: left), for a known printer."},
     {"offset-y", "MM", "Move every label this far down (negative: up)."},
@@ -159,6 +164,13 @@ int main(int argc, char** argv) {
   auto bad = [&value](const char* name) {
     return usage(QStringLiteral("bad value for --") + QString::fromLatin1(name) + QStringLiteral(": ") + value(name));
   };
+
+  if (isSet("list-printers")) {
+    const QStringList queues = stelvan::printQueues();
+    for (const QString& queue : queues) std::printf("%s\n", qPrintable(queue));
+    if (queues.isEmpty()) std::fprintf(stderr, "The print service knows no print queue\n");
+    return 0;
+  }
 
   stelvan::BatchJob job;
   stelvan::LabelJob& label = job.label;
@@ -198,6 +210,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   job.placement = placement;
+  job.placementGiven = isSet("offset-x") || isSet("offset-y") || isSet("scale-x") || isSet("scale-y");
+  job.printer = value("printer");
 
   const QStringList kinds = {u"patients"_s, u"birthday"_s, u"recall"_s, u"carriers"_s, u"referrals"_s};
   const auto kind = stelvan::listKindAt(static_cast<int>(kinds.indexOf(value("kind"))));
@@ -286,7 +300,7 @@ int main(int argc, char** argv) {
   if (isSet("page-delimiter")) job.text.pageDelimiter = value("page-delimiter");
 
   if (job.database.isEmpty()) return usage(QStringLiteral("--database is required"));
-  if (job.out.isEmpty()) return usage(QStringLiteral("--out is required"));
+  if (job.out.isEmpty() == job.printer.isEmpty()) return usage(QStringLiteral("give either --out or --printer"));
   if (job.stockId.isEmpty()) return usage(QStringLiteral("--stock is required"));
   if (!stelvan::isDateList(label.kind) && job.all == !job.keys.isEmpty())
     return usage(QStringLiteral("give either --all, --keys or --keys-file for this kind"));
@@ -295,7 +309,7 @@ int main(int argc, char** argv) {
   if (label.kind == stelvan::ListKind::Recall && !label.recallMonth.isValid())
     return usage(QStringLiteral("--recall-date is required for recall labels"));
   const QString ext = job.out.section(QLatin1Char('.'), -1).toLower();
-  if (!QStringList{u"pdf"_s, u"html"_s, u"htm"_s, u"xlsx"_s, u"rtf"_s, u"txt"_s}.contains(ext))
+  if (!job.out.isEmpty() && !QStringList{u"pdf"_s, u"html"_s, u"htm"_s, u"xlsx"_s, u"rtf"_s, u"txt"_s}.contains(ext))
     return usage(QStringLiteral("--out must end in .pdf, .html, .xlsx, .rtf or .txt"));
 
   // Progress is for a person watching; a log or a pipe gets only the outcome.
@@ -316,7 +330,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(result.message));
     return 0;
   }
-  std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(job.out));
+  if (job.printer.isEmpty())
+    std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(job.out));
+  else
+    std::fprintf(stderr, "%d labels on %d sheets sent to the print queue %s\n", result.labels, result.pages,
+                 qPrintable(job.printer));
   if (result.labelsWithLinesLeftOut > 0)
     std::fprintf(stderr, "%d %s more lines than fit even in 6 pt type (%s%s): a taller stock keeps them\n",
                  result.labelsWithLinesLeftOut, result.labelsWithLinesLeftOut == 1 ? "label has" : "labels have",

@@ -1,6 +1,7 @@
 #include "preview/Exports.h"
 
 #include "core/AtomicFile.h"
+#include "preview/PrinterMargins.h"
 #include "report/ReportRenderer.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -12,6 +13,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringConverter>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -617,6 +620,37 @@ class TextWriter final : public FileWriter {
   bool started_ = false;
 };
 
+class PrinterWriter final : public PageWriter {
+ public:
+  PrinterWriter(const QString& queue, Length width, Length height) : printer_(QPrinter::HighResolution) {
+    printer_.setPrinterName(queue);
+    printer_.setDocName(QStringLiteral("Labels"));
+    useSheet(printer_, width, height);
+    printer_.setFullPage(true);
+    writer_ = std::make_unique<DevicePageWriter>(printer_);
+  }
+  ~PrinterWriter() override {
+    // Withdrawn before the painter ends, which would hand the job over.
+    if (!finished_) printer_.abort();
+  }
+  bool begin(const ReportDocument& layout) override { return writer_->begin(layout); }
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
+    return writer_->page(layout, index, page);
+  }
+  Outcome finish() override {
+    finished_ = true;
+    if (writer_->finish() && printer_.printerState() != QPrinter::Error) return std::nullopt;
+    Failure f;
+    f.reason = QStringLiteral("The print queue %1 did not take the job").arg(printer_.printerName());
+    return f;
+  }
+
+ private:
+  QPrinter printer_;
+  std::unique_ptr<DevicePageWriter> writer_;
+  bool finished_ = false;
+};
+
 Outcome writeHeld(std::unique_ptr<PageWriter> writer, const ReportDocument& doc) {
   return writePages(*writer, [&doc](PageSink& sink) {
     replayPages(doc, sink);
@@ -633,6 +667,17 @@ std::unique_ptr<PageWriter> rtfWriter(const QString& file) { return std::make_un
 std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOptions& options) {
   return std::make_unique<TextWriter>(file, options);
 }
+
+Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length paperWidth, Length paperHeight) {
+  if (queue.trimmed().isEmpty() || QPrinterInfo::printerInfo(queue).isNull()) {
+    Failure f;
+    f.reason = QStringLiteral("There is no print queue named \"%1\" (--list-printers lists them)").arg(queue);
+    return f;
+  }
+  return std::unique_ptr<PageWriter>(std::make_unique<PrinterWriter>(queue, paperWidth, paperHeight));
+}
+
+QStringList printQueues() { return QPrinterInfo::availablePrinterNames(); }
 
 Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text) {
   const QString ext = QFileInfo(file).suffix().toLower();

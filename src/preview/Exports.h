@@ -35,6 +35,13 @@ std::unique_ptr<PageWriter> htmlWriter(const QString& file);
 std::unique_ptr<PageWriter> xlsxWriter(const QString& file);
 std::unique_ptr<PageWriter> rtfWriter(const QString& file);
 std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOptions& options);
+// Prints on a queue of the system's print service, on the given paper whatever the queue's default, with
+// every label placed from the paper's edge so a printer's margins never move it. A run that is not
+// finished is withdrawn, so nothing reaches the printer. A queue that does not exist is named.
+Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length paperWidth, Length paperHeight);
+// The print queues the system knows, by name.
+QStringList printQueues();
+
 // By the file's extension (.pdf .html/.htm .xlsx .rtf .txt); for an unknown one, why there is none.
 Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text);
 

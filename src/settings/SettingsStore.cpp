@@ -9,9 +9,11 @@
 #include "core/Tools.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 
 #include <pugixml.hpp>
 
@@ -404,6 +406,15 @@ void SettingsStore::deleteSetting(const QString& section, const QString& key) {
   } catch (const std::exception& e) {
     qCWarning(lcStelvan, "settings file not written: %s", e.what());
   }
+}
+
+QString SettingsStore::defaultFolder() {
+  const QString beside = QDir::cleanPath(Tools::componentFolder() + QStringLiteral("/.."));
+  if (QFileInfo(beside).isWritable()) return beside;
+  const QString own =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan");
+  QDir().mkpath(own);
+  return own;
 }
 
 SettingsBatch::~SettingsBatch() {

@@ -56,6 +56,10 @@ class SettingsStore {
   void clearReadFlags();
   void saveFile();
 
+  // Where a user's settings live: the folder above the component's own when it may be written (a
+  // per-user install), otherwise the user's configuration folder.
+  static QString defaultFolder();
+
   // The settings file as named now by AppPath and AppName.
   QString fileName() const;
   // How a value is written: True/False for booleans, decimal text for numbers.

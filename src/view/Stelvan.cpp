@@ -77,22 +77,6 @@ std::optional<QDate> toDate(const QVariant& v) {
 
 }  // namespace view
 
-namespace {
-
-// The settings file sits beside the component's folder unless that place is
-// not ours to write (a system-wide install); then the user's own
-// configuration folder keeps the options.
-QString defaultSettingsFolder() {
-  const QString beside = QDir::cleanPath(Tools::componentFolder() + QStringLiteral("/.."));
-  if (QFileInfo(beside).isWritable()) return beside;
-  const QString own =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan");
-  QDir().mkpath(own);
-  return own;
-}
-
-}  // namespace
-
 Stelvan::Impl::Impl(Stelvan* owner, std::unique_ptr<UserInterface> u, std::unique_ptr<Launcher> l)
     : q(owner), ui(std::move(u)), launcher(std::move(l)), reporter(*ui) {}
 
@@ -110,7 +94,7 @@ Stelvan::Stelvan(QWidget* parent, Services services)
   d->trace(QStringLiteral("UserControl_Initialize"));
   d->settings = std::make_unique<SettingsStore>(d->reporter);
   d->settings->setAppName(Tools::currentUserName());
-  d->settings->setAppPath(settingsFolder.isEmpty() ? defaultSettingsFolder() : settingsFolder);
+  d->settings->setAppPath(settingsFolder.isEmpty() ? SettingsStore::defaultFolder() : settingsFolder);
   d->preview = std::make_unique<PreviewWindow>(*d->ui, *d->settings);
   d->preview->setProgramUnloadOnly(true);
   const QScreen* screen = QGuiApplication::primaryScreen();
