@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,74 @@ TEST_F(Sheets, RtfIsBalancedAndHoldsTheLabelsInPlace) {
   EXPECT_TRUE(bytes.contains("P01, Zo\\u235?\\line 1 Elm St"));
   EXPECT_EQ(bytes.count("\\sect\\sectd"), 1);  // a section per sheet: a page of its own in every word processor
   EXPECT_EQ(bytes.count("\\page"), 0);
+}
+
+namespace {
+
+// Where the first word of a PDF's first page starts, in points from the top left, and its page count.
+struct FirstWord {
+  double x = -1, y = -1;
+  std::string text;
+  int pages = 0;
+};
+FirstWord firstWordOf(const QString& pdf) {
+  FirstWord w;
+  const QByteArray info = run(QStringLiteral("pdfinfo"), {pdf});
+  const QRegularExpressionMatch pages =
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info));
+  if (pages.hasMatch()) w.pages = pages.captured(1).toInt();
+  const QString boxes = QString::fromUtf8(
+      run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")}));
+  const QRegularExpressionMatch word =
+      QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"))
+          .match(boxes);
+  if (word.hasMatch()) {
+    w.x = word.captured(1).toDouble();
+    w.y = word.captured(2).toDouble();
+    w.text = word.captured(3).toStdString();
+  }
+  return w;
+}
+
+}  // namespace
+
+TEST_F(Sheets, WriterAndABrowserShowEachSheetOnAPageOfItsOwnWhereThePdfPutsIt) {
+  const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  const QString browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+  if (office.isEmpty() || browser.isEmpty()) GTEST_SKIP() << "LibreOffice and Chromium are not installed";
+  const QString pdf = dir.file(QStringLiteral("labels.pdf"));
+  ASSERT_FALSE(exportPdf(doc, pdf));
+  const FirstWord expected = firstWordOf(pdf);
+  ASSERT_EQ(expected.pages, 2);
+
+  const QString rtf = dir.file(QStringLiteral("labels.rtf"));
+  ASSERT_FALSE(exportRtf(doc, rtf));
+  const QString converted = dir.file(QStringLiteral("converted"));
+  QProcess writer;
+  writer.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                        QStringLiteral("--outdir"), converted, rtf});
+  ASSERT_TRUE(writer.waitForFinished(180000));
+  const FirstWord inWriter = firstWordOf(converted + QStringLiteral("/labels.pdf"));
+
+  const QString html = dir.file(QStringLiteral("labels.html"));
+  ASSERT_FALSE(exportHtml(doc, html));
+  const QString printed = dir.file(QStringLiteral("printed.pdf"));
+  QProcess chromium;
+  chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                           QStringLiteral("--disable-gpu"), QStringLiteral("--no-pdf-header-footer"),
+                           QStringLiteral("--user-data-dir=") + dir.file(QStringLiteral("browser")),
+                           QStringLiteral("--print-to-pdf=") + printed, QUrl::fromLocalFile(html).toString()});
+  ASSERT_TRUE(chromium.waitForFinished(180000));
+  const FirstWord inBrowser = firstWordOf(printed);
+
+  for (const auto& [program, got] : {std::pair{"Writer", inWriter}, std::pair{"Chromium", inBrowser}}) {
+    EXPECT_EQ(got.pages, expected.pages) << program;
+    EXPECT_EQ(got.text, expected.text) << program;
+    EXPECT_NEAR(got.x, expected.x, 2.0) << program;
+    EXPECT_NEAR(got.y, expected.y, 2.0) << program;
+  }
 }
 
 TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
