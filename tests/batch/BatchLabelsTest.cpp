@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PrintQueue.h"
 #include "support/Printers.h"
 
 using namespace Qt::StringLiterals;
@@ -405,53 +406,11 @@ TEST_F(Batch, AServerThatNeverAnswersFailsWithinSeconds) {
   EXPECT_TRUE(r.err.contains(QStringLiteral("did not answer within 5 s"))) << r.err.toStdString();
 }
 
-namespace {
-
-// The box around everything inked on a rendered page, in pixels.
-struct Ink {
-  int left = -1, top = -1, right = -1, bottom = -1;
-};
-Ink inkOf(const QByteArray& pgm) {
-  const QList<QByteArray> head = pgm.left(64).split('\n');
-  const int width = head.value(1).split(' ').value(0).toInt();
-  const int height = head.value(1).split(' ').value(1).toInt();
-  const qsizetype start = head.value(0).size() + head.value(1).size() + head.value(2).size() + 3;
-  Ink ink;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (static_cast<unsigned char>(pgm.at(start + y * width + x)) < 128) {
-        if (ink.left < 0 || x < ink.left) ink.left = x;
-        if (ink.top < 0) ink.top = y;
-        ink.right = std::max(ink.right, x);
-        ink.bottom = y;
-      }
-  return ink;
-}
-
-}  // namespace
-
 TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
-  const QString queue = qEnvironmentVariable("STELVAN_TEST_CUPS_QUEUE");
-  const QString spool = qEnvironmentVariable("STELVAN_TEST_CUPS_OUTPUT");
-  if (queue.isEmpty() || spool.isEmpty()) GTEST_SKIP() << "no print queue to print on (./run.sh test sets one up)";
+  const stelvan::testing::TestQueue queue = stelvan::testing::TestQueue::fromEnvironment();
+  if (!queue.available()) GTEST_SKIP() << "no print queue to print on (./run.sh test sets one up)";
   constexpr int kDpi = 144;
-  auto render = [](const QString& pdf) {
-    return inkOf(
-        runTool(QStringLiteral("pdftoppm"), {u"-r"_s, QString::number(kDpi), u"-gray"_s, u"-singlefile"_s, pdf}));
-  };
-  // What the queue's CUPS-PDF printer printed last: the newest PDF in its folder, once it is whole.
-  auto printed = [&spool](const QStringList& before) {
-    for (int tries = 0; tries < 300; ++tries) {
-      const QFileInfoList now = QDir(spool).entryInfoList({u"*.pdf"_s}, QDir::Files, QDir::Time);
-      if (!now.isEmpty() && !before.contains(now.first().fileName())) {
-        QTest::qWait(300);  // the printer finishes writing it
-        return now.first().filePath();
-      }
-      QTest::qWait(100);
-    }
-    return QString();
-  };
-  auto spooled = [&spool] { return QDir(spool).entryList({u"*.pdf"_s}, QDir::Files); };
+  auto render = [](const QString& pdf) { return stelvan::testing::inkOf(pdf, kDpi); };
   const QStringList job = {u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA),
                            u"--database"_s, database,
                            u"--stock"_s,    u"1"_s,
@@ -466,18 +425,18 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
 
   const QString pdf = dir.file(QStringLiteral("labels.pdf"));
   ASSERT_EQ(runLabels(job + QStringList{u"--out"_s, pdf}).first, 0);
-  const Ink expected = render(pdf);
+  const stelvan::testing::Ink expected = render(pdf);
   ASSERT_GE(expected.left, 0);
 
   // The queue is set to A4 with 1/4-inch margins; the Letter stock prints on Letter, from the paper's edge.
-  QStringList before = spooled();
-  const auto [code, err] = runLabels(job + QStringList{u"--printer"_s, queue});
+  QStringList before = queue.printed();
+  const auto [code, err] = runLabels(job + QStringList{u"--printer"_s, queue.name});
   ASSERT_EQ(code, 0) << err.toStdString();
-  const QString onQueue = printed(before);
-  ASSERT_FALSE(onQueue.isEmpty()) << "nothing printed in " << spool.toStdString();
+  const QString onQueue = queue.next(before);
+  ASSERT_FALSE(onQueue.isEmpty()) << "nothing printed in " << queue.spool.toStdString();
   const QByteArray info = runTool(QStringLiteral("pdfinfo"), {onQueue});
   EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
-  const Ink got = render(onQueue);
+  const stelvan::testing::Ink got = render(onQueue);
   const int within = qRound(1.5 / 72 * kDpi);  // 1.5 pt
   EXPECT_NEAR(got.left, expected.left, within);
   EXPECT_NEAR(got.top, expected.top, within);
@@ -485,13 +444,14 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
   EXPECT_NEAR(got.bottom, expected.bottom, within);
 
   // An offset given for the job moves every label by exactly that.
-  before = spooled();
+  before = queue.printed();
   ASSERT_EQ(
-      runLabels(job + QStringList{u"--printer"_s, queue, u"--offset-x"_s, u"2"_s, u"--offset-y"_s, u"-1.5"_s}).first,
+      runLabels(job + QStringList{u"--printer"_s, queue.name, u"--offset-x"_s, u"2"_s, u"--offset-y"_s, u"-1.5"_s})
+          .first,
       0);
-  const QString moved = printed(before);
+  const QString moved = queue.next(before);
   ASSERT_FALSE(moved.isEmpty());
-  const Ink shifted = render(moved);
+  const stelvan::testing::Ink shifted = render(moved);
   EXPECT_NEAR(shifted.left - expected.left, 5.67 / 72 * kDpi, within);
   EXPECT_NEAR(shifted.top - expected.top, -4.25 / 72 * kDpi, within);
 

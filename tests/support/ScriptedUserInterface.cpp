@@ -32,6 +32,10 @@ std::optional<SavedFile> ScriptedUserInterface::saveFile(const FileDialogRequest
 bool ScriptedUserInterface::choosePrinter(QPrinter& printer, PageRange& range) {
   printRequests << range;
   if (!printToFile.isEmpty()) printer.setOutputFileName(printToFile);
+  if (!printOnQueue.isEmpty()) {
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(printOnQueue);
+  }
   if (printAnswers.empty() || !printAnswers.front()) {
     if (!printAnswers.empty()) printAnswers.pop_front();
     return false;

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PrintQueue.h"
 #include "support/Printers.h"
 
 #include <cmath>
@@ -400,6 +401,38 @@ TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
     EXPECT_TRUE(allRich) << k.kind;
   }
   EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.value(0).text.toStdString();
+}
+
+TEST_F(Job, ThePrintButtonLandsOnAQueueWhereItLandsInAFile) {
+  const stelvan::testing::TestQueue queue = stelvan::testing::TestQueue::fromEnvironment();
+  if (!queue.available()) GTEST_SKIP() << "no print queue to print on (./run.sh test sets one up)";
+  c->setReasonForUpdate(1);
+  c->findChild<RecordGrid*>(QStringLiteral("grdPatient"))->selectAllRows();
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);  // a Letter stock, on a queue set to A4
+  TempFolder out;
+  ui->printToFile = out.file(QStringLiteral("printed.pdf"));
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  ui->answers.push_back(MsgAnswer::No);
+  press("cmdPrint");
+  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));
+
+  ui->printToFile.clear();
+  ui->printOnQueue = queue.name;
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  ui->answers.push_back(MsgAnswer::No);
+  const QStringList before = queue.printed();
+  press("cmdPrint");
+  const QString printed = queue.next(before);
+  ASSERT_FALSE(printed.isEmpty()) << "nothing printed in " << queue.spool.toStdString();
+  constexpr int kDpi = 144;
+  const stelvan::testing::Ink file = stelvan::testing::inkOf(out.file(QStringLiteral("printed.pdf")), kDpi);
+  const stelvan::testing::Ink sheet = stelvan::testing::inkOf(printed, kDpi);
+  ASSERT_GE(file.left, 0);
+  const int within = qRound(1.5 / 72 * kDpi);  // 1.5 pt
+  EXPECT_NEAR(sheet.left, file.left, within);
+  EXPECT_NEAR(sheet.top, file.top, within);
+  EXPECT_NEAR(sheet.right, file.right, within);
+  EXPECT_NEAR(sheet.bottom, file.bottom, within);
 }
 
 TEST_F(Job, APartlyUsedSheetIsOfferedNextTimeUntilItIsFull) {
