@@ -251,8 +251,9 @@ class XlsxWriter final : public PageWriter {
     format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
     columns_ = layout.columns;
     rowsPerSheet_ = std::max(1, layout.rowsPerPage);
-    // As wide as a label, in the width of the default font's characters (about 5.25 pt each).
-    if (!layout.sheetPositions.empty()) columnWidth_ = layout.sheetPositions.front().width.toPoints() / 5.25;
+    // As wide as a label, in the default font's characters: 7 pixels each at 96 dpi, less 5 pixels of padding.
+    if (!layout.sheetPositions.empty())
+      columnWidth_ = std::max(1.0, (layout.sheetPositions.front().width.toPoints() * 96 / 72 - 5) / 7);
     // The stock's paper when it is one a spreadsheet names; otherwise the printer's own.
     auto near = [](Length a, double inches) { return std::abs(a.toInches() - inches) < 0.05; };
     if (near(layout.pageWidth, 8.5) && near(layout.pageHeight, 11))
@@ -457,6 +458,7 @@ class XlsxWriter final : public PageWriter {
         worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidth_, nullptr);
       if (paper_ != 0) worksheet_set_paper(sheet, paper_);
       worksheet_set_margins(sheet, 0.25, 0.25, 0.25, 0.25);
+      worksheet_fit_to_pages(sheet, 1, 0);  // a sheet's columns side by side on one page, as on the stock
       sheets_.push_back(sheet);
       breaks_.emplace_back();
     }
