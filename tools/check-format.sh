@@ -6,7 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 format="$(command -v clang-format-14 || command -v clang-format || true)"
 [ -n "$format" ] || { echo "clang-format not found" >&2; exit 1; }
 cd "$here"
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
 if [ "${1:-}" = "--fix" ]; then
   "$format" -i "${files[@]}"
 else

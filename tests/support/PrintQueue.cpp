@@ -28,8 +28,8 @@ QString TestQueue::next(const QStringList& before) const {
 
 Ink inkOf(const QString& pdf, int dpi) {
   QProcess p;
-  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                                       QStringLiteral("-singlefile"), pdf});
+  p.start(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf});
   p.waitForFinished(60000);
   const QByteArray pgm = p.readAllStandardOutput();
   // "P5\n<w> <h>\n255\n" then one byte a pixel.

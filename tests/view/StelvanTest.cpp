@@ -47,6 +47,13 @@ namespace {
 struct Component : stelvan::testing::ViewFixture {
   void SetUp() override { openPractice(); }
   std::unique_ptr<Stelvan> make() { return makeView(); }
+  // Displayed in a window of its own that has the keyboard, as a user meets it.
+  bool displayActive(Stelvan& c) {
+    c.Display(db, QStringLiteral("Corvane"), &host);
+    c.show();
+    QApplication::setActiveWindow(&c);
+    return QTest::qWaitForWindowActive(&c);
+  }
 
   template <typename W>
   static W* find(Stelvan& c, const char* name) {
@@ -160,10 +167,7 @@ TEST_F(Component, NothingIsWrittenWithoutAnApplicationNameOrAConnection) {
 
 TEST_F(Component, CloseAndEscapeAskTheHostToCloseTheModule) {
   auto c = make();
-  c->Display(db, QStringLiteral("Corvane"), &host);
-  c->show();
-  QApplication::setActiveWindow(c.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(c.get()));
+  ASSERT_TRUE(displayActive(*c));
   QSignalSpy spy(c.get(), &Stelvan::LabelTypeChanged);
   find<QToolButton>(*c, "cmdClose")->click();
   find<QLineEdit>(*c, "txtFindBy")->setFocus();
@@ -176,10 +180,7 @@ TEST_F(Component, CloseAndEscapeAskTheHostToCloseTheModule) {
 
 TEST_F(Component, EscClosesOnlyWhatIsOpenAndTickedRecordsAskFirst) {
   auto c = make();
-  c->Display(db, QStringLiteral("Corvane"), &host);
-  c->show();
-  QApplication::setActiveWindow(c.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(c.get()));
+  ASSERT_TRUE(displayActive(*c));
   QSignalSpy spy(c.get(), &Stelvan::LabelTypeChanged);
 
   // Esc closes an open drop-down list and nothing else.
