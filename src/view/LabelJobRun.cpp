@@ -222,12 +222,16 @@ void Stelvan::Impl::processLabels() {
     auto report = std::make_unique<LabelReport>(job, connection, jobSource.get(), reporter);
     const LabelReport* made = report.get();
 
-    // A print job that printed nothing leaves the recall dates alone.
-    bool printed = true;
+    // Recall dates are cleared only for labels that were printed: a preview closed without printing, or a
+    // print job that printed nothing, leaves them alone, or a month of recalls never mailed would be lost.
+    bool printed = false;
     if (previewMode) {
+      const QMetaObject::Connection watch =
+          QObject::connect(preview.get(), &PreviewWindow::printed, q, [&printed] { printed = true; });
       preview->setReportSource(std::move(report), run);
       ui->execModal(*preview);
-      printed = !made->failure();
+      QObject::disconnect(watch);
+      printed = printed && !made->failure();
     } else {
       printed = false;
       PageStore pages;

@@ -184,19 +184,30 @@ TEST_F(Job, DamagedRecordsAreToldOnceAfterThePreview) {
             QStringLiteral("patient 1 (Adams, Ann): DocCode: the doctor ZZ is not in the database"));
 }
 
-TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
+TEST_F(Job, RecallDatesAreClearedOnlyAfterTheLabelsWerePrintedAndOnYes) {
   c->setLabelType(2);
   find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
   find<QDateEdit>("dtpRecallDate")->setDate(QDate(2026, 3, 17));
   find<QCheckBox>("chkClearDate")->setChecked(true);
+  TempFolder out;
   QStringList order;
+  bool printFromPreview = false;
   ui->onModal = [&](QDialog& d) {
-    static_cast<PreviewWindow&>(d).generate();
+    auto& preview = static_cast<PreviewWindow&>(d);
+    preview.generate();
     order << QStringLiteral("preview:%1").arg(labelsIn(d));
+    if (printFromPreview) {
+      ui->printToFile = out.file(QStringLiteral("recalls.pdf"));
+      ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+      preview.printReport();
+    }
     return 0;
   };
   press("cmdPrint");  // the print dialog is cancelled: nothing printed, so nothing to ask
   EXPECT_TRUE(ui->messages.isEmpty());
+  press("cmdPreview");  // looked at, closed, never printed: the month's recalls were not mailed
+  EXPECT_TRUE(ui->messages.isEmpty());
+  printFromPreview = true;
   ui->answers.push_back(MsgAnswer::No);
   press("cmdPreview");
   ASSERT_EQ(ui->messages.size(), 1);
@@ -204,7 +215,7 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterThePreviewAndOnYes) {
             QStringLiteral("Clear Recall Dates?\r\n\r\nThis clears the recall dates of 2 patients in March 2026."));
   EXPECT_EQ(ui->messages[0].title, QStringLiteral("Recall Dates"));
   EXPECT_EQ(ui->messages[0].defaultAnswer, MsgAnswer::No);
-  EXPECT_EQ(order, QStringList{u"preview:2"_s});
+  EXPECT_EQ(order, (QStringList{u"preview:2"_s, u"preview:2"_s}));
   auto recalls = [&] {
     return Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil WHERE Recall IS NOT NULL"), {}})
         .integer(u"n"_s);
