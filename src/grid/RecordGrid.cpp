@@ -50,6 +50,7 @@ class RecordGridModel final : public QAbstractTableModel {
   QColor oddRows, evenRows, cellArea, foundRow;
   int found = -1;            // the record Find moved to, highlighted until the next search
   bool showFullSsn = false;  // social security numbers show only their last four digits unless asked
+  int ssnColumn = -1;        // the record-set field that holds them, found once per layout
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(shown.size());
@@ -82,8 +83,7 @@ class RecordGridModel final : public QAbstractTableModel {
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
       const int column = columns[static_cast<size_t>(index.column())];
       const QString shownText = text(e.record, column);
-      if (!showFullSsn && rows->fieldNames().value(column).compare(QLatin1String("SSN"), Qt::CaseInsensitive) == 0)
-        return maskedSsn(shownText);
+      if (!showFullSsn && column == ssnColumn) return maskedSsn(shownText);
       return shownText;
     }
     if (role == Qt::BackgroundRole) {
@@ -348,6 +348,7 @@ void RecordGrid::rebuild() {
   RecordGridModel& m = *model_;
   m.columns.clear();
   m.captions.clear();
+  m.ssnColumn = rows_.fieldIndex(QStringLiteral("SSN"));
   for (const GridColumn& c : layout_.columns) {
     const int f = rows_.fieldIndex(c.field);
     if (f < 0 || !c.visible) continue;

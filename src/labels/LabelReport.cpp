@@ -239,8 +239,8 @@ void LabelReport::loadTemplate() {
     return;
   }
   useTemplate_ = true;
-  lookups_ = PatientFields::lookupsFor(pristine.plainText());
   namedFields_ = PatientFields::fieldsNamedIn(pristine.plainText());
+  lookups_ = PatientFields::lookupsFor(namedFields_);
   fields_.buildDictionary();
   if (isPatientList(job_.kind)) patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
 }

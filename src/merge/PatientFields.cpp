@@ -397,9 +397,10 @@ QSet<QString> PatientFields::fieldsNamedIn(const QString& text) {
   return named;
 }
 
-unsigned PatientFields::lookupsFor(const QString& text) {
+unsigned PatientFields::lookupsFor(const QString& text) { return lookupsFor(fieldsNamedIn(text)); }
+
+unsigned PatientFields::lookupsFor(const QSet<QString>& named) {
   unsigned wanted = 0;
-  const QSet<QString> named = fieldsNamedIn(text);
   for (const Row& field : rows())
     if (named.contains(QLatin1String(field.name))) wanted |= field.lookup;
   return wanted;

@@ -40,6 +40,8 @@ class PatientFields {
   };
   // The lookups whose fields a template names; a field no template names needs no value.
   static unsigned lookupsFor(const QString& templateText);
+  // The same, from the fields already found named.
+  static unsigned lookupsFor(const QSet<QString>& namedFields);
 
   // What one patient's fields are made from; read once per patient.
   struct Facts;

@@ -229,11 +229,11 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
       const Length bottomEdge = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);
       const Length available = bottomEdge - item.textY;
       int fit = linesThatFit(available, doc.lineMetrics[static_cast<size_t>(item.font)]);
-      if (fit < linesOf(item.text)) {
+      if (const int needed = linesOf(item.text); fit < needed) {
         // Lines that do not fit shrink the type, half a point at a time, to no less than the smallest size
         // a label is read at; only a label that still cannot hold them loses lines.
         FontSpec smaller = c.font;
-        while (fit < linesOf(item.text) && smaller.points - kShrinkStep >= kSmallestPoints) {
+        while (fit < needed && smaller.points - kShrinkStep >= kSmallestPoints) {
           smaller.points -= kShrinkStep;
           fit = linesThatFit(available, shrunk.metrics(smaller));
         }

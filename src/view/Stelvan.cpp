@@ -15,9 +15,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,7 +25,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStringListModel>
 #include <QToolButton>
 
