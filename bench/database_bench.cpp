@@ -82,7 +82,7 @@ void BM_TenThousandPatientLookups(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
       const stelvan::Recordset rs =
-          stelvan::Recordset::open(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, pick(rng)));
+          stelvan::Recordset::open(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, {pick(rng)}));
       benchmark::DoNotOptimize(rs.recordCount());
     }
   }
@@ -97,7 +97,7 @@ void BM_TenThousandPreparedPatientLookups(benchmark::State& state) {
   const QSqlDatabase db = practice(engine);
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> pick(1, kPatients);
-  const stelvan::SqlStatement byKey = stelvan::buildLabelSQL(stelvan::ListKind::Patients, 1);
+  const stelvan::SqlStatement byKey = stelvan::buildLabelSQL(stelvan::ListKind::Patients, {1});
   stelvan::PreparedStatement lookup(db, byKey.text);
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {

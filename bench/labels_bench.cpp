@@ -215,7 +215,7 @@ void BM_TenThousandLabelLookups(benchmark::State& state) {
   const QString file = templateOf(kind);
   if (!file.isEmpty()) tpl.loadFile(file);
   const unsigned lookups = stelvan::PatientFields::lookupsFor(tpl.plainText());
-  stelvan::PreparedStatement byKey(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, 1).text);
+  stelvan::PreparedStatement byKey(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, {1}).text);
   stelvan::PatientFields fields(db, QDate::currentDate());
   stelvan::FieldDictionary dictionary;
   dictionary.buildDictionary();

@@ -1,10 +1,15 @@
 #include "database/Recordset.h"
 
+#include "core/Failure.h"
+
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace stelvan {
@@ -37,9 +42,53 @@ Recordset Recordset::open(const QSqlDatabase& db, const SqlStatement& statement)
   return fromQuery(query, statement.text);
 }
 
+namespace {
+
+// A list read on a connection of its own: the server's driver gives a forward-only list a row at a time,
+// but drops the rest of it when another statement runs on the same connection (as the lookups of a label
+// do). The connection closes when the list is let go.
+struct OwnConnection {
+  QSqlDatabase connection;
+  std::optional<QSqlQuery> query;
+  ~OwnConnection() {
+    query.reset();
+    const QString name = connection.connectionName();
+    connection.close();
+    connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+  }
+};
+
+std::shared_ptr<QSqlQuery> streamed(const QSqlDatabase& db, const SqlStatement& statement) {
+  if (!db.driverName().startsWith(QLatin1String("QPSQL"))) return std::make_shared<QSqlQuery>(run(db, statement));
+  static std::atomic<int> serial{0};
+  auto own = std::make_shared<OwnConnection>();
+  own->connection = QSqlDatabase::cloneDatabase(db, QStringLiteral("stelvan-list-%1").arg(++serial));
+  if (!own->connection.open()) {
+    // A server that takes no second connection (all its slots taken) still gives the list, read whole.
+    qCInfo(lcStelvan) << "A list is read whole: no second connection to the server:"
+                      << own->connection.lastError().text();
+    auto query = std::make_shared<QSqlQuery>(db);
+    query->setForwardOnly(false);
+    auto fail = [&] { stelvan::fail(*query, statement); };
+    if (!query->prepare(statement.text)) fail();
+    for (const QVariant& v : statement.values) query->addBindValue(v);
+    if (!query->exec()) fail();
+    return query;
+  }
+  // The list is read where the connection it was asked on reads: the same schemas first.
+  QSqlQuery path(db);
+  if (path.exec(QStringLiteral("SELECT current_setting('search_path')")) && path.next())
+    run(own->connection, {QStringLiteral("SELECT set_config('search_path', ?, false)"), {path.value(0)}});
+  own->query.emplace(run(own->connection, statement));
+  return std::shared_ptr<QSqlQuery>(own, &*own->query);
+}
+
+}  // namespace
+
 Recordset Recordset::stream(const QSqlDatabase& db, const SqlStatement& statement) {
   Recordset set;
-  set.stream_ = std::make_shared<QSqlQuery>(run(db, statement));
+  set.stream_ = streamed(db, statement);
   set.streamText_ = statement.text;
   const QSqlRecord record = set.stream_->record();
   for (int c = 0; c < record.count(); ++c) set.names_ << record.fieldName(c);
@@ -65,6 +114,76 @@ void Recordset::readNext() {
   for (int c = 0; c < columns; ++c) cells_[static_cast<size_t>(c)] = query.value(c);
 }
 
+const QVariant* Recordset::currentRow() const {
+  if (atEnd()) return nullptr;
+  return &cells_[static_cast<size_t>(stream_ ? 0 : pos_) * static_cast<size_t>(names_.size())];
+}
+
+Recordset Recordset::take(int most) {
+  Recordset part;
+  part.names_ = names_;
+  const size_t columns = static_cast<size_t>(names_.size());
+  part.cells_.reserve(columns * static_cast<size_t>(std::max(0, std::min(most, 4096))));
+  while (part.rows_ < most && !atEnd()) {
+    const QVariant* row = currentRow();
+    part.cells_.insert(part.cells_.end(), row, row + columns);
+    ++part.rows_;
+    moveNext();
+  }
+  return part;
+}
+
+Recordset Recordset::currentOnly() const {
+  Recordset one;
+  one.names_ = names_;
+  if (const QVariant* row = currentRow()) {
+    one.cells_.assign(row, row + names_.size());
+    one.rows_ = 1;
+  }
+  return one;
+}
+
+void Recordset::append(const Recordset& more) {
+  if (more.stream_ || stream_) return;
+  if (rows_ == 0 && names_.isEmpty()) names_ = more.names_;
+  cells_.insert(cells_.end(), more.cells_.begin(), more.cells_.end());
+  rows_ += more.rows_;
+}
+
+Recordset Recordset::pick(const std::vector<int>& rows) const {
+  Recordset part;
+  part.names_ = names_;
+  const size_t columns = static_cast<size_t>(names_.size());
+  part.cells_.reserve(columns * rows.size());
+  for (const int row : rows) {
+    if (row < 0 || row >= rows_ || stream_) continue;
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * columns);
+    part.cells_.insert(part.cells_.end(), first, first + static_cast<std::ptrdiff_t>(columns));
+    ++part.rows_;
+  }
+  return part;
+}
+
+QHash<qint64, std::vector<int>> Recordset::placesBy(const QString& column) const {
+  QHash<qint64, std::vector<int>> places;
+  const int c = fieldIndex(column);
+  if (c < 0 || stream_) return places;
+  for (int row = 0; row < rows_; ++row) {
+    bool whole = false;
+    const qint64 key = value(row, c).toString().trimmed().toLongLong(&whole);
+    if (whole) places[key].push_back(row);
+  }
+  return places;
+}
+
+QHash<QString, std::vector<int>> Recordset::placesByText(const QString& column) const {
+  QHash<QString, std::vector<int>> places;
+  const int c = fieldIndex(column);
+  if (c < 0 || stream_) return places;
+  for (int row = 0; row < rows_; ++row) places[value(row, c).toString().trimmed()].push_back(row);
+  return places;
+}
+
 Recordset Recordset::fromQuery(QSqlQuery& query, const QString& statementText) {
   Recordset set;
   const QSqlRecord record = query.record();
@@ -88,16 +207,26 @@ PreparedStatement::~PreparedStatement() = default;
 PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&&) noexcept = default;
 
-Recordset PreparedStatement::open(const QVariantList& values) {
+QSqlQuery& PreparedStatement::run(const QVariantList& values) {
   if (!prepared_) {
     if (!query_->prepare(text_)) fail(*query_, {text_, {}});
     prepared_ = true;
   }
   for (qsizetype i = 0; i < values.size(); ++i) query_->bindValue(static_cast<int>(i), values[i]);
   if (!query_->exec()) fail(*query_, {text_, values});
-  Recordset rows = Recordset::fromQuery(*query_, text_);
+  return *query_;
+}
+
+Recordset PreparedStatement::open(const QVariantList& values) {
+  Recordset rows = Recordset::fromQuery(run(values), text_);
   query_->finish();
   return rows;
+}
+
+int PreparedStatement::execute(const QVariantList& values) {
+  const int changed = run(values).numRowsAffected();
+  query_->finish();
+  return changed;
 }
 
 bool isSingleSelect(const QString& sql) {

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -52,7 +53,8 @@ class Recordset {
   static Recordset open(const QSqlDatabase& db, const SqlStatement& statement);
   // Runs the statement and reads its rows one at a time as they are walked forward; only the current row is
   // held, and there are no bookmarks. The count is known only at the end. Throws DatabaseError when the
-  // database refuses it, or cannot give the next row.
+  // database refuses it, or cannot give the next row. A server's list is read on a connection of its own,
+  // so the statements run on db while it is walked leave it whole.
   static Recordset stream(const QSqlDatabase& db, const SqlStatement& statement);
   // Runs a query that came from outside the program (a layout file): it must be one SELECT
   // statement, and it runs where the database allows no change. Anything else throws.
@@ -74,6 +76,19 @@ class Recordset {
     else if (pos_ < rows_)
       ++pos_;
   }
+  // The current row and up to most - 1 after it, as a set of their own; this set moves past them.
+  Recordset take(int most);
+  // The current row alone, as a set of its own; empty at the end.
+  Recordset currentOnly() const;
+  // Adds the rows of a set with the same fields (or any rows to an empty set).
+  void append(const Recordset& more);
+  // The rows at these places, in this order (a place may repeat), as a set of their own.
+  Recordset pick(const std::vector<int>& rows) const;
+  // The places of the rows, by the whole number in a column; a row without one is left out.
+  QHash<qint64, std::vector<int>> placesBy(const QString& column) const;
+  // The same, by a column's trimmed text.
+  QHash<QString, std::vector<int>> placesByText(const QString& column) const;
+
   Bookmark bookmark() const { return pos_; }
   void setBookmark(Bookmark b) { pos_ = (b >= 0 && b <= rows_) ? b : rows_; }
 
@@ -96,6 +111,7 @@ class Recordset {
 
  private:
   const QVariant& cell(const QString& name) const;
+  const QVariant* currentRow() const;
   void readNext();
   QStringList names_;
   std::vector<QVariant> cells_;
@@ -115,9 +131,12 @@ class PreparedStatement {
   PreparedStatement& operator=(PreparedStatement&&) noexcept;
   // Throws DatabaseError when the database refuses it.
   Recordset open(const QVariantList& values);
+  // For a statement that returns no rows: the number of rows changed.
+  int execute(const QVariantList& values);
   const QString& text() const { return text_; }
 
  private:
+  QSqlQuery& run(const QVariantList& values);
   std::unique_ptr<QSqlQuery> query_;
   QString text_;
   bool prepared_ = false;

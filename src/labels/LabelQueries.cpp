@@ -1,5 +1,10 @@
 #include "labels/LabelQueries.h"
 
+#include <QSet>
+#include <QSqlError>
+
+#include <algorithm>
+
 namespace stelvan {
 namespace {
 
@@ -18,35 +23,39 @@ QString labelTableOf(ListKind kind) {
   }
 }
 
-SqlStatement buildLabelSQL(ListKind kind, std::optional<qint64> key) {
+SqlStatement buildLabelSQL(ListKind kind, const QVariantList& keys) {
+  // Each list names its records' numbers, so rows read for a list of numbers can be put in its order.
   QString base;
-  QString keyFilter;
+  QString keyColumn;
   QString order;
   switch (kind) {
     case ListKind::Patients:
     case ListKind::Birthday:
     case ListKind::Recall:
       base = QStringLiteral("SELECT * FROM Identfil");
-      keyFilter = QStringLiteral("PtNum=?");
+      keyColumn = QStringLiteral("PtNum");
       order = QStringLiteral("Lastnam");
       break;
     case ListKind::Carriers:
       base = QStringLiteral(
-          "SELECT CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone FROM InsIdent");
-      keyFilter = QStringLiteral("InsIdent.InsNum=?");
+          "SELECT InsNum, CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone FROM InsIdent");
+      keyColumn = QStringLiteral("InsIdent.InsNum");
       order = QStringLiteral("CorpName");
       break;
     case ListKind::Referrals:
-      base = QStringLiteral("SELECT Id, Ref_Last, Ref_First, Ref_Int, Address, City, State, Zip FROM Ref ");
-      keyFilter = QStringLiteral("Ref.RefNum=?");
+      base = QStringLiteral("SELECT RefNum, Id, Ref_Last, Ref_First, Ref_Int, Address, City, State, Zip FROM Ref");
+      keyColumn = QStringLiteral("Ref.RefNum");
       order = QStringLiteral("Ref_Last");
       break;
   }
   SqlStatement s;
   s.text = base;
-  if (key) {
-    s.text += QStringLiteral(" WHERE ") + keyFilter;
-    s.values << *key;
+  if (!keys.isEmpty()) {
+    QStringList marks;
+    for (qsizetype i = 0; i < keys.size(); ++i) marks << QStringLiteral("?");
+    s.text += QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) +
+              QLatin1Char(')');
+    s.values = keys;
   }
   s.text += QStringLiteral(" ORDER BY ") + order;
   return s;
@@ -88,8 +97,37 @@ SqlStatement recallCountSQL(const SqlDialect& dialect, const QDate& date) {
   return recallMonthSQL(dialect, date, QStringLiteral("SELECT COUNT(*) AS n FROM IdentFil"), QString());
 }
 
-SqlStatement clearRecallSQL(const SqlDialect& dialect, const QDate& date) {
-  return recallMonthSQL(dialect, date, QStringLiteral("UPDATE IdentFil SET Recall = NULL "), QString());
+Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<PrintedRecall> printed) {
+  // In patient order, so two workstations clearing the same patients wait for each other, never deadlock.
+  std::sort(printed.begin(), printed.end(),
+            [](const PrintedRecall& a, const PrintedRecall& b) { return a.patient < b.patient; });
+  QSqlDatabase connection = db;
+  const bool own = connection.transaction();
+  if (!own) qCInfo(lcStelvan) << "Recall dates are cleared within a transaction the connection already has open";
+  RecallsCleared done;
+  try {
+    // A date that is no longer the one printed was set by someone else meanwhile: it stays.
+    PreparedStatement clear(db, QStringLiteral("UPDATE IdentFil SET Recall = NULL WHERE PtNum = ? AND Recall = ?"));
+    QSet<qint64> seen;
+    for (const PrintedRecall& recall : printed) {
+      if (seen.contains(recall.patient)) continue;  // copies of one label clear it once
+      seen.insert(recall.patient);
+      if (clear.execute({recall.patient, recall.recall}) > 0)
+        ++done.cleared;
+      else
+        ++done.leftAlone;
+    }
+    if (own && !connection.commit())
+      throw DatabaseError(0, QStringLiteral("the database did not keep the change: ") + connection.lastError().text());
+    return done;
+  } catch (const DatabaseError& e) {
+    if (own) connection.rollback();
+    Failure f;
+    f.number = e.number();
+    f.reason = QStringLiteral("The recall dates were not cleared: ") + e.description();
+    f.file = db.databaseName();
+    return f;
+  }
 }
 
 }  // namespace stelvan

@@ -2,6 +2,7 @@
 // The statements of the label report and the recall clearing: each is one
 // text that both engines answer alike, with every value bound.
 
+#include "core/Failure.h"
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
 #include "labels/LabelJob.h"
@@ -10,11 +11,11 @@
 
 namespace stelvan {
 
-// The records of a list kind; with a key, only the record with that
-// number (PtNum, InsNum or RefNum); without, the whole table.
 // The practice table a list kind's labels are read from.
 QString labelTableOf(ListKind kind);
-SqlStatement buildLabelSQL(ListKind kind, std::optional<qint64> key = std::nullopt);
+// The records of a list kind, with their numbers (PtNum, InsNum or RefNum); with keys, only the records
+// with those numbers; without, the whole table.
+SqlStatement buildLabelSQL(ListKind kind, const QVariantList& keys = {});
 // Patients born in the month of dobMonth, optionally within the years of start and end.
 SqlStatement birthdayListSQL(const SqlDialect& dialect, const QDate& dobMonth, bool withinYears, const QDate& start,
                              const QDate& end);
@@ -22,7 +23,18 @@ SqlStatement birthdayListSQL(const SqlDialect& dialect, const QDate& dobMonth, b
 SqlStatement recallListSQL(const SqlDialect& dialect, const QDate& date);
 // How many patients have a recall date in the month of date.
 SqlStatement recallCountSQL(const SqlDialect& dialect, const QDate& date);
-// Clears the recall dates of the month of date.
-SqlStatement clearRecallSQL(const SqlDialect& dialect, const QDate& date);
+
+// A recall label laid out: the patient, and the recall date as it was read for the label.
+struct PrintedRecall {
+  qint64 patient = 0;
+  QVariant recall;
+};
+struct RecallsCleared {
+  int cleared = 0;
+  int leftAlone = 0;  // changed or cleared by another workstation since the labels were read
+};
+// Clears the recall dates the labels were printed for, in one transaction: a patient's date is cleared
+// only while it is still the date printed. A failure changes nothing.
+Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<PrintedRecall> printed);
 
 }  // namespace stelvan

@@ -28,11 +28,9 @@ int LabelReport::firstLabelPosition(int r, int c, int n) {
 
 Recordset LabelReport::openList(const SqlStatement& statement) {
   ++queries_;
-  // A whole list is read once, first to last, so only its current row need be held. The server's driver
-  // drops the rest of a list still being read when another statement runs (as a template label's lookups
-  // do), so there the list is read whole first.
-  if (SqlDialect::of(db_).engine() == SqlDialect::Engine::SQLite) return Recordset::stream(db_, statement);
-  return Recordset::open(db_, statement);
+  // A whole list is read once, first to last, a batch at a time: only the batch being printed is held,
+  // however large the practice.
+  return Recordset::stream(db_, statement);
 }
 
 void LabelReport::dataInitialize() {
@@ -76,7 +74,7 @@ void LabelReport::dataInitialize() {
     if (failure_) return;
   }
   content_.blankFirstLine = g.height > Length::twips(720);
-  if (dateList_) current_ = openDateListRecords();
+  if (dateList_) list_ = openDateListRecords();
   sourceRow_ = 1;
   firstPosition_ = firstLabelPosition(job_.startRow, job_.startColumn, g.across);
   position_ = 1;
@@ -93,8 +91,7 @@ std::optional<Recordset> LabelReport::openDateListRecords() {
     else
       return std::nullopt;
     Recordset rs = openList(s);
-    if (rs.isEmpty()) return std::nullopt;
-    rs.moveFirst();
+    if (rs.atEnd()) return std::nullopt;
     return rs;
   } catch (const DatabaseError& e) {
     // A database that cannot give the list is no month without birthdays.
@@ -123,34 +120,76 @@ QString LabelReport::keyField() const {
   }
 }
 
-bool LabelReport::getNextLabelRecord() {
-  if (!source_) return false;
-  if (current_) {
-    current_->moveNext();
-    if (!current_->atEnd()) return true;
-  }
-  if (source_->wholeList()) {
-    if (current_) return false;
-    current_ = openList(buildLabelSQL(job_.kind));
-    current_->moveFirst();
-    return !current_->atEnd();
-  }
-  while (sourceRow_ <= source_->selectedCount()) {
-    const int row = source_->selectedRow(sourceRow_);
-    ++sourceRow_;
-    bool ok = false;
-    const qint64 key = source_->keyAt(row, keyField()).trimmed().toLongLong(&ok);
-    if (!ok) continue;  // a row without a record number has nothing to print
-    // One statement for the run, given each key in turn: no SQL is parsed per label.
-    if (!byKey_) byKey_ = std::make_unique<PreparedStatement>(db_, buildLabelSQL(job_.kind, key).text);
-    ++queries_;
-    current_ = byKey_->open({key});
-    if (!current_->isEmpty()) {
-      current_->moveFirst();
+bool LabelReport::nextRecord() {
+  if (started_) batch_.moveNext();
+  started_ = true;
+  while (batch_.atEnd())
+    if (!readBatch()) return false;
+  return true;
+}
+
+bool LabelReport::readBatch() {
+  if (dateList_ || (source_ && source_->wholeList())) {
+    if (!dateList_ && !listOpened_) {
+      listOpened_ = true;
+      list_ = openList(buildLabelSQL(job_.kind));
+    }
+    if (!list_ || list_->atEnd()) return false;
+    batch_ = list_->take(batchSize_);
+  } else {
+    if (!source_ || sourceRow_ > source_->selectedCount()) return false;
+    // The next ticked records, read with one statement and put back in the order they were ticked.
+    QList<qint64> keys;
+    QVariantList distinct;
+    QSet<qint64> seen;
+    while (sourceRow_ <= source_->selectedCount() && keys.size() < batchSize_) {
+      const int row = source_->selectedRow(sourceRow_);
+      ++sourceRow_;
+      bool ok = false;
+      const qint64 key = source_->keyAt(row, keyField()).trimmed().toLongLong(&ok);
+      if (!ok) continue;  // a row without a record number has nothing to print
+      keys << key;
+      if (!seen.contains(key)) {
+        seen.insert(key);
+        distinct << key;
+      }
+    }
+    if (distinct.isEmpty()) {
+      batch_ = Recordset();
       return true;
     }
+    // A statement holds 1, 16 or a whole batch of numbers, the last repeated to fill it: the run parses
+    // three texts at most.
+    const qsizetype places = distinct.size() == 1    ? 1
+                             : distinct.size() <= 16 ? 16
+                                                     : std::max<qsizetype>(batchSize_, 16);
+    while (distinct.size() < places) distinct << distinct.constLast();
+    const SqlStatement statement = buildLabelSQL(job_.kind, distinct);
+    std::unique_ptr<PreparedStatement>& byKeys = byKeys_[statement.text];
+    if (!byKeys) byKeys = std::make_unique<PreparedStatement>(db_, statement.text);
+    ++queries_;
+    const Recordset found = byKeys->open(statement.values);
+    const QHash<qint64, std::vector<int>> places_ = found.placesBy(keyField());
+    std::vector<int> inOrder;
+    for (const qint64 key : keys) {
+      const std::vector<int> rows = places_.value(key);
+      inOrder.insert(inOrder.end(), rows.begin(), rows.end());
+    }
+    batch_ = found.pick(inOrder);
   }
-  return false;
+  // A template's lookups for the whole batch, one statement each.
+  if (patientFields_ && lookups_ != 0 && !batch_.isEmpty()) {
+    queries_ -= patientFields_->statementsRun();
+    const Outcome failed = patientFields_->prefetch(batch_, lookups_);
+    queries_ += patientFields_->statementsRun();
+    if (failed) {
+      reporter_.reportError(QStringLiteral("Dictionary"), QStringLiteral("ProcessCustomPatientReport"), failed->reason);
+      failure_ = failed;
+      batch_ = Recordset();
+      return false;
+    }
+  }
+  return true;
 }
 
 void LabelReport::fetchData(bool& eof) {
@@ -173,27 +212,17 @@ void LabelReport::fetchData(bool& eof) {
       return;
     }
     copy_ = 1;
-    if (dateList_) {
-      if (!current_ || current_->atEnd()) {
-        eof = true;
-        return;
-      }
-    } else {
-      eof = false;
-      if (!getNextLabelRecord()) {
-        eof = true;
-        return;
-      }
+    eof = false;
+    if (!nextRecord()) {
+      eof = true;
+      return;
     }
     composeLabel();
     if (failure_) {
       eof = true;
       return;
     }
-    if (dateList_) {
-      eof = false;
-      current_->moveNext();
-    }
+    newRecord_ = true;
   } catch (const DatabaseError& e) {
     eof = true;
     fail(e, QStringLiteral("ActiveReport_FetchData"));
@@ -246,7 +275,7 @@ void LabelReport::loadTemplate() {
 }
 
 void LabelReport::mergeTemplate() {
-  const Recordset& rs = *current_;
+  const Recordset& rs = batch_;
   fields_.clearData();
   merged_.copyFrom(pristine_);
   if (patientFields_) {
@@ -280,7 +309,7 @@ void LabelReport::mergeTemplate() {
 
 void LabelReport::composeLabel() {
   if (useTemplate_) return mergeTemplate();
-  const Recordset& rs = *current_;
+  const Recordset& rs = batch_;
   // A column the label prints that the practice's table lacks is a database the job cannot print from,
   // not a label without that line.
   QString missing, damagedDate;
@@ -314,8 +343,8 @@ void LabelReport::composeLabel() {
 }
 
 QString LabelReport::recordName() const {
-  if (!current_) return {};
-  const Recordset& rs = *current_;
+  if (batch_.atEnd()) return {};
+  const Recordset& rs = batch_;
   auto column = [&rs](const char* name) {
     const QString field = QLatin1String(name);
     return rs.hasField(field) ? rs.text(field) : QString();
@@ -342,6 +371,12 @@ Report::LayoutAction LabelReport::detailFormat() {
   // A composed label with nothing on it takes no place; a template label is the record's label even when
   // its fields are all blank, so it takes its place and is counted.
   if (!useTemplate_ && labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
+  // A recall printed is one the view may clear: the patient, and the date the label was printed for.
+  if (newRecord_ && job_.kind == ListKind::Recall && !batch_.atEnd()) {
+    printedRecalls_.push_back(
+        {batch_.integer(QStringLiteral("PtNum")).value_or(0), batch_.value(QStringLiteral("Recall"))});
+  }
+  newRecord_ = false;
   mainLabel.text = labelText_;
   mainLabel.isRtf = useTemplate_;
   mainLabel.rtf = mainLabel.isRtf ? mergedRtf_ : QByteArray();

@@ -6,7 +6,9 @@
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelComposer.h"
 #include "labels/LabelJob.h"
+#include "labels/LabelQueries.h"
 #include "merge/FieldDictionary.h"
+#include "merge/PatientFields.h"
 #include "report/ReportEngine.h"
 #include "richtext/RichTextDocument.h"
 
@@ -14,6 +16,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -21,7 +25,6 @@ namespace stelvan {
 
 class ErrorReporter;
 class LabelSource;
-class PatientFields;
 
 class LabelReport final : public Report {
  public:
@@ -38,6 +41,8 @@ class LabelReport final : public Report {
   LayoutAction detailFormat() override;
 
   const LabelGeometry& geometry() const { return geometry_; }
+  // How many records are read, and their lookups, with one statement (1: each record on its own).
+  void setBatchSize(int records) { batchSize_ = std::max(1, records); }
   int queriesRun() const { return queries_; }
   // Why the records could not be read, when they could not: the run then ended
   // early and its pages are not the job's labels.
@@ -52,9 +57,14 @@ class LabelReport final : public Report {
   };
   // In the order the records were printed, each record once.
   const QList<DamagedRecord>& damagedRecords() const { return damaged_; }
+  // The recall labels laid out: each patient with the recall date it had when read, in print order.
+  const QList<PrintedRecall>& printedRecalls() const { return printedRecalls_; }
 
  private:
-  bool getNextLabelRecord();
+  // Moves to the next record to print, reading the next batch when this one is done.
+  bool nextRecord();
+  // Reads the next batch of records, and a template's lookups for them; false when none are left.
+  bool readBatch();
   std::optional<Recordset> openDateListRecords();
   void fail(const DatabaseError& e, const QString& procedure);
   // A list walked once from first to last.
@@ -78,8 +88,14 @@ class LabelReport final : public Report {
   int position_ = 1;
   int copy_ = 0;
   int sourceRow_ = 1;
-  std::optional<Recordset> current_;
-  std::unique_ptr<PreparedStatement> byKey_;
+  Recordset batch_;                // the records being printed, at the current one
+  std::optional<Recordset> list_;  // a whole or date list, read as it is printed
+  bool listOpened_ = false;
+  bool started_ = false;
+  bool newRecord_ = false;  // the label laid out next is a record's first copy
+  int batchSize_ = PatientFields::kLookupBatch;
+  std::map<QString, std::unique_ptr<PreparedStatement>> byKeys_;  // by their texts
+  QList<PrintedRecall> printedRecalls_;
   Outcome failure_;
   int queries_ = 0;
   QString labelText_;

@@ -8,6 +8,9 @@
 
 #include <QTime>
 
+#include <functional>
+#include <map>
+
 #include <array>
 #include <span>
 
@@ -93,24 +96,123 @@ double numberOr0(const Recordset& rs, const QString& field) {
 
 }  // namespace
 
-struct PatientFields::Statements {
-  explicit Statements(const QSqlDatabase& db)
-      : dialect(SqlDialect::of(db)),
-        policy(db, policySQL(1, 0).text),
-        carrier(db, carrierSQL(0).text),
-        doctor(db, doctorSQL({}).text),
-        billToOther(db, billToOtherSQL(0).text),
-        referral(db, referralSQL(0).text),
-        appointments(db, appointmentsSQL(dialect, 0, {}).text),
-        latestCharge(db, latestChargeSQL(0).text),
-        balances(db, balancesSQL(dialect, QDate(2000, 1, 1), 0).text),
-        unposted(db, unpostedTotalsSQL(dialect, 0).text),
-        dues(db, duesSQL(0).text) {}
-  SqlDialect dialect;
-  PreparedStatement policy, carrier, doctor, billToOther, referral, appointments, latestCharge;
-  PreparedStatement balances, unposted, dues;
+// The lookups of a batch of records: the rows one statement read for all of them, and where each
+// record's rows are.
+struct Grouped {
+  Recordset rows;
+  QHash<qint64, std::vector<int>> places;
+  Recordset of(qint64 key) const { return rows.pick(places.value(key)); }
+};
 
-  Recordset run(PreparedStatement& statement, const SqlStatement& bound) { return statement.open(bound.values); }
+struct PatientFields::Statements {
+  explicit Statements(const QSqlDatabase& database) : db(database), dialect(SqlDialect::of(database)) {}
+  QSqlDatabase db;
+  SqlDialect dialect;
+  int statementsRun = 0;
+  // Statements by their text: each list size is parsed once for the run.
+  std::map<QString, std::unique_ptr<PreparedStatement>> prepared;
+
+  // What the last batch read, for the patients in it.
+  QSet<qint64> patients;
+  unsigned lookups = 0;
+  Grouped policies, carriers, billToOthers, referrals, appointments, charges, balances, unposted, dues;
+  Recordset doctors;
+  QHash<QString, std::vector<int>> doctorPlaces;
+
+  // A list statement run for every key, once each. A statement holds 1, 16 or kLookupBatch places, the
+  // last key repeated to fill them, so a run parses three texts at most however many records it prints.
+  Recordset runList(const std::function<SqlStatement(const QVariantList&)>& make, const QVariantList& keys) {
+    QVariantList distinct;
+    QSet<QString> seen;
+    for (const QVariant& key : keys)
+      if (!seen.contains(key.toString())) {
+        seen.insert(key.toString());
+        distinct << key;
+      }
+    Recordset all;
+    for (qsizetype at = 0; at < distinct.size(); at += kLookupBatch) {
+      QVariantList part = distinct.mid(at, kLookupBatch);
+      const qsizetype places = part.size() == 1 ? 1 : part.size() <= 16 ? 16 : kLookupBatch;
+      while (part.size() < places) part << part.constLast();
+      const SqlStatement statement = make(part);
+      std::unique_ptr<PreparedStatement>& ready = prepared[statement.text];
+      if (!ready) ready = std::make_unique<PreparedStatement>(db, statement.text);
+      ++statementsRun;
+      all.append(ready->open(statement.values));
+    }
+    return all;
+  }
+  Grouped grouped(const std::function<SqlStatement(const QVariantList&)>& make, const QVariantList& keys,
+                  const char* keyColumn) {
+    Grouped g{runList(make, keys), {}};
+    g.places = g.rows.placesBy(QLatin1String(keyColumn));
+    return g;
+  }
+
+  // Reads the lookups of every patient in the set.
+  void read(const Recordset& set, unsigned wanted) {
+    patients.clear();
+    lookups = wanted;
+    QVariantList ptNums, docs, refNums;
+    const int ptColumn = set.fieldIndex(QStringLiteral("PtNum"));
+    const int docColumn = set.fieldIndex(QStringLiteral("Doc"));
+    const int refColumn = set.fieldIndex(QStringLiteral("Refnum"));
+    for (int row = 0; row < set.recordCount(); ++row) {
+      const qint64 account = ptColumn < 0 ? 0 : wholeOr0(set.value(row, ptColumn));
+      patients.insert(account);
+      ptNums << account;
+      if (docColumn >= 0 && !set.value(row, docColumn).isNull()) docs << set.value(row, docColumn).toString().trimmed();
+      if (refColumn >= 0 && !set.value(row, refColumn).isNull()) refNums << wholeOr0(set.value(row, refColumn));
+    }
+    auto when = [wanted](unsigned lookup, auto read) {
+      if (wanted & lookup) read();
+    };
+    when(InsuranceLookup, [&] {
+      policies = grouped(policiesSQL, ptNums, "PtNum");
+      QVariantList insNums;
+      const int insColumn = policies.rows.fieldIndex(QStringLiteral("InsNum"));
+      for (int row = 0; row < policies.rows.recordCount(); ++row)
+        insNums << (insColumn < 0 ? 0 : wholeOr0(policies.rows.value(row, insColumn)));
+      carriers = grouped(carriersSQL, insNums, "InsNum");
+    });
+    when(DoctorLookup, [&] {
+      doctors = runList(doctorsSQL, docs);
+      doctorPlaces = doctors.placesByText(QStringLiteral("Doc"));
+    });
+    when(BalanceLookup, [&] {
+      balances = grouped([this](const QVariantList& k) { return balancesSQL(dialect, today, k); }, ptNums, "PtNum");
+      unposted = grouped([this](const QVariantList& k) { return unpostedTotalsSQL(dialect, k); }, ptNums, "PtNum");
+      dues = grouped(duesSQL, ptNums, "PtNum");
+    });
+    when(BillToOtherLookup, [&] { billToOthers = grouped(billToOthersSQL, ptNums, "PtNum"); });
+    when(ReferralLookup, [&] { referrals = grouped(referralsSQL, refNums, "RefNum"); });
+    when(AppointmentLookup, [&] {
+      appointments =
+          grouped([this](const QVariantList& k) { return appointmentsSQL(dialect, today, k); }, ptNums, "Pid");
+    });
+    when(LatestChargeLookup, [&] { charges = grouped(latestChargesSQL, ptNums, "PtNum"); });
+  }
+  bool holds(qint64 account, unsigned wanted) const {
+    return patients.contains(account) && (lookups & wanted) == wanted;
+  }
+
+  // The patient's policy of this order (1 primary, 2 secondary), if any.
+  Recordset policy(qint64 account, int order) const {
+    const int orderColumn = policies.rows.fieldIndex(QStringLiteral("InsOrder"));
+    for (const int row : policies.places.value(account))
+      if (wholeOr0(policies.rows.value(row, orderColumn)) == order) return policies.rows.pick({row});
+    return policies.rows.pick({});
+  }
+  Recordset doctor(const QString& code) const { return doctors.pick(doctorPlaces.value(code)); }
+
+  static qint64 wholeOr0(const QVariant& v) {
+    bool whole = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&whole);
+    if (whole) return n;
+    const double d = v.toString().trimmed().toDouble(&whole);
+    return whole ? static_cast<qint64>(d < 0 ? d - 0.5 : d + 0.5) : 0;
+  }
+  QDate today;
 };
 
 // Everything one patient's fields are made from, read before any field is filled.
@@ -359,7 +461,9 @@ const PatientFields::Row kRows[] = {
 std::span<const PatientFields::Row> PatientFields::rows() { return kRows; }
 
 PatientFields::PatientFields(const QSqlDatabase& db, const QDate& today)
-    : sql_(std::make_unique<Statements>(db)), today_(today) {}
+    : sql_(std::make_unique<Statements>(db)), today_(today) {
+  sql_->today = today;
+}
 
 PatientFields::~PatientFields() = default;
 
@@ -414,6 +518,8 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     // The patient's own columns.
     Summary& s = f.s;
     s.account = f.row.integer(QStringLiteral("PtNum")).value_or(0);
+    // A patient outside the batch read beforehand has its lookups read alone.
+    if (lookups != 0 && !q.holds(s.account, lookups)) q.read(row.currentOnly(), lookups);
     f.birth = f.row.date(QStringLiteral("BirthDay"));
     if (f.birth && *f.birth != kZeroDate) s.birthday = dayFirst(f.birth);
     if (const QString why = unreadableDate(f.row, QStringLiteral("BirthDay")); !why.isEmpty()) {
@@ -428,7 +534,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     std::array<std::optional<Recordset>, 2> policyRows;
     for (int order = 1; order <= ((lookups & InsuranceLookup) ? 2 : 0); ++order) {
       const size_t i = static_cast<size_t>(order - 1);
-      Recordset policy = q.run(q.policy, policySQL(order, s.account));
+      Recordset policy = q.policy(s.account, order);
       if (policy.isEmpty()) continue;
       const qint64 carrierNumber = policy.integer(QStringLiteral("InsNum")).value_or(0);
       if (!policy.text(QStringLiteral("InsId")).isEmpty()) s.memberId[i] = policy.text(QStringLiteral("InsId"));
@@ -442,7 +548,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
                                             : QStringLiteral("Deductible")),
                     why);
       policyRows[i] = std::move(policy);
-      Recordset carrier = q.run(q.carrier, carrierSQL(carrierNumber));
+      Recordset carrier = q.carriers.of(carrierNumber);
       if (carrier.isEmpty()) {
         // A policy on a carrier that is gone shows no carrier, as one without a carrier does.
         if (carrierNumber != 0)
@@ -460,7 +566,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     }
     const QString doc = f.row.text(QStringLiteral("Doc"));
     if ((lookups & DoctorLookup) && !f.row.isNull(QStringLiteral("Doc"))) {
-      Recordset found = q.run(q.doctor, doctorSQL(doc));
+      Recordset found = q.doctor(doc);
       if (!found.isEmpty()) {
         s.doctorName = found.text(QStringLiteral("Name"));
         s.doctorCode = doc;
@@ -474,17 +580,17 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     // Balances, every sum in one reading; a patient without postings has none.
     Balances& b = f.b;
     if (lookups & BalanceLookup) {
-      const Recordset sums = q.run(q.balances, balancesSQL(q.dialect, f.today, s.account));
+      const Recordset sums = q.balances.of(s.account);
       b.charges = numberOr0(sums, QStringLiteral("Charges"));
       b.payments = numberOr0(sums, QStringLiteral("Payments"));
       b.unassigned = numberOr0(sums, QStringLiteral("Unassigned"));
       const char* windows[] = {"Age30", "Age60", "Age90", "Age120", "Age121"};
       for (size_t w = 0; w < 5; ++w) b.aging[w] = numberOr0(sums, QLatin1String(windows[w]));
-      const Recordset unposted = q.run(q.unposted, unpostedTotalsSQL(q.dialect, s.account));
+      const Recordset unposted = q.unposted.of(s.account);
       const char* unpostedColumns[] = {"TotChrgs", "TotPmts", "TotCredits", "TotDebits"};
       for (size_t i = 0; i < 4; ++i) b.unposted[i] = numberOr0(unposted, QLatin1String(unpostedColumns[i]));
-      // A patient without postings gets one row of nulls here: nothing is due.
-      const Recordset dues = q.run(q.dues, duesSQL(s.account));
+      // A patient without postings has no row here: nothing is due.
+      const Recordset dues = q.dues.of(s.account);
       const char* dueColumns[] = {"Ins1Due", "Ins2Due", "PatientDue", "OtherDue"};
       for (size_t i = 0; i < 4; ++i) b.dues[i] = numberOr0(dues, QLatin1String(dueColumns[i]));
     }
@@ -529,11 +635,11 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     }
 
     if (lookups & BillToOtherLookup) {
-      Recordset found = q.run(q.billToOther, billToOtherSQL(s.account));
+      Recordset found = q.billToOthers.of(s.account);
       if (!found.isEmpty()) f.billToOther = std::move(found);
     }
     if ((lookups & ReferralLookup) && !f.row.isNull(QStringLiteral("Refnum"))) {
-      Recordset found = q.run(q.referral, referralSQL(f.row.integer(QStringLiteral("Refnum")).value_or(0)));
+      Recordset found = q.referrals.of(f.row.integer(QStringLiteral("Refnum")).value_or(0));
       if (!found.isEmpty())
         f.referral = std::move(found);
       else
@@ -542,9 +648,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
             QStringLiteral("the referral source %1 is not in the database").arg(f.row.text(QStringLiteral("Refnum"))),
             ReferralLookup);
     }
-    Recordset appointments = (lookups & AppointmentLookup)
-                                 ? q.run(q.appointments, appointmentsSQL(q.dialect, s.account, f.today))
-                                 : Recordset();
+    Recordset appointments = (lookups & AppointmentLookup) ? q.appointments.of(s.account) : Recordset();
     for (size_t i = 0; i < 4 && !appointments.atEnd(); ++i, appointments.moveNext())
       if (const auto when = appointments.dateTime(QStringLiteral("StartDate")))
         f.starts[i] =
@@ -552,7 +656,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
 
     // The latest charge's diagnoses.
     if (lookups & LatestChargeLookup) {
-      Recordset charge = q.run(q.latestCharge, latestChargeSQL(s.account));
+      Recordset charge = q.charges.of(s.account);
       if (!charge.isEmpty()) f.charge = std::move(charge);
     }
 
@@ -584,6 +688,22 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     return f;
   }
 }
+
+Outcome PatientFields::prefetch(const Recordset& patients, unsigned lookups) {
+  try {
+    sql_->read(patients, lookups);
+    return std::nullopt;
+  } catch (const DatabaseError& e) {
+    // Nothing half read is kept: each patient's fill reads its own again.
+    sql_->patients.clear();
+    Failure f;
+    f.number = e.number();
+    f.reason = QStringLiteral("The merge fields could not be read: ") + e.description();
+    return f;
+  }
+}
+
+int PatientFields::statementsRun() const { return sql_->statementsRun; }
 
 void PatientFields::fillCarrier(const Recordset& carrier, FieldDictionary& fields) {
   fillColumns(carrier, kCarrierFields, fields);

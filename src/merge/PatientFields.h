@@ -64,6 +64,14 @@ class PatientFields {
     unsigned lookup = 0;
   };
 
+  // The most records whose lookups one statement reads.
+  static constexpr int kLookupBatch = 500;
+  // Reads the lookups of every patient in the set (at most a few batches' worth) with one statement each,
+  // for the fill of each of them that follows; a failure when the database failed.
+  Outcome prefetch(const Recordset& patients, unsigned lookups = AllLookups);
+  // The statements run so far.
+  int statementsRun() const;
+
   // The patient on which the row stands. Damaged data leaves its fields blank and is named in the
   // result; a failure only when the database itself failed (the fields filled before it keep their
   // values). Lookups left out leave their fields as the substitutions for missing data have them.

@@ -80,20 +80,38 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   return job;
 }
 
-void Stelvan::Impl::offerRecallClearing(const QDate& month) {
-  const SqlDialect dialect = SqlDialect::of(connection);
-  const qint64 count =
-      Recordset::open(connection, recallCountSQL(dialect, month)).integer(QStringLiteral("n")).value_or(0);
+void Stelvan::Impl::offerRecallClearing(const QDate& month, const QList<PrintedRecall>& printed) {
+  QSet<qint64> patients;
+  for (const PrintedRecall& recall : printed) patients.insert(recall.patient);
+  const qsizetype count = patients.size();
   if (count == 0) return;
-  // Clearing cannot be undone: the question says what it clears, and Enter answers No.
-  MessageRequest question{QStringLiteral("Clear Recall Dates?\r\n\r\n") +
-                              QStringLiteral("This clears the recall dates of %1 %2 in %3.")
-                                  .arg(count)
-                                  .arg(count == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
-                                  .arg(QLocale(QLocale::English).toString(month, QStringLiteral("MMMM yyyy"))),
-                          QStringLiteral("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
+  const QString monthName = QLocale(QLocale::English).toString(month, QStringLiteral("MMMM yyyy"));
+  // Clearing cannot be undone: the question says what it clears, and Enter answers No. Only the dates the
+  // labels were printed for are cleared; one set anew since, here or at another workstation, stays.
+  MessageRequest question{
+      QStringLiteral("Clear Recall Dates?\r\n\r\n") +
+          QStringLiteral("This clears the recall dates of the %1 %2 in %3 whose labels were printed.")
+              .arg(count)
+              .arg(count == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
+              .arg(monthName),
+      QStringLiteral("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
   question.defaultAnswer = MsgAnswer::No;
-  if (ui->message(question) == MsgAnswer::Yes) Recordset::execute(connection, clearRecallSQL(dialect, month));
+  if (ui->message(question) != MsgAnswer::Yes) return;
+  const Result<RecallsCleared> cleared = clearPrintedRecalls(connection, printed);
+  if (!cleared) {
+    reportJobFailure(cleared.failure().number, cleared.failure().reason);
+    return;
+  }
+  if (cleared->leftAlone > 0)
+    ui->message({QStringLiteral("%1 recall %2 cleared. %3 %4 left as %5: another workstation changed %6 after the "
+                                "labels were printed.")
+                     .arg(cleared->cleared)
+                     .arg(cleared->cleared == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
+                     .arg(cleared->leftAlone)
+                     .arg(cleared->leftAlone == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+                     .arg(cleared->leftAlone == 1 ? QStringLiteral("it was") : QStringLiteral("they were"))
+                     .arg(cleared->leftAlone == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
 }
 
 void Stelvan::Impl::calibratePrinter() {
@@ -259,7 +277,7 @@ void Stelvan::Impl::processLabels() {
 
     if (!made->damagedRecords().isEmpty()) tellDamaged(made->damagedRecords());
     if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && printed)
-      offerRecallClearing(job.recallMonth);
+      offerRecallClearing(job.recallMonth, made->printedRecalls());
     preview->clearReportSource();
   } catch (const std::exception& e) {
     const auto* numbered = dynamic_cast<const NumberedError*>(&e);

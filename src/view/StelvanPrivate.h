@@ -179,7 +179,7 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   // On the sheet the labels are printed on, not on whatever paper the printer defaults to.
   void measurePrinterMargins(const PaperSize& sheet);
   // Asks, naming the month and how many dates, before the recall dates of the month are cleared.
-  void offerRecallClearing(const QDate& month);
+  void offerRecallClearing(const QDate& month, const QList<PrintedRecall>& printed);
   // The job the view's choices describe; the caller has checked the stock and start position.
   LabelJob labelJob(int startRow, int startColumn, int copies) const;
 };

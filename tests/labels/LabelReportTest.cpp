@@ -88,7 +88,7 @@ TEST_P(LabelSheets, StartPositionLeavesBlanksThenLabels) {
   auto r = report(j, &grid);
   const ReportDocument doc = runReport(*r);
   EXPECT_EQ(positions(doc), (QStringList{u""_s, u""_s, u""_s, u""_s, u"Bob Baker"_s, u"Ann Adams"_s}));
-  EXPECT_EQ(r->queriesRun(), 2);  // one query per ticked row
+  EXPECT_EQ(r->queriesRun(), 1);  // the ticked rows are read together
   EXPECT_EQ(doc.rowsPerPage, 10);
 }
 
@@ -119,7 +119,7 @@ TEST_P(LabelSheets, PickedKeysPrintAsGivenEvenWhenAsManyAsTheList) {
     KeyListSource picked(keys);
     auto r = report(job(), &picked);
     EXPECT_EQ(positions(runReport(*r)), expected);
-    EXPECT_EQ(r->queriesRun(), 3);
+    EXPECT_EQ(r->queriesRun(), 1);
   }
 }
 

@@ -81,26 +81,24 @@ class Queries : public ::testing::TestWithParam<std::string> {
 }  // namespace
 
 TEST_P(Queries, LabelRecordsByKeyAndWhole) {
-  const SqlStatement one = buildLabelSQL(ListKind::Patients, 2);
-  EXPECT_EQ(one.text, QStringLiteral("SELECT * FROM Identfil WHERE PtNum=? ORDER BY Lastnam"));
-  EXPECT_EQ(column(p->open(one), u"LastNam"_s), QStringList{u"O'Brien"_s});
+  const SqlStatement some = buildLabelSQL(ListKind::Patients, {2, 4, 999});
+  EXPECT_EQ(some.text, QStringLiteral("SELECT * FROM Identfil WHERE PtNum IN (?, ?, ?) ORDER BY Lastnam"));
+  EXPECT_EQ(column(p->open(some), u"LastNam"_s), (QStringList{u"O'Brien"_s, u"Zeller"_s}));
   EXPECT_EQ(column(p->open(buildLabelSQL(ListKind::Patients)), u"LastNam"_s),
             (QStringList{u"Adams"_s, u"Brown"_s, u"O'Brien"_s, u"Smith"_s, u"Zeller"_s}));
 
-  const SqlStatement carrier = buildLabelSQL(ListKind::Carriers, 20);
+  const SqlStatement carrier = buildLabelSQL(ListKind::Carriers, {20});
   EXPECT_EQ(carrier.text,
-            QStringLiteral("SELECT CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, Phone "
-                           "FROM InsIdent WHERE InsIdent.InsNum=? ORDER BY CorpName"));
+            QStringLiteral("SELECT InsNum, CorpName, CorpAddr1, CorpAddr2, Corp_City, Corp_State, Corp_Zip, Mnem, "
+                           "Phone FROM InsIdent WHERE InsIdent.InsNum IN (?) ORDER BY CorpName"));
   EXPECT_EQ(column(p->open(carrier), u"corpname"_s), QStringList{u"Blue Cross"_s});
-  EXPECT_EQ(column(p->open(buildLabelSQL(ListKind::Carriers)), u"CorpName"_s),
-            (QStringList{u"Aetna"_s, u"Blue Cross"_s}));
+  EXPECT_EQ(column(p->open(buildLabelSQL(ListKind::Carriers)), u"InsNum"_s), (QStringList{u"10"_s, u"20"_s}));
 
-  const SqlStatement referral = buildLabelSQL(ListKind::Referrals, 8);
-  EXPECT_EQ(referral.text,
-            QStringLiteral("SELECT Id, Ref_Last, Ref_First, Ref_Int, Address, City, State, Zip FROM Ref  "
-                           "WHERE Ref.RefNum=? ORDER BY Ref_Last"));
+  const SqlStatement referral = buildLabelSQL(ListKind::Referrals, {8});
+  EXPECT_EQ(referral.text, QStringLiteral("SELECT RefNum, Id, Ref_Last, Ref_First, Ref_Int, Address, City, State, Zip "
+                                          "FROM Ref WHERE Ref.RefNum IN (?) ORDER BY Ref_Last"));
   EXPECT_EQ(column(p->open(referral), u"Ref_Last"_s), QStringList{u"Abel"_s});
-  EXPECT_TRUE(p->open(buildLabelSQL(ListKind::Patients, 999)).isEmpty());
+  EXPECT_TRUE(p->open(buildLabelSQL(ListKind::Patients, {999})).isEmpty());
 }
 
 TEST_P(Queries, BirthdayMonthWithAndWithoutYears) {
@@ -120,11 +118,22 @@ TEST_P(Queries, RecallMonthAndItsClearing) {
   EXPECT_EQ(column(p->open(recallListSQL(d, QDate(2026, 12, 17))), u"LastNam"_s),
             (QStringList{u"O'Brien"_s, u"Smith"_s}));
   EXPECT_EQ(column(p->open(recallListSQL(d, QDate(2027, 1, 31))), u"LastNam"_s), QStringList{u"Adams"_s});
-  const SqlStatement clear = clearRecallSQL(d, QDate(2026, 12, 17));
-  EXPECT_EQ(clear.text, QStringLiteral("UPDATE IdentFil SET Recall = NULL  WHERE Recall >= ? AND Recall < ?"));
-  EXPECT_EQ(Recordset::execute(p->db(), clear), 2);
-  Recordset left = p->open({QStringLiteral("SELECT PtNum FROM Identfil WHERE Recall IS NOT NULL ORDER BY PtNum"), {}});
-  EXPECT_EQ(column(left, u"PtNum"_s), (QStringList{u"3"_s, u"4"_s}));
+  // The labels are read; then another workstation moves O'Brien's recall within the month, and the
+  // clearing leaves that date alone.
+  QList<PrintedRecall> printed;
+  for (Recordset month = p->open(recallListSQL(d, QDate(2026, 12, 17))); !month.atEnd(); month.moveNext())
+    printed.push_back({*month.integer(u"PtNum"_s), month.value(u"Recall"_s)});
+  Recordset::execute(p->db(),
+                     {u"UPDATE Identfil SET Recall = ? WHERE PtNum = 2"_s, {d.dateValue(QDate(2026, 12, 20))}});
+  printed.push_back(printed.first());  // a second copy of a label clears it once
+  const Result<RecallsCleared> cleared = clearPrintedRecalls(p->db(), printed);
+  ASSERT_TRUE(cleared) << cleared.failure().reason.toStdString();
+  EXPECT_EQ(cleared->cleared, 1);
+  EXPECT_EQ(cleared->leftAlone, 1);
+  Recordset left =
+      p->open({QStringLiteral("SELECT PtNum, Recall FROM Identfil WHERE Recall IS NOT NULL ORDER BY PtNum"), {}});
+  EXPECT_EQ(column(left, u"PtNum"_s), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
+  EXPECT_EQ(p->open({u"SELECT Recall FROM Identfil WHERE PtNum = 2"_s, {}}).date(u"Recall"_s), QDate(2026, 12, 20));
   // The last month a date can name has no next month to end at.
   Recordset::execute(
       p->db(), {QStringLiteral("UPDATE Identfil SET Recall = ? WHERE PtNum = 3"), {d.dateValue(QDate(9999, 12, 31))}});
@@ -132,72 +141,88 @@ TEST_P(Queries, RecallMonthAndItsClearing) {
   EXPECT_EQ(p->open(recallCountSQL(d, QDate(9999, 12, 31))).integer(u"n"_s), 1);
 }
 
-TEST_P(Queries, PatientLookups) {
+// Each lookup reads a list of records at once; every row names the record it belongs to.
+TEST_P(Queries, PatientLookupsReadAListAtOnce) {
+  using namespace PatientQueries;
   const SqlDialect& d = p->dialect();
-  Recordset primary = p->open(PatientQueries::policySQL(1, 1));
-  ASSERT_EQ(primary.recordCount(), 1);
-  EXPECT_EQ(primary.integer(u"InsNum"_s), 10);
-  EXPECT_EQ(primary.text(u"assgn"_s), QStringLiteral("n"));
-  EXPECT_EQ(p->open(PatientQueries::policySQL(2, 1)).integer(u"InsNum"_s), 20);
-  EXPECT_TRUE(p->open(PatientQueries::policySQL(1, 2)).isEmpty());
-  EXPECT_EQ(p->open(PatientQueries::carrierSQL(10)).text(u"Mnem"_s), QStringLiteral("AETNA"));
-  EXPECT_EQ(column(p->open(PatientQueries::doctorSQL(QStringLiteral("JMS"))), u"Name"_s), QStringList{u"Stevens"_s});
-  EXPECT_EQ(p->open(PatientQueries::doctorSQL(QStringLiteral("JMS"))).recordCount(), 1);
-  EXPECT_TRUE(p->open(PatientQueries::doctorSQL(QStringLiteral("JMS' OR 'A'='A"))).isEmpty());
-  EXPECT_EQ(p->open(PatientQueries::billToOtherSQL(1)).text(u"Forptnt"_s), QStringLiteral("John Smith"));
-  EXPECT_EQ(p->open(PatientQueries::referralSQL(7)).text(u"Ref_Last"_s), QStringLiteral("Jones"));
+  const QVariantList patients{1, 2, 3};
+  Recordset policies = p->open(policiesSQL(patients));
+  QStringList found;
+  for (; !policies.atEnd(); policies.moveNext())
+    found << QStringLiteral("%1/%2:%3")
+                 .arg(policies.text(u"PtNum"_s), policies.text(u"InsOrder"_s), policies.text(u"InsNum"_s));
+  found.sort();
+  EXPECT_EQ(found, (QStringList{u"1/1:10"_s, u"1/2:20"_s}));
+  EXPECT_EQ(column(p->open(carriersSQL({10, 20, 99})), u"Mnem"_s).size(), 2);
+  // Only the doctor of type A, and a code is a value, never SQL.
+  EXPECT_EQ(column(p->open(doctorsSQL({u"JMS"_s, u"XYZ"_s})), u"Name"_s), QStringList{u"Stevens"_s});
+  EXPECT_TRUE(p->open(doctorsSQL({u"JMS' OR 'A'='A"_s})).isEmpty());
+  EXPECT_EQ(column(p->open(billToOthersSQL(patients)), u"Forptnt"_s), QStringList{u"John Smith"_s});
+  EXPECT_EQ(column(p->open(referralsSQL({7})), u"Ref_Last"_s), QStringList{u"Jones"_s});
 
-  Recordset appts = p->open(PatientQueries::appointmentsSQL(d, 1, kToday));
+  // Future appointments only, each patient's in time order.
+  Recordset appts = p->open(appointmentsSQL(d, kToday, {3, 1}));
   QList<QDateTime> starts;
-  for (; !appts.atEnd(); appts.moveNext()) starts << *appts.dateTime(u"StartDate"_s);
+  for (; !appts.atEnd(); appts.moveNext()) {
+    EXPECT_EQ(appts.integer(u"Pid"_s), 1);
+    starts << *appts.dateTime(u"StartDate"_s);
+  }
   EXPECT_EQ(starts, (QList<QDateTime>{QDateTime(kToday, QTime(9, 0)), QDateTime(QDate(2026, 12, 20), QTime(14, 15)),
                                       QDateTime(QDate(2027, 1, 5), QTime(8, 30))}));
 
-  Recordset latest = p->open(PatientQueries::latestChargeSQL(1));
-  ASSERT_EQ(latest.recordCount(), 1);
-  EXPECT_EQ(latest.integer(u"TrNum"_s), 6);
-  EXPECT_EQ(latest.text(u"ICD9_1"_s), QStringLiteral("786.50"));
-  EXPECT_TRUE(p->open(PatientQueries::latestChargeSQL(2)).isEmpty());
+  p->insert(u"PostFile"_s, {u"TrNum"_s, u"PtNum"_s, u"Typ"_s, u"Amount"_s, u"ICD9_1"_s},
+            {20, 3, u"C"_s, 11.0, u"V70.0"_s});
+  Recordset latest = p->open(latestChargesSQL(patients));
+  ASSERT_EQ(latest.recordCount(), 2);  // patient 2 has no charge
+  QStringList charges;
+  for (; !latest.atEnd(); latest.moveNext())
+    charges << latest.text(u"PtNum"_s) + QLatin1Char(':') + latest.text(u"TrNum"_s) + QLatin1Char(' ') +
+                   latest.text(u"ICD9_1"_s);
+  charges.sort();
+  EXPECT_EQ(charges, (QStringList{u"1:6 786.50"_s, u"3:20 V70.0"_s}));
 }
 
-TEST_P(Queries, LedgerSums) {
+TEST_P(Queries, LedgerSumsOnePatientARow) {
+  p->insert(u"PostFile"_s, {u"TrNum"_s, u"PtNum"_s, u"Typ"_s, u"Amount"_s, u"Applied"_s, u"Dte"_s},
+            {20, 3, u"C"_s, 11.0, 0.0, kToday});
+  Recordset rs = p->open(PatientQueries::balancesSQL(p->dialect(), kToday, {1, 2, 3}));
+  const QHash<qint64, std::vector<int>> rows = rs.placesBy(u"PtNum"_s);
+  ASSERT_EQ(rs.recordCount(), 2);  // patient 2 has no postings: no row
   auto sum = [&](qint64 ptNum, const QString& field) {
-    Recordset rs = p->open(PatientQueries::balancesSQL(p->dialect(), kToday, ptNum));
-    EXPECT_EQ(rs.recordCount(), 1);
-    return rs.number(field);
+    Recordset one = rs.pick(rows.value(ptNum));
+    EXPECT_EQ(one.recordCount(), 1);
+    return one.number(field).value_or(-1);
   };
-  EXPECT_DOUBLE_EQ(*sum(1, u"Charges"_s), 295);
-  EXPECT_DOUBLE_EQ(*sum(1, u"Payments"_s), 120);
-  EXPECT_DOUBLE_EQ(*sum(1, u"Unassigned"_s), 25);
-  EXPECT_FALSE(sum(2, u"Charges"_s));  // one row, a null sum
+  EXPECT_DOUBLE_EQ(sum(1, u"Charges"_s), 295);
+  EXPECT_DOUBLE_EQ(sum(1, u"Payments"_s), 120);
+  EXPECT_DOUBLE_EQ(sum(1, u"Unassigned"_s), 25);
+  EXPECT_DOUBLE_EQ(sum(3, u"Charges"_s), 11);
+  EXPECT_DOUBLE_EQ(sum(3, u"Age30"_s), 11);
 
   // A charge exactly 30 days old is in the second window; exactly 120 days, in the last.
   const struct {
     QString window;
     double balance;
   } windows[] = {{u"Age30"_s, 100}, {u"Age60"_s, 80}, {u"Age90"_s, 15}, {u"Age120"_s, 20}, {u"Age121"_s, 70}};
-  for (const auto& w : windows) EXPECT_DOUBLE_EQ(*sum(1, w.window), w.balance) << w.window.toStdString();
-  EXPECT_FALSE(sum(2, u"Age30"_s));
+  for (const auto& w : windows) EXPECT_DOUBLE_EQ(sum(1, w.window), w.balance) << w.window.toStdString();
 }
 
 TEST_P(Queries, UnpostedTotalsAndDues) {
-  Recordset unposted = p->open(PatientQueries::unpostedTotalsSQL(p->dialect(), 1));
-  ASSERT_EQ(unposted.recordCount(), 1);
+  Recordset unposted = p->open(PatientQueries::unpostedTotalsSQL(p->dialect(), {1, 2}));
+  ASSERT_EQ(unposted.recordCount(), 1);  // patient 2 has no postings: no row
+  EXPECT_EQ(unposted.integer(u"PtNum"_s), 1);
   EXPECT_DOUBLE_EQ(*unposted.number(u"TotChrgs"_s), 40);
   EXPECT_DOUBLE_EQ(*unposted.number(u"TotPmts"_s), 60);
   EXPECT_DOUBLE_EQ(*unposted.number(u"TotCredits"_s), 5);
   EXPECT_DOUBLE_EQ(*unposted.number(u"TotDebits"_s), 0);
-  EXPECT_TRUE(p->open(PatientQueries::unpostedTotalsSQL(p->dialect(), 2)).isEmpty());  // no postings: no row
 
-  Recordset dues = p->open(PatientQueries::duesSQL(1));
+  Recordset dues = p->open(PatientQueries::duesSQL({2, 1}));
   ASSERT_EQ(dues.recordCount(), 1);
+  EXPECT_EQ(dues.integer(u"PtNum"_s), 1);
   EXPECT_DOUBLE_EQ(*dues.number(u"Ins1Due"_s), 196);
   EXPECT_DOUBLE_EQ(*dues.number(u"Ins2Due"_s), 17);
   EXPECT_DOUBLE_EQ(*dues.number(u"PatientDue"_s), 62);
   EXPECT_DOUBLE_EQ(*dues.number(u"OtherDue"_s), 0);
-  Recordset none = p->open(PatientQueries::duesSQL(2));  // no postings: one row of nulls
-  ASSERT_EQ(none.recordCount(), 1);
-  EXPECT_TRUE(none.isNull(u"Ins1Due"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Queries, ::testing::ValuesIn(stelvan::testing::kEngines),

@@ -192,10 +192,16 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterTheLabelsWerePrintedAndOnYes) {
   TempFolder out;
   QStringList order;
   bool printFromPreview = false;
+  bool anotherWorkstationMovesOne = false;
   ui->onModal = [&](QDialog& d) {
     auto& preview = static_cast<PreviewWindow&>(d);
     preview.generate();
     order << QStringLiteral("preview:%1").arg(labelsIn(d));
+    if (anotherWorkstationMovesOne)
+      Recordset::execute(
+          db, {QStringLiteral("UPDATE Identfil SET Recall = ? WHERE Recall IS NOT NULL AND PtNum = "
+                              "(SELECT MIN(PtNum) FROM Identfil WHERE Recall < ?)"),
+               {SqlDialect::of(db).dateValue(QDate(2026, 3, 30)), SqlDialect::of(db).dateValue(QDate(2026, 4, 1))}});
     if (printFromPreview) {
       ui->printToFile = out.file(QStringLiteral("recalls.pdf"));
       ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
@@ -212,7 +218,8 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterTheLabelsWerePrintedAndOnYes) {
   press("cmdPreview");
   ASSERT_EQ(ui->messages.size(), 1);
   EXPECT_EQ(ui->messages[0].text,
-            QStringLiteral("Clear Recall Dates?\r\n\r\nThis clears the recall dates of 2 patients in March 2026."));
+            QStringLiteral("Clear Recall Dates?\r\n\r\nThis clears the recall dates of the 2 patients in March 2026 "
+                           "whose labels were printed."));
   EXPECT_EQ(ui->messages[0].title, QStringLiteral("Recall Dates"));
   EXPECT_EQ(ui->messages[0].defaultAnswer, MsgAnswer::No);
   EXPECT_EQ(order, (QStringList{u"preview:2"_s, u"preview:2"_s}));
@@ -222,9 +229,15 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterTheLabelsWerePrintedAndOnYes) {
   };
   EXPECT_EQ(recalls(), 3);
 
+  // A date another workstation set after the labels were read stays, and the user hears of it.
+  anotherWorkstationMovesOne = true;
   ui->answers.push_back(MsgAnswer::Yes);
+  ui->messages.clear();
   press("cmdPreview");
-  EXPECT_EQ(recalls(), 1);  // March cleared; April 1 stays
+  ASSERT_EQ(ui->messages.size(), 2);
+  EXPECT_EQ(ui->messages[1].text, QStringLiteral("1 recall date was cleared. 1 was left as it was: another workstation "
+                                                 "changed it after the labels were printed."));
+  EXPECT_EQ(recalls(), 2);  // one March date cleared; the one moved and April 1 stay
 }
 
 TEST_F(Job, FindNowFindsThenFindNextContinues) {
