@@ -4,17 +4,43 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
 
 namespace stelvan {
 
-bool isServerTarget(const QString& target) {
+namespace {
+
+bool isServerAddress(const QString& target) {
   return target.startsWith(QLatin1String("postgresql://")) || target.startsWith(QLatin1String("postgres://"));
 }
 
+bool isServiceTarget(const QString& target) { return target.startsWith(QLatin1String("service=")); }
+
+}  // namespace
+
+bool isServerTarget(const QString& target) { return isServerAddress(target) || isServiceTarget(target); }
+
+bool targetHoldsPassword(const QString& target) {
+  if (!isServerAddress(target)) return false;
+  const QUrl url(target);
+  if (url.isValid()) return !url.password().isEmpty();
+  // Not readable as an address: a colon between "//" and "@" may well be one.
+  const qsizetype start = target.indexOf(QStringLiteral("//")) + 2;
+  const qsizetype at = target.lastIndexOf(QLatin1Char('@'));
+  return at > start && target.mid(start, at - start).contains(QLatin1Char(':'));
+}
+
+QString passwordWarning(const QString& program) {
+  return program + QStringLiteral(
+                       ": warning: the database address holds a password, which other users of this computer can read "
+                       "from its list of running programs. Leave it out and put it in ~/.pgpass (or the file "
+                       "PGPASSFILE names), or name a service with --database service=NAME.");
+}
+
 QString displayTarget(const QString& target) {
-  if (!isServerTarget(target)) return target;
+  if (!isServerAddress(target)) return target;
   const QUrl url(target);
   if (!url.isValid()) {
     // Not readable as an address: everything between "//" and "@" may be a user and a password.
@@ -28,7 +54,17 @@ QString displayTarget(const QString& target) {
 QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName, Opening opening) {
   QSqlDatabase db;
   QString server;
-  if (isServerTarget(target)) {
+  if (isServiceTarget(target)) {
+    // A service names its server, database, user and password in pg_service.conf (and ~/.pgpass): none of
+    // them is on the command line. The name is only a name, so it can add nothing else to the connection.
+    const QString service = target.mid(8);
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    if (!name.match(service).hasMatch())
+      throw DatabaseError(0, QStringLiteral("Not a database service name: ") + service);
+    db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setConnectOptions(QStringLiteral("service=%1;connect_timeout=%2").arg(service).arg(kConnectSeconds));
+    server = QStringLiteral("of the service %1").arg(service);
+  } else if (isServerAddress(target)) {
     const QUrl url(target);
     if (!url.isValid() || url.host().isEmpty())
       throw DatabaseError(0, QStringLiteral("Not a database address: ") + displayTarget(target));
@@ -40,7 +76,7 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     db.setPassword(url.password());
     // A server that takes the connection and never answers must not hold the program for ever.
     db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectSeconds));
-    server = QStringLiteral("%1:%2").arg(url.host()).arg(url.port(5432));
+    server = QStringLiteral("at %1:%2").arg(url.host()).arg(url.port(5432));
   } else {
     // A mistyped path must not become a new, empty practice, and a device or a folder is no practice.
     const QFileInfo file(target);
@@ -61,10 +97,10 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     QSqlDatabase::removeDatabase(connectionName);
     if (!server.isEmpty() &&
         (why.contains(QLatin1String("timeout expired")) || waited.elapsed() >= kConnectSeconds * 1000))
-      throw DatabaseError(
-          0, QStringLiteral("Cannot open the practice database: the server at %1 did not answer within %2 s")
-                 .arg(server)
-                 .arg(kConnectSeconds));
+      throw DatabaseError(0,
+                          QStringLiteral("Cannot open the practice database: the server %1 did not answer within %2 s")
+                              .arg(server)
+                              .arg(kConnectSeconds));
     throw DatabaseError(0, QStringLiteral("Cannot open the practice database: ") + why);
   }
   // Keep the server's informational notices (IF EXISTS and the like) off the user's terminal.

@@ -1,6 +1,8 @@
 #pragma once
-// Opens the practice database named by a target: a file path (SQLite) or a
-// postgresql://user@host:port/database URL (PostgreSQL server).
+// Opens the practice database named by a target: a file path (SQLite), a
+// postgresql://user@host:port/database URL or service=NAME (PostgreSQL server).
+// A server's password comes from libpq's own places (~/.pgpass, PGPASSFILE,
+// pg_service.conf) when the target holds none.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,6 +18,10 @@ enum class Opening {
 QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName,
                                   Opening opening = Opening::Existing);
 bool isServerTarget(const QString& target);
+// Whether a server address carries a password, which anyone on the machine can read from the process list.
+bool targetHoldsPassword(const QString& target);
+// What a program says when it was given such an address.
+QString passwordWarning(const QString& program);
 // The target as it may be shown or logged: a password written in a server address is left out.
 QString displayTarget(const QString& target);
 

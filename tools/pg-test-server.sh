@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A private PostgreSQL server for the test run: its own folder, a loopback
-# port, trust authentication for this machine only, no system service.
+# port, trust authentication for this machine only (but for the one account
+# that signs in with a password), no system service.
 # usage: pg-test-server.sh start DIR PORT   (prints the connection URL)
 #        pg-test-server.sh stop DIR [--remove]
 set -euo pipefail
@@ -29,6 +30,10 @@ case "$action" in
     if [ ! -f "$dir/data/PG_VERSION" ]; then
       as_owner "$bindir/initdb" -D "$dir/data" --auth=trust --no-locale --encoding=UTF8 -U stelvan >"$dir/initdb.log" 2>&1 ||
         fail "initdb failed; its log ends:" "$dir/initdb.log"
+    fi
+    # One account signs in with a password (the credential tests); every other one is trusted.
+    if ! as_owner grep -q '^host all stelvan_clerk ' "$dir/data/pg_hba.conf"; then
+      as_owner sed -i '1i host all stelvan_clerk 127.0.0.1/32 scram-sha-256' "$dir/data/pg_hba.conf"
     fi
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off -c synchronous_commit=off" start >/dev/null ||

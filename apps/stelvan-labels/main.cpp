@@ -4,6 +4,7 @@
 #include "core/FileRead.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/StockFinder.h"
+#include "practice/PracticeDatabase.h"
 #include "preview/Exports.h"
 
 #include <QCommandLineParser>
@@ -98,7 +99,9 @@ const Option kOptions[] = {
     {"list-printers", nullptr, "List the print queues of the system's print service and stop."},
     {"find-stock", "TEXT", "List the stocks a maker's number, a size (2.625 x 1, 66.7x25.4mm) or a count names."},
     {"app-path", "DIR", "The application folder that holds Labels.xml."},
-    {"database", "TARGET", "The practice database: a file path or a postgresql:// URL."},
+    {"database", "TARGET",
+     "The practice database: a file path, a postgresql://user@host:port/database URL (its password from "
+     "~/.pgpass or PGPASSFILE), or service=NAME (from pg_service.conf)."},
     {"kind", "KIND", "patients, birthday, recall, carriers or referrals."},
     {"all", nullptr, "Every record of the list."},
     {"keys", "N,N,...", "These records, in this order."},
@@ -300,6 +303,8 @@ int main(int argc, char** argv) {
   if (isSet("page-delimiter")) job.text.pageDelimiter = value("page-delimiter");
 
   if (job.database.isEmpty()) return usage(QStringLiteral("--database is required"));
+  if (stelvan::targetHoldsPassword(job.database))
+    std::fprintf(stderr, "%s\n", qPrintable(stelvan::passwordWarning(QStringLiteral("stelvan-labels"))));
   if (job.out.isEmpty() == job.printer.isEmpty()) return usage(QStringLiteral("give either --out or --printer"));
   if (job.stockId.isEmpty()) return usage(QStringLiteral("--stock is required"));
   if (!stelvan::isDateList(label.kind) && job.all == !job.keys.isEmpty())

@@ -17,7 +17,8 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "stelvan-sampledb: %s\n"
                "usage: stelvan-sampledb --out TARGET [--replace] [--patients N] [--seed S] [--today YYYY-MM-DD]\n"
-               "       TARGET is a file path (SQLite) or a postgresql://user@host:port/database URL\n",
+               "       TARGET is a file path (SQLite), a postgresql://user@host:port/database URL (its password\n"
+               "       from ~/.pgpass or PGPASSFILE) or service=NAME (from pg_service.conf)\n",
                why);
   return 2;
 }
@@ -31,8 +32,9 @@ int main(int argc, char** argv) {
   parser.setApplicationDescription(QStringLiteral("Creates the practice schema and fills it with a sample practice."));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption outOption(
-      QStringLiteral("out"), QStringLiteral("A file path (SQLite) or a postgresql:// URL."), QStringLiteral("TARGET"));
+  const QCommandLineOption outOption(QStringLiteral("out"),
+                                     QStringLiteral("A file path (SQLite), a postgresql:// URL or service=NAME."),
+                                     QStringLiteral("TARGET"));
   const QCommandLineOption patientsOption(QStringLiteral("patients"), QStringLiteral("How many patients."),
                                           QStringLiteral("N"));
   const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("The same seed gives the same practice."),
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     if (!options.today.isValid()) return bad(todayOption);
   }
   if (out.isEmpty()) return usage("--out is required");
+  if (stelvan::targetHoldsPassword(out))
+    std::fprintf(stderr, "%s\n", qPrintable(stelvan::passwordWarning(QStringLiteral("stelvan-sampledb"))));
 
   const bool terminal = isatty(STDERR_FILENO);
   if (terminal)

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -459,4 +460,82 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
   const auto [missingCode, missingErr] = runLabels(job + QStringList{u"--printer"_s, u"NoSuchQueue"_s});
   EXPECT_EQ(missingCode, 1);
   EXPECT_TRUE(missingErr.contains(QStringLiteral("no print queue named \"NoSuchQueue\""))) << missingErr.toStdString();
+}
+
+// A workstation signs in to the server with a password that is never on a command line: libpq finds it in
+// the password file, or a service names the whole connection. It appears in no message and no debug line.
+TEST(BatchOnServer, APasswordComesFromThePasswordFileOrAServiceAndIsNeverShown) {
+  const QUrl server(qEnvironmentVariable("STELVAN_TEST_PG_URL"));
+  ASSERT_TRUE(server.isValid() && !server.host().isEmpty())
+      << "STELVAN_TEST_PG_URL is not set: run the tests through ./run.sh test, which starts the server";
+  const QString password = u"Clerk-26-s3cret"_s;
+  const QString practice = server.path().mid(1);
+  {
+    // The clerk's practice is the schema named after the clerk, which the server searches first.
+    QSqlDatabase admin = openPracticeDatabase(server.toString(), u"clerk-setup"_s);
+    const QStringList setup = {
+        u"DROP SCHEMA IF EXISTS stelvan_clerk CASCADE"_s,
+        u"DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'stelvan_clerk') THEN "
+        "CREATE ROLE stelvan_clerk LOGIN; END IF; END $$"_s,
+        u"ALTER ROLE stelvan_clerk LOGIN PASSWORD '%1'"_s.arg(password),
+        u"CREATE SCHEMA stelvan_clerk AUTHORIZATION stelvan_clerk"_s,
+        u"SET search_path TO stelvan_clerk"_s,
+    };
+    for (const QString& statement : setup) Recordset::execute(admin, {statement, {}});
+    createPracticeSchema(admin);
+    Recordset::execute(admin, {u"GRANT SELECT ON ALL TABLES IN SCHEMA stelvan_clerk TO stelvan_clerk"_s, {}});
+    Recordset::execute(admin, {u"INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (1, 'Adams', 'Ann')"_s, {}});
+    admin.close();
+  }
+  QSqlDatabase::removeDatabase(u"clerk-setup"_s);
+
+  TempFolder dir;
+  const QString where = u"%1:%2:%3:stelvan_clerk:"_s.arg(server.host()).arg(server.port()).arg(practice);
+  const QString pgpass = dir.write(u"pgpass"_s, (where + password + u"\n"_s).toUtf8());
+  QFile::setPermissions(pgpass, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QString services = dir.write(
+      u"pg_service.conf"_s, u"[front_desk]\nhost=%1\nport=%2\ndbname=%3\nuser=stelvan_clerk\n"_s.arg(server.host())
+                                .arg(server.port())
+                                .arg(practice)
+                                .toUtf8());
+  QUrl clerk = server;
+  clerk.setUserName(u"stelvan_clerk"_s);
+  QUrl written = clerk;
+  written.setPassword(password);
+
+  const struct Case {
+    const char* what;
+    QString target;
+    QString passwordFile;
+    int code;
+    QString said;
+  } cases[] = {
+      {"the password file", clerk.toString(), pgpass, 0, {}},
+      {"a service", u"service=front_desk"_s, pgpass, 0, {}},
+      {"no password anywhere", clerk.toString(), dir.file(u"none"_s), 1, u"Cannot open the practice database"_s},
+      {"a password in the address", written.toString(), {}, 0, u"holds a password, which other users"_s},
+      {"a service that is more than a name", u"service=front_desk host=elsewhere"_s, pgpass, 1,
+       u"Not a database service name"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, dir.path());  // no password file of the user running the tests
+    env.insert(u"PGSERVICEFILE"_s, services);
+    if (!c.passwordFile.isEmpty()) env.insert(u"PGPASSFILE"_s, c.passwordFile);
+    env.insert(u"QT_LOGGING_RULES"_s, u"*.debug=true"_s);  // the debug log too
+    const QString out = dir.file(u"labels.txt"_s);
+    QFile::remove(out);
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+               {u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA), u"--database"_s, c.target, u"--stock"_s, u"1"_s,
+                u"--kind"_s, u"patients"_s, u"--all"_s, u"--out"_s, out});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString said = QString::fromUtf8(tool.readAllStandardError() + tool.readAllStandardOutput());
+    EXPECT_EQ(tool.exitCode(), c.code) << said.toStdString();
+    EXPECT_TRUE(c.said.isEmpty() ? !said.contains(u"warning"_s) : said.contains(c.said)) << said.toStdString();
+    EXPECT_FALSE(said.contains(password)) << said.toStdString();
+    EXPECT_EQ(TempFolder::read(out).startsWith("Ann Adams"), c.code == 0);
+  }
 }
