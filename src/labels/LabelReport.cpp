@@ -271,7 +271,11 @@ void LabelReport::loadTemplate() {
   namedFields_ = PatientFields::fieldsNamedIn(pristine.plainText());
   lookups_ = PatientFields::lookupsFor(namedFields_);
   fields_.buildDictionary();
-  if (isPatientList(job_.kind)) patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
+  if (isPatientList(job_.kind)) {
+    patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
+    // A field the template does not name is never shown: its value is not worked out for every label.
+    patientFields_->setFieldsWanted(namedFields_);
+  }
 }
 
 void LabelReport::mergeTemplate() {

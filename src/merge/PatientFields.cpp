@@ -463,6 +463,14 @@ std::span<const PatientFields::Row> PatientFields::rows() { return kRows; }
 PatientFields::PatientFields(const QSqlDatabase& db, const QDate& today)
     : sql_(std::make_unique<Statements>(db)), today_(today) {
   sql_->today = today;
+  for (const Row& field : rows())
+    if (field.value) filled_.push_back(&field);
+}
+
+void PatientFields::setFieldsWanted(const QSet<QString>& named) {
+  filled_.clear();
+  for (const Row& field : rows())
+    if (field.value && named.contains(QLatin1String(field.name))) filled_.push_back(&field);
 }
 
 PatientFields::~PatientFields() = default;
@@ -676,9 +684,8 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
       f.carrierType[i] = typeText.isEmpty() ? QString() : insuranceTypeName(type);
     }
 
-    for (const Row& field : rows())
-      if (field.value)
-        if (MergeField* declared = fields.find(QLatin1String(field.name))) declared->data = field.value(f);
+    for (const Row* field : filled_)
+      if (MergeField* declared = fields.find(QLatin1String(field->name))) declared->data = field->value(f);
     return f.damage;
   } catch (const DatabaseError& e) {
     Failure f;

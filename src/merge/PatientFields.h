@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace stelvan {
 
@@ -71,6 +72,9 @@ class PatientFields {
   Outcome prefetch(const Recordset& patients, unsigned lookups = AllLookups);
   // The statements run so far.
   int statementsRun() const;
+  // Only these fields are given values from now on (a template's named fields): the others are never
+  // worked out. Every field is, until this is called.
+  void setFieldsWanted(const QSet<QString>& named);
 
   // The patient on which the row stands. Damaged data leaves its fields blank and is named in the
   // result; a failure only when the database itself failed (the fields filled before it keep their
@@ -93,6 +97,7 @@ class PatientFields {
   struct Statements;
   std::unique_ptr<Statements> sql_;
   QDate today_;
+  std::vector<const Row*> filled_;  // the rows given values, in the dictionary's order
 };
 
 }  // namespace stelvan

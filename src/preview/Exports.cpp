@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "preview/PrinterMargins.h"
+#include "report/DrawingThread.h"
 #include "report/ReportRenderer.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -662,6 +663,34 @@ Outcome writeHeld(std::unique_ptr<PageWriter> writer, const ReportDocument& doc)
 
 }  // namespace
 
+// Every call of the writer inside it is made on the drawing thread.
+class WriterBeside final : public PageWriter {
+ public:
+  WriterBeside(std::unique_ptr<DrawingThread> thread, std::unique_ptr<PageWriter> inner)
+      : thread_(std::move(thread)), inner_(std::move(inner)) {
+    thread_->setTarget(inner_.get());
+  }
+  ~WriterBeside() override {
+    thread_->finish();
+    thread_->call([this] { inner_.reset(); });
+  }
+  bool begin(const ReportDocument& layout) override { return thread_->begin(layout); }
+  bool page(const ReportDocument& layout, int index, const ReportPage& page) override {
+    return thread_->page(layout, index, page);
+  }
+  Outcome finish() override {
+    // A page the file refused is told by the file itself.
+    thread_->finish();
+    Outcome written;
+    thread_->call([this, &written] { written = inner_->finish(); });
+    return written;
+  }
+
+ private:
+  std::unique_ptr<DrawingThread> thread_;
+  std::unique_ptr<PageWriter> inner_;
+};
+
 std::unique_ptr<PageWriter> pdfWriter(const QString& file) { return std::make_unique<PdfWriter>(file); }
 std::unique_ptr<PageWriter> htmlWriter(const QString& file) { return std::make_unique<HtmlWriter>(file); }
 std::unique_ptr<PageWriter> xlsxWriter(const QString& file) { return std::make_unique<XlsxWriter>(file); }
@@ -680,6 +709,14 @@ Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length p
 }
 
 QStringList printQueues() { return QPrinterInfo::availablePrinterNames(); }
+
+Result<std::unique_ptr<PageWriter>> drawnBeside(const std::function<Result<std::unique_ptr<PageWriter>>()>& make) {
+  auto thread = std::make_unique<DrawingThread>();
+  std::optional<Result<std::unique_ptr<PageWriter>>> made;
+  thread->call([&] { made.emplace(make()); });
+  if (!*made) return made->failure();
+  return std::unique_ptr<PageWriter>(std::make_unique<WriterBeside>(std::move(thread), std::move(**made)));
+}
 
 Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text) {
   const QString ext = QFileInfo(file).suffix().toLower();

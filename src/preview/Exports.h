@@ -42,6 +42,10 @@ Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length p
 // The print queues the system knows, by name.
 QStringList printQueues();
 
+// A writer that draws and writes its pages on a thread of its own while the run lays out the next ones: the
+// same file, byte for byte. `make` is called on that thread, which the writer is used and let go on too.
+Result<std::unique_ptr<PageWriter>> drawnBeside(const std::function<Result<std::unique_ptr<PageWriter>>()>& make);
+
 // By the file's extension (.pdf .html/.htm .xlsx .rtf .txt); for an unknown one, why there is none.
 Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text);
 
