@@ -1,0 +1,126 @@
+// The batch tool against the floor, as whole processes in one run, on the sample practice in a file:
+// 30,000 composed labels to PDF against bare-label-loop drawing the same lines from a file (target: at
+// most 1.0x); 10,000 labels from the shipped patient template against 10,000 composed ones (at most 2.0x);
+// 300,000 composed labels (peak memory below 150 MB, time within 1.15x of ten times 30,000).
+
+#include "WholeProcess.h"
+#include "batch/ConsoleUserInterface.h"
+#include "core/ErrorReporter.h"
+#include "labels/LabelCatalogue.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using stelvan::bench::Measured;
+using stelvan::bench::runProcess;
+
+const QString kStock = u"1"_s;
+
+QTemporaryDir& scratch() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QString practice(int patients) {
+  const QString file = scratch().filePath(u"practice-%1.sqlite"_s.arg(patients));
+  if (!QFile::exists(file))
+    runProcess(QStringLiteral(STELVAN_BIN_DIR "/stelvan-sampledb"),
+               {u"--out"_s, file, u"--patients"_s, QString::number(patients), u"--seed"_s, u"9"_s});
+  return file;
+}
+
+QStringList labels(const QString& database, const QString& out, const QStringList& what) {
+  return QStringList{u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA),
+                     u"--database"_s, database,
+                     u"--stock"_s,    kStock,
+                     u"--kind"_s,     u"patients"_s,
+                     u"--out"_s,      out} +
+         what;
+}
+
+Measured labelsTool(const QStringList& args) { return runProcess(QStringLiteral(STELVAN_LABELS_TOOL), args); }
+
+// Best of the iterations: the floor and the tool run turn about, so a busy moment costs both alike.
+struct Best {
+  double seconds = 1e9;
+  double peakMiB = 0;
+  void take(const Measured& m) {
+    seconds = std::min(seconds, m.seconds);
+    peakMiB = std::max(peakMiB, m.peakMiB);
+  }
+};
+
+void BM_ThirtyThousandAgainstTheBareLoop(benchmark::State& state) {
+  const QString db = practice(30000);
+  // The records the floor draws: the tool's own lines of each label, read from a file.
+  const QString records = scratch().filePath(u"records.txt"_s);
+  labelsTool(labels(db, records, {u"--all"_s, u"--field-delimiter"_s, u"|"_s}));
+  stelvan::ConsoleUserInterface ui(true);
+  stelvan::ErrorReporter reporter(ui);
+  const stelvan::LabelGeometry g =
+      stelvan::getLabelGeometry(QStringLiteral(STELVAN_APP_DATA), u"1   Avery 5160"_s, reporter);
+  auto inches = [](stelvan::Length l) { return QString::number(l.toInches(), 'f', 4); };
+  const QStringList floorArgs = {records,
+                                 scratch().filePath(u"floor.pdf"_s),
+                                 QString::number(g.across),
+                                 QString::number(g.down),
+                                 inches(g.sideMargin),
+                                 inches(g.topMargin),
+                                 inches(g.acrossPitch),
+                                 inches(g.downPitch),
+                                 u"Arial"_s,
+                                 u"10"_s};
+  Best floor, tool;
+  for (auto _ : state) {
+    floor.take(runProcess(QStringLiteral(STELVAN_FLOOR_TOOL), floorArgs));
+    tool.take(labelsTool(labels(db, scratch().filePath(u"labels.pdf"_s), {u"--all"_s})));
+  }
+  state.counters["floor_s"] = floor.seconds;
+  state.counters["labels_s"] = tool.seconds;
+  state.counters["ratio"] = tool.seconds / floor.seconds;
+}
+BENCHMARK(BM_ThirtyThousandAgainstTheBareLoop)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
+
+void BM_TenThousandFromTheTemplateAgainstComposed(benchmark::State& state) {
+  const QString db = practice(30000);
+  const QString keys = scratch().filePath(u"keys.txt"_s);
+  QFile out(keys);
+  if (out.open(QIODevice::WriteOnly))
+    for (int k = 1; k <= 10000; ++k) out.write(QByteArray::number(k) + '\n');
+  out.close();
+  const QString pdf = scratch().filePath(u"ten-thousand.pdf"_s);
+  Best composed, templated;
+  for (auto _ : state) {
+    composed.take(labelsTool(labels(db, pdf, {u"--keys-file"_s, keys})));
+    templated.take(labelsTool(labels(
+        db, pdf,
+        {u"--keys-file"_s, keys, u"--template"_s, QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf")})));
+  }
+  state.counters["composed_s"] = composed.seconds;
+  state.counters["template_s"] = templated.seconds;
+  state.counters["ratio"] = templated.seconds / composed.seconds;
+}
+BENCHMARK(BM_TenThousandFromTheTemplateAgainstComposed)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
+
+void BM_ThreeHundredThousandAgainstTenTimesThirty(benchmark::State& state) {
+  const QString small = practice(30000), large = practice(300000);
+  const QString pdf = scratch().filePath(u"many.pdf"_s);
+  Best thirty, threeHundred;
+  for (auto _ : state) {
+    thirty.take(labelsTool(labels(small, pdf, {u"--all"_s})));
+    threeHundred.take(labelsTool(labels(large, pdf, {u"--all"_s})));
+  }
+  state.counters["thirty_thousand_s"] = thirty.seconds;
+  state.counters["three_hundred_thousand_s"] = threeHundred.seconds;
+  state.counters["linearity"] = threeHundred.seconds / (10 * thirty.seconds);
+  state.counters["peak_MiB"] = std::max(thirty.peakMiB, threeHundred.peakMiB);
+}
+BENCHMARK(BM_ThreeHundredThousandAgainstTenTimesThirty)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(2);
+
+}  // namespace
