@@ -4,6 +4,7 @@
 #include <QSqlError>
 
 #include <algorithm>
+#include <functional>
 
 namespace stelvan {
 namespace {
@@ -97,7 +98,8 @@ SqlStatement recallCountSQL(const SqlDialect& dialect, const QDate& date) {
   return recallMonthSQL(dialect, date, QStringLiteral("SELECT COUNT(*) AS n FROM IdentFil"), QString());
 }
 
-Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<PrintedRecall> printed) {
+Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<PrintedRecall> printed,
+                                           const std::function<Outcome(const QList<PrintedRecall>&)>& beforeKeeping) {
   // In patient order, so two workstations clearing the same patients wait for each other, never deadlock.
   std::sort(printed.begin(), printed.end(),
             [](const PrintedRecall& a, const PrintedRecall& b) { return a.patient < b.patient; });
@@ -109,14 +111,19 @@ Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<Printed
     // A date that is no longer the one printed was set by someone else meanwhile: it stays.
     PreparedStatement clear(db, QStringLiteral("UPDATE IdentFil SET Recall = NULL WHERE PtNum = ? AND Recall = ?"));
     QSet<qint64> seen;
+    QList<PrintedRecall> cleared;
     for (const PrintedRecall& recall : printed) {
       if (seen.contains(recall.patient)) continue;  // copies of one label clear it once
       seen.insert(recall.patient);
-      if (clear.execute({recall.patient, recall.recall}) > 0)
+      if (clear.execute({recall.patient, recall.recall}) > 0) {
         ++done.cleared;
-      else
+        cleared.push_back(recall);
+      } else {
         ++done.leftAlone;
+      }
     }
+    if (beforeKeeping)
+      if (const Outcome failed = beforeKeeping(cleared)) throw DatabaseError(0, failed->reason);
     if (own && !connection.commit())
       throw DatabaseError(0, QStringLiteral("the database did not keep the change: ") + connection.lastError().text());
     return done;

@@ -7,6 +7,7 @@
 #include "database/SqlDialect.h"
 #include "labels/LabelJob.h"
 
+#include <functional>
 #include <optional>
 
 namespace stelvan {
@@ -34,7 +35,10 @@ struct RecallsCleared {
   int leftAlone = 0;  // changed or cleared by another workstation since the labels were read
 };
 // Clears the recall dates the labels were printed for, in one transaction: a patient's date is cleared
-// only while it is still the date printed. A failure changes nothing.
-Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<PrintedRecall> printed);
+// only while it is still the date printed. beforeKeeping is given the dates cleared before the change is
+// kept; a failure there, as any other, changes nothing.
+Result<RecallsCleared> clearPrintedRecalls(
+    const QSqlDatabase& db, QList<PrintedRecall> printed,
+    const std::function<Outcome(const QList<PrintedRecall>&)>& beforeKeeping = {});
 
 }  // namespace stelvan

@@ -4,21 +4,28 @@
 #include "grid/RecordGrid.h"
 #include "labels/LabelQueries.h"
 #include "labels/LabelReport.h"
+#include "labels/RecallJournal.h"
 #include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
 #include "preview/PrinterMargins.h"
 #include "report/ReportRenderer.h"
+#include "settings/SettingsStore.h"
 #include "view/GridLabelSource.h"
 #include "view/StartPositionBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPrinter>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -97,7 +104,8 @@ void Stelvan::Impl::offerRecallClearing(const QDate& month, const QList<PrintedR
       QStringLiteral("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
   question.defaultAnswer = MsgAnswer::No;
   if (ui->message(question) != MsgAnswer::Yes) return;
-  const Result<RecallsCleared> cleared = clearPrintedRecalls(connection, printed);
+  const Result<RecallsCleared> cleared =
+      clearPrintedRecalls(connection, printed, month, RecallJournal::in(settings->appPath()));
   if (!cleared) {
     reportJobFailure(cleared.failure().number, cleared.failure().reason);
     return;
@@ -112,6 +120,67 @@ void Stelvan::Impl::offerRecallClearing(const QDate& month, const QList<PrintedR
                      .arg(cleared->leftAlone == 1 ? QStringLiteral("it was") : QStringLiteral("they were"))
                      .arg(cleared->leftAlone == 1 ? QStringLiteral("it") : QStringLiteral("them")),
                  QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
+}
+
+void Stelvan::Impl::restoreRecallDates() {
+  const RecallJournal journal = RecallJournal::in(settings->appPath());
+  const Result<QList<RecallClearing>> clearings = journal.read();
+  if (!clearings) {
+    reportJobFailure(clearings.failure().number, clearings.failure().reason);
+    return;
+  }
+  if (clearings->isEmpty()) {
+    ui->message({QStringLiteral("No recall dates were cleared here, so there are none to put back."),
+                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
+    return;
+  }
+  const QLocale english(QLocale::English);
+  QDialog choose(q);
+  choose.setObjectName(QStringLiteral("frmRestoreRecalls"));
+  choose.setWindowTitle(QStringLiteral("Restore Recall Dates"));
+  auto* layout = new QVBoxLayout(&choose);
+  auto* list = new QListWidget(&choose);
+  list->setObjectName(QStringLiteral("lstClearings"));
+  list->setAccessibleName(QStringLiteral("Recall clearings"));
+  for (const RecallClearing& c : *clearings)
+    list->addItem(QStringLiteral("%1: %2 %3, cleared %4")
+                      .arg(english.toString(c.month, QStringLiteral("MMMM yyyy")))
+                      .arg(c.cleared.size())
+                      .arg(c.cleared.size() == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
+                      .arg(english.toString(c.when, QStringLiteral("d MMM yyyy h:mm AP"))));
+  list->setCurrentRow(0);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &choose);
+  buttons->addButton(QStringLiteral("&Restore"), QDialogButtonBox::AcceptRole)
+      ->setObjectName(QStringLiteral("cmdRestore"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &choose, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &choose, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &choose, &QDialog::accept);
+  layout->addWidget(new QLabel(QStringLiteral("Put back the recall dates of a clearing. A patient whose recall date "
+                                              "was set again since keeps the new date."),
+                               &choose));
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  if (ui->execModal(choose) != QDialog::Accepted || list->currentRow() < 0) return;
+
+  const RecallClearing& chosen = (*clearings)[list->currentRow()];
+  const Result<RecallsRestored> restored = restoreRecalls(connection, chosen);
+  if (!restored) {
+    reportJobFailure(restored.failure().number, restored.failure().reason);
+    return;
+  }
+  // Put back once: the clearing leaves the journal, so it is not offered again.
+  if (const Outcome kept = journal.remove(chosen.when))
+    qCWarning(lcStelvan) << "The restored clearing stays in the journal:" << kept->reason;
+  QString text = QStringLiteral("%1 recall %2 put back for %3.")
+                     .arg(restored->restored)
+                     .arg(restored->restored == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
+                     .arg(english.toString(chosen.month, QStringLiteral("MMMM yyyy")));
+  if (restored->leftAlone > 0)
+    text += QStringLiteral(" %1 %2 a recall date set since, which %3 kept.")
+                .arg(restored->leftAlone)
+                .arg(restored->leftAlone == 1 ? QStringLiteral("patient has") : QStringLiteral("patients have"))
+                .arg(restored->leftAlone == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+  ui->message({text, QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
 }
 
 void Stelvan::Impl::calibratePrinter() {

@@ -180,6 +180,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void measurePrinterMargins(const PaperSize& sheet);
   // Asks, naming the month and how many dates, before the recall dates of the month are cleared.
   void offerRecallClearing(const QDate& month, const QList<PrintedRecall>& printed);
+  // Puts back the recall dates of a clearing the user picks from the journal.
+  void restoreRecallDates();
   // The job the view's choices describe; the caller has checked the stock and start position.
   LabelJob labelJob(int startRow, int startColumn, int copies) const;
 };

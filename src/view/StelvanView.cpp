@@ -171,11 +171,15 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
     auto* g = new QGridLayout(recallPanel);
     recallMonthEdit = datePicker("dtpRecallDate", QStringLiteral("MMMM yyyy"), recallPanel);
     clearRecallCheck = named(new QCheckBox(QStringLiteral("&Clear Recall Date"), recallPanel), "chkClearDate");
+    // Every clearing is journalled, so one made by mistake can be put back.
+    restoreRecallsButton =
+        named(new QPushButton(QStringLiteral("R&estore Recall Dates..."), recallPanel), "cmdRestoreRecalls");
     g->addWidget(caption(QStringLiteral("&Date:"), recallMonthEdit, recallPanel), 0, 0);
     g->addWidget(recallMonthEdit, 0, 1);
     g->addWidget(clearRecallCheck, 1, 1);
+    g->addWidget(restoreRecallsButton, 2, 1);
     g->setColumnStretch(2, 1);
-    g->setRowStretch(2, 1);
+    g->setRowStretch(3, 1);
   }
 
   carrierGrid = gridView("grdCarriers", owner);
@@ -283,6 +287,7 @@ void StelvanView::setReadingOrder() {
                                    lastYearEdit,
                                    recallMonthEdit,
                                    clearRecallCheck,
+                                   restoreRecallsButton,
                                    carrierFind->edit(),
                                    carrierFind->findButton(),
                                    carrierFind->selectAllButton(),

@@ -61,6 +61,7 @@ struct StelvanView {
 
   QDateEdit* recallMonthEdit;
   QCheckBox* clearRecallCheck;
+  QPushButton* restoreRecallsButton;
 
   RecordGrid* carrierGrid;
   FindBar* carrierFind;

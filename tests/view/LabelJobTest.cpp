@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -238,6 +239,25 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterTheLabelsWerePrintedAndOnYes) {
   EXPECT_EQ(ui->messages[1].text, QStringLiteral("1 recall date was cleared. 1 was left as it was: another workstation "
                                                  "changed it after the labels were printed."));
   EXPECT_EQ(recalls(), 2);  // one March date cleared; the one moved and April 1 stay
+
+  // The clearing was journalled: Restore Recall Dates lists it and puts the date back.
+  QStringList listed;
+  ui->onModal = [&](QDialog& d) {
+    auto* list = d.findChild<QListWidget*>(QStringLiteral("lstClearings"));
+    for (int row = 0; list && row < list->count(); ++row) listed << list->item(row)->text();
+    return int(QDialog::Accepted);
+  };
+  ui->messages.clear();
+  press("cmdRestoreRecalls");
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_TRUE(listed[0].startsWith(u"March 2026: 1 patient, cleared "_s)) << listed[0].toStdString();
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, QStringLiteral("1 recall date was put back for March 2026."));
+  EXPECT_EQ(recalls(), 3);
+  // Put back once: nothing is left to offer.
+  press("cmdRestoreRecalls");
+  ASSERT_EQ(ui->messages.size(), 2);
+  EXPECT_EQ(ui->messages[1].text, QStringLiteral("No recall dates were cleared here, so there are none to put back."));
 }
 
 TEST_F(Job, FindNowFindsThenFindNextContinues) {

@@ -1,0 +1,100 @@
+// Clearing a month's recall dates can be undone: the journal written with the clearing puts the dates back,
+// leaving alone any date set since.
+
+#include "labels/LabelQueries.h"
+#include "labels/RecallJournal.h"
+#include "support/PracticeDb.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include "support/Printers.h"
+
+using namespace Qt::StringLiterals;
+
+using namespace stelvan;
+using stelvan::testing::PracticeDb;
+using stelvan::testing::TempFolder;
+
+namespace {
+
+const QDate kMarch(2026, 3, 1);
+
+class Journal : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    p = std::make_unique<PracticeDb>(GetParam());
+    ASSERT_TRUE(p->ok()) << p->error().toStdString();
+    const QStringList cols = {u"PtNum"_s, u"LastNam"_s, u"Recall"_s};
+    p->insert(u"Identfil"_s, cols, {1, u"Adams"_s, QDate(2026, 3, 3)});
+    p->insert(u"Identfil"_s, cols, {2, u"Baker"_s, QDate(2026, 3, 17)});
+    p->insert(u"Identfil"_s, cols, {3, u"Clark"_s, QDate(2026, 3, 31)});
+    p->insert(u"Identfil"_s, cols, {4, u"Dunn"_s, QDate(2026, 4, 1)});
+  }
+  // Every patient's recall date, in patient order ("-" for none).
+  QStringList recalls() const {
+    QStringList out;
+    for (Recordset rs = p->open({u"SELECT Recall FROM Identfil ORDER BY PtNum"_s, {}}); !rs.atEnd(); rs.moveNext())
+      out << (rs.date(u"Recall"_s) ? rs.date(u"Recall"_s)->toString(Qt::ISODate) : u"-"_s);
+    return out;
+  }
+  QList<PrintedRecall> printedMarch() const {
+    QList<PrintedRecall> printed;
+    for (Recordset rs = p->open(recallListSQL(p->dialect(), kMarch)); !rs.atEnd(); rs.moveNext())
+      printed.push_back({*rs.integer(u"PtNum"_s), rs.value(u"Recall"_s)});
+    return printed;
+  }
+  std::unique_ptr<PracticeDb> p;
+  TempFolder dir;
+};
+
+}  // namespace
+
+TEST_P(Journal, ClearingThenRestoringLeavesThePracticeAsItWasButForDatesSetSince) {
+  const QStringList before = recalls();
+  const RecallJournal journal = RecallJournal::in(dir.path());
+  const Result<RecallsCleared> cleared = clearPrintedRecalls(p->db(), printedMarch(), kMarch, journal);
+  ASSERT_TRUE(cleared) << cleared.failure().reason.toStdString();
+  EXPECT_EQ(cleared->cleared, 3);
+  EXPECT_EQ(recalls(), (QStringList{u"-"_s, u"-"_s, u"-"_s, u"2026-04-01"_s}));
+
+  Result<QList<RecallClearing>> kept = journal.read();
+  ASSERT_TRUE(kept) << kept.failure().reason.toStdString();
+  ASSERT_EQ(kept->size(), 1);
+  EXPECT_EQ(kept->first().month, kMarch);
+  EXPECT_EQ(kept->first().cleared.size(), 3);
+
+  // Put back at once: the practice is as it was.
+  Result<RecallsRestored> restored = restoreRecalls(p->db(), kept->first());
+  ASSERT_TRUE(restored) << restored.failure().reason.toStdString();
+  EXPECT_EQ(restored->restored, 3);
+  EXPECT_EQ(recalls(), before);
+
+  // Cleared again; meanwhile another workstation books Baker for May: that date stays.
+  ASSERT_TRUE(clearPrintedRecalls(p->db(), printedMarch(), kMarch, journal));
+  Recordset::execute(
+      p->db(), {u"UPDATE Identfil SET Recall = ? WHERE PtNum = 2"_s, {p->dialect().dateValue(QDate(2026, 5, 5))}});
+  kept = journal.read();
+  ASSERT_EQ(kept->size(), 2);  // newest first
+  restored = restoreRecalls(p->db(), kept->first());
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->restored, 2);
+  EXPECT_EQ(restored->leftAlone, 1);
+  EXPECT_EQ(recalls(), (QStringList{u"2026-03-03"_s, u"2026-05-05"_s, u"2026-03-31"_s, u"2026-04-01"_s}));
+}
+
+TEST_P(Journal, AJournalThatCannotBeWrittenClearsNothing) {
+  const QStringList before = recalls();
+  // The journal's place is taken by a folder: it cannot be written there.
+  QDir(dir.path()).mkpath(u"RecallJournal.json"_s);
+  const Result<RecallsCleared> cleared =
+      clearPrintedRecalls(p->db(), printedMarch(), kMarch, RecallJournal::in(dir.path()));
+  ASSERT_FALSE(cleared);
+  EXPECT_TRUE(cleared.failure().reason.contains(u"recall journal"_s)) << cleared.failure().reason.toStdString();
+  EXPECT_EQ(recalls(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Journal, ::testing::ValuesIn(stelvan::testing::kEngines),
+                         stelvan::testing::engineName);
