@@ -313,15 +313,19 @@ Outcome RecordGrid::loadLayout(const GridLayout& layout, const QSqlDatabase& db)
     f.number = e.number();
     return f;
   }
-  layout_ = layout;
   db_ = db;
+  showRows(layout, std::move(rows));
+  return std::nullopt;
+}
+
+void RecordGrid::showRows(const GridLayout& layout, Recordset rows) {
+  layout_ = layout;
   rows_ = std::move(rows);
   selected_.clear();
   wholeListSelected_ = false;
   isSelected_.assign(static_cast<size_t>(rows_.recordCount()), 0);
   rebuild();
   applyLook();
-  return std::nullopt;
 }
 
 Outcome RecordGrid::loadLayoutFile(const QString& file, const QSqlDatabase& db) {

@@ -31,6 +31,8 @@ class RecordGrid : public QWidget {
   // Empty when done; otherwise the failure (the grid then keeps what it showed).
   Outcome loadLayout(const GridLayout& layout, const QSqlDatabase& db);
   Outcome loadLayoutFile(const QString& file, const QSqlDatabase& db);
+  // Shows rows read elsewhere (a list with values of its own) under a layout; nothing is selected.
+  void showRows(const GridLayout& layout, Recordset rows);
   bool saveLayoutFile(const QString& file) const;
   const GridLayout& layout() const { return layout_; }
   QByteArray layoutText() const { return layout_.toText(); }

@@ -74,7 +74,9 @@ void LabelReport::dataInitialize() {
     if (failure_) return;
   }
   content_.blankFirstLine = g.height > Length::twips(720);
-  if (dateList_) list_ = openDateListRecords();
+  // A month's list is read as the month selects it, unless only some of its patients were ticked.
+  fromList_ = dateList_ ? !source_ || source_->wholeList() : source_ && source_->wholeList();
+  if (dateList_ && fromList_) list_ = openDateListRecords();
   sourceRow_ = 1;
   firstPosition_ = firstLabelPosition(job_.startRow, job_.startColumn, g.across);
   position_ = 1;
@@ -129,7 +131,7 @@ bool LabelReport::nextRecord() {
 }
 
 bool LabelReport::readBatch() {
-  if (dateList_ || (source_ && source_->wholeList())) {
+  if (fromList_) {
     if (!dateList_ && !listOpened_) {
       listOpened_ = true;
       list_ = openList(buildLabelSQL(job_.kind));

@@ -90,6 +90,7 @@ class LabelReport final : public Report {
   int sourceRow_ = 1;
   Recordset batch_;                // the records being printed, at the current one
   std::optional<Recordset> list_;  // a whole or date list, read as it is printed
+  bool fromList_ = false;          // the records are a list read whole (all of it picked), not picked ones
   bool listOpened_ = false;
   bool started_ = false;
   bool newRecord_ = false;  // the label laid out next is a record's first copy

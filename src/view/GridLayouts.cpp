@@ -20,9 +20,11 @@ RecordGrid* Stelvan::Impl::gridOf(ListKind kind) const {
       return view->carrierGrid;
     case ListKind::Referrals:
       return view->referralGrid;
-    default:
-      return nullptr;
+    case ListKind::Birthday:
+    case ListKind::Recall:
+      return monthListOf(kind)->grid;
   }
+  return nullptr;
 }
 
 RecordGrid* Stelvan::Impl::gridInSlot(int slot) const {
@@ -38,6 +40,7 @@ void Stelvan::Impl::loadSelectedLayout() {
   const ListKind kind = shownKind();
   if (host) host->setProperty("HelpContextID", kHelpContext[static_cast<size_t>(indexOf(kind))]);
   if (reasonForUpdate == 0) emit q->LabelTypeChanged(static_cast<short>(indexOf(kind)));
+  if (isDateList(kind)) showMonthList(kind);
   if (const auto found = gridSlot(kind)) {
     const int slot = *found;
     RecordGrid* grid = gridInSlot(slot);

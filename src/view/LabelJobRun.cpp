@@ -277,7 +277,9 @@ void Stelvan::Impl::processLabels() {
       return;
     }
     // A list the user ticks from prints what is ticked: with nothing ticked there is nothing to print.
-    if (RecordGrid* grid = gridOf(shownKind()); grid && grid->selectedCount() == 0) {
+    // A month without patients is said so by the job itself.
+    if (RecordGrid* grid = gridOf(shownKind());
+        grid && grid->selectedCount() == 0 && !(isDateList(shownKind()) && grid->recordCount() == 0)) {
       showBalloon(QStringLiteral("  No records are ticked!"), grid);
       return;
     }

@@ -316,6 +316,7 @@ void Stelvan::Impl::wire() {
   });
   QObject::connect(v.calibrateButton, &QPushButton::clicked, q, [this] { calibratePrinter(); });
   QObject::connect(v.restoreRecallsButton, &QPushButton::clicked, q, [this] { restoreRecallDates(); });
+  wireMonthLists();
   // A print from the preview leaves a sheet in the printer as the view's Print does.
   QObject::connect(preview.get(), &PreviewWindow::printed, q, [this](int, int last) {
     const auto pages = preview->pages();

@@ -110,6 +110,7 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void trace(const QString& procedure) { reporter.debugTrace(view::kObject, procedure); }
   ListKind shownKind() const { return listKindAt(view->labelTypeCombo->currentIndex()).value_or(ListKind::Patients); }
   void wire();
+  void wireMonthLists();
   void initializeControl();
   // Asks the host to close the module; with ticked records, only when the user says so.
   void askToClose();
@@ -149,6 +150,10 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   // Grid layouts (GridLayouts.cpp).
   RecordGrid* gridOf(ListKind kind) const;
+  // The birthday and recall panels' lists of the month's patients.
+  StelvanView::MonthList* monthListOf(ListKind kind) const;
+  // Reads the patients the month (and years) select into the kind's list, all ticked, and counts them.
+  void showMonthList(ListKind kind);
   RecordGrid* gridInSlot(int slot) const;
   void loadSelectedLayout();
   void loadGridLayout(int slot);

@@ -65,6 +65,20 @@ QGroupBox* gridPanel(const char* name, const QString& title, FindBar* find, Reco
 
 }  // namespace
 
+StelvanView::MonthList StelvanView::monthList(const char* gridName, const FindBar::Names& names, const char* countName,
+                                              QWidget* panel) {
+  // The patients a month selects, in the grid the other kinds use, before anything is printed.
+  MonthList list;
+  list.grid = gridView(gridName, panel);
+  list.grid->setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
+  list.find = new FindBar(*list.grid, names, QStringLiteral("Find By &Name:"), QStringLiteral("No patient matches"),
+                          nullptr, panel);
+  list.count = named(new QLabel(panel), countName);
+  // The panel's own captions hold Alt+E: here the button is reached with Tab.
+  list.find->deselectAllButton()->setText(QStringLiteral("Deselect All"));
+  return list;
+}
+
 StelvanView::StelvanView(QWidget* owner) {
   auto* root = new QVBoxLayout(owner);
   // Top to bottom, as the user reads the view.
@@ -163,7 +177,14 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
     g->addWidget(caption(QStringLiteral("&End Year:"), lastYearEdit, birthdayPanel), 2, 1);
     g->addWidget(lastYearEdit, 2, 2);
     g->setColumnStretch(4, 1);
-    g->setRowStretch(3, 1);
+    birthdayList = monthList("grdBirthdays",
+                             {"txtFindBirthday", "cmdBirthdayFindNow", "lblBirthdayFindResult", "cmdSelectAllBirthdays",
+                              "cmdDeselectAllBirthdays"},
+                             "lblBirthdayCount", birthdayPanel);
+    g->addWidget(birthdayList.count, 3, 0, 1, 5);
+    g->addWidget(birthdayList.find, 4, 0, 1, 5);
+    g->addWidget(birthdayList.grid, 5, 0, 1, 5);
+    g->setRowStretch(5, 1);
   }
 
   recallPanel = named(new QGroupBox(QStringLiteral("Recall Notice Label Settings:"), owner), "fraRecall");
@@ -179,7 +200,14 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
     g->addWidget(clearRecallCheck, 1, 1);
     g->addWidget(restoreRecallsButton, 2, 1);
     g->setColumnStretch(2, 1);
-    g->setRowStretch(3, 1);
+    recallList = monthList(
+        "grdRecalls",
+        {"txtFindRecall", "cmdRecallFindNow", "lblRecallFindResult", "cmdSelectAllRecalls", "cmdDeselectAllRecalls"},
+        "lblRecallCount", recallPanel);
+    g->addWidget(recallList.count, 3, 0, 1, 3);
+    g->addWidget(recallList.find, 4, 0, 1, 3);
+    g->addWidget(recallList.grid, 5, 0, 1, 3);
+    g->setRowStretch(5, 1);
   }
 
   carrierGrid = gridView("grdCarriers", owner);
@@ -285,9 +313,19 @@ void StelvanView::setReadingOrder() {
                                    withinYearsCheck,
                                    firstYearEdit,
                                    lastYearEdit,
+                                   birthdayList.find->edit(),
+                                   birthdayList.find->findButton(),
+                                   birthdayList.find->selectAllButton(),
+                                   birthdayList.find->deselectAllButton(),
+                                   birthdayList.grid,
                                    recallMonthEdit,
                                    clearRecallCheck,
                                    restoreRecallsButton,
+                                   recallList.find->edit(),
+                                   recallList.find->findButton(),
+                                   recallList.find->selectAllButton(),
+                                   recallList.find->deselectAllButton(),
+                                   recallList.grid,
                                    carrierFind->edit(),
                                    carrierFind->findButton(),
                                    carrierFind->selectAllButton(),

@@ -3,6 +3,7 @@
 // names; the component wires their behaviour.
 
 #include "labels/LabelJob.h"
+#include "view/FindBar.h"
 
 #include <QWidget>
 
@@ -21,7 +22,6 @@ class QVBoxLayout;
 
 namespace stelvan {
 
-class FindBar;
 class RecordGrid;
 class StartPositionBox;
 
@@ -62,6 +62,13 @@ struct StelvanView {
   QDateEdit* recallMonthEdit;
   QCheckBox* clearRecallCheck;
   QPushButton* restoreRecallsButton;
+  // A month's patients: how many, the find row and the grid.
+  struct MonthList {
+    QLabel* count = nullptr;
+    FindBar* find = nullptr;
+    RecordGrid* grid = nullptr;
+  };
+  MonthList birthdayList, recallList;
 
   RecordGrid* carrierGrid;
   FindBar* carrierFind;
@@ -97,6 +104,7 @@ struct StelvanView {
   QAction* restoreDefaultLayoutAction;
 
  private:
+  static MonthList monthList(const char* gridName, const FindBar::Names& names, const char* countName, QWidget* panel);
   void addStockRow(QWidget* owner, QVBoxLayout* root);
   void addPrintOptions(QWidget* owner, QVBoxLayout* root);
   void addPanels(QWidget* owner, QVBoxLayout* root);

@@ -127,6 +127,50 @@ TEST_F(Job, BirthdayLabelsReachThePreview) {
   EXPECT_EQ(shown, 2);  // Adams and Clark were born in March
 }
 
+// The birthday and recall panels show whom the month selects, and how many, before anything is printed;
+// a patient unticked there gets no label.
+TEST_F(Job, TheMonthsPatientsAreListedAndCountedBeforePrinting) {
+  c->setLabelType(1);
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 3, 1));
+  auto* count = find<QLabel>("lblBirthdayCount");
+  auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdBirthdays"));
+  EXPECT_EQ(count->text(), QStringLiteral("2 patients have a birthday in March"));
+  ASSERT_EQ(grid->recordCount(), 2);
+  EXPECT_EQ(grid->selectedCount(), 2);  // all ticked: printing prints the month, as it always did
+  EXPECT_EQ(grid->fieldText(0, u"LastNam"_s), QStringLiteral("Adams"));
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 4, 1));
+  EXPECT_EQ(count->text(), QStringLiteral("1 patient has a birthday in April"));
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 3, 1));
+  find<QDateEdit>("dtpYear1")->setDate(QDate(1985, 1, 1));
+  find<QDateEdit>("dtpYear2")->setDate(QDate(1995, 1, 1));
+  find<QCheckBox>("chkWithinYears")->setChecked(true);
+  EXPECT_EQ(count->text(), QStringLiteral("1 patient has a birthday in March, born from 1985 to 1995"));
+  find<QCheckBox>("chkWithinYears")->setChecked(false);
+
+  // Found by name, and unticked: only Clark is printed.
+  find<QLineEdit>("txtFindBirthday")->setText(QStringLiteral("adams"));
+  press("cmdBirthdayFindNow");
+  EXPECT_EQ(grid->currentRecord(), 0);
+  grid->selRemove(1);
+  ASSERT_EQ(grid->selectedCount(), 1);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  QStringList printed;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).pages()))
+      for (const ReportItem& item : p.items) printed << item.text.simplified();
+    return 0;
+  };
+  press("cmdPreview");
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_TRUE(printed[0].startsWith(u"Cy Clark"_s)) << printed[0].toStdString();
+
+  c->setLabelType(2);
+  find<QDateEdit>("dtpRecallDate")->setDate(QDate(2026, 3, 17));
+  EXPECT_EQ(find<QLabel>("lblRecallCount")->text(), QStringLiteral("2 patients are due for recall in March 2026"));
+  EXPECT_EQ(c->findChild<RecordGrid*>(QStringLiteral("grdRecalls"))->recordCount(), 2);
+}
+
 TEST_F(Job, EveryCommandAnswers) {
   find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
   press("cmdPreview");

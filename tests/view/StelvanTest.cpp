@@ -517,7 +517,7 @@ TEST_F(Component, TabFollowsTheReadingOrder) {
   c->setLabelType(1);
   QStringList visited;
   QWidget* w = find<QComboBox>(*c, "cboLabelType");
-  for (int i = 0; i < 200 && visited.size() < 40; ++i) {
+  for (int i = 0; i < 400 && visited.size() < 80; ++i) {
     w = w->nextInFocusChain();
     if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
         !visited.contains(w->objectName()))
