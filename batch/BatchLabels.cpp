@@ -100,9 +100,10 @@ PrinterCalibration storedPrinterCalibration(const QString& queue) {
 }
 
 // The stock a job names, checked against its sheet, and the paper it is laid out on; or why not.
-Result<BatchStock> findStock(const QString& appPath, const QString& stockId, const QString& paperName) {
+Result<BatchStock> findStock(const QString& appPath, const QString& stocksFile, const QString& stockId,
+                             const QString& paperName) {
   auto refused = [](const QString& why) { return Failure{why, {}, 0, {}, 0}; };
-  const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath);
+  const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath, stocksFile);
   if (!catalogue)
     return refused(QString(catalogue.failure().message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   BatchStock stock;
@@ -129,7 +130,7 @@ Result<BatchStock> findStock(const QString& appPath, const QString& stockId, con
 
 BatchResult writeCalibrationSheet(const CalibrationJob& job) {
   BatchResult result;
-  const Result<BatchStock> stock = findStock(job.appPath, job.stockId, job.paper);
+  const Result<BatchStock> stock = findStock(job.appPath, job.stocksFile, job.stockId, job.paper);
   if (!stock) {
     result.exitCode = 1;
     result.message = stock.failure().reason;
@@ -153,7 +154,7 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
     return result;
   };
 
-  const Result<BatchStock> found = findStock(job.label.appPath, job.stockId, job.paper);
+  const Result<BatchStock> found = findStock(job.label.appPath, job.label.stocksFile, job.stockId, job.paper);
   if (!found) return refuse(found.failure().reason);
   const BatchStock& stock = *found;
   const LabelGeometry& geometry = stock.geometry;

@@ -35,6 +35,7 @@ struct CalibrationJob {
   QString paper = QStringLiteral("auto");
   PrinterCalibration calibration;
   QString out;
+  QString stocksFile;  // the user's own stocks, when given
 };
 
 struct BatchResult {

@@ -8,6 +8,7 @@
 #include "preview/Exports.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStringList>
@@ -21,12 +22,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char* const kUsage =
-    "usage: stelvan-labels --list-stocks --app-path DIR\n"
-    "       stelvan-labels --find-stock TEXT --app-path DIR\n"
+    "usage: stelvan-labels --list-stocks --app-path DIR [--stocks-file FILE]\n"
+    "       stelvan-labels --find-stock TEXT --app-path DIR [--stocks-file FILE]\n"
     "       stelvan-labels --calibration-sheet --stock ID --app-path DIR [--paper auto|letter|a4] --out FILE.pdf\n"
     "       stelvan-labels --app-path DIR --database TARGET --kind patients|birthday|recall|carriers|referrals\n"
     "              [--all | --keys N,N,... | --keys-file FILE] [--month M] [--years Y1-Y2] [--recall-date YYYY-MM-DD]\n"
-    "              --stock ID [--paper auto|letter|a4] [--template FILE] [--font NAME] [--font-size PT]\n"
+    "              --stock ID [--stocks-file FILE] [--paper auto|letter|a4] [--template FILE] [--font NAME]\n"
+    "              [--font-size PT]\n"
     "              [--bold] [--italic] [--underline] [--strikeout]\n"
     "              [--phone] [--account] [--mnemonic] [--dob] [--last-first] [--no-address]\n"
     "              [--start-row R] [--start-col C] [--copies N]\n"
@@ -44,8 +46,8 @@ int usage(const QString& why) {
 }
 
 // The catalogue, or none after saying why it could not be read.
-std::optional<stelvan::LabelCatalogue> readCatalogue(const QString& appPath) {
-  stelvan::Result<stelvan::LabelCatalogue> catalogue = stelvan::LabelCatalogue::load(appPath);
+std::optional<stelvan::LabelCatalogue> readCatalogue(const QString& appPath, const QString& stocksFile) {
+  stelvan::Result<stelvan::LabelCatalogue> catalogue = stelvan::LabelCatalogue::load(appPath, stocksFile);
   if (catalogue) return std::move(*catalogue);
   std::fprintf(
       stderr, "%s\n",
@@ -54,8 +56,8 @@ std::optional<stelvan::LabelCatalogue> readCatalogue(const QString& appPath) {
 }
 
 // The list lines of the stocks a text names (a number, a size, a count per sheet).
-int findStock(const QString& appPath, const QString& text) {
-  const auto catalogue = readCatalogue(appPath);
+int findStock(const QString& appPath, const QString& stocksFile, const QString& text) {
+  const auto catalogue = readCatalogue(appPath, stocksFile);
   if (!catalogue) return 1;
   const QStringList found = stelvan::findStocks(*catalogue, text);
   for (const QString& line : found) std::printf("%s\n", line.toUtf8().constData());
@@ -63,8 +65,8 @@ int findStock(const QString& appPath, const QString& text) {
   return found.isEmpty() ? 1 : 0;
 }
 
-int listStocks(const QString& appPath) {
-  const auto catalogue = readCatalogue(appPath);
+int listStocks(const QString& appPath, const QString& stocksFile) {
+  const auto catalogue = readCatalogue(appPath, stocksFile);
   if (!catalogue) return 1;
   const stelvan::CatalogueList list = catalogue->listItems();
   if (list.noLabels) {
@@ -98,6 +100,7 @@ const Option kOptions[] = {
     {"list-stocks", nullptr, "List the label stocks of the catalogue and stop."},
     {"list-printers", nullptr, "List the print queues of the system's print service and stop."},
     {"find-stock", "TEXT", "List the stocks a maker's number, a size (2.625 x 1, 66.7x25.4mm) or a count names."},
+    {"stocks-file", "FILE", "Add a catalogue of your own stocks (UserLabels.xml beside the view's settings)."},
     {"app-path", "DIR", "The application folder that holds Labels.xml."},
     {"database", "TARGET",
      "The practice database: a file path, a postgresql://user@host:port/database URL (its password from "
@@ -179,8 +182,11 @@ int main(int argc, char** argv) {
   stelvan::LabelJob& label = job.label;
   label.appPath = value("app-path");
   if (label.appPath.isEmpty()) return usage(QStringLiteral("--app-path is required"));
-  if (isSet("list-stocks")) return listStocks(label.appPath);
-  if (isSet("find-stock")) return findStock(label.appPath, value("find-stock"));
+  label.stocksFile = value("stocks-file");
+  if (isSet("stocks-file") && !QFileInfo(label.stocksFile).isFile())
+    return usage(QStringLiteral("--stocks-file: there is no file ") + label.stocksFile);
+  if (isSet("list-stocks")) return listStocks(label.appPath, label.stocksFile);
+  if (isSet("find-stock")) return findStock(label.appPath, label.stocksFile, value("find-stock"));
 
   stelvan::PrinterCalibration placement;
   for (const auto& [name, into] : {std::pair<const char*, double*>{"offset-x", &placement.offsetXmm},
@@ -196,7 +202,7 @@ int main(int argc, char** argv) {
     return usage(QStringLiteral("offsets are at most 25.4 mm and scales between 0.9 and 1.1"));
   if (isSet("calibration-sheet")) {
     stelvan::CalibrationJob sheet{label.appPath, value("stock").trimmed(), value("paper").toLower(), placement,
-                                  value("out")};
+                                  value("out"),  label.stocksFile};
     if (sheet.paper.isEmpty()) sheet.paper = QStringLiteral("auto");
     if (sheet.paper != QLatin1String("auto") && sheet.paper != QLatin1String("letter") &&
         sheet.paper != QLatin1String("a4"))

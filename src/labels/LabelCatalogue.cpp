@@ -77,15 +77,16 @@ QString LabelCatalogue::fileName(const QString& appPath) {
   return Tools::withTrailingSlash(appPath) + QStringLiteral("Labels.xml");
 }
 
-Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath) {
-  LabelCatalogue catalogue(std::make_unique<Doc>());
-  const QString path = fileName(appPath);
+namespace {
+
+// The catalogue in a file, or why it is not one.
+Result<std::unique_ptr<pugi::xml_document>> readCatalogueFile(const QString& path) {
+  auto xml = std::make_unique<pugi::xml_document>();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return catalogueFailure(path, file.errorString(), 0, {});
   const QByteArray bytes = file.readAll();
-  const pugi::xml_parse_result result =
-      catalogue.doc_->xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
-  if (!result || !catalogue.doc_->xml.document_element()) {
+  const pugi::xml_parse_result result = xml->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+  if (!result || !xml->document_element()) {
     const qsizetype offset = result ? bytes.size() : static_cast<qsizetype>(result.offset);
     const qsizetype lineStart = bytes.lastIndexOf('\n', offset > 0 ? offset - 1 : 0) + 1;
     qsizetype lineEnd = bytes.indexOf('\n', offset);
@@ -96,7 +97,33 @@ Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath) {
                             result ? QStringLiteral("No document element") : QString::fromUtf8(result.description()),
                             static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
   }
+  return xml;
+}
+
+}  // namespace
+
+Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath, const QString& userFile) {
+  Result<std::unique_ptr<pugi::xml_document>> shipped = readCatalogueFile(fileName(appPath));
+  if (!shipped) return shipped.failure();
+  LabelCatalogue catalogue(std::make_unique<Doc>());
+  catalogue.doc_->xml.reset(**shipped);
+  // The user's own stocks follow the shipped ones; their keys cannot be a shipped stock's.
+  if (!userFile.isEmpty() && QFile::exists(userFile)) {
+    Result<std::unique_ptr<pugi::xml_document>> own = readCatalogueFile(userFile);
+    if (!own) return own.failure();
+    pugi::xml_node data = catalogue.doc_->xml.child("Data");
+    for (const pugi::xml_node& label : (*own)->child("Data").children("Label")) {
+      const QString key = QString::fromUtf8(label.child("Id").text().get());
+      if (isUserKey(key) && !findStock(catalogue.doc_->xml, key)) data.append_copy(label);
+    }
+  }
   return catalogue;
+}
+
+bool LabelCatalogue::isUserKey(const QString& key) { return key.size() == 2 && key[0] == QLatin1Char('u'); }
+
+QString LabelCatalogue::userFileIn(const QString& folder) {
+  return Tools::withTrailingSlash(folder) + QStringLiteral("UserLabels.xml");
 }
 
 QString LabelCatalogue::keyOf(const QString& itemText) { return itemText.left(2).trimmed(); }
@@ -212,9 +239,9 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
 }
 
 LabelGeometry getLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,
-                               const QString& owner) {
+                               const QString& owner, const QString& userFile) {
   LabelGeometry geometry;
-  const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath);
+  const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath, userFile);
   if (!catalogue) {
     reporter.reportError(owner, QStringLiteral("GetLabelGeometry"), catalogue.failure().message(), QVariant(true));
     return geometry;

@@ -43,8 +43,13 @@ class LabelCatalogue {
 
   // Reads <appPath>/Labels.xml. A missing file is an error like a malformed one; the failure's reason names
   // the file, the parser's reason, the line and its text, CR LF between the parts.
-  static Result<LabelCatalogue> load(const QString& appPath);
+  // userFile: the user's own stocks (see UserStocks), added after the shipped ones when it exists.
+  static Result<LabelCatalogue> load(const QString& appPath, const QString& userFile = {});
   static QString fileName(const QString& appPath);
+  // The user's own catalogue in a folder (beside the settings file), never the shipped one.
+  static QString userFileIn(const QString& folder);
+  // A user stock's key: "u" and one more character; shipped keys are digits and capitals.
+  static bool isUserKey(const QString& key);
 
   CatalogueList listItems() const;
   // Counts of the stock keyed by the list item's first two characters; a
@@ -89,6 +94,6 @@ QString formatLabelItem(const QString& id, const QString& brand, const QString& 
 // geometry (all 0 when unreadable or not found). A parse error is reported
 // to the user under the given owner and procedure name.
 LabelGeometry getLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,
-                               const QString& owner = QStringLiteral("arLabels"));
+                               const QString& owner = QStringLiteral("arLabels"), const QString& userFile = {});
 
 }  // namespace stelvan

@@ -44,8 +44,9 @@ struct PrinterArea {
 
 struct LabelJob {
   ListKind kind = ListKind::Patients;
-  QString appPath;  // the application folder that holds the catalogue
-  QString stock;    // the stock's whole line in the label-size list
+  QString appPath;     // the application folder that holds the catalogue
+  QString stocksFile;  // the user's own stocks, when there are any
+  QString stock;       // the stock's whole line in the label-size list
   FontSpec font;
   PrintOptions print;
   int startRow = 1;

@@ -36,7 +36,7 @@ Recordset LabelReport::openList(const SqlStatement& statement) {
 void LabelReport::dataInitialize() {
   // Each step of the set-up goes on whatever the one before it did.
   dateList_ = isDateList(job_.kind);
-  geometry_ = getLabelGeometry(job_.appPath, job_.stock, reporter_);
+  geometry_ = getLabelGeometry(job_.appPath, job_.stock, reporter_, QStringLiteral("arLabels"), job_.stocksFile);
   // A stock that cannot be laid out (a hand-edited catalogue) stops the job before any arithmetic on it.
   if (Outcome bad = checkStock(geometry_, job_.stock)) {
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), bad->reason);
@@ -48,8 +48,9 @@ void LabelReport::dataInitialize() {
 
   const PrinterArea& printer = job_.printer;
   const Length area = Length::twips(printer.printableWidth);
-  Length width = g.across != 1 ? area - g.sideMargin * 2 + Length::twips(printer.left) + Length::twips(printer.right)
-                               : g.acrossPitch;
+  // The columns span the stock's own labels, from the first one's left edge to the last one's right edge, so
+  // every label's column is its width whatever margin the sheet leaves on the right.
+  Length width = g.across != 1 ? g.acrossPitch * (g.across - 1) + g.width : g.acrossPitch;
   if (width > area) width = area;
 
   detailHeight = g.downPitch;

@@ -66,6 +66,7 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   LabelJob job;
   job.kind = shownKind();
   job.appPath = appPath;
+  job.stocksFile = userStocksFile();
   job.stock = v.labelSizeCombo->currentText();
   job.font = labelFont;
   job.print.phone = v.printPhoneCheck->isChecked();
@@ -190,7 +191,7 @@ void Stelvan::Impl::calibratePrinter() {
     return;
   }
   const QString line = v.labelSizeCombo->currentText();
-  const LabelGeometry stock = getLabelGeometry(appPath, line, reporter);
+  const LabelGeometry stock = getLabelGeometry(appPath, line, reporter, QStringLiteral("arLabels"), userStocksFile());
   if (const Outcome bad = checkStock(stock, line)) {
     ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
@@ -251,7 +252,8 @@ void Stelvan::Impl::processLabels() {
     preview->setWindowTitle(QStringLiteral("Labels"));
 
     // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
-    const LabelGeometry stock = getLabelGeometry(appPath, v.labelSizeCombo->currentText(), reporter);
+    const LabelGeometry stock = getLabelGeometry(appPath, v.labelSizeCombo->currentText(), reporter,
+                                                 QStringLiteral("arLabels"), userStocksFile());
     if (const Outcome bad = checkStock(stock, v.labelSizeCombo->currentText())) {
       ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
       return;

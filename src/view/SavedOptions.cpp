@@ -1,5 +1,8 @@
 #include "view/StelvanPrivate.h"
 
+#include "labels/UserStocks.h"
+#include "view/StockDialog.h"
+
 #include "labels/StockFinder.h"
 #include "settings/SettingsStore.h"
 #include "view/StartPositionBox.h"
@@ -30,7 +33,7 @@ constexpr double kLargestFontPoints = 500;
 
 void Stelvan::Impl::loadAveryTypes() {
   trace(QStringLiteral("LoadAveryTypes"));
-  Result<LabelCatalogue> loaded = LabelCatalogue::load(appPath);
+  Result<LabelCatalogue> loaded = LabelCatalogue::load(appPath, userStocksFile());
   if (!loaded) {
     catalogue.reset();
     reporter.reportError(kObject, QStringLiteral("LoadAveryTypes"), loaded.failure().message(), QVariant(true));
@@ -46,6 +49,79 @@ void Stelvan::Impl::loadAveryTypes() {
   const QSignalBlocker block(view->labelSizeCombo);
   view->labelSizeCombo->addItems(list.items);
   if (!list.stoppedAt.isEmpty()) reporter.debugTrace(kObject, QStringLiteral("LoadAveryTypes"), list.stoppedAt);
+}
+
+QString Stelvan::Impl::userStocksFile() const { return LabelCatalogue::userFileIn(settings->appPath()); }
+
+void Stelvan::Impl::reloadStocks(const QString& selectKey) {
+  {
+    const QSignalBlocker block(view->labelSizeCombo);
+    view->labelSizeCombo->clear();
+    view->labelSizeCombo->addItem(QStringLiteral("Select..."));
+  }
+  loadAveryTypes();
+  int at = 0;
+  for (int i = 1; i < view->labelSizeCombo->count(); ++i)
+    if (LabelCatalogue::keyOf(view->labelSizeCombo->itemText(i)) == selectKey) at = i;
+  view->labelSizeCombo->setCurrentIndex(at);
+  stockChosen();
+}
+
+void Stelvan::Impl::stockChosen() {
+  const bool own = LabelCatalogue::isUserKey(LabelCatalogue::keyOf(view->labelSizeCombo->currentText()));
+  view->editStockAction->setEnabled(own);
+  view->deleteStockAction->setEnabled(own);
+}
+
+void Stelvan::Impl::editStock(bool fresh) {
+  UserStock stock;
+  const QString chosen = view->labelSizeCombo->currentText();
+  if (!fresh) {
+    const Result<QList<UserStock>> own = readUserStocks(userStocksFile());
+    if (!own) {
+      ui->message({own.failure().reason, QStringLiteral("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
+      return;
+    }
+    for (const UserStock& s : *own)
+      if (s.key == LabelCatalogue::keyOf(chosen)) stock = s;
+    if (stock.key.isEmpty()) return;
+  } else if (catalogue && view->labelSizeCombo->currentIndex() > 0) {
+    // A new stock starts from the one chosen, the likeliest to be near it.
+    catalogue->geometry(chosen, stock.geometry);
+    stock.a4 = paperFor(stock.geometry, chosen).width > letterPaper().width;
+  } else {
+    stock.geometry = {Length::inches(1),
+                      Length::inches(2.625),
+                      Length::inches(2.75),
+                      Length::inches(1),
+                      Length::inches(0.1875),
+                      Length::inches(0.5),
+                      3,
+                      10};
+  }
+  StockDialog dialog(stock, q);
+  if (ui->execModal(dialog) != QDialog::Accepted) return;
+  const Result<QString> saved = saveUserStock(userStocksFile(), dialog.stock());
+  if (!saved) {
+    ui->message({saved.failure().reason, QStringLiteral("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  reloadStocks(*saved);
+}
+
+void Stelvan::Impl::deleteStock() {
+  const QString chosen = view->labelSizeCombo->currentText();
+  const QString key = LabelCatalogue::keyOf(chosen);
+  if (!LabelCatalogue::isUserKey(key)) return;
+  MessageRequest question{QStringLiteral("Delete the stock %1?").arg(chosen.simplified()), QStringLiteral("Stocks"),
+                          MsgIcon::Question, MsgButtons::YesNo};
+  question.defaultAnswer = MsgAnswer::No;
+  if (ui->message(question) != MsgAnswer::Yes) return;
+  if (const Outcome failed = deleteUserStock(userStocksFile(), key)) {
+    ui->message({failed->reason, QStringLiteral("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  reloadStocks({});
 }
 
 void Stelvan::Impl::readSheetCounts() {

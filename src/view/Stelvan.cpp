@@ -317,6 +317,11 @@ void Stelvan::Impl::wire() {
   QObject::connect(v.calibrateButton, &QPushButton::clicked, q, [this] { calibratePrinter(); });
   QObject::connect(v.restoreRecallsButton, &QPushButton::clicked, q, [this] { restoreRecallDates(); });
   wireMonthLists();
+  QObject::connect(v.newStockButton, &QToolButton::clicked, q, [this] { editStock(true); });
+  QObject::connect(v.editStockAction, &QAction::triggered, q, [this] { editStock(false); });
+  QObject::connect(v.deleteStockAction, &QAction::triggered, q, [this] { deleteStock(); });
+  QObject::connect(v.labelSizeCombo, &QComboBox::currentIndexChanged, q, [this] { stockChosen(); });
+  stockChosen();
   // A print from the preview leaves a sheet in the printer as the view's Print does.
   QObject::connect(preview.get(), &PreviewWindow::printed, q, [this](int, int last) {
     const auto pages = preview->pages();

@@ -111,6 +111,13 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   ListKind shownKind() const { return listKindAt(view->labelTypeCombo->currentIndex()).value_or(ListKind::Patients); }
   void wire();
   void wireMonthLists();
+  // The user's own stocks: their catalogue beside the settings file, the list read again (choosing the
+  // stock with the key), and the dialog that makes or edits one.
+  QString userStocksFile() const;
+  void reloadStocks(const QString& selectKey);
+  void stockChosen();
+  void editStock(bool fresh);
+  void deleteStock();
   void initializeControl();
   // Asks the host to close the module; with ticked records, only when the user says so.
   void askToClose();

@@ -107,6 +107,17 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   labelSizeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   labelSizeCombo->setMinimumContentsLength(60);
   fontButton = named(new QPushButton(QStringLiteral("Chan&ge Font"), owner), "cmdFont");
+  // A stock of the user's own, measured in a dialog; the menu edits or deletes the one chosen.
+  newStockButton = named(new QToolButton(owner), "cmdNewStock");
+  newStockButton->setText(QStringLiteral("New Stoc&k..."));
+  newStockButton->setPopupMode(QToolButton::MenuButtonPopup);
+  newStockButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* stockMenu = new QMenu(newStockButton);
+  editStockAction = stockMenu->addAction(QStringLiteral("&Edit This Stock..."));
+  editStockAction->setObjectName(QStringLiteral("mnuEditStock"));
+  deleteStockAction = stockMenu->addAction(QStringLiteral("&Delete This Stock"));
+  deleteStockAction->setObjectName(QStringLiteral("mnuDeleteStock"));
+  newStockButton->setMenu(stockMenu);
   stockFindEdit = named(new QLineEdit(owner), "txtFindStock");
   stockFindEdit->setPlaceholderText(QStringLiteral("Find stock: 5160, 2.625 x 1, 30"));
   stockFindEdit->setToolTip(
@@ -120,6 +131,7 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   top->addWidget(caption(QStringLiteral("Label Si&ze:"), labelSizeCombo, owner));
   top->addWidget(labelSizeCombo, 1);
   top->addWidget(stockFindEdit);
+  top->addWidget(newStockButton);
   top->addWidget(fontButton);
   root->addLayout(top);
 }
@@ -296,6 +308,7 @@ void StelvanView::setReadingOrder() {
   const QList<QWidget*> reading = {labelTypeCombo,
                                    labelSizeCombo,
                                    stockFindEdit,
+                                   newStockButton,
                                    fontButton,
                                    printPhoneCheck,
                                    printAccountCheck,

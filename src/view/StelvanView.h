@@ -60,6 +60,9 @@ struct StelvanView {
   QDateEdit* lastYearEdit;
 
   QDateEdit* recallMonthEdit;
+  QToolButton* newStockButton;
+  QAction* editStockAction;
+  QAction* deleteStockAction;
   QCheckBox* clearRecallCheck;
   QPushButton* restoreRecallsButton;
   // A month's patients: how many, the find row and the grid.

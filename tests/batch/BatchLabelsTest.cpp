@@ -2,6 +2,8 @@
 
 #include "batch/BatchLabels.h"
 #include "database/Recordset.h"
+#include "labels/LabelCatalogue.h"
+#include "labels/UserStocks.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/PracticeSchema.h"
 #include "support/TempFolder.h"
@@ -310,6 +312,51 @@ TEST_F(Batch, TheCalibrationSheetOutlinesTheStockAndAJobMovesByTheOffset) {
        u"patients"_s, u"--keys"_s, u"1"_s, u"--scale-x"_s, u"2"_s, u"--out"_s, dir.file(QStringLiteral("job.pdf"))},
       &code);
   EXPECT_EQ(code, 2);  // a scale no printer needs is a slip
+}
+
+// A stock of the user's own, given with --stocks-file, is listed and printed exactly on its geometry.
+TEST_F(Batch, AStocksFileAddsStocksOfYourOwn) {
+  UserStock vials;
+  vials.brand = u"Clinic"_s;
+  vials.number = u"X-6"_s;
+  vials.geometry = {Length::inches(3),
+                    Length::inches(3.5),
+                    Length::inches(3.75),
+                    Length::inches(3.25),
+                    Length::inches(0.5),
+                    Length::inches(0.75),
+                    2,
+                    3};
+  const QString stocks = LabelCatalogue::userFileIn(dir.path());
+  ASSERT_EQ(*saveUserStock(stocks, vials), u"u1"_s);
+  const QString app = QStringLiteral(STELVAN_APP_DATA);
+  int code = -1;
+  const QString listed =
+      QString::fromUtf8(runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+                                {u"--list-stocks"_s, u"--app-path"_s, app, u"--stocks-file"_s, stocks}, &code));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(listed.contains(u"\nu1  ClinicX-6"_s)) << listed.toStdString();
+  const QString pdf = dir.file(u"vials.pdf"_s);
+  runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+          {u"--app-path"_s, app, u"--database"_s, database, u"--stock"_s, u"u1"_s, u"--stocks-file"_s, stocks,
+           u"--kind"_s, u"patients"_s, u"--keys"_s, u"1,2,3"_s, u"--out"_s, pdf},
+          &code);
+  ASSERT_EQ(code, 0);
+  const QString words = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {u"-bbox"_s, pdf, u"-"_s}));
+  auto at = [&words](const QString& word) {
+    const auto m =
+        QRegularExpression(u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>"_s + word + u"</word>"_s).match(words);
+    return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+  };
+  // Ann is in the first label, Bob beside her one across pitch on, Cy below her one down pitch on.
+  EXPECT_NEAR(at(u"Bob"_s).x() - at(u"Ann"_s).x(), 3.75 * 72, 0.05);
+  EXPECT_NEAR(at(u"Cy"_s).y() - at(u"Ann"_s).y(), 3.25 * 72, 0.05);
+  EXPECT_NEAR(at(u"Ann"_s).x(), at(u"Cy"_s).x(), 0.05);
+
+  const QString unknown = dir.file(u"none.xml"_s);
+  runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+          {u"--list-stocks"_s, u"--app-path"_s, app, u"--stocks-file"_s, unknown}, &code);
+  EXPECT_EQ(code, 2);
 }
 
 TEST_F(Batch, KeysPrintExactlyAsGiven) {

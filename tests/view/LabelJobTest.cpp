@@ -15,6 +15,7 @@
 #include "support/ViewFixture.h"
 #include "view/SheetDiagram.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,8 +27,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,72 @@ TEST_F(Job, TheMonthsPatientsAreListedAndCountedBeforePrinting) {
   find<QDateEdit>("dtpRecallDate")->setDate(QDate(2026, 3, 17));
   EXPECT_EQ(find<QLabel>("lblRecallCount")->text(), QStringLiteral("2 patients are due for recall in March 2026"));
   EXPECT_EQ(c->findChild<RecordGrid*>(QStringLiteral("grdRecalls"))->recordCount(), 2);
+}
+
+// A stock measured in the dialog is kept beside the settings, chosen, found by the finder and printed on
+// its own geometry; the shipped catalogue stays as shipped. It can be edited and deleted.
+TEST_F(Job, AStockOfYourOwnPrintsOnItsGeometry) {
+  const QByteArray shipped = TempFolder::read(LabelCatalogue::fileName(appDir.path()));
+  QString problemSeen;
+  bool saveWasOff = false;
+  ui->onModal = [&](QDialog& d) {
+    auto spin = [&d](const char* name, double value) {
+      d.findChild<QDoubleSpinBox*>(QLatin1String(name))->setValue(value);
+    };
+    d.findChild<QLineEdit*>(QStringLiteral("txtBrand"))->setText(QStringLiteral("Clinic"));
+    d.findChild<QLineEdit*>(QStringLiteral("txtNumber"))->setText(QStringLiteral("X-6"));
+    d.findChild<QComboBox*>(QStringLiteral("cboUnits"))->setCurrentIndex(1);  // millimetres
+    d.findChild<QSpinBox*>(QStringLiteral("spnAcross"))->setValue(2);
+    d.findChild<QSpinBox*>(QStringLiteral("spnDown"))->setValue(3);
+    spin("spnWidth", 88.9);
+    spin("spnHeight", 76.2);
+    spin("spnAcrossPitch", 95.25);
+    spin("spnDownPitch", 82.55);
+    spin("spnSideMargin", 12.7);
+    spin("spnTopMargin", 200);  // past the sheet
+    problemSeen = d.findChild<QLabel*>(QStringLiteral("lblProblem"))->text();
+    saveWasOff = !d.findChild<QPushButton*>(QStringLiteral("cmdSaveStock"))->isEnabled();
+    spin("spnTopMargin", 19.05);
+    EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("cmdSaveStock"))->isEnabled())
+        << d.findChild<QLabel*>(QStringLiteral("lblProblem"))->text().toStdString();
+    return int(QDialog::Accepted);
+  };
+  find<QToolButton>("cmdNewStock")->click();
+  EXPECT_TRUE(problemSeen.contains(u"past the"_s)) << problemSeen.toStdString();
+  EXPECT_TRUE(saveWasOff);
+  auto* size = find<QComboBox>("cboLabelSize");
+  ASSERT_TRUE(size->currentText().startsWith(u"u1  ClinicX-6   3.5\"  x 3\""_s)) << size->currentText().toStdString();
+  EXPECT_TRUE(QFile::exists(LabelCatalogue::userFileIn(settingsDir.path())));
+  EXPECT_EQ(TempFolder::read(LabelCatalogue::fileName(appDir.path())), shipped);
+
+  // Printed where the stock says: two across at its pitch, each label its size.
+  find<QPushButton>("cmdSelectAllPatients")->click();
+  std::vector<ReportItem> items;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).pages()))
+      items.insert(items.end(), p.items.begin(), p.items.end());
+    return 0;
+  };
+  press("cmdPreview");
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].cellWidth, Length::inches(3.5));
+  EXPECT_EQ(items[1].cellX - items[0].cellX, Length::inches(3.75));
+  EXPECT_EQ(items[2].cellY - items[0].cellY, Length::inches(3.25));
+
+  // Edited: the list shows the new description; deleted: the list has it no more.
+  ui->onModal = [&](QDialog& d) {
+    d.findChild<QLineEdit*>(QStringLiteral("txtDescription"))->setText(QStringLiteral("Vials"));
+    return int(QDialog::Accepted);
+  };
+  find<QAction>("mnuEditStock")->trigger();
+  EXPECT_TRUE(size->currentText().startsWith(u"u1"_s));
+  EXPECT_TRUE(size->currentText().contains(u"Vials"_s)) << size->currentText().toStdString();
+  ui->answers.push_back(MsgAnswer::Yes);
+  find<QAction>("mnuDeleteStock")->trigger();
+  EXPECT_EQ(size->currentIndex(), 0);
+  EXPECT_EQ(size->findText(u"u1"_s, Qt::MatchStartsWith | Qt::MatchCaseSensitive), -1);
+  EXPECT_FALSE(find<QAction>("mnuEditStock")->isEnabled());
 }
 
 TEST_F(Job, EveryCommandAnswers) {
