@@ -47,6 +47,9 @@ struct BatchResult {
   int queries = 0;
   int labelsWithLinesLeftOut = 0;       // labels that could not hold all their lines, even in the smallest type
   QStringList recordsWithLinesLeftOut;  // the first few of them
+  int labelsWithoutBarcode = 0;         // barcodes that had no room to scan, and why for the first
+  QString whyNoBarcode;
+  QString barcodesLeftOut;  // said once when the output cannot hold barcodes
   // Records printed with fields left blank because their data could not be read, one line each:
   // "patient 12 (Adams, Ann): Ins1Type: carrier 3 has the insurance type "X", which is no number".
   QStringList damagedRecords;

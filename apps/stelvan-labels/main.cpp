@@ -31,6 +31,7 @@ const char* const kUsage =
     "              [--font-size PT]\n"
     "              [--bold] [--italic] [--underline] [--strikeout]\n"
     "              [--phone] [--account] [--mnemonic] [--dob] [--last-first] [--no-address]\n"
+    "              [--barcode none|code128|qr|datamatrix]\n"
     "              [--start-row R] [--start-col C] [--copies N]\n"
     "              [--offset-x MM] [--offset-y MM] [--scale-x F] [--scale-y F]\n"
     "              [--field-delimiter D] [--page-delimiter D] (--out FILE(.pdf|.html|.xlsx|.rtf|.txt) | --printer "
@@ -122,6 +123,7 @@ const Option kOptions[] = {
     {"underline", nullptr, "Underlined label font."},
     {"strikeout", nullptr, "Struck-out label font."},
     {"phone", nullptr, "Print the phone number."},
+    {"barcode", "KIND", "Print a patient's account number as a barcode: none, code128, qr or datamatrix."},
     {"account", nullptr, "Print the account number."},
     {"mnemonic", nullptr, "Print the carrier's mnemonic."},
     {"dob", nullptr, "Print the date of birth (birthday labels)."},
@@ -302,6 +304,11 @@ int main(int argc, char** argv) {
   label.print.dateOfBirth = isSet("dob");
   label.print.lastNameFirst = isSet("last-first");
   label.print.noAddress = isSet("no-address");
+  if (isSet("barcode")) {
+    const auto barcode = stelvan::barcodeKindNamed(value("barcode"));
+    if (!barcode) return bad("barcode");
+    label.print.barcode = *barcode;
+  }
   if (isSet("start-row") && !toInt(value("start-row"), label.startRow, -1000000)) return bad("start-row");
   if (isSet("start-col") && !toInt(value("start-col"), label.startColumn, -1000000)) return bad("start-col");
   if (isSet("copies") && !toInt(value("copies"), label.copies, 0)) return bad("copies");
@@ -351,6 +358,13 @@ int main(int argc, char** argv) {
                  result.labelsWithLinesLeftOut, result.labelsWithLinesLeftOut == 1 ? "label has" : "labels have",
                  qPrintable(result.recordsWithLinesLeftOut.join(QStringLiteral(", "))),
                  result.labelsWithLinesLeftOut > result.recordsWithLinesLeftOut.size() ? ", ..." : "");
+  if (result.labelsWithoutBarcode > 0)
+    std::fprintf(stderr,
+                 "%d %s printed without the barcode, which would not scan in the room left: %s. A larger "
+                 "stock, smaller type or a QR code makes room.\n",
+                 result.labelsWithoutBarcode, result.labelsWithoutBarcode == 1 ? "label was" : "labels were",
+                 qPrintable(result.whyNoBarcode));
+  if (!result.barcodesLeftOut.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(result.barcodesLeftOut));
   if (!result.damagedRecords.isEmpty()) {
     std::fprintf(stderr, "%lld %s printed with fields left blank, their data could not be read:\n",
                  static_cast<long long>(result.damagedRecords.size()),

@@ -4,6 +4,7 @@
 // sheet it starts and how many copies of each record it prints.
 
 #include "core/FontSpec.h"
+#include "report/Barcode.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,8 @@ struct PrintOptions {
   bool dateOfBirth = false;
   bool lastNameFirst = false;
   bool noAddress = false;
+  // The account number as a barcode beside or below a patient's composed label.
+  BarcodeKind barcode = BarcodeKind::None;
 };
 
 // The printer's printable width and unprintable strips, in twips.

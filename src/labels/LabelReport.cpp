@@ -340,6 +340,14 @@ void LabelReport::composeLabel() {
       });
   if (!damagedDate.isEmpty()) noteDamage({damagedDate});
   labelText_.remove(QChar(0));  // as for template labels: no output carries one
+  // A patient's account number as a barcode, placed by the layout in the label's free space.
+  mainLabel.barcode.reset();
+  if (job_.print.barcode != BarcodeKind::None && isPatientList(job_.kind) && rs.hasField(QStringLiteral("PtNum"))) {
+    if (const auto symbol = encodeBarcode(job_.print.barcode, rs.text(QStringLiteral("PtNum"))))
+      mainLabel.barcode = *symbol;
+    else
+      qCWarning(lcStelvan) << "A label is printed without its barcode:" << symbol.failure().reason;
+  }
   if (!missing.isEmpty()) {
     Failure f;
     f.reason = QStringLiteral("The practice database has no column %1 in its table %2, which the labels print")

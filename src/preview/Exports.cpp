@@ -162,6 +162,15 @@ class PdfWriter final : public FileWriter {
   std::unique_ptr<PdfPages> pdf_;
 };
 
+// A label's barcode as inline SVG, where the label has it.
+QString barcodeHtml(const ReportItem& item) {
+  if (!item.barcode) return {};
+  const auto pt = [](Length l) { return QString::number(l.toPoints(), 'f', 2) + QStringLiteral("pt"); };
+  return QStringLiteral("<div style=\"position:absolute;left:%1;top:%2;line-height:0\">")
+             .arg(pt(item.barcodePlace.left), pt(item.barcodePlace.top)) +
+         barcodeSvg(*item.barcode, item.barcodePlace) + QStringLiteral("</div>");
+}
+
 class HtmlWriter final : public FileWriter {
  public:
   explicit HtmlWriter(const QString& file) : FileWriter(file) {}
@@ -206,7 +215,7 @@ class HtmlWriter final : public FileWriter {
                                    .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth))) +
             QStringLiteral("</div>\n");
       else
-        h += htmlEscape(item.text) + QStringLiteral("</pre></div>\n");
+        h += htmlEscape(item.text) + QStringLiteral("</pre>") + barcodeHtml(item) + QStringLiteral("</div>\n");
     }
     h += QStringLiteral("</div>\n");
     return put(h);

@@ -346,6 +346,10 @@ QString layoutSummary(const ReportDocument& doc) {
   if (!doc.recordsWithLinesLeftOut.isEmpty())
     text += QStringLiteral(": ") + doc.recordsWithLinesLeftOut.join(QStringLiteral(", ")) +
             (doc.labelsWithLinesLeftOut > doc.recordsWithLinesLeftOut.size() ? QStringLiteral(", \u2026") : QString());
+  if (doc.labelsWithoutBarcode > 0)
+    text += QStringLiteral("  \u00B7  %1 without the barcode, for want of room to scan")
+                .arg(doc.labelsWithoutBarcode == 1 ? QStringLiteral("1 label")
+                                                   : QStringLiteral("%1 labels").arg(doc.labelsWithoutBarcode));
   return text;
 }
 
@@ -408,7 +412,13 @@ void PreviewWindow::exported(const QString& file) {
   lastExportFolder_ = QFileInfo(file).absolutePath();
   ignoringFailure("rememberExportFolder",
                   [&] { settings_.saveSetting(kPreviewSection, QStringLiteral("ExportFolder"), lastExportFolder_); });
-  statusText_->setText(QStringLiteral("Saved to ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+  QString saved = QStringLiteral("Saved to ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+  // Barcodes go where vector shapes can: a file of another kind holds the labels without them, and says so.
+  const QString ext = QFileInfo(file).suffix().toLower();
+  if (doc_ && doc_->hasBarcodes() && ext != QLatin1String("pdf") && ext != QLatin1String("htm") &&
+      ext != QLatin1String("html"))
+    saved += QStringLiteral(". The barcodes are left out: a .%1 file cannot hold them (PDF and HTML do).").arg(ext);
+  statusText_->setText(saved);
   openFolder_->show();
 }
 

@@ -18,6 +18,17 @@ LineMetrics lineMetricsOf(const FontSpec& font) {
   return {length(m.ascent()), length(m.ascent() + m.descent()), length(std::max(m.lineSpacing(), m.height()))};
 }
 
+Length widestLine(const QString& text, const FontSpec& font) {
+  constexpr double kDpi = 1200;
+  QImage device(1, 1, QImage::Format_Mono);
+  device.setDotsPerMeterX(qRound(kDpi / 0.0254));
+  device.setDotsPerMeterY(qRound(kDpi / 0.0254));
+  const QFontMetricsF m(font.toQFont(), &device);
+  double widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, m.horizontalAdvance(line));
+  return Length::inches(widest / kDpi);
+}
+
 int linesThatFit(Length available, const LineMetrics& metrics) {
   if (metrics.height.units() <= 0 || available < metrics.height) return 0;
   if (metrics.lineSpacing.units() <= 0) return 1;

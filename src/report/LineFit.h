@@ -6,6 +6,8 @@
 #include "core/FontSpec.h"
 #include "core/Length.h"
 
+#include <QString>
+
 namespace stelvan {
 
 struct LineMetrics {
@@ -15,6 +17,8 @@ struct LineMetrics {
 };
 
 LineMetrics lineMetricsOf(const FontSpec& font);
+// How wide the widest of the text's lines is set in the font.
+Length widestLine(const QString& text, const FontSpec& font);
 
 // Whole lines that fit in the given height (0 when not even one does).
 int linesThatFit(Length available, const LineMetrics& metrics);

@@ -24,6 +24,7 @@ void PageStore::clear() {
   frames_.clear();
   rtf_.clear();
   pages_.clear();
+  hasBarcodes_ = false;
 }
 
 std::uint16_t PageStore::frameOf(const ReportItem& item) {
@@ -52,8 +53,14 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
       rtf = static_cast<std::int32_t>(rtf_.size() - 1);
     }
     if (frames_.size() >= 0xffff) return false;  // a run of that many frames is no label run
+    std::int32_t barcode = -1;
+    if (item.barcode) {
+      hasBarcodes_ = true;
+      barcode = static_cast<std::int32_t>(kept.barcodes.size());
+      kept.barcodes.push_back({item.barcode->kind, item.barcode->data, item.barcodePlace});
+    }
     kept.labels.push_back({item.row * columns + item.column, rtf, static_cast<std::uint32_t>(kept.text.size()),
-                           static_cast<std::uint16_t>(item.font), frameOf(item), item.linesLeftOut});
+                           static_cast<std::uint16_t>(item.font), frameOf(item), item.linesLeftOut, barcode});
   }
   kept.text.squeeze();
   pages_.push_back(std::move(kept));
@@ -90,6 +97,13 @@ ReportPage PageStore::pageAt(int n) const {
     if (label.rtf >= 0) {
       item.isRtf = true;
       item.rtf = rtf_[static_cast<size_t>(label.rtf)];
+    }
+    if (label.barcode >= 0) {
+      const KeptBarcode& b = kept.barcodes[static_cast<size_t>(label.barcode)];
+      if (const auto symbol = encodeBarcode(b.kind, b.data)) {
+        item.barcode = *symbol;
+        item.barcodePlace = b.place;
+      }
     }
     start = label.textEnd;
     page.items.push_back(std::move(item));

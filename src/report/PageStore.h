@@ -22,6 +22,8 @@ class PageStore final : public PageSink {
 
   // The sheet, its positions, fonts and counts; its pages are kept here, not there.
   const ReportDocument& layout() const { return layout_; }
+  // Whether any label kept carries a barcode.
+  bool hasBarcodes() const { return hasBarcodes_; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
   // Page n (from 0) laid out again; an empty page when n is out of range.
   ReportPage pageAt(int n) const;
@@ -45,10 +47,18 @@ class PageStore final : public PageSink {
     std::uint16_t font;
     std::uint16_t frame;
     bool linesLeftOut;
+    std::int32_t barcode = -1;  // into the page's barcodes, or -1
+  };
+  // A label's barcode, kept as what it encodes: it is made again when its page is drawn.
+  struct KeptBarcode {
+    BarcodeKind kind;
+    QString data;
+    BarcodePlace place;
   };
   struct Page {
     std::vector<Label> labels;
     QByteArray text;  // every label's text, UTF-8, one after another
+    std::vector<KeptBarcode> barcodes;
   };
 
   std::uint16_t frameOf(const ReportItem& item);
@@ -57,6 +67,7 @@ class PageStore final : public PageSink {
   std::vector<Frame> frames_;
   std::vector<QByteArray> rtf_;  // rich labels; copies share one
   std::vector<Page> pages_;
+  bool hasBarcodes_ = false;
 };
 
 }  // namespace stelvan

@@ -1,6 +1,7 @@
 #include "report/ReportEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stelvan {
 
@@ -151,6 +152,38 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options) {
   return doc;
 }
 
+namespace {
+
+// The barcode goes in the label's free space, beside or below the lines it shows; a label without room for
+// one a scanner reads is printed without it and counted.
+void placeLabelBarcode(ReportDocument& doc, ReportItem& item, const std::shared_ptr<const BarcodeSymbol>& symbol,
+                       Length labelHeight) {
+  const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
+  const int lines = linesOf(item.text);
+  const Length textHeight = lines > 0 ? m.lineSpacing * (lines - 1) + m.height : Length();
+  // The label's own box from where its text starts: the text box as far as the label reaches.
+  const Length boxWidth = std::min(item.textX + item.textWidth, item.cellX + item.cellWidth) - item.textX;
+  const Length boxHeight = std::min(item.cellY + labelHeight, item.textY + item.textHeight) - item.textY;
+  QString why;
+  if (const auto place =
+          placeBarcode(*symbol, boxWidth, boxHeight, widestLine(item.text, doc.fonts[static_cast<size_t>(item.font)]),
+                       textHeight, &why)) {
+    item.barcode = symbol;
+    item.barcodePlace = *place;
+    // The symbol starts on a whole printer dot of the page, as its modules are whole dots.
+    auto onDot = [](Length at) {
+      const double dots = std::ceil(at.toInches() * kPrinterDots - 1e-9);
+      return Length::inches(dots / kPrinterDots);
+    };
+    item.barcodePlace.left = onDot(item.textX + place->left) - item.cellX;
+    item.barcodePlace.top = onDot(item.textY + place->top) - item.cellY;
+    return;
+  }
+  if (doc.labelsWithoutBarcode++ == 0) doc.whyNoBarcode = why;
+}
+
+}  // namespace
+
 ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSink& sink) {
   ReportDocument doc;
   doc.pageWidth = options.pageWidth;
@@ -245,6 +278,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
         if (doc.recordsWithLinesLeftOut.size() < kRecordsNamed)
           if (const QString name = report.recordName(); !name.isEmpty()) doc.recordsWithLinesLeftOut << name;
       }
+      if (c.barcode) placeLabelBarcode(doc, item, c.barcode, c.height);
     }
     taking = assembly.add(page, std::move(item));
     ++laidOut;

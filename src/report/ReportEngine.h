@@ -8,6 +8,7 @@
 #include "core/Failure.h"
 #include "core/FontSpec.h"
 #include "core/Length.h"
+#include "report/Barcode.h"
 #include "report/LineFit.h"
 
 #include <QFont>
@@ -35,6 +36,8 @@ struct RichTextControl {
   QByteArray rtf;  // rich labels: the label as RTF, drawn with its own fonts, sizes and alignment
   // The same label as a document, when the report has it: drawn as it is, without reading its RTF again.
   std::shared_ptr<QTextDocument> document;
+  // A barcode the label carries in its free space beside or below its text (composed labels).
+  std::shared_ptr<const BarcodeSymbol> barcode;
 };
 
 // One printed detail instance: where its cell lies on the page, where its
@@ -47,9 +50,11 @@ struct ReportItem {
   QString text;    // plain text, lines separated by "\n": only the whole lines that fit
   bool isRtf = false;
   QByteArray rtf;  // a rich label as RTF (shared by its copies); its text is then the plain form
-  std::shared_ptr<QTextDocument> document;  // the same, ready to draw, while the page is on its way
-  int font = 0;                             // index into ReportDocument::fonts
-  bool linesLeftOut = false;                // even at the smallest size some lines did not fit
+  std::shared_ptr<QTextDocument> document;       // the same, ready to draw, while the page is on its way
+  int font = 0;                                  // index into ReportDocument::fonts
+  bool linesLeftOut = false;                     // even at the smallest size some lines did not fit
+  std::shared_ptr<const BarcodeSymbol> barcode;  // drawn at barcodePlace, from the cell's corner
+  BarcodePlace barcodePlace;
 };
 
 // Where a label sits on every sheet, used or not.
@@ -77,6 +82,10 @@ struct ReportDocument {
   // and the first few of their records, by name.
   int labelsWithLinesLeftOut = 0;
   QStringList recordsWithLinesLeftOut;
+  // Labels printed without their barcode because it could not be read in the room they had, and why for
+  // the first of them.
+  int labelsWithoutBarcode = 0;
+  QString whyNoBarcode;
   bool stopped = false;      // the run was stopped before the data ended
   bool sinkRefused = false;  // the pages' sink could take no more (its output failed)
 };

@@ -106,6 +106,9 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
       baseline += step;
       from = end + 1;
     }
+    if (item.barcode)
+      drawBarcode(painter, *item.barcode, item.barcodePlace, px(item.cellX + item.barcodePlace.left),
+                  px(item.cellY + item.barcodePlace.top), dpi);
   }
   painter.setClipping(false);
   painter.restore();

@@ -75,6 +75,9 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   job.print.dateOfBirth = v.printBirthDateCheck->isChecked();
   job.print.lastNameFirst = v.lastNameFirstCheck->isChecked();
   job.print.noAddress = v.excludeAddressCheck->isChecked();
+  constexpr BarcodeKind kBarcodes[] = {BarcodeKind::None, BarcodeKind::Code128, BarcodeKind::QrCode,
+                                       BarcodeKind::DataMatrix};
+  job.print.barcode = kBarcodes[std::clamp(v.barcodeCombo->currentIndex(), 0, 3)];
   job.startRow = startRow;
   job.startColumn = startColumn;
   job.copies = copies;
@@ -316,17 +319,25 @@ void Stelvan::Impl::processLabels() {
     // Recall dates are cleared only for labels that were printed: a preview closed without printing, or a
     // print job that printed nothing, leaves them alone, or a month of recalls never mailed would be lost.
     bool printed = false;
+    int withoutBarcode = 0;
+    QString whyNoBarcode;
     if (previewMode) {
       const QMetaObject::Connection watch =
           QObject::connect(preview.get(), &PreviewWindow::printed, q, [&printed] { printed = true; });
       preview->setReportSource(std::move(report), run);
       ui->execModal(*preview);
       QObject::disconnect(watch);
+      if (const auto shown = preview->pages()) {
+        withoutBarcode = shown->layout().labelsWithoutBarcode;
+        whyNoBarcode = shown->layout().whyNoBarcode;
+      }
       printed = printed && !made->failure();
     } else {
       printed = false;
       PageStore pages;
       pages.finish(runReport(*report, run, pages));
+      withoutBarcode = pages.layout().labelsWithoutBarcode;
+      whyNoBarcode = pages.layout().whyNoBarcode;
       const int count = pages.pageCount();
       QPrinter printer(QPrinter::HighResolution);
       useSheet(printer, sheet.width, sheet.height);
@@ -349,6 +360,14 @@ void Stelvan::Impl::processLabels() {
     }
 
     if (!made->damagedRecords().isEmpty()) tellDamaged(made->damagedRecords());
+    // A barcode that would not scan is left off its label, and said once.
+    if (withoutBarcode > 0)
+      ui->message({QStringLiteral("%1 printed without the barcode, which would not scan in the room left: %2. A "
+                                  "larger stock, smaller type or a QR code makes room.")
+                       .arg(withoutBarcode == 1 ? QStringLiteral("1 label was")
+                                                : QStringLiteral("%1 labels were").arg(withoutBarcode))
+                       .arg(whyNoBarcode),
+                   QStringLiteral("Barcodes"), MsgIcon::Information, MsgButtons::Ok});
     if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && printed)
       offerRecallClearing(job.recallMonth, made->printedRecalls());
     preview->clearReportSource();

@@ -45,6 +45,7 @@ void Stelvan::Impl::arrangePrintOptions(ListKind kind) {
   v.printMnemonicCheck->setVisible(kind == ListKind::Carriers);
   v.excludeAddressCheck->setVisible(kind == ListKind::Patients);
   v.lastNameFirstCheck->setVisible(kind != ListKind::Carriers);
+  v.barcodeChoice->setVisible(isPatientList(kind));
   if (const auto slot = gridSlot(kind)) findBars()[static_cast<size_t>(*slot)]->findButton()->setDefault(true);
 }
 
@@ -57,6 +58,8 @@ void Stelvan::Impl::applyCustomState() {
   for (QCheckBox* box :
        {v.printPhoneCheck, v.printAccountCheck, v.printMnemonicCheck, v.lastNameFirstCheck, v.excludeAddressCheck})
     box->setEnabled(!custom);
+  // A template places its own fields; the composed label's barcode is not one of them.
+  v.barcodeCombo->setEnabled(!custom);
 }
 
 void Stelvan::Impl::saveCustomTemplateChoice() {

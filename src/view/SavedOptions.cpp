@@ -164,6 +164,7 @@ const SavedOption kSavedOptions[] = {
     {"Year2", &StelvanView::lastYearEdit},
     {"RecallDate", &StelvanView::recallMonthEdit},
     {"PrintMnemonic", &StelvanView::printMnemonicCheck},
+    {"Barcode", &StelvanView::barcodeCombo},
 };
 
 template <typename... F>

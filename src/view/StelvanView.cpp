@@ -144,12 +144,22 @@ void StelvanView::addPrintOptions(QWidget* owner, QVBoxLayout* root) {
   printMnemonicCheck = named(new QCheckBox(QStringLiteral("Print &Mnemonic"), printOptions), "chkPrintMnemonic");
   lastNameFirstCheck = named(new QCheckBox(QStringLiteral("Print Last Name First"), printOptions), "chkLastNameFirst");
   excludeAddressCheck = named(new QCheckBox(QStringLiteral("Exclude Address"), printOptions), "chkExcludeAddress");
+  // A patient's account number as a barcode a front-desk scanner reads.
+  barcodeChoice = named(new QWidget(printOptions), "barcodeChoice");
+  barcodeCombo = named(new QComboBox(barcodeChoice), "cboBarcode");
+  barcodeCombo->addItems(
+      {QStringLiteral("None"), QStringLiteral("Code 128"), QStringLiteral("QR"), QStringLiteral("Data Matrix")});
+  auto* barcodeRow = new QHBoxLayout(barcodeChoice);
+  barcodeRow->setContentsMargins(0, 0, 0, 0);
+  barcodeRow->addWidget(caption(QStringLiteral("Barc&ode:"), barcodeCombo, barcodeChoice));
+  barcodeRow->addWidget(barcodeCombo);
   auto* options = new QHBoxLayout(printOptions);
   options->setContentsMargins(0, 0, 0, 0);
   options->setSpacing(18);
   for (QCheckBox* box :
        {printPhoneCheck, printAccountCheck, printMnemonicCheck, excludeAddressCheck, lastNameFirstCheck})
     options->addWidget(box);
+  options->addWidget(barcodeChoice);
   options->addStretch(1);
   root->addWidget(printOptions);
 }
@@ -315,6 +325,7 @@ void StelvanView::setReadingOrder() {
                                    printMnemonicCheck,
                                    excludeAddressCheck,
                                    lastNameFirstCheck,
+                                   barcodeCombo,
                                    findMethodCombo,
                                    patientFind->edit(),
                                    patientFind->findButton(),

@@ -61,6 +61,8 @@ struct StelvanView {
 
   QDateEdit* recallMonthEdit;
   QToolButton* newStockButton;
+  QWidget* barcodeChoice;
+  QComboBox* barcodeCombo;  // None, Code 128, QR, Data Matrix
   QAction* editStockAction;
   QAction* deleteStockAction;
   QCheckBox* clearRecallCheck;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
@@ -357,6 +358,55 @@ TEST_F(Batch, AStocksFileAddsStocksOfYourOwn) {
   runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
           {u"--list-stocks"_s, u"--app-path"_s, app, u"--stocks-file"_s, unknown}, &code);
   EXPECT_EQ(code, 2);
+}
+
+// Every barcode on the first sheet scans as its label's account number, read from a 300 dpi rendering of
+// the PDF one label at a time; a label without room for a readable code says so instead.
+TEST_F(Batch, BarcodesScanAsTheAccountNumbers) {
+  const QString practice = dir.file(u"sample.sqlite"_s);
+  int code = -1;
+  runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-sampledb"),
+          {u"--out"_s, practice, u"--patients"_s, u"30"_s, u"--seed"_s, u"27"_s}, &code);
+  ASSERT_EQ(code, 0);
+  QStringList keys;
+  for (int k = 1; k <= 30; ++k) keys << QString::number(k);
+  for (const char* kind : {"code128", "qr"}) {
+    SCOPED_TRACE(kind);
+    const QString pdf = dir.file(QLatin1String(kind) + u".pdf"_s);
+    QProcess tool;
+    tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+               {u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA), u"--database"_s, practice, u"--stock"_s, u"1"_s,
+                u"--kind"_s, u"patients"_s, u"--keys"_s, keys.join(QLatin1Char(',')), u"--barcode"_s,
+                QLatin1String(kind), u"--out"_s, pdf});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    const QString said = QString::fromUtf8(tool.readAllStandardError());
+    const QString page = dir.file(QLatin1String(kind) + u"-page"_s);
+    runTool(u"pdftoppm"_s,
+            {u"-r"_s, u"300"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s, pdf, page});
+    const QImage sheet(page + u".png"_s);
+    ASSERT_FALSE(sheet.isNull());
+    int scanned = 0;
+    for (int label = 0; label < 30; ++label) {
+      // Avery 5160: three across at 2.75 in, ten down at 1 in, from 0.1875 in and 0.5 in.
+      const QRect cell(qRound((0.1875 + (label % 3) * 2.75) * 300), qRound((0.5 + (label / 3) * 1.0) * 300),
+                       qRound(2.625 * 300), 300);
+      const QString crop = dir.file(u"label-%1.png"_s.arg(label));
+      ASSERT_TRUE(sheet.copy(cell).save(crop));
+      // Only the symbology printed: a scanner set to Code 128 reads no stray code out of the address.
+      const QString only = QLatin1String(kind) == QLatin1String("qr") ? u"-Sqrcode.enable"_s : u"-Scode128.enable"_s;
+      const QString found =
+          QString::fromUtf8(runTool(u"zbarimg"_s, {u"-q"_s, u"--raw"_s, u"-Sdisable"_s, only, crop})).trimmed();
+      if (found.isEmpty()) continue;
+      EXPECT_EQ(found, keys[label]) << "label " << label;
+      ++scanned;
+    }
+    // A label either carries a code that scans or is counted among those without room for one.
+    const QRegularExpressionMatch without =
+        QRegularExpression(u"(\\d+) labels? (?:was|were) printed without the barcode"_s).match(said);
+    EXPECT_EQ(scanned + (without.hasMatch() ? without.captured(1).toInt() : 0), 30) << said.toStdString();
+    EXPECT_GE(scanned, 25);
+  }
 }
 
 TEST_F(Batch, KeysPrintExactlyAsGiven) {

@@ -240,6 +240,26 @@ TEST_F(Job, AStockOfYourOwnPrintsOnItsGeometry) {
   EXPECT_FALSE(find<QAction>("mnuEditStock")->isEnabled());
 }
 
+// The Barcode choice puts each patient's account number on the label, where the preview and printer draw it.
+TEST_F(Job, TheBarcodeChoiceReachesTheLabels) {
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QComboBox>("cboBarcode")->setCurrentIndex(2);  // QR
+  find<QPushButton>("cmdSelectAllPatients")->click();
+  QStringList codes;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).pages()))
+      for (const ReportItem& item : p.items)
+        if (item.barcode) codes << barcodeTitle(item.barcode->kind) + QLatin1Char(' ') + item.barcode->data;
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(codes, (QStringList{u"QR 1"_s, u"QR 2"_s, u"QR 3"_s}));
+  // A template places its own fields: the choice waits while one is used.
+  find<QCheckBox>("chkCustom")->setChecked(true);
+  EXPECT_FALSE(find<QComboBox>("cboBarcode")->isEnabled());
+}
+
 TEST_F(Job, EveryCommandAnswers) {
   find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
   press("cmdPreview");
