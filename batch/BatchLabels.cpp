@@ -249,7 +249,7 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   result.recordsWithLinesLeftOut = laidOut.recordsWithLinesLeftOut;
   result.labelsWithoutBarcode = laidOut.labelsWithoutBarcode;
   result.whyNoBarcode = laidOut.whyNoBarcode;
-  if (label.print.barcode != BarcodeKind::None && printing == false) {
+  if (report.carriesBarcodes() && !printing) {
     const QString ext = QFileInfo(job.out).suffix().toLower();
     if (ext != QLatin1String("pdf") && ext != QLatin1String("html") && ext != QLatin1String("htm"))
       result.barcodesLeftOut = QStringLiteral(

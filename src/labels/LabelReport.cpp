@@ -278,6 +278,7 @@ void LabelReport::loadTemplate() {
     patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
     // A field the template does not name is never shown: its value is not worked out for every label.
     patientFields_->setFieldsWanted(namedFields_);
+    patientFields_->setBarcodeKind(job_.print.barcode);
   }
 }
 
@@ -309,7 +310,8 @@ void LabelReport::mergeTemplate() {
   for (MergeField& field : fields_.entries()) field.data.remove(QChar(0));
   fields_.processDictionary(merged_, reporter_);
   mergedRtf_ = merged_.textRTF();
-  labelText_ = merged_.readableText();
+  // A template's barcode is drawn, not read: the label's plain text leaves it out.
+  labelText_ = withoutBarcodeMarkers(merged_.readableText());
   // The merged label is drawn as it stands; its copies share it.
   mergedDocument_ = std::shared_ptr<QTextDocument>(merged_.releaseDocument());
 }

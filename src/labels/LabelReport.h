@@ -41,6 +41,12 @@ class LabelReport final : public Report {
   LayoutAction detailFormat() override;
 
   const LabelGeometry& geometry() const { return geometry_; }
+  // Whether the labels carry barcodes (the job's choice, or a template naming one).
+  bool carriesBarcodes() const {
+    return (useTemplate_ ? namedFields_.contains(QStringLiteral("AccountBarcode"))
+                         : job_.print.barcode != BarcodeKind::None) &&
+           isPatientList(job_.kind);
+  }
   // How many records are read, and their lookups, with one statement (1: each record on its own).
   void setBatchSize(int records) { batchSize_ = std::max(1, records); }
   int queriesRun() const { return queries_; }

@@ -5,6 +5,7 @@
 #include "database/SqlDialect.h"
 #include "merge/FieldDictionary.h"
 #include "merge/PatientQueries.h"
+#include "report/Barcode.h"
 
 #include <QTime>
 
@@ -229,6 +230,7 @@ struct PatientFields::Facts {
   std::optional<Recordset> doctor, billToOther, referral, charge;
   Balances b;
   std::array<QString, 4> starts;  // the next four appointments
+  BarcodeKind barcode = BarcodeKind::Code128;
   // What could not be read; the value functions add to it as they go.
   mutable QList<PatientFields::Damage> damage;
   void damaged(const QString& field, const QString& why, unsigned lookup = 0) const {
@@ -454,6 +456,8 @@ const PatientFields::Row kRows[] = {
     {"UnpostedPayments", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unposted[1]); }},
     {"UnpostedCredits", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unposted[2]); }},
     {"UnpostedDebits", L::BalanceLookup, [](const F& f) { return PatientFields::paddedMoney(f.b.unposted[3]); }},
+    // The account number as a barcode, drawn where the field stands.
+    {"AccountBarcode", kOwnRow, [](const F& f) { return barcodeMarker(f.barcode, QString::number(f.s.account)); }},
 };
 
 }  // namespace
@@ -523,6 +527,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
   Statements& q = *sql_;
   try {
     Facts f(row, today_, QTime::currentTime().toString(QStringLiteral("h:mm AP")));
+    f.barcode = barcode_;
     // The patient's own columns.
     Summary& s = f.s;
     s.account = f.row.integer(QStringLiteral("PtNum")).value_or(0);

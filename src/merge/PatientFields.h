@@ -5,6 +5,7 @@
 // source's own row. The lookups are prepared once for the run.
 
 #include "core/Failure.h"
+#include "report/Barcode.h"
 
 #include <QDate>
 #include <QList>
@@ -75,6 +76,8 @@ class PatientFields {
   // Only these fields are given values from now on (a template's named fields): the others are never
   // worked out. Every field is, until this is called.
   void setFieldsWanted(const QSet<QString>& named);
+  // The symbology [AccountBarcode] is drawn in (Code 128 unless the job names another).
+  void setBarcodeKind(BarcodeKind kind) { barcode_ = kind == BarcodeKind::None ? BarcodeKind::Code128 : kind; }
 
   // The patient on which the row stands. Damaged data leaves its fields blank and is named in the
   // result; a failure only when the database itself failed (the fields filled before it keep their
@@ -98,6 +101,7 @@ class PatientFields {
   std::unique_ptr<Statements> sql_;
   QDate today_;
   std::vector<const Row*> filled_;  // the rows given values, in the dictionary's order
+  BarcodeKind barcode_ = BarcodeKind::Code128;
 };
 
 }  // namespace stelvan

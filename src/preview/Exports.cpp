@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "preview/PrinterMargins.h"
+#include "report/BarcodeText.h"
 #include "report/DrawingThread.h"
 #include "report/ReportRenderer.h"
 #include "richtext/RtfReader.h"
@@ -49,7 +50,13 @@ QString richHtml(const QByteArray& rtf, const QString& place) {
   QTextDocument doc;
   doc.setDocumentMargin(0);
   readRtf(rtf, doc);
-  const QString html = doc.toHtml();
+  QString html = doc.toHtml();
+  // A template's barcode, as inline SVG where its field stood.
+  const std::vector<BarcodeMarker> markers = barcodeMarkers(html);
+  for (auto m = markers.rbegin(); m != markers.rend(); ++m) {
+    const auto symbol = encodeBarcode(m->kind, m->data);
+    html.replace(m->at, m->length, symbol ? barcodeSvg(**symbol, inlineBarcodePlace(**symbol)) : QString());
+  }
   const qsizetype open = html.indexOf(QStringLiteral("<body"));
   const qsizetype start = open < 0 ? -1 : html.indexOf(QLatin1Char('>'), open);
   const qsizetype end = html.lastIndexOf(QStringLiteral("</body>"));
@@ -348,6 +355,7 @@ class XlsxWriter final : public PageWriter {
   lxw_error writeRich(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QByteArray& rtf) {
     QTextDocument label;
     readRtf(rtf, label);
+    BarcodeText::dropMarkers(label);  // a cell holds no barcode
     struct Run {
       lxw_format* format;
       QByteArray text;
@@ -555,6 +563,7 @@ class RtfWriter final : public FileWriter {
       if (item.isRtf && !item.rtf.isEmpty()) {
         QTextDocument label;
         readRtf(item.rtf, label);
+        BarcodeText::dropMarkers(label);  // an RTF label holds no barcode
         r += "{" + tables_.body(label, frame, RtfComposer::Tables::AsTabs) + "}\n";
         continue;
       }

@@ -145,3 +145,41 @@ QString barcodeSvg(const BarcodeSymbol& symbol, const BarcodePlace& place) {
 }
 
 }  // namespace stelvan
+
+namespace stelvan {
+namespace {
+constexpr char16_t kMarkerOpen = 0xE000;
+constexpr char16_t kMarkerClose = 0xE001;
+}  // namespace
+
+QString barcodeMarker(BarcodeKind kind, const QString& data) {
+  return QChar(kMarkerOpen) + QString::number(static_cast<int>(kind)) + QLatin1Char(':') + data + QChar(kMarkerClose);
+}
+
+std::vector<BarcodeMarker> barcodeMarkers(const QString& text) {
+  std::vector<BarcodeMarker> found;
+  for (qsizetype at = text.indexOf(QChar(kMarkerOpen)); at >= 0; at = text.indexOf(QChar(kMarkerOpen), at + 1)) {
+    const qsizetype end = text.indexOf(QChar(kMarkerClose), at);
+    if (end < 0) break;
+    const QString inside = text.mid(at + 1, end - at - 1);
+    const int kind = inside.section(QLatin1Char(':'), 0, 0).toInt();
+    if (kind >= 1 && kind <= 3)
+      found.push_back({at, end - at + 1, static_cast<BarcodeKind>(kind), inside.section(QLatin1Char(':'), 1)});
+  }
+  return found;
+}
+
+QString withoutBarcodeMarkers(QString text) {
+  const std::vector<BarcodeMarker> found = barcodeMarkers(text);
+  for (auto m = found.rbegin(); m != found.rend(); ++m) text.remove(m->at, m->length);
+  return text;
+}
+
+BarcodePlace inlineBarcodePlace(const BarcodeSymbol& symbol) {
+  const Length module = Length::inches(4 / kPrinterDots);
+  const Length height =
+      symbol.modulesDown > 0 ? Length::inches(module.toInches() * symbol.modulesDown) : Length::inches(6 / 25.4);
+  return {Length(), Length(), module, height};
+}
+
+}  // namespace stelvan

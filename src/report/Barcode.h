@@ -60,3 +60,21 @@ void drawBarcode(QPainter& painter, const BarcodeSymbol& symbol, const BarcodePl
 QString barcodeSvg(const BarcodeSymbol& symbol, const BarcodePlace& place);
 
 }  // namespace stelvan
+
+namespace stelvan {
+
+// A barcode a template names ([AccountBarcode]) travels in the label's text as a marker: its kind and data
+// between two private-use characters, until whatever draws the label puts the symbol in its place.
+QString barcodeMarker(BarcodeKind kind, const QString& data);
+// The markers in a text, each with its kind and data.
+struct BarcodeMarker {
+  qsizetype at = 0, length = 0;
+  BarcodeKind kind = BarcodeKind::None;
+  QString data;
+};
+std::vector<BarcodeMarker> barcodeMarkers(const QString& text);
+QString withoutBarcodeMarkers(QString text);
+// The size a template's barcode is drawn at: modules of 0.34 mm (four dots at 300 dpi), bars 6 mm tall.
+BarcodePlace inlineBarcodePlace(const BarcodeSymbol& symbol);
+
+}  // namespace stelvan

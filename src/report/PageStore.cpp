@@ -47,6 +47,8 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
   for (const ReportItem& item : page.items) {
     kept.text += item.text.toUtf8();
     std::int32_t rtf = -1;
+    // A template's barcode travels in the RTF as its marker, whose opening character is written \u-8192.
+    if (item.isRtf && item.rtf.contains("\\u-8192")) hasBarcodes_ = true;
     if (item.isRtf) {
       // Copies of a label share one merged text; keep it once.
       if (rtf_.empty() || rtf_.back().constData() != item.rtf.constData()) rtf_.push_back(item.rtf);

@@ -1,5 +1,6 @@
 #include "report/ReportRenderer.h"
 
+#include "report/BarcodeText.h"
 #include "report/Calibration.h"
 #include "report/PageStore.h"
 #include "richtext/RtfReader.h"
@@ -38,6 +39,7 @@ class PagePainter::RichLabels {
     doc->documentLayout()->setPaintDevice(&reference_);
     doc->setDocumentMargin(0);
     readRtf(rtf, *doc);
+    barcodes_.takeMarkers(*doc);
     doc->setTextWidth(width);
     laidOut_.emplace_back(rtf, std::move(doc));
     return *laidOut_.back().second;
@@ -46,6 +48,7 @@ class PagePainter::RichLabels {
   // A label the report handed over as a document: laid out here once, like those read from RTF.
   QTextDocument& prepared(QTextDocument& doc, double width) {
     if (doc.documentLayout()->paintDevice() != &reference_ || doc.textWidth() != width) {
+      barcodes_.takeMarkers(doc);
       doc.documentLayout()->setPaintDevice(&reference_);
       doc.setDocumentMargin(0);
       doc.setTextWidth(width);
@@ -55,6 +58,7 @@ class PagePainter::RichLabels {
 
  private:
   QImage reference_;
+  BarcodeText barcodes_;  // draws the barcodes templates name
   std::vector<std::pair<QByteArray, std::unique_ptr<QTextDocument>>> laidOut_;
 };
 

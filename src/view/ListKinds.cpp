@@ -58,8 +58,6 @@ void Stelvan::Impl::applyCustomState() {
   for (QCheckBox* box :
        {v.printPhoneCheck, v.printAccountCheck, v.printMnemonicCheck, v.lastNameFirstCheck, v.excludeAddressCheck})
     box->setEnabled(!custom);
-  // A template places its own fields; the composed label's barcode is not one of them.
-  v.barcodeCombo->setEnabled(!custom);
 }
 
 void Stelvan::Impl::saveCustomTemplateChoice() {

@@ -149,6 +149,9 @@ void StelvanView::addPrintOptions(QWidget* owner, QVBoxLayout* root) {
   barcodeCombo = named(new QComboBox(barcodeChoice), "cboBarcode");
   barcodeCombo->addItems(
       {QStringLiteral("None"), QStringLiteral("Code 128"), QStringLiteral("QR"), QStringLiteral("Data Matrix")});
+  barcodeCombo->setToolTip(
+      QStringLiteral("The account number as a barcode beside or below the label's text; a custom layout draws it "
+                     "where it names [AccountBarcode], in Code 128 unless another is chosen here"));
   auto* barcodeRow = new QHBoxLayout(barcodeChoice);
   barcodeRow->setContentsMargins(0, 0, 0, 0);
   barcodeRow->addWidget(caption(QStringLiteral("Barc&ode:"), barcodeCombo, barcodeChoice));

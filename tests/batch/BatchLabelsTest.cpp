@@ -370,14 +370,29 @@ TEST_F(Batch, BarcodesScanAsTheAccountNumbers) {
   ASSERT_EQ(code, 0);
   QStringList keys;
   for (int k = 1; k <= 30; ++k) keys << QString::number(k);
-  for (const char* kind : {"code128", "qr"}) {
-    SCOPED_TRACE(kind);
+  // A template's [AccountBarcode] is drawn where the field stands, in the job's symbology.
+  const QString templ = dir.write(u"barcode.rtf"_s,
+                                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 "
+                                  "[FirstName ][LastName]\\par [AccountBarcode]\\par}");
+  const struct Case {
+    const char* kind;
+    QStringList how;
+  } cases[] = {
+      {"code128", {u"--barcode"_s, u"code128"_s}},
+      {"qr", {u"--barcode"_s, u"qr"_s}},
+      {"code128", {u"--template"_s, templ}},
+      {"qr", {u"--template"_s, templ, u"--barcode"_s, u"qr"_s}},
+  };
+  for (const Case& c : cases) {
+    const char* kind = c.kind;
+    SCOPED_TRACE(c.how.join(QLatin1Char(' ')).toStdString());
     const QString pdf = dir.file(QLatin1String(kind) + u".pdf"_s);
     QProcess tool;
-    tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
-               {u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA), u"--database"_s, practice, u"--stock"_s, u"1"_s,
-                u"--kind"_s, u"patients"_s, u"--keys"_s, keys.join(QLatin1Char(',')), u"--barcode"_s,
-                QLatin1String(kind), u"--out"_s, pdf});
+    tool.start(
+        QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+        QStringList{u"--app-path"_s, QStringLiteral(STELVAN_APP_DATA), u"--database"_s, practice, u"--stock"_s, u"1"_s,
+                    u"--kind"_s, u"patients"_s, u"--keys"_s, keys.join(QLatin1Char(',')), u"--out"_s, pdf} +
+            c.how);
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0);
     const QString said = QString::fromUtf8(tool.readAllStandardError());

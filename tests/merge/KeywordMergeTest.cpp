@@ -162,24 +162,25 @@ TEST_F(Merge, SetSelTextTurnsCrLfIntoAParagraph) {
 TEST(Dictionary, DeclaresTheFieldsOnce) {
   FieldDictionary d;
   d.buildDictionary();
-  ASSERT_EQ(d.count(), 140);
+  ASSERT_EQ(d.count(), 141);
   EXPECT_EQ(d.entries().front().name, QStringLiteral("\\n"));
-  EXPECT_EQ(d.entries().back().name, QStringLiteral("UnpostedDebits"));
+  // The suite's 140 fields, then the account number as a barcode.
+  EXPECT_EQ(d.entries().back().name, QStringLiteral("AccountBarcode"));
   EXPECT_EQ(d.item(8).name, QStringLiteral("LastName"));
   EXPECT_EQ(d.item(137).name, QStringLiteral("UnpostedCharges"));
   d.buildDictionary();
-  EXPECT_EQ(d.count(), 140);
+  EXPECT_EQ(d.count(), 141);
   EXPECT_EQ(&d.item(QStringLiteral("lastname")), &d.item(8));  // keys ignore case
   EXPECT_EQ(d.find(QStringLiteral("Nope")), nullptr);
   EXPECT_THROW(d.item(QStringLiteral("Nope")), DictionaryError);
-  EXPECT_THROW(d.item(141), DictionaryError);
+  EXPECT_THROW(d.item(142), DictionaryError);
   EXPECT_THROW(d.add(QStringLiteral("LASTNAME")), DictionaryError);
-  EXPECT_EQ(d.count(), 140);
+  EXPECT_EQ(d.count(), 141);
 
   d.item(QStringLiteral("City")).data = QStringLiteral("Reno");
   d.clearData();
   EXPECT_EQ(d.item(QStringLiteral("City")).data, QString());
-  EXPECT_EQ(d.count(), 140);
+  EXPECT_EQ(d.count(), 141);
 }
 
 TEST(Dictionary, UnkeyedEntriesAndRemoval) {

@@ -255,9 +255,24 @@ TEST_F(Job, TheBarcodeChoiceReachesTheLabels) {
   };
   press("cmdPreview");
   EXPECT_EQ(codes, (QStringList{u"QR 1"_s, u"QR 2"_s, u"QR 3"_s}));
-  // A template places its own fields: the choice waits while one is used.
+  // A custom layout draws the code where it names [AccountBarcode], in the kind chosen.
+  appDir.write(u"barcode.rtf"_s, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 [LastName]\\par [AccountBarcode]\\par}");
   find<QCheckBox>("chkCustom")->setChecked(true);
-  EXPECT_FALSE(find<QComboBox>("cboBarcode")->isEnabled());
+  find<QLineEdit>("txtCustom")->setText(appDir.file(u"barcode.rtf"_s));
+  QStringList drawn;
+  bool markers = false;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).pages()))
+      for (const ReportItem& item : p.items) {
+        drawn << item.text.simplified();
+        markers = markers || !barcodeMarkers(QString::fromLatin1(item.rtf)).empty() || item.rtf.contains("\\u-8192");
+      }
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(drawn, (QStringList{u"Adams"_s, u"Baker"_s, u"Clark"_s}));  // the code is drawn, not written out
+  EXPECT_TRUE(markers);
 }
 
 TEST_F(Job, EveryCommandAnswers) {
