@@ -339,6 +339,25 @@ Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) 
   }
 }
 
+Outcome inOneTransaction(const QSqlDatabase& db, const QString& notDone, const std::function<void()>& changes) {
+  QSqlDatabase connection = db;
+  const bool own = connection.transaction();
+  if (!own) qCInfo(lcStelvan) << "Changes are made within a transaction the connection already has open";
+  try {
+    changes();
+    if (own && !connection.commit())
+      throw DatabaseError(0, QStringLiteral("the database did not keep the change: ") + connection.lastError().text());
+    return std::nullopt;
+  } catch (const DatabaseError& e) {
+    if (own) connection.rollback();
+    Failure f;
+    f.number = e.number();
+    f.reason = notDone + e.description();
+    f.file = db.databaseName();
+    return f;
+  }
+}
+
 int Recordset::execute(const QSqlDatabase& db, const SqlStatement& statement) {
   return run(db, statement).numRowsAffected();
 }

@@ -5,6 +5,7 @@
 // once from first to last can instead be streamed: only its current row is held.
 
 #include "core/ErrorReporter.h"
+#include "core/Failure.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -120,6 +122,10 @@ class Recordset {
   std::shared_ptr<QSqlQuery> stream_;  // a streamed set's query, at its current row
   QString streamText_;
 };
+
+// Makes the changes in one transaction of the connection's own (or within the one it already has open): all
+// of them are kept, or none. changes throws DatabaseError to give up; the failure then begins with notDone.
+Outcome inOneTransaction(const QSqlDatabase& db, const QString& notDone, const std::function<void()>& changes);
 
 // A statement parsed once and run many times with new values: the lookups a run makes for every
 // label cost no parsing after the first.

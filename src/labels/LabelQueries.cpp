@@ -1,7 +1,6 @@
 #include "labels/LabelQueries.h"
 
 #include <QSet>
-#include <QSqlError>
 
 #include <algorithm>
 #include <functional>
@@ -103,11 +102,8 @@ Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<Printed
   // In patient order, so two workstations clearing the same patients wait for each other, never deadlock.
   std::sort(printed.begin(), printed.end(),
             [](const PrintedRecall& a, const PrintedRecall& b) { return a.patient < b.patient; });
-  QSqlDatabase connection = db;
-  const bool own = connection.transaction();
-  if (!own) qCInfo(lcStelvan) << "Recall dates are cleared within a transaction the connection already has open";
   RecallsCleared done;
-  try {
+  const Outcome failed = inOneTransaction(db, QStringLiteral("The recall dates were not cleared: "), [&] {
     // A date that is no longer the one printed was set by someone else meanwhile: it stays.
     PreparedStatement clear(db, QStringLiteral("UPDATE IdentFil SET Recall = NULL WHERE PtNum = ? AND Recall = ?"));
     QSet<qint64> seen;
@@ -123,18 +119,10 @@ Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<Printed
       }
     }
     if (beforeKeeping)
-      if (const Outcome failed = beforeKeeping(cleared)) throw DatabaseError(0, failed->reason);
-    if (own && !connection.commit())
-      throw DatabaseError(0, QStringLiteral("the database did not keep the change: ") + connection.lastError().text());
-    return done;
-  } catch (const DatabaseError& e) {
-    if (own) connection.rollback();
-    Failure f;
-    f.number = e.number();
-    f.reason = QStringLiteral("The recall dates were not cleared: ") + e.description();
-    f.file = db.databaseName();
-    return f;
-  }
+      if (const Outcome journal = beforeKeeping(cleared)) throw DatabaseError(0, journal->reason);
+  });
+  if (failed) return *failed;
+  return done;
 }
 
 }  // namespace stelvan

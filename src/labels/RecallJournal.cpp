@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlError>
 
 #include <algorithm>
 
@@ -104,10 +103,8 @@ Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClear
   // In patient order, as the clearing went, so a clearing and a restoring at once wait rather than deadlock.
   std::sort(patients.begin(), patients.end(),
             [](const PrintedRecall& a, const PrintedRecall& b) { return a.patient < b.patient; });
-  QSqlDatabase connection = db;
-  const bool own = connection.transaction();
   RecallsRestored done;
-  try {
+  const Outcome failed = inOneTransaction(db, QStringLiteral("The recall dates were not put back: "), [&] {
     // Only a date still empty is put back: one set since, here or at another workstation, is newer.
     PreparedStatement restore(db, QStringLiteral("UPDATE IdentFil SET Recall = ? WHERE PtNum = ? AND Recall IS NULL"));
     for (const PrintedRecall& p : patients) {
@@ -117,17 +114,9 @@ Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClear
       else
         ++done.leftAlone;
     }
-    if (own && !connection.commit())
-      throw DatabaseError(0, QStringLiteral("the database did not keep the change: ") + connection.lastError().text());
-    return done;
-  } catch (const DatabaseError& e) {
-    if (own) connection.rollback();
-    Failure f;
-    f.number = e.number();
-    f.reason = QStringLiteral("The recall dates were not put back: ") + e.description();
-    f.file = db.databaseName();
-    return f;
-  }
+  });
+  if (failed) return *failed;
+  return done;
 }
 
 }  // namespace stelvan
