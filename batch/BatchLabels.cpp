@@ -249,14 +249,10 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   result.recordsWithLinesLeftOut = laidOut.recordsWithLinesLeftOut;
   result.labelsWithoutBarcode = laidOut.labelsWithoutBarcode;
   result.whyNoBarcode = laidOut.whyNoBarcode;
-  if (report.carriesBarcodes() && !printing) {
-    const QString ext = QFileInfo(job.out).suffix().toLower();
-    if (ext != QLatin1String("pdf") && ext != QLatin1String("html") && ext != QLatin1String("htm"))
-      result.barcodesLeftOut = QStringLiteral(
-                                   "The barcodes are left out of %1: a .%2 file cannot hold them (PDF and "
-                                   "HTML do).")
-                                   .arg(QFileInfo(job.out).fileName(), ext);
-  }
+  if (laidOut.carriesBarcodes && !printing && !holdsBarcodes(job.out))
+    result.barcodesLeftOut =
+        QStringLiteral("The barcodes are left out of %1: a .%2 file cannot hold them (PDF and HTML do).")
+            .arg(QFileInfo(job.out).fileName(), QFileInfo(job.out).suffix().toLower());
   for (const LabelReport::DamagedRecord& damaged : report.damagedRecords())
     result.damagedRecords << damaged.record + QStringLiteral(": ") + damaged.fields.join(QStringLiteral("; "));
   // Every label was written; the records whose data could not be read are named, and say so in the status.

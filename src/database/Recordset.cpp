@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -337,6 +338,32 @@ Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) 
     connection.rollback();
     throw;
   }
+}
+
+KeyedStatements::KeyedStatements(QSqlDatabase db, int most) : db_(std::move(db)), most_(std::max(16, most)) {}
+KeyedStatements::~KeyedStatements() = default;
+
+Recordset KeyedStatements::open(const std::function<SqlStatement(const QVariantList&)>& make,
+                                const QVariantList& keys) {
+  QVariantList distinct;
+  QSet<QString> seen;
+  for (const QVariant& key : keys)
+    if (!seen.contains(key.toString())) {
+      seen.insert(key.toString());
+      distinct << key;
+    }
+  Recordset all;
+  for (qsizetype at = 0; at < distinct.size(); at += most_) {
+    QVariantList part = distinct.mid(at, most_);
+    const qsizetype places = part.size() == 1 ? 1 : part.size() <= 16 ? 16 : most_;
+    while (part.size() < places) part << part.constLast();
+    const SqlStatement statement = make(part);
+    std::unique_ptr<PreparedStatement>& ready = prepared_[statement.text];
+    if (!ready) ready = std::make_unique<PreparedStatement>(db_, statement.text);
+    ++run_;
+    all.append(ready->open(statement.values));
+  }
+  return all;
 }
 
 Outcome inOneTransaction(const QSqlDatabase& db, const QString& notDone, const std::function<void()>& changes) {

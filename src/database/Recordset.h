@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -146,6 +147,24 @@ class PreparedStatement {
   std::unique_ptr<QSqlQuery> query_;
   QString text_;
   bool prepared_ = false;
+};
+
+// Statements run for lists of record numbers, each text parsed once for the run. A list is read a part at a
+// time, each number once; a statement holds 1, 16 or `most` places, the last number repeated to fill it, so
+// a run parses at most three texts a statement, however many records it reads.
+class KeyedStatements {
+ public:
+  KeyedStatements(QSqlDatabase db, int most);
+  ~KeyedStatements();
+  // The rows of every key, read with the statements `make` writes for parts of the list. Throws DatabaseError.
+  Recordset open(const std::function<SqlStatement(const QVariantList&)>& make, const QVariantList& keys);
+  int statementsRun() const { return run_; }
+
+ private:
+  QSqlDatabase db_;
+  int most_;
+  int run_ = 0;
+  std::map<QString, std::unique_ptr<PreparedStatement>> prepared_;
 };
 
 }  // namespace stelvan

@@ -16,7 +16,11 @@
 namespace stelvan {
 
 LabelReport::LabelReport(LabelJob job, QSqlDatabase db, LabelSource* source, ErrorReporter& reporter)
-    : job_(std::move(job)), db_(std::move(db)), source_(source), reporter_(reporter) {}
+    : job_(std::move(job)),
+      db_(std::move(db)),
+      source_(source),
+      reporter_(reporter),
+      byKeys_(db_, PatientFields::kLookupBatch) {}
 
 LabelReport::~LabelReport() = default;
 
@@ -142,40 +146,21 @@ bool LabelReport::readBatch() {
   } else {
     if (!source_ || sourceRow_ > source_->selectedCount()) return false;
     // The next ticked records, read with one statement and put back in the order they were ticked.
-    QList<qint64> keys;
-    QVariantList distinct;
-    QSet<qint64> seen;
+    QVariantList keys;
     while (sourceRow_ <= source_->selectedCount() && keys.size() < batchSize_) {
       const int row = source_->selectedRow(sourceRow_);
       ++sourceRow_;
       bool ok = false;
       const qint64 key = source_->keyAt(row, keyField()).trimmed().toLongLong(&ok);
-      if (!ok) continue;  // a row without a record number has nothing to print
-      keys << key;
-      if (!seen.contains(key)) {
-        seen.insert(key);
-        distinct << key;
-      }
+      if (ok) keys << key;  // a row without a record number has nothing to print
     }
-    if (distinct.isEmpty()) {
-      batch_ = Recordset();
-      return true;
-    }
-    // A statement holds 1, 16 or a whole batch of numbers, the last repeated to fill it: the run parses
-    // three texts at most.
-    const qsizetype places = distinct.size() == 1    ? 1
-                             : distinct.size() <= 16 ? 16
-                                                     : std::max<qsizetype>(batchSize_, 16);
-    while (distinct.size() < places) distinct << distinct.constLast();
-    const SqlStatement statement = buildLabelSQL(job_.kind, distinct);
-    std::unique_ptr<PreparedStatement>& byKeys = byKeys_[statement.text];
-    if (!byKeys) byKeys = std::make_unique<PreparedStatement>(db_, statement.text);
-    ++queries_;
-    const Recordset found = byKeys->open(statement.values);
-    const QHash<qint64, std::vector<int>> places_ = found.placesBy(keyField());
+    queries_ -= byKeys_.statementsRun();
+    const Recordset found = byKeys_.open([this](const QVariantList& k) { return buildLabelSQL(job_.kind, k); }, keys);
+    queries_ += byKeys_.statementsRun();
+    const QHash<qint64, std::vector<int>> rowsOf = found.placesBy(keyField());
     std::vector<int> inOrder;
-    for (const qint64 key : keys) {
-      const std::vector<int> rows = places_.value(key);
+    for (const QVariant& key : keys) {
+      const std::vector<int> rows = rowsOf.value(key.toLongLong());
       inOrder.insert(inOrder.end(), rows.begin(), rows.end());
     }
     batch_ = found.pick(inOrder);

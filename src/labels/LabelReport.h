@@ -17,7 +17,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -41,8 +40,8 @@ class LabelReport final : public Report {
   LayoutAction detailFormat() override;
 
   const LabelGeometry& geometry() const { return geometry_; }
-  // Whether the labels carry barcodes (the job's choice, or a template naming one).
-  bool carriesBarcodes() const {
+  // The job's barcode choice, or a template naming [AccountBarcode], on patients' labels.
+  bool carriesBarcodes() const override {
     return (useTemplate_ ? namedFields_.contains(QStringLiteral("AccountBarcode"))
                          : job_.print.barcode != BarcodeKind::None) &&
            isPatientList(job_.kind);
@@ -101,7 +100,7 @@ class LabelReport final : public Report {
   bool started_ = false;
   bool newRecord_ = false;  // the label laid out next is a record's first copy
   int batchSize_ = PatientFields::kLookupBatch;
-  std::map<QString, std::unique_ptr<PreparedStatement>> byKeys_;  // by their texts
+  KeyedStatements byKeys_;  // ticked records, read by their numbers
   QList<PrintedRecall> printedRecalls_;
   Outcome failure_;
   int queries_ = 0;

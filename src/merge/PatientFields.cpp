@@ -109,9 +109,8 @@ struct PatientFields::Statements {
   explicit Statements(const QSqlDatabase& database) : db(database), dialect(SqlDialect::of(database)) {}
   QSqlDatabase db;
   SqlDialect dialect;
-  int statementsRun = 0;
-  // Statements by their text: each list size is parsed once for the run.
-  std::map<QString, std::unique_ptr<PreparedStatement>> prepared;
+  // The lookups' statements, for lists of patients (or carriers, doctors, referral sources).
+  KeyedStatements lists{db, kLookupBatch};
 
   // What the last batch read, for the patients in it.
   QSet<qint64> patients;
@@ -120,32 +119,9 @@ struct PatientFields::Statements {
   Recordset doctors;
   QHash<QString, std::vector<int>> doctorPlaces;
 
-  // A list statement run for every key, once each. A statement holds 1, 16 or kLookupBatch places, the
-  // last key repeated to fill them, so a run parses three texts at most however many records it prints.
-  Recordset runList(const std::function<SqlStatement(const QVariantList&)>& make, const QVariantList& keys) {
-    QVariantList distinct;
-    QSet<QString> seen;
-    for (const QVariant& key : keys)
-      if (!seen.contains(key.toString())) {
-        seen.insert(key.toString());
-        distinct << key;
-      }
-    Recordset all;
-    for (qsizetype at = 0; at < distinct.size(); at += kLookupBatch) {
-      QVariantList part = distinct.mid(at, kLookupBatch);
-      const qsizetype places = part.size() == 1 ? 1 : part.size() <= 16 ? 16 : kLookupBatch;
-      while (part.size() < places) part << part.constLast();
-      const SqlStatement statement = make(part);
-      std::unique_ptr<PreparedStatement>& ready = prepared[statement.text];
-      if (!ready) ready = std::make_unique<PreparedStatement>(db, statement.text);
-      ++statementsRun;
-      all.append(ready->open(statement.values));
-    }
-    return all;
-  }
   Grouped grouped(const std::function<SqlStatement(const QVariantList&)>& make, const QVariantList& keys,
                   const char* keyColumn) {
-    Grouped g{runList(make, keys), {}};
+    Grouped g{lists.open(make, keys), {}};
     g.places = g.rows.placesBy(QLatin1String(keyColumn));
     return g;
   }
@@ -177,7 +153,7 @@ struct PatientFields::Statements {
       carriers = grouped(carriersSQL, insNums, "InsNum");
     });
     when(DoctorLookup, [&] {
-      doctors = runList(doctorsSQL, docs);
+      doctors = lists.open(doctorsSQL, docs);
       doctorPlaces = doctors.placesByText(QStringLiteral("Doc"));
     });
     when(BalanceLookup, [&] {
@@ -715,7 +691,7 @@ Outcome PatientFields::prefetch(const Recordset& patients, unsigned lookups) {
   }
 }
 
-int PatientFields::statementsRun() const { return sql_->statementsRun; }
+int PatientFields::statementsRun() const { return sql_->lists.statementsRun(); }
 
 void PatientFields::fillCarrier(const Recordset& carrier, FieldDictionary& fields) {
   fillColumns(carrier, kCarrierFields, fields);

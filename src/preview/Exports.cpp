@@ -736,6 +736,11 @@ Result<std::unique_ptr<PageWriter>> drawnBeside(const std::function<Result<std::
   return std::unique_ptr<PageWriter>(std::make_unique<WriterBeside>(std::move(thread), std::move(**made)));
 }
 
+bool holdsBarcodes(const QString& file) {
+  const QString ext = QFileInfo(file).suffix().toLower();
+  return ext == QLatin1String("pdf") || ext == QLatin1String("html") || ext == QLatin1String("htm");
+}
+
 Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text) {
   const QString ext = QFileInfo(file).suffix().toLower();
   if (ext == QLatin1String("pdf")) return pdfWriter(file);

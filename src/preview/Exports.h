@@ -46,6 +46,9 @@ QStringList printQueues();
 // same file, byte for byte. `make` is called on that thread, which the writer is used and let go on too.
 Result<std::unique_ptr<PageWriter>> drawnBeside(const std::function<Result<std::unique_ptr<PageWriter>>()>& make);
 
+// Whether a file of this name holds barcodes (PDF and HTML draw them; the others leave them out).
+bool holdsBarcodes(const QString& file);
+
 // By the file's extension (.pdf .html/.htm .xlsx .rtf .txt); for an unknown one, why there is none.
 Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const TextExportOptions& text);
 

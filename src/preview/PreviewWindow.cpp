@@ -414,10 +414,9 @@ void PreviewWindow::exported(const QString& file) {
                   [&] { settings_.saveSetting(kPreviewSection, QStringLiteral("ExportFolder"), lastExportFolder_); });
   QString saved = QStringLiteral("Saved to ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
   // Barcodes go where vector shapes can: a file of another kind holds the labels without them, and says so.
-  const QString ext = QFileInfo(file).suffix().toLower();
-  if (doc_ && doc_->hasBarcodes() && ext != QLatin1String("pdf") && ext != QLatin1String("htm") &&
-      ext != QLatin1String("html"))
-    saved += QStringLiteral(". The barcodes are left out: a .%1 file cannot hold them (PDF and HTML do).").arg(ext);
+  if (doc_ && doc_->layout().carriesBarcodes && !holdsBarcodes(file))
+    saved += QStringLiteral(". The barcodes are left out: a .%1 file cannot hold them (PDF and HTML do).")
+                 .arg(QFileInfo(file).suffix().toLower());
   statusText_->setText(saved);
   openFolder_->show();
 }

@@ -7,23 +7,32 @@
 
 namespace stelvan {
 
+namespace {
+
+// Fine enough that hinting does not move a line by a visible amount.
+constexpr double kDpi = 1200;
+
+// The device text is measured on, made once for each thread that measures.
+QImage& measuringDevice() {
+  thread_local QImage device = [] {
+    QImage d(1, 1, QImage::Format_Mono);
+    d.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    d.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    return d;
+  }();
+  return device;
+}
+
+}  // namespace
+
 LineMetrics lineMetricsOf(const FontSpec& font) {
-  // Fine enough that hinting does not move a line by a visible amount.
-  constexpr double kDpi = 1200;
-  QImage device(1, 1, QImage::Format_Mono);
-  device.setDotsPerMeterX(qRound(kDpi / 0.0254));
-  device.setDotsPerMeterY(qRound(kDpi / 0.0254));
-  const QFontMetricsF m(font.toQFont(), &device);
+  const QFontMetricsF m(font.toQFont(), &measuringDevice());
   auto length = [](double dots) { return Length::inches(dots / kDpi); };
   return {length(m.ascent()), length(m.ascent() + m.descent()), length(std::max(m.lineSpacing(), m.height()))};
 }
 
 Length widestLine(const QString& text, const FontSpec& font) {
-  constexpr double kDpi = 1200;
-  QImage device(1, 1, QImage::Format_Mono);
-  device.setDotsPerMeterX(qRound(kDpi / 0.0254));
-  device.setDotsPerMeterY(qRound(kDpi / 0.0254));
-  const QFontMetricsF m(font.toQFont(), &device);
+  const QFontMetricsF m(font.toQFont(), &measuringDevice());
   double widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, m.horizontalAdvance(line));
   return Length::inches(widest / kDpi);

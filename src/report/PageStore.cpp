@@ -24,7 +24,6 @@ void PageStore::clear() {
   frames_.clear();
   rtf_.clear();
   pages_.clear();
-  hasBarcodes_ = false;
 }
 
 std::uint16_t PageStore::frameOf(const ReportItem& item) {
@@ -47,8 +46,6 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
   for (const ReportItem& item : page.items) {
     kept.text += item.text.toUtf8();
     std::int32_t rtf = -1;
-    // A template's barcode travels in the RTF as its marker, whose opening character is written \u-8192.
-    if (item.isRtf && item.rtf.contains("\\u-8192")) hasBarcodes_ = true;
     if (item.isRtf) {
       // Copies of a label share one merged text; keep it once.
       if (rtf_.empty() || rtf_.back().constData() != item.rtf.constData()) rtf_.push_back(item.rtf);
@@ -57,7 +54,6 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
     if (frames_.size() >= 0xffff) return false;  // a run of that many frames is no label run
     std::int32_t barcode = -1;
     if (item.barcode) {
-      hasBarcodes_ = true;
       barcode = static_cast<std::int32_t>(kept.barcodes.size());
       kept.barcodes.push_back({item.barcode->kind, item.barcode->data, item.barcodePlace});
     }

@@ -22,8 +22,7 @@ class PageStore final : public PageSink {
 
   // The sheet, its positions, fonts and counts; its pages are kept here, not there.
   const ReportDocument& layout() const { return layout_; }
-  // Whether any label kept carries a barcode.
-  bool hasBarcodes() const { return hasBarcodes_; }
+
   int pageCount() const { return static_cast<int>(pages_.size()); }
   // Page n (from 0) laid out again; an empty page when n is out of range.
   ReportPage pageAt(int n) const;
@@ -67,7 +66,6 @@ class PageStore final : public PageSink {
   std::vector<Frame> frames_;
   std::vector<QByteArray> rtf_;  // rich labels; copies share one
   std::vector<Page> pages_;
-  bool hasBarcodes_ = false;
 };
 
 }  // namespace stelvan

@@ -191,6 +191,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
 
   report.initialize();
   report.dataInitialize();
+  doc.carriesBarcodes = report.carriesBarcodes();
 
   const int columns = std::max(1, report.columnCount);
   // The print width is shared out among the columns after the spacing between them.

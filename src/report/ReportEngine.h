@@ -84,6 +84,7 @@ struct ReportDocument {
   QStringList recordsWithLinesLeftOut;
   // Labels printed without their barcode because it could not be read in the room they had, and why for
   // the first of them.
+  bool carriesBarcodes = false;  // the report draws barcodes, which some files cannot hold
   int labelsWithoutBarcode = 0;
   QString whyNoBarcode;
   bool stopped = false;      // the run was stopped before the data ended
@@ -120,6 +121,8 @@ class Report {
   virtual Outcome failure() const { return std::nullopt; }
   // The record the label just formatted stands for, as a person names it; asked only when it is told.
   virtual QString recordName() const { return {}; }
+  // Whether the labels carry barcodes, known once the data is initialized.
+  virtual bool carriesBarcodes() const { return false; }
 
   // Page set-up, as the report leaves it after DataInitialize.
   Length marginLeft, marginTop, marginRight, marginBottom;
