@@ -10,10 +10,12 @@ namespace stelvan {
 namespace {
 
 // Fine enough that hinting does not move a line by a visible amount.
-constexpr double kDpi = 1200;
+constexpr double kDpi = kFineDpi;
 
-// The device text is measured on, made once for each thread that measures.
-QImage& measuringDevice() {
+}  // namespace
+
+// Made once for each thread that measures.
+QPaintDevice& fineDevice() {
   thread_local QImage device = [] {
     QImage d(1, 1, QImage::Format_Mono);
     d.setDotsPerMeterX(qRound(kDpi / 0.0254));
@@ -23,16 +25,14 @@ QImage& measuringDevice() {
   return device;
 }
 
-}  // namespace
-
 LineMetrics lineMetricsOf(const FontSpec& font) {
-  const QFontMetricsF m(font.toQFont(), &measuringDevice());
+  const QFontMetricsF m(font.toQFont(), &fineDevice());
   auto length = [](double dots) { return Length::inches(dots / kDpi); };
   return {length(m.ascent()), length(m.ascent() + m.descent()), length(std::max(m.lineSpacing(), m.height()))};
 }
 
 Length widestLine(const QString& text, const FontSpec& font) {
-  const QFontMetricsF m(font.toQFont(), &measuringDevice());
+  const QFontMetricsF m(font.toQFont(), &fineDevice());
   double widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, m.horizontalAdvance(line));
   return Length::inches(widest / kDpi);

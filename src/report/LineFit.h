@@ -8,7 +8,14 @@
 
 #include <QString>
 
+class QPaintDevice;
+
 namespace stelvan {
+
+// The resolution every label is measured and set at, whatever device shows it.
+constexpr double kFineDpi = 1200;
+// A device at that resolution to measure and set text on, one for each thread.
+QPaintDevice& fineDevice();
 
 struct LineMetrics {
   Length ascent;       // top of a line to its baseline

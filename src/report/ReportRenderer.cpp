@@ -3,6 +3,7 @@
 #include "report/BarcodeText.h"
 #include "report/Calibration.h"
 #include "report/PageStore.h"
+#include "report/Typesetter.h"
 #include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,20 +24,14 @@ namespace stelvan {
 // the latest few are kept, as copies follow one another.
 class PagePainter::RichLabels {
  public:
-  static constexpr double kDpi = 1200;
   static constexpr size_t kKept = 64;
-
-  RichLabels() : reference_(1, 1, QImage::Format_Mono) {
-    reference_.setDotsPerMeterX(qRound(kDpi / 0.0254));
-    reference_.setDotsPerMeterY(qRound(kDpi / 0.0254));
-  }
 
   QTextDocument& documentFor(const QByteArray& rtf, double width) {
     for (auto& [key, doc] : laidOut_)
       if (key.constData() == rtf.constData() || key == rtf) return *doc;
     if (laidOut_.size() >= kKept) laidOut_.erase(laidOut_.begin());
     auto doc = std::make_unique<QTextDocument>();
-    doc->documentLayout()->setPaintDevice(&reference_);
+    doc->documentLayout()->setPaintDevice(&fineDevice());
     doc->setDocumentMargin(0);
     readRtf(rtf, *doc);
     barcodes_.takeMarkers(*doc);
@@ -47,9 +42,9 @@ class PagePainter::RichLabels {
 
   // A label the report handed over as a document: laid out here once, like those read from RTF.
   QTextDocument& prepared(QTextDocument& doc, double width) {
-    if (doc.documentLayout()->paintDevice() != &reference_ || doc.textWidth() != width) {
+    if (doc.documentLayout()->paintDevice() != &fineDevice() || doc.textWidth() != width) {
       barcodes_.takeMarkers(doc);
-      doc.documentLayout()->setPaintDevice(&reference_);
+      doc.documentLayout()->setPaintDevice(&fineDevice());
       doc.setDocumentMargin(0);
       doc.setTextWidth(width);
     }
@@ -57,7 +52,6 @@ class PagePainter::RichLabels {
   }
 
  private:
-  QImage reference_;
   BarcodeText barcodes_;  // draws the barcodes templates name
   std::vector<std::pair<QByteArray, std::unique_ptr<QTextDocument>>> laidOut_;
 };
@@ -67,14 +61,18 @@ PagePainter::~PagePainter() = default;
 
 void PagePainter::reset() {
   fonts_.clear();
+  setters_.clear();
   rich_ = std::make_unique<RichLabels>();
 }
 
 void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const ReportPage& page, double dpi) {
   auto px = [dpi](Length l) { return l.toInches() * dpi; };
+  auto fine = [](Length l) { return l.toInches() * kFineDpi; };
   for (size_t f = fonts_.size(); f < doc.fonts.size(); ++f) fonts_.push_back(doc.fonts[f].toQFont());
   painter.save();
   painter.setPen(Qt::black);
+  // Labels are set at the fine resolution; a device of another one draws them scaled.
+  const double scale = dpi / kFineDpi;
   int current = -1;
   for (const ReportItem& item : page.items) {
     if (item.font != current) {
@@ -83,14 +81,13 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
     }
     const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
     const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
-    painter.setClipRect(cell.intersected(box));
     if (item.isRtf) {
-      auto fine = [](Length l) { return l.toInches() * RichLabels::kDpi; };
+      painter.setClipRect(cell.intersected(box));
       QTextDocument& label = item.document ? rich_->prepared(*item.document, fine(item.textWidth))
                                            : rich_->documentFor(item.rtf, fine(item.textWidth));
       painter.save();
       painter.translate(box.topLeft());
-      painter.scale(dpi / RichLabels::kDpi, dpi / RichLabels::kDpi);
+      painter.scale(scale, scale);
       QAbstractTextDocumentLayout::PaintContext context;
       context.clip = QRectF(0, 0, fine(item.textWidth), fine(item.textHeight));
       context.palette.setColor(QPalette::Text, Qt::black);
@@ -98,17 +95,24 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
       painter.restore();
       continue;
     }
-    // Each line at the place the layout gave it, so every device shows the same lines.
+    // Each line at the place the layout gave it, so every device shows the same lines; the whole label is
+    // one run of glyphs. Only a label whose lines are wider than its box is clipped to it.
     const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
-    double baseline = px(item.textY + m.ascent);
-    const double step = px(m.lineSpacing);
-    qsizetype from = 0;
-    while (from <= item.text.size()) {
-      qsizetype end = item.text.indexOf(QLatin1Char('\n'), from);
-      if (end < 0) end = item.text.size();
-      if (end > from) painter.drawText(QPointF(box.left(), baseline), item.text.mid(from, end - from));
-      baseline += step;
-      from = end + 1;
+    const Typesetter::Lines lines = typesetter(item.font).set(item.text, fine(m.ascent), fine(m.lineSpacing));
+    const QRectF clip = cell.intersected(box);
+    const QRectF ink(box.topLeft(), QSizeF(lines.widest, lines.lastBaseline + fine(m.height - m.ascent)) * scale);
+    if (clip.contains(ink))
+      painter.setClipping(false);
+    else
+      painter.setClipRect(clip);
+    if (scale == 1) {
+      for (const QGlyphRun& run : lines.runs) painter.drawGlyphRun(box.topLeft(), run);
+    } else {
+      painter.save();
+      painter.translate(box.topLeft());
+      painter.scale(scale, scale);
+      for (const QGlyphRun& run : lines.runs) painter.drawGlyphRun(QPointF(), run);
+      painter.restore();
     }
     if (item.barcode)
       drawBarcode(painter, *item.barcode, item.barcodePlace, px(item.cellX + item.barcodePlace.left),
@@ -116,6 +120,13 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
   }
   painter.setClipping(false);
   painter.restore();
+}
+
+Typesetter& PagePainter::typesetter(int font) {
+  const auto index = static_cast<size_t>(font);
+  if (setters_.size() <= index) setters_.resize(index + 1);
+  if (!setters_[index]) setters_[index] = std::make_unique<Typesetter>(fonts_[index]);
+  return *setters_[index];
 }
 
 void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, double dpi) {

@@ -14,6 +14,8 @@ class QPagedPaintDevice;
 
 namespace stelvan {
 
+class Typesetter;
+
 // Draws page after page of one run. Fonts are made once for the run, and rich labels laid out once for
 // all their copies.
 class PagePainter {
@@ -30,7 +32,9 @@ class PagePainter {
 
  private:
   class RichLabels;
+  Typesetter& typesetter(int font);
   std::vector<QFont> fonts_;
+  std::vector<std::unique_ptr<Typesetter>> setters_;  // of each font, with the words it has set
   std::unique_ptr<RichLabels> rich_;
 };
 

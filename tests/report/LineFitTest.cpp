@@ -6,6 +6,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
 #include <QTextItem>
 
@@ -47,7 +48,8 @@ QString lines(int n) {
   return out.join(QLatin1Char('\n'));
 }
 
-// A paint device that only notes which text is drawn where, in inches from the page's corner.
+// A paint device that only notes where text is drawn: the box of each text's ink, in hundredths of an inch
+// from the page's corner (finer than any device here can place a line apart from rounding).
 class TextRecorder final : public QPaintDevice {
  public:
   explicit TextRecorder(double dpi) : dpi_(dpi), engine_(this) {}
@@ -82,18 +84,17 @@ class TextRecorder final : public QPaintDevice {
  private:
   class Engine final : public QPaintEngine {
    public:
-    explicit Engine(TextRecorder* owner) : owner_(owner) {}
+    explicit Engine(TextRecorder* owner) : QPaintEngine(AllFeatures), owner_(owner) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& item) override {
-      const QPointF at = painter()->transform().map(p);
-      // Hundredths of an inch: finer than any device here can place a line apart from rounding.
-      owner_->drawn << QStringLiteral("%1 @ %2,%3")
-                           .arg(item.text())
-                           .arg(std::round(at.x() / owner_->dpi_ * 100))
-                           .arg(std::round(at.y() / owner_->dpi_ * 100));
+    // Text comes as outlines, through drawPath.
+    void drawTextItem(const QPointF& p, const QTextItem& item) override { QPaintEngine::drawTextItem(p, item); }
+    void drawPath(const QPainterPath& path) override {
+      const QRectF ink = painter()->transform().map(path).boundingRect();
+      auto at = [this](double dots) { return QString::number(std::round(dots / owner_->dpi_ * 100)); };
+      owner_->drawn << QStringList{at(ink.left()), at(ink.top()), at(ink.right()), at(ink.bottom())}.join(u' ');
     }
     Type type() const override { return User; }
 
