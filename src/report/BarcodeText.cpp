@@ -28,6 +28,8 @@ std::shared_ptr<const BarcodeSymbol> symbolOf(const QTextFormat& format) {
 int BarcodeText::takeMarkers(QTextDocument& document) {
   const std::vector<BarcodeMarker> markers = barcodeMarkers(document.toRawText());
   if (markers.empty()) return 0;
+  // Known before the objects come in, so they are laid out at their size.
+  document.documentLayout()->registerHandler(kObjectType, this);
   // From the last, so the earlier ones keep their places.
   for (auto m = markers.rbegin(); m != markers.rend(); ++m) {
     QTextCursor cursor(&document);
@@ -39,7 +41,6 @@ int BarcodeText::takeMarkers(QTextDocument& document) {
     object.setProperty(kData, m->data);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
   }
-  document.documentLayout()->registerHandler(kObjectType, this);
   return static_cast<int>(markers.size());
 }
 

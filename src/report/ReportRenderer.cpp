@@ -8,7 +8,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <utility>
@@ -31,22 +33,29 @@ class PagePainter::RichLabels {
       if (key.constData() == rtf.constData() || key == rtf) return *doc;
     if (laidOut_.size() >= kKept) laidOut_.erase(laidOut_.begin());
     auto doc = std::make_unique<QTextDocument>();
-    doc->documentLayout()->setPaintDevice(&fineDevice());
-    doc->setDocumentMargin(0);
     readRtf(rtf, *doc);
-    barcodes_.takeMarkers(*doc);
-    doc->setTextWidth(width);
+    prepared(*doc, width);
     laidOut_.emplace_back(rtf, std::move(doc));
     return *laidOut_.back().second;
   }
 
   // A label the report handed over as a document: laid out here once, like those read from RTF.
   QTextDocument& prepared(QTextDocument& doc, double width) {
-    if (doc.documentLayout()->paintDevice() != &fineDevice() || doc.textWidth() != width) {
-      barcodes_.takeMarkers(doc);
-      doc.documentLayout()->setPaintDevice(&fineDevice());
+    if (doc.documentMargin() != 0 || doc.textWidth() != width) {
+      // All set before the document is first laid out (which making its layout does at once), so that it is
+      // laid out just once, at the fine resolution.
+      QObject::connect(&doc, &QTextDocument::documentLayoutChanged, &doc,
+                       [&doc] { doc.documentLayout()->setPaintDevice(&fineDevice()); });
       doc.setDocumentMargin(0);
       doc.setTextWidth(width);
+      barcodes_.takeMarkers(doc);
+      // Each paragraph keeps the glyphs its layout shaped, for drawing them, rather than shaping them again.
+      for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) block.layout()->setCacheEnabled(true);
+    }
+    if (QAbstractTextDocumentLayout* layout = doc.documentLayout(); layout->paintDevice() != &fineDevice()) {
+      // Laid out for another device before it came here.
+      layout->setPaintDevice(&fineDevice());
+      doc.markContentsDirty(0, doc.characterCount());
     }
     return doc;
   }
