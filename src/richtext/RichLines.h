@@ -1,0 +1,58 @@
+#pragma once
+// A rich label as its paragraphs of formatted text and nothing else, which is what most templates are
+// once merged. Such a label is laid out a paragraph at a time, each paragraph where a document would lay
+// it out, without a whole document made, laid out and let go for every label.
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextFormat>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QTextDocument;
+
+namespace stelvan {
+
+struct RichParagraph {
+  QTextBlockFormat format;
+  QTextCharFormat charFormat;  // the paragraph's own: an empty paragraph's line is as high as its font
+  QString text;                // a line break within the paragraph is QChar::LineSeparator
+  QList<QTextLayout::FormatRange> formats;
+};
+
+struct RichLines {
+  QFont font;           // the document's default font
+  QTextOption option;   // and text option
+  std::vector<RichParagraph> paragraphs;
+};
+
+// Whether the document is paragraphs of text and nothing RichLines leave out: no tables, lists, frames,
+// images or other objects; no paragraph margins, indents, line heights, page breaks or backgrounds.
+bool holdsAsRichLines(const QTextDocument& document);
+// The document's paragraphs (holdsAsRichLines() first).
+RichLines richLinesOf(const QTextDocument& document);
+// The label as a document again (for a file that takes the label as RTF, say).
+std::unique_ptr<QTextDocument> documentOf(const RichLines& lines);
+// The label's text, a paragraph or a line break a line.
+QString plainTextOf(const RichLines& lines);
+
+// The paragraphs laid out on a device to a width, at the places a document with no margin laid out to
+// that width would give them.
+class RichLinesLayout {
+ public:
+  RichLinesLayout(const RichLines& lines, double width, QPaintDevice* device);
+  // Draws with the painter's origin at the top left, the text in the pen's colour where the format names
+  // none; paragraphs wholly outside the clip are passed over.
+  void draw(QPainter& painter, const QRectF& clip) const;
+
+ private:
+  std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
+};
+
+}  // namespace stelvan
