@@ -257,6 +257,11 @@ void LabelReport::loadTemplate() {
   }
   useTemplate_ = true;
   namedFields_ = PatientFields::fieldsNamedIn(pristine.plainText());
+  // A barcode is an object in the label's document, which paragraphs do not hold.
+  if (holdsAsRichLines(pristine.document()) && !namedFields_.contains(QStringLiteral("AccountBarcode"))) {
+    pristineLines_ = richLinesOf(pristine.document());
+    pristinePlain_ = pristine.plainText();
+  }
   lookups_ = PatientFields::lookupsFor(namedFields_);
   fields_.buildDictionary();
   if (isPatientList(job_.kind)) {
@@ -270,7 +275,7 @@ void LabelReport::loadTemplate() {
 void LabelReport::mergeTemplate() {
   const Recordset& rs = batch_;
   fields_.clearData();
-  merged_.copyFrom(pristine_);
+  if (!pristineLines_) merged_.copyFrom(pristine_);
   if (patientFields_) {
     const Result<QList<PatientFields::Damage>> filled = patientFields_->fill(rs, fields_, lookups_);
     if (!filled) {
@@ -293,6 +298,13 @@ void LabelReport::mergeTemplate() {
   }
   // A NUL byte in a damaged row ends the text that follows it in most programs: no output carries one.
   for (MergeField& field : fields_.entries()) field.data.remove(QChar(0));
+  if (pristineLines_) {
+    RichLines merged = *pristineLines_;
+    fields_.processDictionary(merged, pristinePlain_, reporter_);
+    labelText_ = plainTextOf(merged);
+    mergedLines_ = std::make_shared<const RichLines>(std::move(merged));
+    return;
+  }
   fields_.processDictionary(merged_, reporter_);
   mergedRtf_ = merged_.textRTF();
   // A template's barcode is drawn, not read: the label's plain text leaves it out.
@@ -383,6 +395,7 @@ Report::LayoutAction LabelReport::detailFormat() {
   mainLabel.isRtf = useTemplate_;
   mainLabel.rtf = mainLabel.isRtf ? mergedRtf_ : QByteArray();
   mainLabel.document = mainLabel.isRtf ? mergedDocument_ : nullptr;
+  mainLabel.lines = mainLabel.isRtf ? mergedLines_ : nullptr;
   return LayoutAction::PrintAndMoveOn;
 }
 

@@ -10,6 +10,7 @@
 #include "merge/FieldDictionary.h"
 #include "merge/PatientFields.h"
 #include "report/ReportEngine.h"
+#include "richtext/RichLines.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QSet>
@@ -115,6 +116,10 @@ class LabelReport final : public Report {
   RichTextDocument merged_;
   QByteArray mergedRtf_;
   std::shared_ptr<QTextDocument> mergedDocument_;
+  // A template of plain paragraphs is merged as paragraphs: no document is made for each label.
+  std::optional<RichLines> pristineLines_;
+  QString pristinePlain_;
+  std::shared_ptr<const RichLines> mergedLines_;
   QList<DamagedRecord> damaged_;
   QSet<QString> damagedNames_;
 };

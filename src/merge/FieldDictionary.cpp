@@ -79,15 +79,20 @@ void FieldDictionary::clearData() {
   for (MergeField& e : items_) e.data.clear();
 }
 
-QStringList FieldDictionary::processDictionary(RichTextDocument& document, ErrorReporter& reporter) const {
+FieldValues FieldDictionary::values() const {
   // A keyword names its field as declared, letter for letter.
-  return mergeKeywords(
-      document,
-      [this](const QString& name) -> const QString* {
-        const auto at = byName_.constFind(name);
-        return at == byName_.constEnd() ? nullptr : &items_[*at].data;
-      },
-      reporter);
+  return [this](const QString& name) -> const QString* {
+    const auto at = byName_.constFind(name);
+    return at == byName_.constEnd() ? nullptr : &items_[*at].data;
+  };
+}
+
+QStringList FieldDictionary::processDictionary(RichTextDocument& document, ErrorReporter& reporter) const {
+  return mergeKeywords(document, values(), reporter);
+}
+
+QStringList FieldDictionary::processDictionary(RichLines& lines, const QString& plain, ErrorReporter& reporter) const {
+  return mergeKeywords(lines, plain, values(), reporter);
 }
 
 }  // namespace stelvan

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "core/ErrorReporter.h"
+#include "merge/KeywordMerge.h"
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@ namespace stelvan {
 
 class ErrorReporter;
 class RichTextDocument;
+struct RichLines;
 
 // One merge field and the current record's value; held by value in the dictionary.
 struct MergeField {
@@ -48,10 +50,13 @@ class FieldDictionary {
   void clearData();
   // Merges every field into the template at once; gives back the keywords left as typed (see mergeKeywords).
   QStringList processDictionary(RichTextDocument& document, ErrorReporter& reporter) const;
+  // The same for a template held as paragraphs, with its plain text.
+  QStringList processDictionary(RichLines& lines, const QString& plain, ErrorReporter& reporter) const;
 
   static const std::vector<QString>& fieldNames();
 
  private:
+  FieldValues values() const;
   std::vector<MergeField> items_;
   QHash<QString, size_t> byKey_;   // lower-case names to their place in items_
   QHash<QString, size_t> byName_;  // the names as declared, looked up first

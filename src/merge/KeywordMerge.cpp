@@ -1,6 +1,7 @@
 #include "merge/KeywordMerge.h"
 
 #include "core/ErrorReporter.h"
+#include "richtext/RichLines.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QTextCursor>
@@ -95,10 +96,12 @@ std::optional<Replacement> replacementFor(const QString& inside, const FieldValu
 
 }  // namespace
 
-QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, ErrorReporter& reporter) {
-  const QString plain = doc.plainText();
+namespace {
+
+// Every keyword of the template's plain text that names a field, first to last, and what takes its place.
+std::vector<Replacement> replacementsIn(const QString& plain, const FieldValues& valueOf, ErrorReporter& reporter,
+                                        QStringList& leftAsTyped) {
   std::vector<Replacement> found;
-  QStringList leftAsTyped;
   qsizetype close = -1;
   for (qsizetype open = plain.indexOf(QLatin1Char('[')); open >= 0; open = plain.indexOf(QLatin1Char('['), open + 1)) {
     if (close <= open) close = plain.indexOf(QLatin1Char(']'), open + 1);
@@ -122,6 +125,14 @@ QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, Err
                            QVariant(false));
     }
   }
+  return found;
+}
+
+}  // namespace
+
+QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, ErrorReporter& reporter) {
+  QStringList leftAsTyped;
+  const std::vector<Replacement> found = replacementsIn(doc.plainText(), valueOf, reporter, leftAsTyped);
   if (found.empty()) return leftAsTyped;
   // One edit of the whole document: it is laid out once, after the last replacement, and keeps no undo
   // steps; the plain text is read afresh afterwards rather than followed through every replacement.
@@ -141,6 +152,18 @@ QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, Err
   }
   batch.endEditBlock();
   edited.setUndoRedoEnabled(undo);
+  return leftAsTyped;
+}
+
+QStringList mergeKeywords(RichLines& lines, const QString& plain, const FieldValues& valueOf, ErrorReporter& reporter) {
+  QStringList leftAsTyped;
+  const std::vector<Replacement> found = replacementsIn(plain, valueOf, reporter, leftAsTyped);
+  for (auto r = found.rbegin(); r != found.rend(); ++r) {
+    if (r->removeLine)
+      removeWithLineBreak(lines, r->at, r->length);
+    else
+      replaceText(lines, r->at, r->length, r->text);
+  }
   return leftAsTyped;
 }
 

@@ -16,6 +16,7 @@ namespace stelvan {
 
 class ErrorReporter;
 class RichTextDocument;
+struct RichLines;
 
 // The value of the field with exactly this name, or null when there is no such field.
 using FieldValues = std::function<const QString*(const QString& name)>;
@@ -23,6 +24,9 @@ using FieldValues = std::function<const QString*(const QString& name)>;
 // Merges every keyword of the template in one pass. Gives back the keywords left as typed because their
 // width could not be applied (each also reported); every other keyword of the same field is still merged.
 QStringList mergeKeywords(RichTextDocument& document, const FieldValues& valueOf, ErrorReporter& reporter);
+// The same for a template held as paragraphs, whose plain text (paragraphs as "\n") is given: the same
+// keywords are merged the same way.
+QStringList mergeKeywords(RichLines& lines, const QString& plain, const FieldValues& valueOf, ErrorReporter& reporter);
 
 // The keywords of one field.
 QStringList processKeyword(RichTextDocument& document, const QString& fieldName, const QString& value,

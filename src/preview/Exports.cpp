@@ -215,12 +215,11 @@ class HtmlWriter final : public FileWriter {
       h += QStringLiteral("<pre class=\"text f%1\" style=\"left:%2;top:%3;width:%4;height:%5\">\n")
                .arg(item.font)
                .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth), pt(item.textHeight));
-      if (item.isRtf && !item.rtf.isEmpty())
-        h +=
-            QStringLiteral("</pre>") +
-            richHtml(item.rtf, QStringLiteral("position:absolute;left:%1;top:%2;width:%3;")
-                                   .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth))) +
-            QStringLiteral("</div>\n");
+      if (const QByteArray rtf = item.isRtf ? richTextOf(item) : QByteArray(); !rtf.isEmpty())
+        h += QStringLiteral("</pre>") +
+             richHtml(rtf, QStringLiteral("position:absolute;left:%1;top:%2;width:%3;")
+                               .arg(pt(item.textX - item.cellX), pt(item.textY - item.cellY), pt(item.textWidth))) +
+             QStringLiteral("</div>\n");
       else
         h += htmlEscape(item.text) + QStringLiteral("</pre>") + barcodeHtml(item) + QStringLiteral("</div>\n");
     }
@@ -307,8 +306,8 @@ class XlsxWriter final : public PageWriter {
         lastRow_ = row;
       }
       lxw_error written = LXW_NO_ERROR;
-      if (item.isRtf && !item.rtf.isEmpty()) {
-        written = writeRich(sheet, cellRow, cellColumn, item.rtf);
+      if (const QByteArray rtf = item.isRtf ? richTextOf(item) : QByteArray(); !rtf.isEmpty()) {
+        written = writeRich(sheet, cellRow, cellColumn, rtf);
       } else {
         const QByteArray bytes = text.toUtf8();
         written = worksheet_write_string(sheet, cellRow, cellColumn, bytes.constData(),
@@ -560,9 +559,9 @@ class RtfWriter final : public FileWriter {
                                QByteArray::number(tw(item.textY)) + "\\absw" +
                                QByteArray::number(tw(right - item.textX)) + "\\absh-" +
                                QByteArray::number(tw(bottom - item.textY));
-      if (item.isRtf && !item.rtf.isEmpty()) {
+      if (const QByteArray rtf = item.isRtf ? richTextOf(item) : QByteArray(); !rtf.isEmpty()) {
         QTextDocument label;
-        readRtf(item.rtf, label);
+        readRtf(rtf, label);
         BarcodeText::dropMarkers(label);  // an RTF label holds no barcode
         r += "{" + tables_.body(label, frame, RtfComposer::Tables::AsTabs) + "}\n";
         continue;

@@ -48,7 +48,10 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
     std::int32_t rtf = -1;
     if (item.isRtf) {
       // Copies of a label share one merged text; keep it once.
-      if (rtf_.empty() || rtf_.back().constData() != item.rtf.constData()) rtf_.push_back(item.rtf);
+      const bool copy =
+          !rtf_.empty() && (item.lines ? rtf_.back().lines == item.lines
+                                       : !rtf_.back().lines && rtf_.back().rtf.constData() == item.rtf.constData());
+      if (!copy) rtf_.push_back({item.lines ? QByteArray() : item.rtf, item.lines});
       rtf = static_cast<std::int32_t>(rtf_.size() - 1);
     }
     if (frames_.size() >= 0xffff) return false;  // a run of that many frames is no label run
@@ -94,7 +97,8 @@ ReportPage PageStore::pageAt(int n) const {
     item.text = QString::fromUtf8(kept.text.constData() + start, static_cast<qsizetype>(label.textEnd - start));
     if (label.rtf >= 0) {
       item.isRtf = true;
-      item.rtf = rtf_[static_cast<size_t>(label.rtf)];
+      item.rtf = rtf_[static_cast<size_t>(label.rtf)].rtf;
+      item.lines = rtf_[static_cast<size_t>(label.rtf)].lines;
     }
     if (label.barcode >= 0) {
       const KeptBarcode& b = kept.barcodes[static_cast<size_t>(label.barcode)];

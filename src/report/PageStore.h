@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace stelvan {
@@ -64,7 +65,11 @@ class PageStore final : public PageSink {
 
   ReportDocument layout_;
   std::vector<Frame> frames_;
-  std::vector<QByteArray> rtf_;  // rich labels; copies share one
+  struct RichLabel {
+    QByteArray rtf;
+    std::shared_ptr<const RichLines> lines;  // instead of the RTF, when the label is held as paragraphs
+  };
+  std::vector<RichLabel> rtf_;  // rich labels; copies share one
   std::vector<Page> pages_;
 };
 

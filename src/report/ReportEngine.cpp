@@ -1,5 +1,10 @@
 #include "report/ReportEngine.h"
 
+#include "richtext/RichLines.h"
+#include "richtext/RtfWriter.h"
+
+#include <QTextDocument>
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +76,11 @@ bool keepWholeLines(QString& text, int fit) {
 }  // namespace
 
 PageSink::~PageSink() = default;
+
+QByteArray richTextOf(const ReportItem& item) {
+  if (!item.rtf.isEmpty() || !item.lines) return item.rtf;
+  return writeRtf(*documentOf(*item.lines));
+}
 
 bool PageSink::begin(const ReportDocument&) { return true; }
 
@@ -257,6 +267,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
     if (c.isRtf) {
       item.rtf = c.rtf;
       item.document = c.document;
+      item.lines = c.lines;
     }
     item.font = fontIndex(doc, c.font);
     if (!c.isRtf) {

@@ -24,6 +24,8 @@ class QTextDocument;
 
 namespace stelvan {
 
+struct RichLines;
+
 // The rich-text control of the detail section.
 struct RichTextControl {
   Length left;
@@ -36,6 +38,8 @@ struct RichTextControl {
   QByteArray rtf;  // rich labels: the label as RTF, drawn with its own fonts, sizes and alignment
   // The same label as a document, when the report has it: drawn as it is, without reading its RTF again.
   std::shared_ptr<QTextDocument> document;
+  // Or as its paragraphs, when that is all it is: then the RTF is left to whatever asks for it.
+  std::shared_ptr<const RichLines> lines;
   // A barcode the label carries in its free space beside or below its text (composed labels).
   std::shared_ptr<const BarcodeSymbol> barcode;
 };
@@ -51,11 +55,15 @@ struct ReportItem {
   bool isRtf = false;
   QByteArray rtf;  // a rich label as RTF (shared by its copies); its text is then the plain form
   std::shared_ptr<QTextDocument> document;       // the same, ready to draw, while the page is on its way
+  std::shared_ptr<const RichLines> lines;        // or the same as paragraphs, when that is all it is
   int font = 0;                                  // index into ReportDocument::fonts
   bool linesLeftOut = false;                     // even at the smallest size some lines did not fit
   std::shared_ptr<const BarcodeSymbol> barcode;  // drawn at barcodePlace, from the cell's corner
   BarcodePlace barcodePlace;
 };
+
+// A rich label's RTF, whether the report gave it or it is held as paragraphs.
+QByteArray richTextOf(const ReportItem& item);
 
 // Where a label sits on every sheet, used or not.
 struct SheetPosition {

@@ -4,6 +4,7 @@
 #include "report/Calibration.h"
 #include "report/PageStore.h"
 #include "report/Typesetter.h"
+#include "richtext/RichLines.h"
 #include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -60,7 +61,20 @@ class PagePainter::RichLabels {
     return doc;
   }
 
+  // A label held as paragraphs; its copies, which follow it, are laid out once.
+  void draw(QPainter& painter, const std::shared_ptr<const RichLines>& lines, double width, double height) {
+    if (lines != lastLines_ || width != lastWidth_) {
+      lastLayout_ = std::make_unique<RichLinesLayout>(*lines, width, &fineDevice());
+      lastLines_ = lines;
+      lastWidth_ = width;
+    }
+    lastLayout_->draw(painter, QRectF(0, 0, width, height));
+  }
+
  private:
+  std::shared_ptr<const RichLines> lastLines_;
+  double lastWidth_ = 0;
+  std::unique_ptr<RichLinesLayout> lastLayout_;
   BarcodeText barcodes_;  // draws the barcodes templates name
   std::vector<std::pair<QByteArray, std::unique_ptr<QTextDocument>>> laidOut_;
 };
@@ -92,15 +106,19 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
     const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
     if (item.isRtf) {
       painter.setClipRect(cell.intersected(box));
-      QTextDocument& label = item.document ? rich_->prepared(*item.document, fine(item.textWidth))
-                                           : rich_->documentFor(item.rtf, fine(item.textWidth));
       painter.save();
       painter.translate(box.topLeft());
       painter.scale(scale, scale);
-      QAbstractTextDocumentLayout::PaintContext context;
-      context.clip = QRectF(0, 0, fine(item.textWidth), fine(item.textHeight));
-      context.palette.setColor(QPalette::Text, Qt::black);
-      label.documentLayout()->draw(&painter, context);
+      if (item.lines) {
+        rich_->draw(painter, item.lines, fine(item.textWidth), fine(item.textHeight));
+      } else {
+        QTextDocument& label = item.document ? rich_->prepared(*item.document, fine(item.textWidth))
+                                             : rich_->documentFor(item.rtf, fine(item.textWidth));
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, 0, fine(item.textWidth), fine(item.textHeight));
+        context.palette.setColor(QPalette::Text, Qt::black);
+        label.documentLayout()->draw(&painter, context);
+      }
       painter.restore();
       continue;
     }

@@ -8,6 +8,7 @@
 #include <QTextFrame>
 #include <QTextList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stelvan {
@@ -92,7 +93,159 @@ QString plainTextOf(const RichLines& lines) {
     out += text;
     out += QLatin1Char('\n');
   }
+  out.chop(1);
   return out;
+}
+
+namespace {
+
+struct Place {
+  size_t paragraph = 0;
+  int offset = 0;
+};
+
+Place placeOf(const RichLines& lines, int at) {
+  for (size_t i = 0; i < lines.paragraphs.size(); ++i) {
+    const int length = static_cast<int>(lines.paragraphs[i].text.size());
+    if (at <= length) return {i, at};
+    at -= length + 1;
+  }
+  return {lines.paragraphs.size() - 1, static_cast<int>(lines.paragraphs.back().text.size())};
+}
+
+// The format of the character at offset (of the paragraph's own where it has none).
+QTextCharFormat formatAt(const RichParagraph& p, int offset) {
+  for (const QTextLayout::FormatRange& r : p.formats)
+    if (offset >= r.start && offset < r.start + r.length) return r.format;
+  return p.charFormat;
+}
+
+// As a document keeps them: no empty stretches, and no two neighbours alike.
+void tidy(RichParagraph& p) {
+  QList<QTextLayout::FormatRange> kept;
+  for (const QTextLayout::FormatRange& r : p.formats) {
+    if (r.length <= 0) continue;
+    if (!kept.isEmpty() && kept.back().format == r.format && kept.back().start + kept.back().length == r.start)
+      kept.back().length += r.length;
+    else
+      kept.append(r);
+  }
+  p.formats = std::move(kept);
+}
+
+void removeFrom(RichParagraph& p, int at, int length) {
+  p.text.remove(at, length);
+  for (QTextLayout::FormatRange& r : p.formats) {
+    const int start = r.start, end = r.start + r.length;
+    const int cutStart = std::max(start, at), cutEnd = std::min(end, at + length);
+    if (cutEnd > cutStart) r.length -= cutEnd - cutStart;
+    if (start >= at + length)
+      r.start -= length;
+    else if (start > at)
+      r.start = at;
+  }
+  tidy(p);
+}
+
+void insertInto(RichParagraph& p, int at, const QString& text, const QTextCharFormat& format) {
+  if (text.isEmpty()) return;
+  p.text.insert(at, text);
+  QList<QTextLayout::FormatRange> out;
+  const int added = static_cast<int>(text.size());
+  bool placed = false;
+  for (const QTextLayout::FormatRange& r : p.formats) {
+    if (r.start + r.length <= at) {
+      out.append(r);
+    } else if (r.start >= at) {
+      if (!placed) out.append({at, added, format});
+      placed = true;
+      out.append({r.start + added, r.length, r.format});
+    } else {  // the insertion splits it
+      out.append({r.start, at - r.start, r.format});
+      out.append({at, added, format});
+      placed = true;
+      out.append({at + added, r.start + r.length - at, r.format});
+    }
+  }
+  if (!placed) out.append({at, added, format});
+  p.formats = std::move(out);
+  tidy(p);
+}
+
+// What follows the offset becomes a paragraph of its own after this one, in this one's format.
+RichParagraph splitOff(RichParagraph& p, int at, const QTextCharFormat& charFormat) {
+  RichParagraph tail;
+  tail.format = p.format;
+  tail.charFormat = charFormat;
+  tail.text = p.text.mid(at);
+  for (const QTextLayout::FormatRange& r : p.formats) {
+    const int start = std::max(r.start, at), end = r.start + r.length;
+    if (end > start) tail.formats.append({start - at, end - start, r.format});
+  }
+  removeFrom(p, at, static_cast<int>(p.text.size()) - at);
+  return tail;
+}
+
+void joinNext(RichLines& lines, size_t paragraph) {
+  RichParagraph& p = lines.paragraphs[paragraph];
+  const RichParagraph& next = lines.paragraphs[paragraph + 1];
+  const int shift = static_cast<int>(p.text.size());
+  p.text += next.text;
+  for (const QTextLayout::FormatRange& r : next.formats) p.formats.append({r.start + shift, r.length, r.format});
+  tidy(p);
+  lines.paragraphs.erase(lines.paragraphs.begin() + static_cast<std::ptrdiff_t>(paragraph) + 1);
+}
+
+bool breaksParagraph(QChar c) {
+  // As a text cursor takes them: each of these starts a new paragraph.
+  return c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) || c == QChar(0xfdd1);
+}
+
+}  // namespace
+
+void replaceText(RichLines& lines, int at, int length, const QString& text) {
+  if (lines.paragraphs.empty()) return;
+  const Place place = placeOf(lines, at);
+  RichParagraph* p = &lines.paragraphs[place.paragraph];
+  const QTextCharFormat format = length > 0 ? formatAt(*p, place.offset) : formatAt(*p, place.offset - 1);
+  removeFrom(*p, place.offset, std::min(length, static_cast<int>(p->text.size()) - place.offset));
+  QString value = text;
+  value.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  size_t paragraph = place.paragraph;
+  int offset = place.offset;
+  qsizetype from = 0;
+  for (qsizetype i = 0; i <= value.size(); ++i) {
+    if (i < value.size() && !breaksParagraph(value[i])) continue;
+    QString piece = value.mid(from, i - from);
+    piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    p = &lines.paragraphs[paragraph];
+    insertInto(*p, offset, piece, format);
+    offset += static_cast<int>(piece.size());
+    if (i < value.size()) {
+      RichParagraph tail = splitOff(*p, offset, format);
+      lines.paragraphs.insert(lines.paragraphs.begin() + static_cast<std::ptrdiff_t>(paragraph) + 1, std::move(tail));
+      ++paragraph;
+      offset = 0;
+    }
+    from = i + 1;
+  }
+}
+
+bool removeWithLineBreak(RichLines& lines, int at, int length) {
+  if (lines.paragraphs.empty()) return false;
+  const Place place = placeOf(lines, at + length);
+  RichParagraph& p = lines.paragraphs[place.paragraph];
+  if (place.offset != p.text.size()) return false;
+  const int start = place.offset - length;
+  if (start < 0) return false;  // the stretch crosses a paragraph break: no keyword does
+  removeFrom(p, start, length);
+  if (place.paragraph + 1 < lines.paragraphs.size()) {
+    joinNext(lines, place.paragraph);
+  } else if (start == 0 && place.paragraph > 0) {
+    // The last line, only the stretch: it goes with the break before it.
+    lines.paragraphs.pop_back();
+  }
+  return true;
 }
 
 RichLinesLayout::RichLinesLayout(const RichLines& lines, double width, QPaintDevice* device) {
@@ -101,14 +254,15 @@ RichLinesLayout::RichLinesLayout(const RichLines& lines, double width, QPaintDev
   for (const RichParagraph& p : lines.paragraphs) {
     // Text the paragraph's formats leave unset is in the document's font; an empty paragraph's line is as
     // high as the paragraph's own font.
-    auto& layout = paragraphs_.emplace_back(std::make_unique<QTextLayout>(
-        p.text, p.text.isEmpty() ? p.charFormat.font() : lines.font, device));
+    auto& layout = paragraphs_.emplace_back(
+        std::make_unique<QTextLayout>(p.text, p.text.isEmpty() ? p.charFormat.font() : lines.font, device));
     QTextOption option = lines.option;
     const Qt::LayoutDirection direction = directionOf(p, lines.option);
     option.setTextDirection(direction);
     option.setTabs(p.format.tabPositions());
-    option.setAlignment(QStyle::visualAlignment(
-        direction, p.format.hasProperty(QTextFormat::BlockAlignment) ? p.format.alignment() : lines.option.alignment()));
+    option.setAlignment(QStyle::visualAlignment(direction, p.format.hasProperty(QTextFormat::BlockAlignment)
+                                                               ? p.format.alignment()
+                                                               : lines.option.alignment()));
     if (p.format.nonBreakableLines()) option.setWrapMode(QTextOption::ManualWrap);
     layout->setTextOption(option);
     layout->setFormats(p.formats);

@@ -27,8 +27,8 @@ struct RichParagraph {
 };
 
 struct RichLines {
-  QFont font;           // the document's default font
-  QTextOption option;   // and text option
+  QFont font;          // the document's default font
+  QTextOption option;  // and text option
   std::vector<RichParagraph> paragraphs;
 };
 
@@ -39,8 +39,16 @@ bool holdsAsRichLines(const QTextDocument& document);
 RichLines richLinesOf(const QTextDocument& document);
 // The label as a document again (for a file that takes the label as RTF, say).
 std::unique_ptr<QTextDocument> documentOf(const RichLines& lines);
-// The label's text, a paragraph or a line break a line.
+// The label's text, a paragraph or a line break a line (as RichTextDocument::readableText()).
 QString plainTextOf(const RichLines& lines);
+
+// Edits as a template merge makes them in a document, at places in the plain text (paragraphs and line
+// breaks as "\n"). The text replacing a stretch takes the format of the stretch's first character; a
+// carriage return in it (or CR LF) starts a paragraph like the one it is in, a line feed breaks the line.
+void replaceText(RichLines& lines, int at, int length, const QString& text);
+// Removes the stretch with the paragraph break that ends its line (for the last line, the one before it
+// when the stretch is the whole line). False when the stretch does not end its line: nothing changes.
+bool removeWithLineBreak(RichLines& lines, int at, int length);
 
 // The paragraphs laid out on a device to a width, at the places a document with no margin laid out to
 // that width would give them.

@@ -223,9 +223,10 @@ TEST_P(LabelSheets, TemplateLabelsMergeOncePerRecordAndCopiesShareIt) {
   EXPECT_EQ(items[0].text, QStringLiteral("Ann AdamsReno"));  // on a patient label the line-break field is empty
   EXPECT_EQ(items[3].text, QStringLiteral("Cy ClarkReno"));
   for (const ReportItem& item : items) EXPECT_TRUE(item.isRtf);
-  EXPECT_TRUE(items[0].rtf.contains("\\b"));                      // the template's formatting travels with the label
-  EXPECT_EQ(items[0].rtf.constData(), items[2].rtf.constData());  // the copies are the one merge
-  EXPECT_NE(items[2].rtf.constData(), items[3].rtf.constData());
+  EXPECT_TRUE(richTextOf(items[0]).contains("\\b"));  // the template's formatting travels with the label
+  ASSERT_TRUE(items[0].lines);                        // a template of plain paragraphs merges as paragraphs
+  EXPECT_EQ(items[0].lines, items[2].lines);          // the copies are the one merge
+  EXPECT_NE(items[2].lines, items[3].lines);
 }
 
 TEST_P(LabelSheets, CarrierAndReferralTemplatesFillFromTheirOwnRow) {

@@ -2,9 +2,12 @@
 #include "merge/KeywordMerge.h"
 
 #include "core/ErrorReporter.h"
+#include "richtext/RichLines.h"
 #include "richtext/RichTextDocument.h"
+#include "richtext/RtfWriter.h"
 #include "support/ScriptedUserInterface.h"
 
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -211,4 +214,68 @@ TEST(Dictionary, MergesInItsOwnOrder) {
   doc.document().setPlainText(QStringLiteral("[FirstName ][MI. ][LastName][\\n]"));
   d.processDictionary(doc, reporter);
   EXPECT_EQ(doc.plainText(), QStringLiteral("[LastName] Lee"));
+}
+
+// A template held as paragraphs merges to the very paragraphs, formats and RTF the document merge gives.
+TEST_F(Merge, ParagraphsMergeAsTheDocumentDoes) {
+  const QString header =
+      QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red160\\green32\\blue48;}\n");
+  QStringList templates;
+  for (const char* name : {"PatientLabels", "RecallLabels", "ReferralLabels"}) {
+    QFile f(QStringLiteral(STELVAN_APP_DATA "/Template/%1.rtf").arg(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    templates << QString::fromLatin1(f.readAll());
+  }
+  templates << header + QStringLiteral(
+                            "\\pard\\b [Title ]\\b0[First\\i Name]\\i0  [LastNameRF12]|[LastNameX]\\par\n"
+                            "\\pard\\qc [Address2\\\\n] tail\\par\n[[Address2\\\\n]\\par\n"
+                            "\\cf1 [Address]\\cf0\\par\n[RecallDate\\\\n]\\par\n}");
+  templates << header + QStringLiteral("\\pard [Address]\\par\n[Address2\\\\n]\\par\n}");
+  templates << header + QStringLiteral("\\pard Before\\par\n[Address2\\\\n]\\par\n}");
+  const QList<QHash<QString, QString>> records = {
+      {},  // every field empty
+      {{u"Title"_s, u"Dr."_s},
+       {u"FirstName"_s, u"Ann"_s},
+       {u"LastName"_s, u"Lee"_s},
+       {u"Address"_s, u"1 Main St"_s},
+       {u"Address2"_s, u"Apt 4"_s},
+       {u"RecallDate"_s, u"3/4/2026"_s}},
+      {{u"FirstName"_s, u"[LastName]"_s},  // a value that reads like a keyword stays as it is
+       {u"LastName"_s, u"Featherstonehaugh"_s},
+       {u"Address"_s, u"Line one\r\nLine two\nsame paragraph\rthird\u2029fourth"_s},
+       {u"Address2"_s, u"  "_s}},
+  };
+  for (const QString& rtf : templates) {
+    RichTextDocument pristine;
+    ASSERT_TRUE(pristine.setTextRTF(rtf.toLatin1())) << qPrintable(rtf);
+    ASSERT_TRUE(holdsAsRichLines(pristine.document())) << qPrintable(rtf);
+    const RichLines paragraphs = richLinesOf(pristine.document());
+    for (const auto& record : records) {
+      FieldDictionary fields;
+      fields.buildDictionary();
+      for (MergeField& field : fields.entries()) field.data = record.value(field.name);
+      RichTextDocument merged;
+      merged.copyFrom(pristine);
+      const QStringList leftByDocument = fields.processDictionary(merged, reporter);
+      RichLines lines = paragraphs;
+      const QStringList leftByParagraphs = fields.processDictionary(lines, pristine.plainText(), reporter);
+      EXPECT_EQ(leftByParagraphs, leftByDocument);
+      const RichLines expected = richLinesOf(merged.document());
+      EXPECT_EQ(plainTextOf(lines), plainTextOf(expected)) << qPrintable(rtf);
+      ASSERT_EQ(lines.paragraphs.size(), expected.paragraphs.size()) << qPrintable(rtf);
+      for (size_t p = 0; p < lines.paragraphs.size(); ++p) {
+        const RichParagraph &got = lines.paragraphs[p], &want = expected.paragraphs[p];
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_TRUE(got.format == want.format) << p;
+        EXPECT_TRUE(got.charFormat == want.charFormat) << p;
+        ASSERT_EQ(got.formats.size(), want.formats.size()) << qPrintable(got.text);
+        for (qsizetype r = 0; r < got.formats.size(); ++r) {
+          EXPECT_EQ(got.formats[r].start, want.formats[r].start) << qPrintable(got.text);
+          EXPECT_EQ(got.formats[r].length, want.formats[r].length) << qPrintable(got.text);
+          EXPECT_TRUE(got.formats[r].format == want.formats[r].format) << qPrintable(got.text) << " " << r;
+        }
+      }
+      EXPECT_EQ(writeRtf(*documentOf(lines)), merged.textRTF());
+    }
+  }
 }

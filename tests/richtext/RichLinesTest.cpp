@@ -159,7 +159,7 @@ TEST(RichLines, ParagraphsLandWhereTheDocumentLaysThemOut) {
     ASSERT_TRUE(holdsAsRichLines(doc)) << rtf.constData();
     const RichLines lines = richLinesOf(doc);
     for (const double width : {3000.0, 1300.0, 777.7}) {  // fine dots: wide, wrapping, and not whole
-      for (const double height : {1200.0, 300.0}) {         // all of it, and the first lines only
+      for (const double height : {1200.0, 300.0}) {       // all of it, and the first lines only
         const QStringList expected = drawnByDocument(doc, width, height);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(drawnByParagraphs(lines, width, height), expected) << rtf.constData() << "\nwidth " << width;
@@ -173,7 +173,7 @@ TEST(RichLines, ALabelGoesBackToTheSameDocument) {
   ASSERT_TRUE(readRtf(fileBytes(QStringLiteral(STELVAN_APP_DATA "/Template/RecallLabels.rtf")), doc));
   const RichLines lines = richLinesOf(doc);
   EXPECT_EQ(writeRtf(*documentOf(lines)), writeRtf(doc));
-  EXPECT_EQ(plainTextOf(lines), doc.toPlainText() + QLatin1Char('\n'));
+  EXPECT_EQ(plainTextOf(lines), doc.toPlainText());
 }
 
 TEST(RichLines, OnlyParagraphsOfTextAreHeld) {

@@ -266,7 +266,8 @@ TEST_F(Job, TheBarcodeChoiceReachesTheLabels) {
     for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).pages()))
       for (const ReportItem& item : p.items) {
         drawn << item.text.simplified();
-        markers = markers || !barcodeMarkers(QString::fromLatin1(item.rtf)).empty() || item.rtf.contains("\\u-8192");
+        const QByteArray rtf = richTextOf(item);
+        markers = markers || !barcodeMarkers(QString::fromLatin1(rtf)).empty() || rtf.contains("\\u-8192");
       }
     return 0;
   };
@@ -583,7 +584,7 @@ TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
       for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).generate()))
         for (const ReportItem& item : p.items) {
           firstLines << item.text.section(QLatin1Char('\n'), 0, 0);
-          allRich = allRich && item.isRtf && !item.rtf.isEmpty();
+          allRich = allRich && item.isRtf && !richTextOf(item).isEmpty();
         }
       return 0;
     };
