@@ -61,20 +61,20 @@ class PagePainter::RichLabels {
     return doc;
   }
 
-  // A label held as paragraphs; its copies, which follow it, are laid out once.
-  void draw(QPainter& painter, const std::shared_ptr<const RichLines>& lines, double width, double height) {
+  // A label held as paragraphs, laid out to the width; its copies, which follow it, are laid out once.
+  const RichLinesLayout& laidOut(const std::shared_ptr<const RichLines>& lines, double width) {
     if (lines != lastLines_ || width != lastWidth_) {
-      lastLayout_ = std::make_unique<RichLinesLayout>(*lines, width, &fineDevice());
+      paragraphs_.layOut(*lines, width);
       lastLines_ = lines;
       lastWidth_ = width;
     }
-    lastLayout_->draw(painter, QRectF(0, 0, width, height));
+    return paragraphs_;
   }
 
  private:
   std::shared_ptr<const RichLines> lastLines_;
   double lastWidth_ = 0;
-  std::unique_ptr<RichLinesLayout> lastLayout_;
+  RichLinesLayout paragraphs_{&fineDevice()};
   BarcodeText barcodes_;  // draws the barcodes templates name
   std::vector<std::pair<QByteArray, std::unique_ptr<QTextDocument>>> laidOut_;
 };
@@ -105,17 +105,25 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
     const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
     const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
     if (item.isRtf) {
-      painter.setClipRect(cell.intersected(box));
+      const QRectF clip = cell.intersected(box);
+      const QRectF fineBox(0, 0, fine(item.textWidth), fine(item.textHeight));
+      const RichLinesLayout* paragraphs = item.lines ? &rich_->laidOut(item.lines, fineBox.width()) : nullptr;
+      // A label of paragraphs whose text stays inside its box and cell needs no clip.
+      const QRectF text = paragraphs ? paragraphs->inkBounds() : QRectF();
+      if (paragraphs && clip.contains(QRectF(box.topLeft() + text.topLeft() * scale, text.size() * scale)))
+        painter.setClipping(false);
+      else
+        painter.setClipRect(clip);
       painter.save();
       painter.translate(box.topLeft());
       painter.scale(scale, scale);
-      if (item.lines) {
-        rich_->draw(painter, item.lines, fine(item.textWidth), fine(item.textHeight));
+      if (paragraphs) {
+        paragraphs->draw(painter, fineBox);
       } else {
-        QTextDocument& label = item.document ? rich_->prepared(*item.document, fine(item.textWidth))
-                                             : rich_->documentFor(item.rtf, fine(item.textWidth));
+        QTextDocument& label = item.document ? rich_->prepared(*item.document, fineBox.width())
+                                             : rich_->documentFor(item.rtf, fineBox.width());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, 0, fine(item.textWidth), fine(item.textHeight));
+        context.clip = fineBox;
         context.palette.setColor(QPalette::Text, Qt::black);
         label.documentLayout()->draw(&painter, context);
       }

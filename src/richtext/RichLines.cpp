@@ -248,14 +248,22 @@ bool removeWithLineBreak(RichLines& lines, int at, int length) {
   return true;
 }
 
-RichLinesLayout::RichLinesLayout(const RichLines& lines, double width, QPaintDevice* device) {
+RichLinesLayout::RichLinesLayout(QPaintDevice* device) : device_(device) {}
+RichLinesLayout::~RichLinesLayout() = default;
+
+void RichLinesLayout::layOut(const RichLines& lines, double width) {
   const double lineWidth = fixed(width);
+  const QFont documentFont(lines.font, device_);
+  used_ = 0;
+  bounds_ = QRectF();
   double y = 0;
   for (const RichParagraph& p : lines.paragraphs) {
+    if (paragraphs_.size() <= used_) paragraphs_.push_back(std::make_unique<QTextLayout>());
+    QTextLayout& layout = *paragraphs_[used_++];
     // Text the paragraph's formats leave unset is in the document's font; an empty paragraph's line is as
     // high as the paragraph's own font.
-    auto& layout = paragraphs_.emplace_back(
-        std::make_unique<QTextLayout>(p.text, p.text.isEmpty() ? p.charFormat.font() : lines.font, device));
+    layout.setFont(p.text.isEmpty() ? QFont(p.charFormat.font(), device_) : documentFont);
+    layout.setText(p.text);
     QTextOption option = lines.option;
     const Qt::LayoutDirection direction = directionOf(p, lines.option);
     option.setTextDirection(direction);
@@ -264,28 +272,32 @@ RichLinesLayout::RichLinesLayout(const RichLines& lines, double width, QPaintDev
                                                                ? p.format.alignment()
                                                                : lines.option.alignment()));
     if (p.format.nonBreakableLines()) option.setWrapMode(QTextOption::ManualWrap);
-    layout->setTextOption(option);
-    layout->setFormats(p.formats);
-    layout->setCacheEnabled(true);  // drawn from the glyphs shaped here
-    layout->setPosition(QPointF(0, y));
-    layout->beginLayout();
+    layout.setTextOption(option);
+    layout.setFormats(p.formats);
+    layout.setCacheEnabled(true);  // drawn from the glyphs shaped here
+    layout.setPosition(QPointF(0, y));
+    layout.beginLayout();
     double down = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLeadingIncluded(true);
       line.setLineWidth(lineWidth);
       line.setPosition(QPointF(0, down));
       down += fixed(std::ceil(line.ascent() + line.descent() + line.leading()));
+      // Glyphs may ink past their advance (an italic's overhang, a swash): half a line's height is room.
+      const double reach = line.height() / 2;
+      if (!p.text.isEmpty()) bounds_ |= line.naturalTextRect().translated(0, y).adjusted(-reach, 0, reach, 0);
     }
-    layout->endLayout();
+    layout.endLayout();
     y += down;
   }
 }
 
 void RichLinesLayout::draw(QPainter& painter, const QRectF& clip) const {
-  for (const auto& layout : paragraphs_) {
-    const QRectF bounds = layout->boundingRect().translated(layout->position());
+  for (size_t i = 0; i < used_; ++i) {
+    const QTextLayout& layout = *paragraphs_[i];
+    const QRectF bounds = layout.boundingRect().translated(layout.position());
     if (clip.isValid() && (bounds.bottom() < clip.top() || bounds.top() > clip.bottom())) continue;
-    layout->draw(&painter, QPointF(), {}, clip);
+    layout.draw(&painter, QPointF(), {}, clip);
   }
 }
 

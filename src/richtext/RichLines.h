@@ -50,17 +50,27 @@ void replaceText(RichLines& lines, int at, int length, const QString& text);
 // when the stretch is the whole line). False when the stretch does not end its line: nothing changes.
 bool removeWithLineBreak(RichLines& lines, int at, int length);
 
-// The paragraphs laid out on a device to a width, at the places a document with no margin laid out to
-// that width would give them.
+// Labels' paragraphs laid out on a device to a width, at the places a document with no margin laid out to
+// that width would give them. One label at a time: each lays out in the paragraph layouts of the last.
 class RichLinesLayout {
  public:
-  RichLinesLayout(const RichLines& lines, double width, QPaintDevice* device);
+  explicit RichLinesLayout(QPaintDevice* device);
+  ~RichLinesLayout();
+  RichLinesLayout(const RichLinesLayout&) = delete;
+  RichLinesLayout& operator=(const RichLinesLayout&) = delete;
+
+  void layOut(const RichLines& lines, double width);
   // Draws with the painter's origin at the top left, the text in the pen's colour where the format names
   // none; paragraphs wholly outside the clip are passed over.
   void draw(QPainter& painter, const QRectF& clip) const;
+  // Where the lines' text may ink, from the top left.
+  QRectF inkBounds() const { return bounds_; }
 
  private:
+  QPaintDevice* device_;
   std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
+  size_t used_ = 0;
+  QRectF bounds_;
 };
 
 }  // namespace stelvan

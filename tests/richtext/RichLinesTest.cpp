@@ -119,12 +119,14 @@ QStringList drawnByDocument(QTextDocument& doc, double width, double height) {
   return device.drawn;
 }
 
-QStringList drawnByParagraphs(const RichLines& lines, double width, double height) {
+// Laid out where the labels before it were, as one run lays out label after label.
+QStringList drawnByParagraphs(RichLinesLayout& layout, const RichLines& lines, double width, double height) {
+  layout.layOut(lines, width);
   DrawingRecorder device;
   {
     QPainter painter(&device);
     painter.setPen(Qt::black);
-    RichLinesLayout(lines, width, &fineDevice()).draw(painter, QRectF(0, 0, width, height));
+    layout.draw(painter, QRectF(0, 0, width, height));
   }
   return device.drawn;
 }
@@ -153,6 +155,7 @@ TEST(RichLines, ParagraphsLandWhereTheDocumentLaysThemOut) {
   };
   for (const char* body : bodies) labels << QByteArray(kHeader) + body;
 
+  RichLinesLayout layout(&fineDevice());
   for (const QByteArray& rtf : labels) {
     QTextDocument doc;
     ASSERT_TRUE(readRtf(rtf, doc)) << rtf.constData();
@@ -162,7 +165,7 @@ TEST(RichLines, ParagraphsLandWhereTheDocumentLaysThemOut) {
       for (const double height : {1200.0, 300.0}) {       // all of it, and the first lines only
         const QStringList expected = drawnByDocument(doc, width, height);
         ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(drawnByParagraphs(lines, width, height), expected) << rtf.constData() << "\nwidth " << width;
+        EXPECT_EQ(drawnByParagraphs(layout, lines, width, height), expected) << rtf.constData() << "\nwidth " << width;
       }
     }
   }
