@@ -88,6 +88,20 @@ void PagePainter::reset() {
   rich_ = std::make_unique<RichLabels>();
 }
 
+namespace {
+
+// Whether a label's lines need no clip: they all lie within its box (none cut off at its foot), and their
+// ink, with room for glyphs that reach past their line, stays on the label. lines and reach are in fine
+// dots from the box's corner; cell and box on the device.
+bool staysOnLabel(const QRectF& cell, const QRectF& box, const QRectF& lines, double reach, double scale) {
+  if (lines.isEmpty()) return true;
+  if (lines.bottom() * scale > box.height()) return false;
+  const QRectF ink = lines.adjusted(-reach, -reach, reach, reach);
+  return cell.contains(QRectF(box.topLeft() + ink.topLeft() * scale, ink.size() * scale));
+}
+
+}  // namespace
+
 void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const ReportPage& page, double dpi) {
   auto px = [dpi](Length l) { return l.toInches() * dpi; };
   auto fine = [](Length l) { return l.toInches() * kFineDpi; };
@@ -108,9 +122,7 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
       const QRectF clip = cell.intersected(box);
       const QRectF fineBox(0, 0, fine(item.textWidth), fine(item.textHeight));
       const RichLinesLayout* paragraphs = item.lines ? &rich_->laidOut(item.lines, fineBox.width()) : nullptr;
-      // A label of paragraphs whose text stays inside its box and cell needs no clip.
-      const QRectF text = paragraphs ? paragraphs->inkBounds() : QRectF();
-      if (paragraphs && clip.contains(QRectF(box.topLeft() + text.topLeft() * scale, text.size() * scale)))
+      if (paragraphs && staysOnLabel(cell, box, paragraphs->linesBounds(), paragraphs->inkReach(), scale))
         painter.setClipping(false);
       else
         painter.setClipRect(clip);
@@ -134,12 +146,11 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
     // one run of glyphs. Only a label whose lines are wider than its box is clipped to it.
     const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
     const Typesetter::Lines lines = typesetter(item.font).set(item.text, fine(m.ascent), fine(m.lineSpacing));
-    const QRectF clip = cell.intersected(box);
-    const QRectF ink(box.topLeft(), QSizeF(lines.widest, lines.lastBaseline + fine(m.height - m.ascent)) * scale);
-    if (clip.contains(ink))
+    const QRectF set(0, 0, lines.widest, lines.lastBaseline + fine(m.height - m.ascent));
+    if (staysOnLabel(cell, box, set, fine(m.lineSpacing) / 4, scale))
       painter.setClipping(false);
     else
-      painter.setClipRect(clip);
+      painter.setClipRect(cell.intersected(box));
     if (scale == 1) {
       for (const QGlyphRun& run : lines.runs) painter.drawGlyphRun(box.topLeft(), run);
     } else {

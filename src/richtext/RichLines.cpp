@@ -256,6 +256,7 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
   const QFont documentFont(lines.font, device_);
   used_ = 0;
   bounds_ = QRectF();
+  reach_ = 0;
   double y = 0;
   for (const RichParagraph& p : lines.paragraphs) {
     if (paragraphs_.size() <= used_) paragraphs_.push_back(std::make_unique<QTextLayout>());
@@ -283,9 +284,10 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
       line.setLineWidth(lineWidth);
       line.setPosition(QPointF(0, down));
       down += fixed(std::ceil(line.ascent() + line.descent() + line.leading()));
-      // Glyphs may ink past their advance (an italic's overhang, a swash): half a line's height is room.
-      const double reach = line.height() / 2;
-      if (!p.text.isEmpty()) bounds_ |= line.naturalTextRect().translated(0, y).adjusted(-reach, 0, reach, 0);
+      if (!p.text.isEmpty()) {
+        bounds_ |= line.naturalTextRect().translated(0, y);
+        reach_ = std::max(reach_, line.height() / 4);
+      }
     }
     layout.endLayout();
     y += down;

@@ -63,14 +63,17 @@ class RichLinesLayout {
   // Draws with the painter's origin at the top left, the text in the pen's colour where the format names
   // none; paragraphs wholly outside the clip are passed over.
   void draw(QPainter& painter, const QRectF& clip) const;
-  // Where the lines' text may ink, from the top left.
-  QRectF inkBounds() const { return bounds_; }
+  // Where the lines' text lies, from the top left, and how far past it a glyph may ink (an accent above
+  // its line, an italic's overhang).
+  QRectF linesBounds() const { return bounds_; }
+  double inkReach() const { return reach_; }
 
  private:
   QPaintDevice* device_;
   std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
   size_t used_ = 0;
   QRectF bounds_;
+  double reach_ = 0;
 };
 
 }  // namespace stelvan
