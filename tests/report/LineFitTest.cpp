@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Printers.h"
+#include "support/RecordingDevice.h"
 
 #include <cmath>
 
@@ -48,62 +49,22 @@ QString lines(int n) {
   return out.join(QLatin1Char('\n'));
 }
 
-// A paint device that only notes where text is drawn: the box of each text's ink, in hundredths of an inch
-// from the page's corner (finer than any device here can place a line apart from rounding).
-class TextRecorder final : public QPaintDevice {
- public:
-  explicit TextRecorder(double dpi) : dpi_(dpi), engine_(this) {}
-  QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine_); }
+// Where text is drawn: the box of each text's ink, in hundredths of an inch from the page's corner (finer
+// than any device here can place a line apart from rounding).
+QStringList inkDrawn(const ReportDocument& doc, double dpi) {
+  stelvan::testing::RecordingDevice device(dpi);
   QStringList drawn;
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth:
-      case PdmHeight:
-        return static_cast<int>(11 * dpi_);
-      case PdmWidthMM:
-      case PdmHeightMM:
-        return 279;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return static_cast<int>(dpi_);
-      case PdmDepth:
-        return 32;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return static_cast<int>(devicePixelRatioFScale());
-      default:
-        return 1;
-    }
-  }
-
- private:
-  class Engine final : public QPaintEngine {
-   public:
-    explicit Engine(TextRecorder* owner) : QPaintEngine(AllFeatures), owner_(owner) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    // Text comes as outlines, through drawPath.
-    void drawTextItem(const QPointF& p, const QTextItem& item) override { QPaintEngine::drawTextItem(p, item); }
-    void drawPath(const QPainterPath& path) override {
-      const QRectF ink = painter()->transform().map(path).boundingRect();
-      auto at = [this](double dots) { return QString::number(std::round(dots / owner_->dpi_ * 100)); };
-      owner_->drawn << QStringList{at(ink.left()), at(ink.top()), at(ink.right()), at(ink.bottom())}.join(u' ');
-    }
-    Type type() const override { return User; }
-
-   private:
-    TextRecorder* owner_;
+  device.onShape = [&](QPainter& painter, const QPainterPath& path) {
+    const QRectF ink = painter.transform().map(path).boundingRect();
+    auto at = [dpi](double dots) { return QString::number(std::round(dots / dpi * 100)); };
+    drawn << QStringList{at(ink.left()), at(ink.top()), at(ink.right()), at(ink.bottom())}.join(u' ');
   };
-  double dpi_;
-  Engine engine_;
-};
+  {
+    QPainter painter(&device);
+    paintReportPage(painter, doc, 0, dpi);
+  }
+  return drawn;
+}
 
 }  // namespace
 
@@ -169,19 +130,8 @@ TEST(LineFit, TypeShrinksUntilTheLinesFit) {
 TEST(LineFit, EveryResolutionDrawsTheSameLinesAtTheSamePlaces) {
   FixedTexts report({lines(12), lines(2)});
   const ReportDocument doc = runReport(report);
-  TextRecorder pdf(1200);
-  {
-    QPainter painter(&pdf);
-    paintReportPage(painter, doc, 0, 1200);
-  }
-  ASSERT_FALSE(pdf.drawn.isEmpty());
+  const QStringList pdf = inkDrawn(doc, 1200);
+  ASSERT_FALSE(pdf.isEmpty());
   // The preview's zooms from 50% to 400% of a 96-dpi screen.
-  for (double dpi : {48.0, 96.0, 120.0, 144.0, 240.0, 384.0}) {
-    TextRecorder screen(dpi);
-    {
-      QPainter painter(&screen);
-      paintReportPage(painter, doc, 0, dpi);
-    }
-    EXPECT_EQ(screen.drawn, pdf.drawn) << dpi;
-  }
+  for (double dpi : {48.0, 96.0, 120.0, 144.0, 240.0, 384.0}) EXPECT_EQ(inkDrawn(doc, dpi), pdf) << dpi;
 }

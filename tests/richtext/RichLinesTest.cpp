@@ -8,7 +8,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextDocument>
@@ -17,84 +16,49 @@
 #include <gtest/gtest.h>
 
 #include "support/Printers.h"
+#include "support/RecordingDevice.h"
+
+#include <functional>
 
 using namespace stelvan;
 
 namespace {
 
-// A paint device that writes down everything drawn on it, exactly: text with its place, font and colour,
-// and the box of every other shape (underlines, backgrounds).
-class DrawingRecorder final : public QPaintDevice {
- public:
-  DrawingRecorder() : engine_(this) {}
-  QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine_); }
+// Everything drawn, exactly: text with its place, font and colour, and the box of every other shape
+// (underlines, backgrounds).
+QStringList drawnBy(const std::function<void(QPainter&)>& draw) {
+  stelvan::testing::RecordingDevice device(kFineDpi);
   QStringList drawn;
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth:
-      case PdmHeight:
-        return 20000;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return static_cast<int>(kFineDpi);
-      case PdmDepth:
-        return 32;
-      case PdmDevicePixelRatioScaled:
-        return static_cast<int>(devicePixelRatioFScale());
-      default:
-        return 1;
-    }
-  }
-
- private:
-  class Engine final : public QPaintEngine {
-   public:
-    explicit Engine(DrawingRecorder* owner) : QPaintEngine(AllFeatures), owner_(owner) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& item) override {
-      const QPointF at = painter()->transform().map(p);
-      const QFont f = item.font();
-      owner_->drawn << QStringLiteral("text \"%1\" @ %2,%3 %4 %5px w%6 i%7 u%8 %9")
-                           .arg(item.text())
-                           .arg(at.x(), 0, 'f', 4)
-                           .arg(at.y(), 0, 'f', 4)
-                           .arg(f.family())
-                           .arg(f.pixelSize())
-                           .arg(f.weight())
-                           .arg(f.italic())
-                           .arg(f.underline())
-                           .arg(painter()->pen().color().name());
-    }
-    void drawPath(const QPainterPath& path) override { shape(path.boundingRect()); }
-    void drawRects(const QRectF* rects, int count) override {
-      for (int i = 0; i < count; ++i) shape(rects[i]);
-    }
-    void drawLines(const QLineF* lines, int count) override {
-      for (int i = 0; i < count; ++i) shape(QRectF(lines[i].p1(), lines[i].p2()));
-    }
-    Type type() const override { return User; }
-
-   private:
-    void shape(const QRectF& r) {
-      const QRectF at = painter()->transform().mapRect(r);
-      owner_->drawn << QStringLiteral("shape %1,%2 %3x%4 %5")
-                           .arg(at.x(), 0, 'f', 4)
-                           .arg(at.y(), 0, 'f', 4)
-                           .arg(at.width(), 0, 'f', 4)
-                           .arg(at.height(), 0, 'f', 4)
-                           .arg(painter()->brush().color().name());
-    }
-    DrawingRecorder* owner_;
+  device.onText = [&](QPainter& painter, const QPointF& p, const QTextItem& item) {
+    const QPointF at = painter.transform().map(p);
+    const QFont f = item.font();
+    drawn << QStringLiteral("text \"%1\" @ %2,%3 %4 %5px w%6 i%7 u%8 %9")
+                 .arg(item.text())
+                 .arg(at.x(), 0, 'f', 4)
+                 .arg(at.y(), 0, 'f', 4)
+                 .arg(f.family())
+                 .arg(f.pixelSize())
+                 .arg(f.weight())
+                 .arg(f.italic())
+                 .arg(f.underline())
+                 .arg(painter.pen().color().name());
   };
-  Engine engine_;
-};
+  device.onShape = [&](QPainter& painter, const QPainterPath& shape) {
+    const QRectF at = painter.transform().mapRect(shape.boundingRect());
+    drawn << QStringLiteral("shape %1,%2 %3x%4 %5")
+                 .arg(at.x(), 0, 'f', 4)
+                 .arg(at.y(), 0, 'f', 4)
+                 .arg(at.width(), 0, 'f', 4)
+                 .arg(at.height(), 0, 'f', 4)
+                 .arg(painter.brush().color().name());
+  };
+  {
+    QPainter painter(&device);
+    painter.setPen(Qt::black);
+    draw(painter);
+  }
+  return drawn;
+}
 
 QByteArray fileBytes(const QString& path) {
   QFile f(path);
@@ -107,28 +71,18 @@ QStringList drawnByDocument(QTextDocument& doc, double width, double height) {
   doc.setDocumentMargin(0);
   doc.setTextWidth(width);
   doc.markContentsDirty(0, doc.characterCount());
-  DrawingRecorder device;
-  {
-    QPainter painter(&device);
-    painter.setPen(Qt::black);
+  return drawnBy([&](QPainter& painter) {
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, 0, width, height);
     context.palette.setColor(QPalette::Text, Qt::black);
     doc.documentLayout()->draw(&painter, context);
-  }
-  return device.drawn;
+  });
 }
 
 // Laid out where the labels before it were, as one run lays out label after label.
 QStringList drawnByParagraphs(RichLinesLayout& layout, const RichLines& lines, double width, double height) {
   layout.layOut(lines, width);
-  DrawingRecorder device;
-  {
-    QPainter painter(&device);
-    painter.setPen(Qt::black);
-    layout.draw(painter, QRectF(0, 0, width, height));
-  }
-  return device.drawn;
+  return drawnBy([&](QPainter& painter) { layout.draw(painter, QRectF(0, 0, width, height)); });
 }
 
 const char* const kHeader =
