@@ -8,7 +8,6 @@
 #include "richtext/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -119,6 +118,7 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
     const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
     const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
     if (item.isRtf) {
+      // Laid out as paragraphs where it can be, else as the document it is.
       const QRectF clip = cell.intersected(box);
       const QRectF fineBox(0, 0, fine(item.textWidth), fine(item.textHeight));
       const RichLinesLayout* paragraphs = item.lines ? &rich_->laidOut(item.lines, fineBox.width()) : nullptr;
@@ -143,11 +143,11 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
       continue;
     }
     // Each line at the place the layout gave it, so every device shows the same lines; the whole label is
-    // one run of glyphs. Only a label whose lines are wider than its box is clipped to it.
+    // one run of glyphs, clipped only where its ink could leave the label.
     const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
     const Typesetter::Lines lines = typesetter(item.font).set(item.text, fine(m.ascent), fine(m.lineSpacing));
-    const QRectF set(0, 0, lines.widest, lines.lastBaseline + fine(m.height - m.ascent));
-    if (staysOnLabel(cell, box, set, fine(m.lineSpacing) / 4, scale))
+    const QRectF linesBox(0, 0, lines.widest, lines.lastBaseline + fine(m.height - m.ascent));
+    if (staysOnLabel(cell, box, linesBox, fine(m.lineSpacing) / 4, scale))
       painter.setClipping(false);
     else
       painter.setClipRect(cell.intersected(box));
