@@ -1,6 +1,8 @@
 #include "richtext/RichLines.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,11 +21,20 @@ namespace {
 double fixed(double pixels) { return std::trunc(pixels * 64) / 64; }
 
 bool plainParagraph(const QTextBlockFormat& f) {
-  return f.topMargin() == 0 && f.bottomMargin() == 0 && f.leftMargin() == 0 && f.rightMargin() == 0 &&
-         f.indent() == 0 && f.textIndent() == 0 && f.lineHeightType() == QTextBlockFormat::SingleHeight &&
-         f.pageBreakPolicy() == QTextFormat::PageBreak_Auto && f.background().style() == Qt::NoBrush &&
-         !f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
+  return f.indent() == 0 && f.pageBreakPolicy() == QTextFormat::PageBreak_Auto &&
+         f.background().style() == Qt::NoBrush && !f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
          f.marker() == QTextBlockFormat::MarkerType::NoMarker;
+}
+
+// What a document multiplies paragraph spacing and line heights by on a device: its resolution against
+// the screen's.
+double spacingScale(const QPaintDevice* device) {
+  int screen = 100;
+  if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+    screen = 96;
+  else if (const QScreen* primary = QGuiApplication::primaryScreen())
+    screen = qRound(primary->logicalDotsPerInchY());
+  return device && device->logicalDpiY() != screen ? double(device->logicalDpiY()) / screen : 1;
 }
 
 // The direction a document gives a paragraph: its own, the document's, or that of its first letter.
@@ -252,13 +263,18 @@ RichLinesLayout::RichLinesLayout(QPaintDevice* device) : device_(device) {}
 RichLinesLayout::~RichLinesLayout() = default;
 
 void RichLinesLayout::layOut(const RichLines& lines, double width) {
-  const double lineWidth = fixed(width);
+  const double scaling = spacingScale(device_);
   const QFont documentFont(lines.font, device_);
   used_ = 0;
   bounds_ = QRectF();
   reach_ = 0;
   double y = 0;
+  const RichParagraph* previous = nullptr;
   for (const RichParagraph& p : lines.paragraphs) {
+    // Between paragraphs, the larger of the space after the last and before this one; none above the first.
+    const double spacing = previous ? std::max(p.format.topMargin(), previous->format.bottomMargin()) : 0;
+    if (spacing > 0) y += fixed(spacing * scaling);
+    previous = &p;
     if (paragraphs_.size() <= used_) paragraphs_.push_back(std::make_unique<QTextLayout>());
     QTextLayout& layout = *paragraphs_[used_++];
     // Text the paragraph's formats leave unset is in the document's font; an empty paragraph's line is as
@@ -277,13 +293,31 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
     layout.setFormats(p.formats);
     layout.setCacheEnabled(true);  // drawn from the glyphs shaped here
     layout.setPosition(QPointF(0, y));
+    // Side margins and the first line's indent as they stand, in the device's dots.
+    const double left = fixed(p.format.leftMargin()), right = fixed(width) - fixed(p.format.rightMargin());
+    const double indent = fixed(p.format.textIndent());
+    const int heightType = p.format.lineHeightType();
     layout.beginLayout();
     double down = 0;
+    bool first = true;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLeadingIncluded(true);
-      line.setLineWidth(lineWidth);
-      line.setPosition(QPointF(0, down));
-      down += fixed(std::ceil(line.ascent() + line.descent() + line.leading()));
+      double lineLeft = left, lineRight = right;
+      if (first && direction == Qt::LeftToRight) lineLeft += indent;
+      if (first && direction == Qt::RightToLeft) lineRight -= indent;
+      first = false;
+      line.setLineWidth(lineRight - lineLeft);
+      // The paragraph's line height (single, proportional, exact, at least, or with extra distance) from the
+      // line's own, rounded up to a whole dot; an exact or least height moves the line within it.
+      const double raw = std::ceil(line.ascent() + line.descent() + line.leading());
+      const double height = fixed(p.format.lineHeight(raw, scaling));
+      double adjustment = 0;
+      if (heightType == QTextBlockFormat::FixedHeight)
+        adjustment = fixed(line.ascent() + std::max(line.leading(), 0.0)) - std::trunc(height * 64 * 4 / 5) / 64;
+      else if (heightType == QTextBlockFormat::MinimumHeight)
+        adjustment = fixed(line.height()) - height;
+      line.setPosition(QPointF(lineLeft, down - adjustment));
+      down += height;
       if (!p.text.isEmpty()) {
         bounds_ |= line.naturalTextRect().translated(0, y);
         reach_ = std::max(reach_, line.height() / 4);

@@ -33,7 +33,8 @@ struct RichLines {
 };
 
 // Whether the document is paragraphs of text and nothing RichLines leave out: no tables, lists, frames,
-// images or other objects; no paragraph margins, indents, line heights, page breaks or backgrounds.
+// images or other objects; no list indents, page breaks, rules or backgrounds. Paragraph spacing, margins,
+// first-line indents and line heights are held.
 bool holdsAsRichLines(const QTextDocument& document);
 // The document's paragraphs (holdsAsRichLines() first).
 RichLines richLinesOf(const QTextDocument& document);

@@ -221,9 +221,13 @@ TEST_F(Merge, ParagraphsMergeAsTheDocumentDoes) {
   const QString header =
       QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red160\\green32\\blue48;}\n");
   QStringList templates;
-  for (const char* name : {"PatientLabels", "RecallLabels", "ReferralLabels"}) {
-    QFile f(QStringLiteral(STELVAN_APP_DATA "/Template/%1.rtf").arg(QLatin1String(name)));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  for (const QString& file : {QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf"),
+                              QStringLiteral(STELVAN_APP_DATA "/Template/RecallLabels.rtf"),
+                              QStringLiteral(STELVAN_APP_DATA "/Template/ReferralLabels.rtf"),
+                              QStringLiteral(STELVAN_TEST_DATA "/rtf/libreoffice-patient.rtf"),  // paragraph spacing
+                              QStringLiteral(STELVAN_TEST_DATA "/rtf/wordpad-patient.rtf")}) {   // and line heights
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(file);
     templates << QString::fromLatin1(f.readAll());
   }
   templates << header + QStringLiteral(

@@ -95,6 +95,9 @@ TEST(RichLines, ParagraphsLandWhereTheDocumentLaysThemOut) {
   QList<QByteArray> labels;
   for (const char* name : {"PatientLabels", "BirthdayLabels", "RecallLabels", "InsuranceLabels", "ReferralLabels"})
     labels << fileBytes(QStringLiteral(STELVAN_APP_DATA "/Template/%1.rtf").arg(QLatin1String(name)));
+  // As word processors write them: paragraph spacing, line heights, indents.
+  for (const char* name : {"libreoffice-patient", "wordpad-patient"})
+    labels << fileBytes(QStringLiteral(STELVAN_TEST_DATA "/rtf/%1.rtf").arg(QLatin1String(name)));
   const char* const bodies[] = {
       // Merged as a practice's records come: long lines that wrap, empty lines, line breaks, other scripts.
       "\\pard\\ql\\f0\\fs18\\b Dr. Maximilian-Alexander Featherstonehaugh-Worthington III\\b0\\par\n"
@@ -104,6 +107,10 @@ TEST(RichLines, ParagraphsLandWhereTheDocumentLaysThemOut) {
       "long enough to wrap across more than one line of the label\\par\n}",
       "\\pard\\ql\\f1\\fs20 Times first\\f0\\fs12  then small Arial\\fs36  and large\\par\n\\fs8\\par\n\\fs28\\par\n"
       "Tab\\tab stop\\par\n}",
+      "\\pard\\ql\\sb240\\sa120\\f0\\fs18 Space before and after\\par\n\\pard\\sa60\\li360\\ri200\\fi-180 "
+      "Indented with a hanging first line that is long enough to wrap at least once\\par\n"
+      "\\pard\\qr\\sb200\\ri400 Right with a right margin\\par\n\\pard\\sl360\\slmult1 Proportional\\line "
+      "spacing\\par\n\\pard\\sl-300 Exactly\\line spaced\\par\n\\pard\\sl300 At least\\line spaced\\par\n}",
       "\\pard\\ql\\f0\\fs18 \\u1513?\\u1500?\\u1493?\\u1501? Shalom\\par\n\\u23665?\\u30000? Tokyo\\par\n"
       "\\highlight1 marked\\highlight0  text\\par\n}",
   };
@@ -139,9 +146,7 @@ TEST(RichLines, OnlyParagraphsOfTextAreHeld) {
     bool held;
   } cases[] = {
       {"\\pard Plain\\par\n}", true},
-      {"\\pard\\sb120 Space before\\par\n}", false},
-      {"\\pard\\li720 Indented\\par\n}", false},
-      {"\\pard\\sl480\\slmult1 Double spaced\\par\n}", false},
+      {"\\pard\\sb120\\sa120\\li720\\fi-360\\sl480\\slmult1 Spaced and indented\\par\n}", true},
       {"\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell\\pard\\intbl B\\cell\\row\n}", false},
   };
   for (const auto& c : cases) {
