@@ -7,19 +7,12 @@
 
 namespace stelvan {
 
-namespace {
-
-// Fine enough that hinting does not move a line by a visible amount.
-constexpr double kDpi = kFineDpi;
-
-}  // namespace
-
-// Made once for each thread that measures.
+// Made once for each thread that measures; fine enough that hinting does not move a line by a visible amount.
 QPaintDevice& fineDevice() {
   thread_local QImage device = [] {
     QImage d(1, 1, QImage::Format_Mono);
-    d.setDotsPerMeterX(qRound(kDpi / 0.0254));
-    d.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    d.setDotsPerMeterX(qRound(kFineDpi / 0.0254));
+    d.setDotsPerMeterY(qRound(kFineDpi / 0.0254));
     return d;
   }();
   return device;
@@ -27,7 +20,7 @@ QPaintDevice& fineDevice() {
 
 LineMetrics lineMetricsOf(const FontSpec& font) {
   const QFontMetricsF m(font.toQFont(), &fineDevice());
-  auto length = [](double dots) { return Length::inches(dots / kDpi); };
+  auto length = [](double dots) { return Length::inches(dots / kFineDpi); };
   return {length(m.ascent()), length(m.ascent() + m.descent()), length(std::max(m.lineSpacing(), m.height()))};
 }
 
@@ -35,7 +28,7 @@ Length widestLine(const QString& text, const FontSpec& font) {
   const QFontMetricsF m(font.toQFont(), &fineDevice());
   double widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, m.horizontalAdvance(line));
-  return Length::inches(widest / kDpi);
+  return Length::inches(widest / kFineDpi);
 }
 
 int linesThatFit(Length available, const LineMetrics& metrics) {

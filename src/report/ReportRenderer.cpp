@@ -109,12 +109,8 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
   painter.setPen(Qt::black);
   // Labels are set at the fine resolution; a device of another one draws them scaled.
   const double scale = dpi / kFineDpi;
-  int current = -1;
+  // Every label brings its own fonts (a glyph run's, a rich label's formats): the painter's is not used.
   for (const ReportItem& item : page.items) {
-    if (item.font != current) {
-      painter.setFont(fonts_[static_cast<size_t>(item.font)]);
-      current = item.font;
-    }
     const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
     const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
     if (item.isRtf) {
