@@ -6,11 +6,13 @@
 #include "core/Tools.h"
 #include "database/Recordset.h"
 #include "labels/LabelCatalogue.h"
+#include "labels/LabelJobRunner.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
+#include "output/PageWriter.h"
 #include "practice/PracticeDatabase.h"
-#include "preview/CalibrationDialog.h"
 #include "preview/CalibrationSheet.h"
+#include "report/Calibration.h"
 #include "settings/SettingsStore.h"
 
 #include "database/SqlDialect.h"
@@ -33,21 +35,6 @@ struct Connection {
     QSqlDatabase::removeDatabase(name);
   }
 };
-
-QString nothingToPrint(const LabelJob& job) {
-  const QLocale english(QLocale::English);
-  switch (job.kind) {
-    case ListKind::Birthday:
-      return QStringLiteral("No patient has a birthday in ") + english.monthName(job.birthdayMonth.month()) +
-             (job.withinYears ? QStringLiteral(" born %1 to %2").arg(job.firstYear.year()).arg(job.lastYear.year())
-                              : QString());
-    case ListKind::Recall:
-      return QStringLiteral("No recall falls due in ") + english.monthName(job.recallMonth.month()) + QLatin1Char(' ') +
-             QString::number(job.recallMonth.year());
-    default:
-      return QStringLiteral("No records to print");
-  }
-}
 
 // How many records the job will print. Records without a name still count; they pass a position over.
 qint64 expectedRecords(const BatchJob& job, const LabelJob& label, const QSqlDatabase& db) {
@@ -82,12 +69,6 @@ QString progressLine(const BatchProgress& p) {
 
 namespace {
 
-struct BatchStock {
-  QString item;
-  LabelGeometry geometry;
-  PaperSize paper;
-};
-
 // What the view stored for a print queue in the user's settings file; none when there is no such file.
 PrinterCalibration storedPrinterCalibration(const QString& queue) {
   ConsoleUserInterface quiet(true);
@@ -99,45 +80,51 @@ PrinterCalibration storedPrinterCalibration(const QString& queue) {
   return storedCalibration(store, queue);
 }
 
-// The stock a job names, checked against its sheet, and the paper it is laid out on; or why not.
-Result<BatchStock> findStock(const QString& appPath, const QString& stocksFile, const QString& stockId,
-                             const QString& paperName) {
-  auto refused = [](const QString& why) { return Failure{why, {}, 0, {}, 0}; };
+// The catalogue's list line of the stock a job names by its key; or why there is none.
+Result<QString> stockLine(const QString& appPath, const QString& stocksFile, const QString& stockId) {
+  if (stockId.isEmpty()) return Failure::because(QStringLiteral("Please select a label size!"));
   const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath, stocksFile);
   if (!catalogue)
-    return refused(QString(catalogue.failure().message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  BatchStock stock;
+    return Failure::because(
+        QString(catalogue.failure().message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   for (const QString& item : catalogue->listItems().items)
-    if (LabelCatalogue::keyOf(item) == stockId) {
-      stock.item = item;
-      break;
-    }
-  if (stockId.isEmpty()) return refused(QStringLiteral("Please select a label size!"));
-  if (stock.item.isEmpty())
-    return refused(QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
-                       .arg(stockId, LabelCatalogue::fileName(appPath)));
-  // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
-  catalogue->geometry(stock.item, stock.geometry);
-  if (const Outcome bad = checkStock(stock.geometry, stock.item)) return *bad;
-  stock.paper = paperName == QLatin1String("a4")       ? a4Paper()
-                : paperName == QLatin1String("letter") ? letterPaper()
-                                                       : paperFor(stock.geometry, stock.item);
-  if (const Outcome bad = checkStock(stock.geometry, stock.item, stock.paper)) return *bad;
-  return stock;
+    if (LabelCatalogue::keyOf(item) == stockId) return item;
+  return Failure::because(QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
+                              .arg(stockId, LabelCatalogue::fileName(appPath)));
+}
+
+std::optional<PaperSize> paperNamed(const QString& name) {
+  if (name == QLatin1String("a4")) return a4Paper();
+  if (name == QLatin1String("letter")) return letterPaper();
+  return std::nullopt;  // the stock's own
+}
+
+// The job as every road prepares it: the stock found by its key and checked against the paper, the start
+// against the stock.
+Result<PreparedJob> prepareBatchJob(LabelJob label, const QString& stocksFile, const QString& stockId,
+                                    const QString& paper, bool checkStart) {
+  const Result<QString> line = stockLine(label.appPath, stocksFile, stockId);
+  if (!line) return line.failure();
+  label.stock = *line;
+  label.stocksFile = stocksFile;
+  return checkStart ? prepareJob(std::move(label), paperNamed(paper))
+                    : prepareStock(std::move(label), paperNamed(paper));
 }
 
 }  // namespace
 
 BatchResult writeCalibrationSheet(const CalibrationJob& job) {
   BatchResult result;
-  const Result<BatchStock> stock = findStock(job.appPath, job.stocksFile, job.stockId, job.paper);
+  LabelJob label;
+  label.appPath = job.appPath;
+  const Result<PreparedJob> stock = prepareBatchJob(label, job.stocksFile, job.stockId, job.paper, false);
   if (!stock) {
     result.exitCode = 1;
     result.message = stock.failure().reason;
     return result;
   }
   if (const Outcome failed =
-          writeCalibrationPdf({stock->geometry, stock->paper, stock->item, job.calibration}, job.out)) {
+          writeCalibrationPdf({stock->geometry, stock->paper, stock->job.stock, job.calibration}, job.out)) {
     result.exitCode = 1;
     result.message = failed->reason;
     return result;
@@ -154,14 +141,10 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
     return result;
   };
 
-  const Result<BatchStock> found = findStock(job.label.appPath, job.label.stocksFile, job.stockId, job.paper);
-  if (!found) return refuse(found.failure().reason);
-  const BatchStock& stock = *found;
-  const LabelGeometry& geometry = stock.geometry;
-  const QString& selected = stock.item;
-  const int across = geometry.across, down = geometry.down;
-  if (job.label.startRow > down) return refuse(QStringLiteral("Invalid row selection!"));
-  if (job.label.startColumn > across) return refuse(QStringLiteral("Invalid column selection!"));
+  const Result<PreparedJob> prepared = prepareBatchJob(job.label, job.label.stocksFile, job.stockId, job.paper, true);
+  if (!prepared) return refuse(prepared.failure().reason);
+  const LabelJob& label = prepared->job;
+  const PaperSize& paper = prepared->paper;
 
   Connection connection;
   const QString database = displayTarget(job.database);
@@ -170,15 +153,6 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   } catch (const DatabaseError& e) {
     return refuse(e.description());
   }
-
-  LabelJob label = job.label;
-  label.stock = selected;
-  const PaperSize& paper = stock.paper;
-  ReportRunOptions run;
-  run.pageWidth = paper.width;
-  run.pageHeight = paper.height;
-  // A file has no unprintable strips: the printable width is the whole sheet.
-  label.printer = PrinterArea{run.pageWidth.toTwips(), 0, 0, 0, 0};
 
   // Select All is said, never inferred: keys print as given, in their order and as often as given.
   std::optional<KeyListSource> source;
@@ -190,8 +164,9 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
     return refuse(QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
                       .arg(database, e.description()));
   }
-  const qint64 perSheet = std::max(1, across * down);
-  const qint64 passedOver = LabelReport::firstLabelPosition(label.startRow, label.startColumn, across) - 1;
+  const qint64 perSheet = std::max(1, prepared->geometry.across * prepared->geometry.down);
+  const qint64 passedOver =
+      LabelReport::firstLabelPosition(label.startRow, label.startColumn, prepared->geometry.across) - 1;
   done.totalSheets = (passedOver + done.totalLabels + perSheet - 1) / perSheet;
   if (done.totalSheets > kMostSheets) {
     result.exitCode = 2;
@@ -202,8 +177,9 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   }
   QElapsedTimer clock;
   clock.start();
+  JobRunControl control;
   if (progress)
-    run.progress = [&](int labels, int sheets) {
+    control.progress = [&](int labels, int sheets) {
       done.labels = labels;
       done.sheets = sheets;
       done.seconds = clock.elapsed() / 1000.0;
@@ -213,7 +189,6 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   // The report's own error box would say what the result says again: the job speaks once.
   ConsoleUserInterface quiet(true);
   ErrorReporter reportErrors(quiet);
-  LabelReport report(label, connection.db, source ? &*source : nullptr, reportErrors);
 
   const bool printing = !job.printer.isEmpty();
   // The pages are drawn and written beside the reading and laying out of the next ones.
@@ -224,46 +199,53 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   // A queue has the calibration the view stored for it, unless this job says otherwise.
   const PrinterCalibration placement =
       printing && !job.placementGiven ? storedPrinterCalibration(job.printer) : job.placement;
-  ReportDocument laidOut;
+  JobOutcome outcome;
   // Labels from a source that failed part-way are not the job's labels, and an empty list is an answer,
   // not a failure: either way the file a previous job wrote stays as it was.
   const Outcome written = writePages(**writer, [&](PageSink& file) {
     // A file for a known printer carries that printer's calibration.
     CalibratedPages pages(file, placement);
-    laidOut = runReport(report, run, pages);
+    outcome = runJob(*prepared, connection.db, source ? &*source : nullptr, reportErrors, pages, control);
     // A file that would not take its pages is finished all the same, to say why it could not be written.
-    return !report.failure() && (laidOut.labelCount > 0 || laidOut.sinkRefused);
+    return !outcome.failure && (outcome.layout.labelCount > 0 || outcome.layout.sinkRefused);
   });
-  if (const Outcome failed = report.failure()) {
-    // Only what the database itself could not give is said to be the database's fault.
-    const bool databaseFailed = !failed->file.isEmpty() && failed->file == connection.db.databaseName();
-    return refuse(databaseFailed ? QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
-                                       .arg(database, failed->reason)
-                                 : failed->reason + QStringLiteral(" (nothing written)"));
-  }
+  if (const Outcome& failed = outcome.failure)
+    return refuse(outcome.failedInDatabase
+                      ? QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
+                            .arg(database, failed->reason)
+                      : failed->reason + QStringLiteral(" (nothing written)"));
   if (written) return refuse(written->reason);
-  result.queries = report.queriesRun();
+  const ReportDocument& laidOut = outcome.layout;
+  result.queries = outcome.queries;
   result.pages = laidOut.pageCount;
   result.labels = laidOut.labelCount;
-  result.labelsWithLinesLeftOut = laidOut.labelsWithLinesLeftOut;
-  result.recordsWithLinesLeftOut = laidOut.recordsWithLinesLeftOut;
-  result.labelsWithoutBarcode = laidOut.labelsWithoutBarcode;
-  result.whyNoBarcode = laidOut.whyNoBarcode;
-  if (laidOut.carriesBarcodes && !printing && !holdsBarcodes(job.out))
-    result.barcodesLeftOut =
-        QStringLiteral("The barcodes are left out of %1: a .%2 file cannot hold them (PDF and HTML do).")
-            .arg(QFileInfo(job.out).fileName(), QFileInfo(job.out).suffix().toLower());
-  for (const LabelReport::DamagedRecord& damaged : report.damagedRecords())
-    result.damagedRecords << damaged.record + QStringLiteral(": ") + damaged.fields.join(QStringLiteral("; "));
+  if (laidOut.labelsWithLinesLeftOut > 0)
+    result.notes << linesLeftOutText(laidOut.labelsWithLinesLeftOut, laidOut.recordsWithLinesLeftOut);
+  if (laidOut.labelsWithoutBarcode > 0)
+    result.notes << withoutBarcodeText(laidOut.labelsWithoutBarcode, laidOut.whyNoBarcode,
+                                       printing ? JobDelivery::Print : JobDelivery::File);
+  if (!printing)
+    if (const QString leftOut = barcodesLeftOutText(laidOut, job.out); !leftOut.isEmpty()) result.notes << leftOut;
+  // Nothing moves for a printer's unprintable strips; the user hears once what they take off.
+  if (printing)
+    if (const QString note = outsidePrintableText(prepared->geometry, paper,
+                                                  queueMargins(job.printer, paper.width, paper.height), job.printer);
+        !note.isEmpty())
+      result.notes << note;
+  if (!outcome.damaged.isEmpty()) {
+    result.notes << damagedRecordsHeading(outcome.damaged.size(), printing ? JobDelivery::Print : JobDelivery::File);
+    for (const LabelReport::DamagedRecord& damaged : outcome.damaged)
+      result.notes << QStringLiteral("  ") + damagedRecordLine(damaged);
+  }
   // Every label was written; the records whose data could not be read are named, and say so in the status.
-  if (!result.damagedRecords.isEmpty()) result.exitCode = 3;
+  if (!outcome.damaged.isEmpty()) result.exitCode = 3;
   if (progress) {
     done.labels = result.labels;
     done.sheets = result.pages;
     done.seconds = clock.elapsed() / 1000.0;
     progress(done);
   }
-  if (result.labels == 0) result.message = nothingToPrint(label) + QStringLiteral(": nothing written");
+  if (result.labels == 0) result.message = nothingToPrintText(label) + QStringLiteral(": nothing written");
   return result;
 }
 

@@ -3,7 +3,7 @@
 // straight to a file.
 
 #include "labels/LabelJob.h"
-#include "preview/Exports.h"
+#include "output/PageWriter.h"
 #include "report/Calibration.h"
 
 #include <QList>
@@ -45,14 +45,9 @@ struct BatchResult {
   int labels = 0;
   int pages = 0;
   int queries = 0;
-  int labelsWithLinesLeftOut = 0;       // labels that could not hold all their lines, even in the smallest type
-  QStringList recordsWithLinesLeftOut;  // the first few of them
-  int labelsWithoutBarcode = 0;         // barcodes that had no room to scan, and why for the first
-  QString whyNoBarcode;
-  QString barcodesLeftOut;  // said once when the output cannot hold barcodes
-  // Records printed with fields left blank because their data could not be read, one line each:
-  // "patient 12 (Adams, Ann): Ins1Type: carrier 3 has the insurance type "X", which is no number".
-  QStringList damagedRecords;
+  // What the job says after its count, a line each, as every road words it: labels cut short, barcodes left
+  // off or left out, what the printer cannot print, and the records printed with fields left blank.
+  QStringList notes;
 };
 
 BatchResult writeCalibrationSheet(const CalibrationJob& job);

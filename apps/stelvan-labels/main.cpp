@@ -4,8 +4,8 @@
 #include "core/FileRead.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/StockFinder.h"
+#include "output/PageWriter.h"
 #include "practice/PracticeDatabase.h"
-#include "preview/Exports.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -353,23 +353,6 @@ int main(int argc, char** argv) {
   else
     std::fprintf(stderr, "%d labels on %d sheets sent to the print queue %s\n", result.labels, result.pages,
                  qPrintable(job.printer));
-  if (result.labelsWithLinesLeftOut > 0)
-    std::fprintf(stderr, "%d %s more lines than fit even in 6 pt type (%s%s): a taller stock keeps them\n",
-                 result.labelsWithLinesLeftOut, result.labelsWithLinesLeftOut == 1 ? "label has" : "labels have",
-                 qPrintable(result.recordsWithLinesLeftOut.join(QStringLiteral(", "))),
-                 result.labelsWithLinesLeftOut > result.recordsWithLinesLeftOut.size() ? ", ..." : "");
-  if (result.labelsWithoutBarcode > 0)
-    std::fprintf(stderr,
-                 "%d %s printed without the barcode, which would not scan in the room left: %s. A larger "
-                 "stock, smaller type or a QR code makes room.\n",
-                 result.labelsWithoutBarcode, result.labelsWithoutBarcode == 1 ? "label was" : "labels were",
-                 qPrintable(result.whyNoBarcode));
-  if (!result.barcodesLeftOut.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(result.barcodesLeftOut));
-  if (!result.damagedRecords.isEmpty()) {
-    std::fprintf(stderr, "%lld %s printed with fields left blank, their data could not be read:\n",
-                 static_cast<long long>(result.damagedRecords.size()),
-                 result.damagedRecords.size() == 1 ? "record was" : "records were");
-    for (const QString& line : result.damagedRecords) std::fprintf(stderr, "  %s\n", qPrintable(line));
-  }
+  for (const QString& note : result.notes) std::fprintf(stderr, "%s\n", qPrintable(note));
   return result.exitCode;
 }

@@ -22,6 +22,13 @@ struct Failure {
   int number = 0;    // the error number the error log prints; 0 when none
 
   const QString& message() const { return reason; }
+  // A failure that is only its reason, and the file it concerns when there is one.
+  static Failure because(QString why, QString about = {}) {
+    Failure f;
+    f.reason = std::move(why);
+    f.file = std::move(about);
+    return f;
+  }
 };
 
 // What a step that returns nothing else gives back: empty when it was done.

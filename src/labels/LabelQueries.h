@@ -29,6 +29,8 @@ SqlStatement recallCountSQL(const SqlDialect& dialect, const QDate& date);
 struct PrintedRecall {
   qint64 patient = 0;
   QVariant recall;
+  int position = -1;  // the label's place in the run, from 0, counting the positions passed over
+  int copies = 1;     // its copies follow it
 };
 struct RecallsCleared {
   int cleared = 0;

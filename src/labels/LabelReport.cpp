@@ -50,12 +50,12 @@ void LabelReport::dataInitialize() {
   }
   const LabelGeometry& g = geometry_;
 
-  const PrinterArea& printer = job_.printer;
-  const Length area = Length::twips(printer.printableWidth);
   // The columns span the stock's own labels, from the first one's left edge to the last one's right edge, so
-  // every label's column is its width whatever margin the sheet leaves on the right.
+  // every column sits at the stock's pitch whatever the printer. A printer's margins say where it can put ink,
+  // never where a label is: only a lone column is kept within the printable width, which moves nothing.
   Length width = g.across != 1 ? g.acrossPitch * (g.across - 1) + g.width : g.acrossPitch;
-  if (width > area) width = area;
+  if (const Length area = Length::twips(job_.printer.printableWidth); g.across == 1 && area > Length() && width > area)
+    width = area;
 
   detailHeight = g.downPitch;
   columnCount = g.across;
@@ -187,7 +187,8 @@ void LabelReport::fetchData(bool& eof) {
     return;
   }
   try {
-    if (position_ < firstPosition_) {
+    passingOver_ = position_ < firstPosition_;
+    if (passingOver_) {
       labelText_.clear();
       ++position_;
       eof = false;
@@ -384,11 +385,16 @@ void LabelReport::noteDamage(const QStringList& lostFields) {
 Report::LayoutAction LabelReport::detailFormat() {
   // A composed label with nothing on it takes no place; a template label is the record's label even when
   // its fields are all blank, so it takes its place and is counted.
-  if (!useTemplate_ && labelText_.trimmed().isEmpty()) return LayoutAction::SkipPosition;
+  // The used positions of a partly used sheet are passed over, whatever the labels are made from.
+  if (passingOver_ || (!useTemplate_ && labelText_.trimmed().isEmpty())) {
+    ++positionsLaid_;
+    return LayoutAction::SkipPosition;
+  }
   // A recall printed is one the view may clear: the patient, and the date the label was printed for.
+  const int position = positionsLaid_++;
   if (newRecord_ && job_.kind == ListKind::Recall && !batch_.atEnd()) {
-    printedRecalls_.push_back(
-        {batch_.integer(QStringLiteral("PtNum")).value_or(0), batch_.value(QStringLiteral("Recall"))});
+    printedRecalls_.push_back({batch_.integer(QStringLiteral("PtNum")).value_or(0),
+                               batch_.value(QStringLiteral("Recall")), position, std::max(1, job_.copies)});
   }
   newRecord_ = false;
   mainLabel.text = labelText_;

@@ -94,6 +94,8 @@ class LabelReport final : public Report {
   int position_ = 1;
   int copy_ = 0;
   int sourceRow_ = 1;
+  int positionsLaid_ = 0;          // positions the engine was given so far, printed or passed over
+  bool passingOver_ = false;       // the position is one of a partly used sheet's used ones
   Recordset batch_;                // the records being printed, at the current one
   std::optional<Recordset> list_;  // a whole or date list, read as it is printed
   bool fromList_ = false;          // the records are a list read whole (all of it picked), not picked ones

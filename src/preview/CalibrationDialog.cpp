@@ -1,9 +1,8 @@
 #include "preview/CalibrationDialog.h"
 
 #include "core/UserInterface.h"
+#include "output/PrinterMargins.h"
 #include "preview/Dialogs.h"
-#include "preview/PrinterMargins.h"
-#include "settings/SettingsStore.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,18 +18,6 @@ namespace stelvan {
 
 namespace {
 
-const QString kSection = QStringLiteral("PrinterCalibration");
-
-// A printer's name as a settings key: characters a key cannot hold become "_".
-QString keyOf(const QString& printerName) {
-  QString key = printerName.trimmed();
-  for (QChar& c : key)
-    if (!(c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_') ||
-          c == QLatin1Char('.')))
-      c = QLatin1Char('_');
-  return QStringLiteral("Printer ") + key;
-}
-
 QDoubleSpinBox* spin(QWidget* owner, const char* name, double low, double high, int decimals, double step,
                      const QString& suffix) {
   auto* box = new QDoubleSpinBox(owner);
@@ -44,18 +31,6 @@ QDoubleSpinBox* spin(QWidget* owner, const char* name, double low, double high, 
 }
 
 }  // namespace
-
-PrinterCalibration storedCalibration(SettingsStore& settings, const QString& printerName) {
-  const QString text = settings.getSetting(kSection, keyOf(printerName), QString()).toString();
-  return PrinterCalibration::fromText(text).value_or(PrinterCalibration{});
-}
-
-void storeCalibration(SettingsStore& settings, const QString& printerName, const PrinterCalibration& calibration) {
-  if (calibration.isIdentity())
-    settings.deleteSetting(kSection, keyOf(printerName));
-  else
-    settings.saveSetting(kSection, keyOf(printerName), calibration.toText());
-}
 
 CalibrationDialog::CalibrationDialog(UserInterface& ui, SettingsStore& settings, CalibrationSheet sheet,
                                      QWidget* parent)

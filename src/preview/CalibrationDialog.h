@@ -16,10 +16,6 @@ namespace stelvan {
 class SettingsStore;
 class UserInterface;
 
-// The correction kept for a printer; none (no movement) when it has none.
-PrinterCalibration storedCalibration(SettingsStore& settings, const QString& printerName);
-void storeCalibration(SettingsStore& settings, const QString& printerName, const PrinterCalibration& calibration);
-
 class CalibrationDialog : public QDialog {
   Q_OBJECT
 

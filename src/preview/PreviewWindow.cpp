@@ -2,9 +2,9 @@
 
 #include "core/Tools.h"
 #include "core/UserInterface.h"
-#include "preview/CalibrationDialog.h"
+#include "output/PrinterMargins.h"
 #include "preview/Dialogs.h"
-#include "preview/PrinterMargins.h"
+#include "report/Calibration.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportViewer.h"
 #include "settings/SettingsStore.h"
@@ -265,9 +265,11 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options) {
+void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options,
+                                    const QString& sheetNote) {
   report_ = std::move(report);
   runOptions_ = options;
+  sheetNote_ = sheetNote;
   doc_.reset();
   statusText_->clear();
   openFolder_->hide();
@@ -332,7 +334,8 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
   if (const Outcome failed = report_->failure())
     statusText_->setText(QStringLiteral("No labels: ") + failed->reason);
   else
-    statusText_->setText(layoutSummary(laidOut));
+    statusText_->setText(layoutSummary(laidOut) +
+                         (sheetNote_.isEmpty() ? QString() : QStringLiteral("  \u00B7  ") + sheetNote_));
   return doc_;
 }
 
@@ -544,9 +547,9 @@ void PreviewWindow::printReport() {
   if (!range.showPrinter(ui_, printer)) return;
   printer.setFullPage(true);  // again: the print dialog may have changed it
   BusyPointer busy(ui_);
-  if (!paintReport(printer, *doc_, range.fromPage() - 1, range.toPage() - 1,
-                   storedCalibration(settings_, printer.printerName()))) {
-    ui_.message({QStringLiteral("The printer could not be started."), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (const Outcome failed = printKeptPages(printer, *doc_, range.fromPage() - 1, range.toPage() - 1,
+                                            storedCalibration(settings_, printer.printerName()))) {
+    ui_.message({failed->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
   emit printed(range.fromPage() - 1, range.toPage() - 1);

@@ -3,7 +3,7 @@
 // at exact geometry, and exported to text, PDF, HTML, RTF and Excel. The
 // component creates it once and reuses it; the user's close only hides it.
 
-#include "preview/Exports.h"
+#include "output/PageWriter.h"
 #include "report/PageStore.h"
 
 #include <QDialog>
@@ -39,8 +39,10 @@ class PreviewWindow : public QDialog {
   PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
-  // The report to show; it runs (with progress and Stop) when the window is shown.
-  void setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options = {});
+  // The report to show; it runs (with progress and Stop) when the window is shown. sheetNote: said after what
+  // the run laid out (what the printer cannot print of the sheet, say).
+  void setReportSource(std::unique_ptr<Report> report, const ReportRunOptions& options = {},
+                       const QString& sheetNote = {});
   void clearReportSource();
   // Runs the attached report now; returns the pages it laid out. The first sheet is shown as soon as it is
   // laid out, and the rest follow while the run goes on.
@@ -112,6 +114,7 @@ class PreviewWindow : public QDialog {
   QProgressBar* progress_ = nullptr;
   std::unique_ptr<Report> report_;
   ReportRunOptions runOptions_;
+  QString sheetNote_;
   std::shared_ptr<PageStore> doc_;
   std::atomic<bool> stop_{false};
   bool running_ = false;

@@ -1,10 +1,40 @@
 #include "report/Calibration.h"
 
+#include "settings/SettingsStore.h"
+
 #include <QStringList>
 
 #include <cmath>
 
 namespace stelvan {
+
+namespace {
+
+const QString kSection = QStringLiteral("PrinterCalibration");
+
+// A printer's name as a settings key: characters a key cannot hold become "_".
+QString keyOf(const QString& printerName) {
+  QString key = printerName.trimmed();
+  for (QChar& c : key)
+    if (!(c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+          c == QLatin1Char('.')))
+      c = QLatin1Char('_');
+  return QStringLiteral("Printer ") + key;
+}
+
+}  // namespace
+
+PrinterCalibration storedCalibration(SettingsStore& settings, const QString& printerName) {
+  const QString text = settings.getSetting(kSection, keyOf(printerName), QString()).toString();
+  return PrinterCalibration::fromText(text).value_or(PrinterCalibration{});
+}
+
+void storeCalibration(SettingsStore& settings, const QString& printerName, const PrinterCalibration& calibration) {
+  if (calibration.isIdentity())
+    settings.deleteSetting(kSection, keyOf(printerName));
+  else
+    settings.saveSetting(kSection, keyOf(printerName), calibration.toText());
+}
 
 namespace {
 

@@ -43,4 +43,10 @@ class CalibratedPages final : public PageSink {
   PrinterCalibration calibration_;
 };
 
+class SettingsStore;
+
+// The correction kept for a printer in the user's settings; none (no movement) when it has none.
+PrinterCalibration storedCalibration(SettingsStore& settings, const QString& printerName);
+void storeCalibration(SettingsStore& settings, const QString& printerName, const PrinterCalibration& calibration);
+
 }  // namespace stelvan

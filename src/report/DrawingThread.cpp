@@ -21,7 +21,7 @@ struct DrawingThread::Queue {
 
   explicit Queue(int most) : depth(static_cast<size_t>(std::max(1, most))) {}
 
-  PageSink* target = nullptr;
+  std::unique_ptr<PageSink> target;
   const size_t depth;
   std::mutex lock;
   std::condition_variable changed;
@@ -29,35 +29,46 @@ struct DrawingThread::Queue {
   bool drawing = false;  // a task taken and not yet done
   bool closing = false;
   bool refused = false;  // the target could take no more: nothing more is handed to it
+  QString thrown;        // what an exception on the thread said, when one stopped the drawing
+  bool beginAsked = false;
   std::optional<bool> begun;
   long called = 0;  // tasks of their own done
+  bool callFailed = false;
+  bool made = false;  // the target was made (or could not be)
   std::unique_ptr<QThread> thread;
   // The layout as the queued pages were laid out: its fonts grow as the run meets new ones.
   std::shared_ptr<const ReportDocument> layout;
 
-  void run() {
+  void run(const MakeTarget& make) {
+    guarded([&] { target = make(); });
+    {
+      std::lock_guard<std::mutex> held(lock);
+      made = true;
+    }
+    changed.notify_all();
     for (;;) {
       Task task;
       {
         std::unique_lock<std::mutex> held(lock);
         changed.wait(held, [this] { return !tasks.empty() || closing; });
-        if (tasks.empty()) return;
+        if (tasks.empty()) break;
         task = std::move(tasks.front());
         tasks.pop_front();
         drawing = true;
       }
       changed.notify_all();
       if (task.call) {
-        task.call();
+        const bool ran = guarded(task.call);
         std::lock_guard<std::mutex> held(lock);
         drawing = false;
         ++called;
+        if (!ran) callFailed = true;
       } else {
         bool taken = false;
         if (task.index < 0)
-          taken = target && target->begin(*task.layout);
+          taken = guarded([&] { taken = target && target->begin(*task.layout); }) && taken;
         else if (!refusedNow())
-          taken = target && target->page(*task.layout, task.index, task.page);
+          taken = guarded([&] { taken = target && target->page(*task.layout, task.index, task.page); }) && taken;
         std::lock_guard<std::mutex> held(lock);
         drawing = false;
         if (task.index < 0) begun = taken;
@@ -65,6 +76,23 @@ struct DrawingThread::Queue {
       }
       changed.notify_all();
     }
+    guarded([&] { target.reset(); });
+  }
+  // Runs a step of the drawing; an exception out of it refuses what follows and is kept to be told.
+  bool guarded(const std::function<void()>& step) {
+    QString why;
+    try {
+      step();
+      return true;
+    } catch (const std::exception& e) {
+      why = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+      why = QStringLiteral("an unknown error");
+    }
+    std::lock_guard<std::mutex> held(lock);
+    refused = true;
+    if (thrown.isEmpty()) thrown = why.isEmpty() ? QStringLiteral("an unknown error") : why;
+    return false;
   }
   bool refusedNow() {
     std::lock_guard<std::mutex> held(lock);
@@ -90,10 +118,12 @@ struct DrawingThread::Queue {
   }
 };
 
-DrawingThread::DrawingThread(int depth) : queue_(std::make_unique<Queue>(depth)) {
+DrawingThread::DrawingThread(const MakeTarget& makeTarget, int depth) : queue_(std::make_unique<Queue>(depth)) {
   Queue* queue = queue_.get();
-  queue_->thread.reset(QThread::create([queue] { queue->run(); }));
+  queue_->thread.reset(QThread::create([queue, makeTarget] { queue->run(makeTarget); }));
   queue_->thread->start();
+  std::unique_lock<std::mutex> held(queue_->lock);
+  queue_->changed.wait(held, [this] { return queue_->made; });
 }
 
 DrawingThread::~DrawingThread() {
@@ -105,12 +135,12 @@ DrawingThread::~DrawingThread() {
   queue_->thread->wait();
 }
 
-void DrawingThread::setTarget(PageSink* target) {
+QString DrawingThread::failure() const {
   std::lock_guard<std::mutex> held(queue_->lock);
-  queue_->target = target;
+  return queue_->thrown;
 }
 
-void DrawingThread::call(const std::function<void()>& task) {
+bool DrawingThread::call(const std::function<void()>& task) {
   long after = 0;
   {
     std::unique_lock<std::mutex> held(queue_->lock);
@@ -122,9 +152,16 @@ void DrawingThread::call(const std::function<void()>& task) {
   queue_->push(std::move(t));
   std::unique_lock<std::mutex> held(queue_->lock);
   queue_->changed.wait(held, [this, after] { return queue_->called > after; });
+  return !queue_->callFailed;
 }
 
 bool DrawingThread::begin(const ReportDocument& layout) {
+  {
+    std::lock_guard<std::mutex> held(queue_->lock);
+    // A second run through one thread would interleave with the first's pages.
+    if (queue_->beginAsked) return false;
+    queue_->beginAsked = true;
+  }
   queue_->push({queue_->snapshot(layout), -1, {}, {}});
   std::unique_lock<std::mutex> held(queue_->lock);
   queue_->changed.wait(held, [this] { return queue_->begun.has_value(); });

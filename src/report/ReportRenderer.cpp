@@ -1,8 +1,6 @@
 #include "report/ReportRenderer.h"
 
 #include "report/BarcodeText.h"
-#include "report/Calibration.h"
-#include "report/PageStore.h"
 #include "report/Typesetter.h"
 #include "richtext/RichLines.h"
 #include "richtext/RtfReader.h"
@@ -214,17 +212,6 @@ bool paintReport(QPagedPaintDevice& device, const ReportDocument& doc, int first
     if (keepGoing && !keepGoing(page)) break;
     writer.page(doc, page, doc.pages[static_cast<size_t>(page)]);
   }
-  return writer.finish();
-}
-
-bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first, int last,
-                 const PrinterCalibration& calibration) {
-  const int count = pages.pageCount();
-  if (last < 0 || last >= count) last = count - 1;
-  DevicePageWriter writer(device);
-  CalibratedPages moved(writer, calibration);
-  if (!moved.begin(pages.layout())) return false;
-  for (int page = first; page <= last; ++page) moved.page(pages.layout(), page, pages.pageAt(page));
   return writer.finish();
 }
 

@@ -65,10 +65,5 @@ class DevicePageWriter final : public PageSink {
 // when the device could not be started.
 bool paintReport(QPagedPaintDevice& device, const ReportDocument& doc, int first = 0, int last = -1,
                  const std::function<bool(int page)>& keepGoing = {});
-class PageStore;
-struct PrinterCalibration;
-// The same for kept pages, each label moved by the printer's calibration.
-bool paintReport(QPagedPaintDevice& device, const PageStore& pages, int first, int last,
-                 const PrinterCalibration& calibration);
 
 }  // namespace stelvan

@@ -5,11 +5,13 @@
 #include "labels/LabelQueries.h"
 #include "labels/LabelReport.h"
 #include "labels/RecallJournal.h"
+#include "output/PageWriter.h"
+#include "output/PrinterMargins.h"
 #include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
-#include "preview/PrinterMargins.h"
-#include "report/ReportRenderer.h"
+#include "report/Calibration.h"
+#include "report/PageStore.h"
 #include "settings/SettingsStore.h"
 #include "view/GridLabelSource.h"
 #include "view/StartPositionBox.h"
@@ -48,17 +50,17 @@ Result<int> wholeNumber(const QLineEdit* box) {
 
 }  // namespace
 
-void Stelvan::Impl::measurePrinterMargins(const PaperSize& sheet) {
+QString Stelvan::Impl::measureDefaultPrinter(PreparedJob& prepared) {
   trace(QStringLiteral("GetPrinterInfo"));
-  try {
-    QPrinter printer(QPrinter::HighResolution);
-    useSheet(printer, sheet.width, sheet.height);
-    const PrinterMargins g = stelvan::measurePrinterMargins(printer);
-    printerArea = PrinterArea{g.printableWidth * 1440, g.left * 1440, g.top * 1440, g.right * 1440, g.bottom * 1440};
-  } catch (const std::exception& e) {
-    reporter.reportError(QStringLiteral("Stelvans"), QStringLiteral("GetPrinterInfo"),
-                         errorText(0, QString::fromLocal8Bit(e.what())));
-  }
+  QPrinter printer(QPrinter::HighResolution);
+  if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) return {};
+  useSheet(printer, prepared.paper.width, prepared.paper.height);
+  const PrinterMargins margins = measurePrinterMargins(printer);
+  // A lone column is kept within what the printer prints across; no label moves for it.
+  if (margins.printableWidth > 0)
+    prepared.job.printer = PrinterArea{margins.printableWidth * 1440, margins.left * 1440, margins.top * 1440,
+                                       margins.right * 1440, margins.bottom * 1440};
+  return outsidePrintableText(prepared.geometry, prepared.paper, margins, printer.printerName());
 }
 
 LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) const {
@@ -86,7 +88,6 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   job.firstYear = v.firstYearEdit->date();
   job.lastYear = v.lastYearEdit->date();
   job.recallMonth = v.recallMonthEdit->date();
-  job.printer = printerArea;
   if (v.useTemplateCheck->isChecked()) job.templateFile = v.templateEdit->text().trimmed();
   return job;
 }
@@ -210,10 +211,9 @@ void Stelvan::Impl::reportJobFailure(int number, const QString& description) {
   reporter.reportError(kObject, QStringLiteral("ProcessLabels"), text);
 }
 
-void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged) {
+void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged, JobDelivery delivery) {
   QStringList lines;
-  for (const LabelReport::DamagedRecord& record : damaged)
-    lines << record.record + QStringLiteral(": ") + record.fields.join(QStringLiteral("; "));
+  for (const LabelReport::DamagedRecord& record : damaged) lines << damagedRecordLine(record);
   // The error log keeps every record, whatever the box shows.
   for (const QString& line : lines)
     reporter.reportError(kObject, QStringLiteral("ProcessLabels"),
@@ -221,19 +221,15 @@ void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged
   constexpr qsizetype kShown = 5;
   QStringList shown;
   for (const LabelReport::DamagedRecord& record : damaged.mid(0, kShown)) shown << record.record;
-  QString text = (damaged.size() == 1 ? QStringLiteral("One record was printed with fields left blank, because its "
-                                                       "data could not be read:")
-                                      : QStringLiteral("%1 records were printed with fields left blank, because their "
-                                                       "data could not be read:")
-                                            .arg(damaged.size())) +
-                 QStringLiteral("\r\n\r\n") + shown.join(QStringLiteral("\r\n"));
+  QString text =
+      damagedRecordsHeading(damaged.size(), delivery) + QStringLiteral("\r\n\r\n") + shown.join(QStringLiteral("\r\n"));
   if (damaged.size() > kShown) text += QStringLiteral("\r\nand %1 more.").arg(damaged.size() - kShown);
   text += QStringLiteral("\r\n\r\nThe details say which fields, and why.");
   ui->message({text, QStringLiteral("Labels"), MsgIcon::Information, MsgButtons::Ok, std::nullopt,
                lines.join(QStringLiteral("\r\n"))});
 }
 
-void Stelvan::Impl::processLabels() {
+void Stelvan::Impl::processLabels(JobDelivery delivery) {
   trace(QStringLiteral("ProcessLabels"));
   StelvanView& v = *view;
   try {
@@ -254,13 +250,6 @@ void Stelvan::Impl::processLabels() {
     if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
     preview->setWindowTitle(QStringLiteral("Labels"));
 
-    // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
-    const LabelGeometry stock = getLabelGeometry(appPath, v.labelSizeCombo->currentText(), reporter,
-                                                 QStringLiteral("arLabels"), userStocksFile());
-    if (const Outcome bad = checkStock(stock, v.labelSizeCombo->currentText())) {
-      ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
-      return;
-    }
     readSheetCounts();
     StartPositionBox& start = *v.start;
     const Result<int> typed[] = {wholeNumber(start.rowEdit()), wholeNumber(start.columnEdit()),
@@ -270,21 +259,27 @@ void Stelvan::Impl::processLabels() {
         reportJobFailure(count.failure().number, count.failure().reason);
         return;
       }
-    const int startRow = *typed[0], startCol = *typed[1], copies = *typed[2];
-    if (startRow > start.down()) {
-      start.rowEdit()->setFocus();
-      showBalloon(QStringLiteral("  Invalid row selection!"), start.rowEdit());
+    const bool startPoint = start.startingPointCheck()->isChecked();
+    // The stock and the start are checked as every job checks them: a stock the sheet cannot hold is named
+    // as such, before its counts are used to check the start.
+    Result<PreparedJob> prepared =
+        prepareStock(labelJob(startPoint ? *typed[0] : 1, startPoint ? *typed[1] : 1, *typed[2]));
+    if (!prepared) {
+      ui->message({prepared.failure().reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
       return;
     }
-    if (startCol > start.across()) {
-      start.columnEdit()->setFocus();
-      showBalloon(QStringLiteral("  Invalid column selection!"), start.columnEdit());
+    if (const StartOutside outside = startOutside(prepared->geometry, *typed[0], *typed[1]);
+        outside != StartOutside::No) {
+      QLineEdit* field = outside == StartOutside::Row ? start.rowEdit() : start.columnEdit();
+      field->setFocus();
+      showBalloon(QStringLiteral("  ") + startOutsideText(outside), field);
       return;
     }
+    const LabelJob& job = prepared->job;
     // A list the user ticks from prints what is ticked: with nothing ticked there is nothing to print.
     // A month without patients is said so by the job itself.
-    if (RecordGrid* grid = gridOf(shownKind());
-        grid && grid->selectedCount() == 0 && !(isDateList(shownKind()) && grid->recordCount() == 0)) {
+    if (RecordGrid* grid = gridOf(job.kind);
+        grid && grid->selectedCount() == 0 && !(isDateList(job.kind) && grid->recordCount() == 0)) {
       showBalloon(QStringLiteral("  No records are ticked!"), grid);
       return;
     }
@@ -299,77 +294,83 @@ void Stelvan::Impl::processLabels() {
         return;
       }
     }
-    const bool startPoint = start.startingPointCheck()->isChecked();
-    // Labels are laid out on the stock's own sheet, whatever paper the printer is set to, so the view, the
-    // printer and the batch tool place every label alike.
-    const PaperSize sheet = paperFor(stock, v.labelSizeCombo->currentText());
-    measurePrinterMargins(sheet);
-    LabelJob job = labelJob(startPoint ? startRow : 1, startPoint ? startCol : 1, copies);
-    if (job.printer.printableWidth <= 0) job.printer = PrinterArea{sheet.width.toTwips(), 0, 0, 0, 0};
-    ReportRunOptions run;
-    run.pageWidth = sheet.width;
-    run.pageHeight = sheet.height;
+
+    const QString defaultPrinterNote = measureDefaultPrinter(*prepared);
 
     // The picked rows stay with the job until the preview lets go of the report.
     jobSource.reset();
     if (RecordGrid* grid = gridOf(job.kind)) jobSource = std::make_unique<GridLabelSource>(*grid);
-    auto report = std::make_unique<LabelReport>(job, connection, jobSource.get(), reporter);
-    const LabelReport* made = report.get();
 
-    // Recall dates are cleared only for labels that were printed: a preview closed without printing, or a
-    // print job that printed nothing, leaves them alone, or a month of recalls never mailed would be lost.
-    bool printed = false;
-    int withoutBarcode = 0;
-    QString whyNoBarcode;
-    if (previewMode) {
+    // Recall dates are cleared only for labels that were printed: a preview closed without printing, a print
+    // job that printed nothing, or the pages a range left out, leave them alone, or a month of recalls never
+    // mailed would be lost.
+    JobOutcome outcome;
+    QList<PrintedRecall> recallsPrinted;
+    if (delivery == JobDelivery::Preview) {
+      std::unique_ptr<LabelReport> report = prepared->makeReport(connection, jobSource.get(), reporter);
+      const LabelReport* made = report.get();
+      QList<std::pair<int, int>> printedSheets;
       const QMetaObject::Connection watch =
-          QObject::connect(preview.get(), &PreviewWindow::printed, q, [&printed] { printed = true; });
-      preview->setReportSource(std::move(report), run);
+          QObject::connect(preview.get(), &PreviewWindow::printed, q, [&printedSheets](int first, int last) {
+            printedSheets.push_back({first, last});
+          });
+      preview->setReportSource(std::move(report), prepared->runOptions(), defaultPrinterNote);
       ui->execModal(*preview);
       QObject::disconnect(watch);
-      if (const auto shown = preview->pages()) {
-        withoutBarcode = shown->layout().labelsWithoutBarcode;
-        whyNoBarcode = shown->layout().whyNoBarcode;
+      const auto shown = preview->pages();
+      outcome = outcomeOf(*made, shown ? shown->layout() : ReportDocument(), connection);
+      if (!outcome.failure) {
+        QSet<int> taken;  // a sheet printed twice clears its recalls once
+        for (const auto& [first, last] : printedSheets)
+          for (const PrintedRecall& recall : recallsOnSheets(outcome.printedRecalls, outcome.layout, first, last))
+            if (!taken.contains(recall.position)) {
+              taken.insert(recall.position);
+              recallsPrinted << recall;
+            }
       }
-      printed = printed && !made->failure();
     } else {
-      printed = false;
       PageStore pages;
-      pages.finish(runReport(*report, run, pages));
-      withoutBarcode = pages.layout().labelsWithoutBarcode;
-      whyNoBarcode = pages.layout().whyNoBarcode;
+      outcome = runJob(*prepared, connection, jobSource.get(), reporter, pages);
+      pages.finish(outcome.layout);
       const int count = pages.pageCount();
       QPrinter printer(QPrinter::HighResolution);
-      useSheet(printer, sheet.width, sheet.height);
+      useSheet(printer, prepared->paper.width, prepared->paper.height);
       PrintRange range;
       range.setMax(count);
       range.setMin(1);
       range.setToPage(count);
       range.setFromPage(1);
-      if (!report->failure() && count > 0 && range.showPrinter(*ui, printer)) {
-        printer.setFullPage(true);
-        BusyPointer busy(*ui);
-        // Each label moved by what this printer is known to move it, the other way.
-        if (!paintReport(printer, pages, range.fromPage() - 1, range.toPage() - 1,
-                         storedCalibration(*settings, printer.printerName())))
-          throw ToolsError(482, QStringLiteral("Printer error: the print job could not be started"));
-        printed = true;
+      if (!outcome.failure && count > 0 && range.showPrinter(*ui, printer)) {
+        const int first = range.fromPage() - 1, last = range.toPage() - 1;
+        {
+          BusyPointer busy(*ui);
+          if (const Outcome failed =
+                  printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()))) {
+            reportJobFailure(482, failed->reason);
+            return;
+          }
+        }
+        recallsPrinted = recallsOnSheets(outcome.printedRecalls, outcome.layout, first, last);
         // The last sheet printed is the one left in the printer, only when the range ran to the end.
-        if (range.toPage() >= count) rememberNextFree(pages.layout(), pages.pageAt(count - 1));
+        if (last >= count - 1) rememberNextFree(pages.layout(), pages.pageAt(count - 1));
+        // Nothing moves for a printer's unprintable strips; the user hears once what they take off.
+        if (printer.outputFormat() == QPrinter::NativeFormat)
+          if (const QString note = outsidePrintableText(
+                  prepared->geometry, prepared->paper,
+                  queueMargins(printer.printerName(), prepared->paper.width, prepared->paper.height),
+                  printer.printerName());
+              !note.isEmpty())
+            ui->message({note, QStringLiteral("Labels"), MsgIcon::Information, MsgButtons::Ok});
       }
     }
 
-    if (!made->damagedRecords().isEmpty()) tellDamaged(made->damagedRecords());
+    if (!outcome.damaged.isEmpty()) tellDamaged(outcome.damaged, delivery);
     // A barcode that would not scan is left off its label, and said once.
-    if (withoutBarcode > 0)
-      ui->message({QStringLiteral("%1 printed without the barcode, which would not scan in the room left: %2. A "
-                                  "larger stock, smaller type or a QR code makes room.")
-                       .arg(withoutBarcode == 1 ? QStringLiteral("1 label was")
-                                                : QStringLiteral("%1 labels were").arg(withoutBarcode))
-                       .arg(whyNoBarcode),
+    if (outcome.layout.labelsWithoutBarcode > 0)
+      ui->message({withoutBarcodeText(outcome.layout.labelsWithoutBarcode, outcome.layout.whyNoBarcode, delivery),
                    QStringLiteral("Barcodes"), MsgIcon::Information, MsgButtons::Ok});
-    if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && printed)
-      offerRecallClearing(job.recallMonth, made->printedRecalls());
+    if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && !recallsPrinted.isEmpty())
+      offerRecallClearing(job.recallMonth, recallsPrinted);
     preview->clearReportSource();
   } catch (const std::exception& e) {
     const auto* numbered = dynamic_cast<const NumberedError*>(&e);

@@ -306,14 +306,8 @@ void Stelvan::Impl::wire() {
   });
   QObject::connect(v.restoreDefaultLayoutAction, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
   QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { askToClose(); });
-  QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] {
-    previewMode = true;
-    processLabels();
-  });
-  QObject::connect(v.printButton, &QPushButton::clicked, q, [this] {
-    previewMode = false;
-    processLabels();
-  });
+  QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Preview); });
+  QObject::connect(v.printButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Print); });
   QObject::connect(v.calibrateButton, &QPushButton::clicked, q, [this] { calibratePrinter(); });
   QObject::connect(v.restoreRecallsButton, &QPushButton::clicked, q, [this] { restoreRecallDates(); });
   wireMonthLists();

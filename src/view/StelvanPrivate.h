@@ -11,6 +11,7 @@
 #include "core/UserInterface.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelJob.h"
+#include "labels/LabelJobRunner.h"
 #include "labels/LabelReport.h"
 #include "report/ReportEngine.h"
 #include "view/StelvanView.h"
@@ -91,10 +92,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   bool firstDisplayDone = false;
   bool initialised = false;
   bool hiding = false;
-  bool previewMode = false;
   bool restoringOptions = false;  // half-restored values are never checked against each other
   short reasonForUpdate = 0;
-  PrinterArea printerArea;
   int balloonTop = 0;
   FontSpec labelFont;
   QString layoutConnection;
@@ -179,22 +178,23 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   void showBalloon(const QString& text, QWidget* about);
 
-  // The label job (LabelJobRun.cpp).
-  void processLabels();
+  // The label job (LabelJobRun.cpp), previewed or printed.
+  void processLabels(JobDelivery delivery);
   // Once after a job: the records printed with fields left blank, and why; the whole list in the details
   // and the error log.
-  void tellDamaged(const QList<LabelReport::DamagedRecord>& damaged);
+  void tellDamaged(const QList<LabelReport::DamagedRecord>& damaged, JobDelivery delivery);
   // The job stopped: the error log and the user hear the number and what went wrong.
   void reportJobFailure(int number, const QString& description);
   // The chosen stock's calibration sheet, and the correction kept for a printer.
   void calibratePrinter();
-  // On the sheet the labels are printed on, not on whatever paper the printer defaults to.
-  void measurePrinterMargins(const PaperSize& sheet);
+  // What the default printer cannot print of the job's sheet, measured on that sheet; empty when it prints
+  // every label whole. Its printable width goes to the job.
+  QString measureDefaultPrinter(PreparedJob& job);
   // Asks, naming the month and how many dates, before the recall dates of the month are cleared.
   void offerRecallClearing(const QDate& month, const QList<PrintedRecall>& printed);
   // Puts back the recall dates of a clearing the user picks from the journal.
   void restoreRecallDates();
-  // The job the view's choices describe; the caller has checked the stock and start position.
+  // The job the view's choices describe.
   LabelJob labelJob(int startRow, int startColumn, int copies) const;
 };
 

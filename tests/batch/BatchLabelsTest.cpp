@@ -545,6 +545,12 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
   QStringList before = queue.printed();
   const auto [code, err] = runLabels(job + QStringList{u"--printer"_s, queue.name});
   ASSERT_EQ(code, 0) << err.toStdString();
+  // Nothing moves for the queue's margins; the job says once what they take off the outer columns.
+  EXPECT_TRUE(
+      err.contains(u"The outer 0.06 in of the left column and the outer 0.06 in of the right column are "
+                   u"outside what "_s +
+                   queue.name + u" prints."_s))
+      << err.toStdString();
   const QString onQueue = queue.next(before);
   ASSERT_FALSE(onQueue.isEmpty()) << "nothing printed in " << queue.spool.toStdString();
   const QByteArray info = runTool(QStringLiteral("pdfinfo"), {onQueue});

@@ -1,6 +1,6 @@
 # Each subsystem includes only the subsystems below it, so the folders never
 # include each other in a circle.
-set(order core database richtext settings report grid merge labels preview view practice batch)
+set(order core database richtext settings report output grid merge labels preview view practice batch)
 foreach(folder IN LISTS order)
   list(FIND order ${folder} rank)
   if(folder STREQUAL "practice" OR folder STREQUAL "batch")

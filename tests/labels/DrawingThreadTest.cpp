@@ -4,7 +4,7 @@
 #include "core/ErrorReporter.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
-#include "preview/Exports.h"
+#include "output/PageWriter.h"
 #include "report/DrawingThread.h"
 #include "report/ReportEngine.h"
 #include "support/PracticeDb.h"
@@ -12,6 +12,8 @@
 #include "support/TempFolder.h"
 
 #include <QRegularExpression>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -69,15 +71,27 @@ class DrawnBeside : public ::testing::Test {
 
 // Takes pages until the one it cannot, as a full disk would.
 struct FullAfter final : PageSink {
-  explicit FullAfter(int last) : last_(last) {}
+  FullAfter(int last, std::vector<int>& taken) : last_(last), taken_(taken) {}
   bool page(const ReportDocument&, int index, const ReportPage&) override {
-    taken.push_back(index);
+    taken_.push_back(index);
     return index < last_;
   }
-  std::vector<int> taken;
 
  private:
   int last_;
+  std::vector<int>& taken_;
+};
+
+// Throws on the page given, as a writer with a fault would.
+struct ThrowsOn final : PageSink {
+  explicit ThrowsOn(int index) : index_(index) {}
+  bool page(const ReportDocument&, int index, const ReportPage&) override {
+    if (index == index_) throw std::runtime_error("the page could not be drawn");
+    return true;
+  }
+
+ private:
+  int index_;
 };
 
 }  // namespace
@@ -97,13 +111,28 @@ TEST_F(DrawnBeside, TheFilesAreByteForByteThoseDrawnInTurn) {
 TEST_F(DrawnBeside, AFileThatCanTakeNoMoreEndsTheRun) {
   KeyListSource all = KeyListSource::wholeTable();
   LabelReport report(job(false), p.db(), &all, reporter);
-  FullAfter full(1);
-  DrawingThread drawn(2);
-  drawn.setTarget(&full);
+  std::vector<int> taken;
+  DrawingThread drawn([&taken] { return std::make_unique<FullAfter>(1, taken); }, 2);
   const ReportDocument laidOut = runReport(report, {}, drawn);
   EXPECT_FALSE(drawn.finish());
   // The page it refused is the last it was handed; the run stopped within the queue's depth of it.
-  EXPECT_EQ(full.taken, (std::vector<int>{0, 1}));
+  EXPECT_EQ(taken, (std::vector<int>{0, 1}));
   EXPECT_TRUE(laidOut.sinkRefused);
   EXPECT_LT(laidOut.pageCount, 8);
+}
+
+TEST_F(DrawnBeside, AnExceptionWhileDrawingIsARefusalNeverAnEndOfTheProcess) {
+  KeyListSource all = KeyListSource::wholeTable();
+  LabelReport report(job(false), p.db(), &all, reporter);
+  DrawingThread drawn([] { return std::make_unique<ThrowsOn>(1); }, 2);
+  const ReportDocument laidOut = runReport(report, {}, drawn);
+  EXPECT_FALSE(drawn.finish());
+  EXPECT_TRUE(laidOut.sinkRefused);
+  EXPECT_EQ(drawn.failure(), u"the page could not be drawn"_s);
+  // A run begins once: a second one through the same thread is refused.
+  EXPECT_FALSE(drawn.begin(laidOut));
+  // A writer that cannot be made for a throw says why.
+  const auto writer = drawnBeside([]() -> Result<std::unique_ptr<PageWriter>> { throw std::runtime_error("no font"); });
+  ASSERT_FALSE(writer);
+  EXPECT_EQ(writer.failure().reason, u"The pages could not be drawn: no font"_s);
 }

@@ -1,7 +1,7 @@
+#include "output/PrinterMargins.h"
 #include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
-#include "preview/PrinterMargins.h"
 
 #include "core/ErrorReporter.h"
 #include "report/ReportViewer.h"

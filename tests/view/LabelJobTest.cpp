@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -327,7 +328,7 @@ TEST_F(Job, DamagedRecordsAreToldOnceAfterThePreview) {
   press("cmdPreview");
   EXPECT_EQ(labels, 3);  // every label printed, the damaged one too
   ASSERT_EQ(ui->messages.size(), 1);
-  EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("One record was printed with fields left blank")))
+  EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("One record was laid out with fields left blank")))
       << ui->messages[0].text.toStdString();
   EXPECT_TRUE(ui->messages[0].text.contains(QStringLiteral("patient 1 (Adams, Ann)")));
   EXPECT_EQ(ui->messages[0].details,
@@ -407,6 +408,45 @@ TEST_F(Job, RecallDatesAreClearedOnlyAfterTheLabelsWerePrintedAndOnYes) {
   press("cmdRestoreRecalls");
   ASSERT_EQ(ui->messages.size(), 2);
   EXPECT_EQ(ui->messages[1].text, QStringLiteral("No recall dates were cleared here, so there are none to put back."));
+}
+
+TEST_F(Job, APageRangePrintedClearsTheRecallsOfItsPagesOnly) {
+  // 70 recalls in March on a 30-label stock: three sheets, the last part full.
+  const SqlDialect dialect = SqlDialect::of(db);
+  for (int n = 100; n < 168; ++n)
+    Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam, Recall) VALUES (?,?,?,?)"),
+                            {n, u"R%1"_s.arg(n), u"Ann"_s, dialect.dateValue(QDate(2026, 3, 10))}});
+  c->setLabelType(2);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QDateEdit>("dtpRecallDate")->setDate(QDate(2026, 3, 17));
+  find<QCheckBox>("chkClearDate")->setChecked(true);
+  TempFolder out;
+  QSet<QString> onSheetTwo;
+  int sheets = 0;
+  ui->onModal = [&](QDialog& d) {
+    auto& preview = static_cast<PreviewWindow&>(d);
+    const std::vector<ReportPage> pages = shown(preview.generate());
+    sheets = static_cast<int>(pages.size());
+    for (const ReportItem& item : pages.at(1).items) onSheetTwo.insert(item.text.trimmed().section(u'\n', 0, 0));
+    ui->printToFile = out.file(QStringLiteral("sheet2.pdf"));
+    ui->printAnswers.push_back(PageRange{1, 3, 2, 2});
+    preview.printReport();
+    return 0;
+  };
+  ui->answers.push_back(MsgAnswer::Yes);
+  press("cmdPreview");
+  ASSERT_EQ(sheets, 3);
+  ASSERT_EQ(onSheetTwo.size(), 30);
+  ASSERT_FALSE(ui->messages.isEmpty());
+  EXPECT_TRUE(ui->messages[0].text.contains(u"the 30 patients in March 2026 whose labels were printed"_s))
+      << ui->messages[0].text.toStdString();
+  // Exactly the patients of sheet 2 lost their date; those of sheets 1 and 3 keep theirs.
+  const Recordset cleared =
+      Recordset::open(db, {QStringLiteral("SELECT FirstNam, LastNam FROM Identfil WHERE Recall IS NULL"), {}});
+  QSet<QString> names;
+  for (Recordset rs = cleared; !rs.atEnd(); rs.moveNext())
+    names.insert(rs.text(u"FirstNam"_s) + u" "_s + rs.text(u"LastNam"_s));
+  EXPECT_EQ(names, onSheetTwo);
 }
 
 TEST_F(Job, FindNowFindsThenFindNextContinues) {
@@ -596,29 +636,79 @@ TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
   EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.value(0).text.toStdString();
 }
 
-TEST_F(Job, ThePrintButtonLandsOnAQueueWhereItLandsInAFile) {
+// The queue the view prints on is the default printer for this test alone, whatever the machine's is.
+class DefaultPrinter {
+ public:
+  explicit DefaultPrinter(const QString& queue)
+      : before_(qgetenv("PRINTER")), had_(qEnvironmentVariableIsSet("PRINTER")) {
+    qputenv("PRINTER", queue.toLocal8Bit());
+  }
+  ~DefaultPrinter() {
+    if (had_)
+      qputenv("PRINTER", before_);
+    else
+      qunsetenv("PRINTER");
+  }
+
+ private:
+  QByteArray before_;
+  bool had_;
+};
+
+TEST_F(Job, ThePrintButtonOnADefaultQueueWithMarginsPrintsWhereTheBatchToolDoes) {
   const stelvan::testing::TestQueue queue = stelvan::testing::TestQueue::fromEnvironment();
   if (!queue.available()) GTEST_SKIP() << "no print queue to print on (./run.sh test sets one up)";
+  const DefaultPrinter asDefault(queue.name);  // A4, 1/4-inch margins: the outer columns reach into them
+  // A whole 5160 sheet of names of one length, so the ink's right edge is the third column's.
+  for (int n = 10; n < 37; ++n)
+    Recordset::execute(db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?)"),
+                            {n, u"Name%1"_s.arg(n), u"Ann"_s}});
   c->setReasonForUpdate(1);
   c->findChild<RecordGrid*>(QStringLiteral("grdPatient"))->selectAllRows();
-  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);  // a Letter stock, on a queue set to A4
-  TempFolder out;
-  ui->printToFile = out.file(QStringLiteral("printed.pdf"));
-  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
-  ui->answers.push_back(MsgAnswer::No);
-  press("cmdPrint");
-  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  ASSERT_TRUE(find<QComboBox>("cboLabelSize")->currentText().contains(u"5160"_s));
 
-  ui->printToFile.clear();
+  // The preview's status line says what the default printer cannot print; nothing moves for it.
+  const QString outside =
+      u"The outer 0.06 in of the left column and the outer 0.06 in of the right column are "
+      u"outside what "_s +
+      queue.name + u" prints."_s;
+  QString status;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    if (auto* line = d.findChild<QLabel*>(QStringLiteral("statusText"))) status = line->text();
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_TRUE(status.contains(outside)) << status.toStdString();
+
   ui->printOnQueue = queue.name;
   ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
-  ui->answers.push_back(MsgAnswer::No);
+  ui->messages.clear();
   const QStringList before = queue.printed();
   press("cmdPrint");
   const QString printed = queue.next(before);
   ASSERT_FALSE(printed.isEmpty()) << "nothing printed in " << queue.spool.toStdString();
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, outside);
+
+  // The batch tool's PDF of the same records on the same stock.
+  TempFolder out;
+  const QString practice = out.file(u"practice.db"_s);
+  Recordset::execute(db, {QStringLiteral("VACUUM INTO ?"), {practice}});
+  QStringList keys;
+  for (int n : {1, 2, 3}) keys << QString::number(n);
+  for (int n = 10; n < 37; ++n) keys << QString::number(n);
+  QProcess tool;
+  const QString pdf = out.file(u"batch.pdf"_s);
+  tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+             {u"--app-path"_s, appDir.path(), u"--database"_s, practice, u"--stock"_s, u"1"_s, u"--kind"_s,
+              u"patients"_s, u"--keys"_s, keys.join(u','), u"--out"_s, pdf});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
   constexpr int kDpi = 144;
-  const stelvan::testing::Ink file = stelvan::testing::inkOf(out.file(QStringLiteral("printed.pdf")), kDpi);
+  const stelvan::testing::Ink file = stelvan::testing::inkOf(pdf, kDpi);
   const stelvan::testing::Ink sheet = stelvan::testing::inkOf(printed, kDpi);
   ASSERT_GE(file.left, 0);
   const int within = qRound(1.5 / 72 * kDpi);  // 1.5 pt

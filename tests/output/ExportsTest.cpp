@@ -4,7 +4,7 @@
 #include "core/ErrorReporter.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
-#include "preview/Exports.h"
+#include "output/PageWriter.h"
 #include "support/PracticeDb.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"

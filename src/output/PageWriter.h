@@ -1,7 +1,7 @@
 #pragma once
-// The five ways a laid-out label report leaves the program as a file. Each
-// writes the same pages the preview shows, page by page as they come, so a
-// run of any size is written without being held.
+// The ways a laid-out label report leaves the program: five kinds of file and
+// the printer. Each writes the same pages the preview shows, page by page as
+// they come, so a run of any size is written without being held.
 
 #include "core/Failure.h"
 #include "report/ReportEngine.h"
@@ -12,6 +12,7 @@
 #include <memory>
 
 class QIODevice;
+class QPrinter;
 
 namespace stelvan {
 
@@ -39,6 +40,16 @@ std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOpti
 // every label placed from the paper's edge so a printer's margins never move it. A run that is not
 // finished is withdrawn, so nothing reaches the printer. A queue that does not exist is named.
 Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length paperWidth, Length paperHeight);
+class PageStore;
+struct PrinterCalibration;
+// Prints kept pages first to last (from 0, inclusive; -1 for the last) on a printer the user chose, through
+// the same writer as a queue named by a job, each label moved by the printer's calibration. Nothing when the
+// printer took the job; otherwise why not.
+Outcome printKeptPages(QPrinter& printer, const PageStore& pages, int first, int last,
+                       const PrinterCalibration& calibration);
+// What a queue cannot print on the given paper; none (no strips) for a queue the system does not know.
+struct PrinterMargins;
+PrinterMargins queueMargins(const QString& queue, Length paperWidth, Length paperHeight);
 // The print queues the system knows, by name.
 QStringList printQueues();
 

@@ -1,4 +1,4 @@
-#include "preview/PrinterMargins.h"
+#include "output/PrinterMargins.h"
 
 #include <QPageSize>
 #include <QPrinter>
