@@ -3,6 +3,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace stelvan {
 
 AtomicFileWriter::AtomicFileWriter(const QString& path) {
@@ -37,6 +42,18 @@ QIODevice& AtomicFileWriter::device() { return *file_; }
 
 bool AtomicFileWriter::commit() {
   if (!file_) return false;
+  // The save file does not look at what its last buffered write did when it is put in place: on a full disk
+  // that would replace a good file with a cut one and call it done. Every byte is written and on the disk
+  // before the new file takes the old one's place, or the old one stays.
+  const bool written = file_->flush() && ::fsync(file_->handle()) == 0;
+  if (!written) {
+    const int systemError = errno;
+    error_ = file_->error() != QFileDevice::NoError ? file_->errorString()
+                                                    : QString::fromLocal8Bit(std::strerror(systemError));
+    file_->cancelWriting();
+    file_.reset();
+    return false;
+  }
   const bool done = file_->commit();
   if (!done && error_.isEmpty()) error_ = file_->errorString();
   file_.reset();
