@@ -1,6 +1,7 @@
 #include "core/AtomicFile.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -10,8 +11,19 @@
 
 namespace stelvan {
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) {
+AtomicFileWriter::AtomicFileWriter(const QString& path, Links links) {
   const QFileInfo target(path);
+  if (target.isSymLink()) {
+    const QFile::Permissions folder = QFile::permissions(target.absolutePath());
+    const bool othersWrite = folder & (QFile::WriteGroup | QFile::WriteOther);
+    if (links == Links::Refused || othersWrite) {
+      error_ = othersWrite ? QStringLiteral(
+                                 "it is a symbolic link in a folder others can write to, which is not "
+                                 "followed")
+                           : QStringLiteral("it is a symbolic link, which is not followed");
+      return;
+    }
+  }
   // A device, a pipe or a folder is never replaced by a file of ours.
   if (target.exists() && !target.isFile()) {
     error_ = target.isDir() ? QStringLiteral("a folder of that name is there") : QStringLiteral("it is not a file");
@@ -65,6 +77,31 @@ QString AtomicFileWriter::errorString() const {
   return file_->errorString();
 }
 
+SharedFileLock::SharedFileLock(const QString& file)
+    : lock_(std::make_unique<QLockFile>(file + QStringLiteral(".lock"))) {
+  // Another writer holds it for the moment its change takes; a much longer wait is a writer that hangs.
+  constexpr int kWaitMs = 10000;
+  if (lock_->tryLock(kWaitMs)) return;
+  switch (lock_->error()) {
+    case QLockFile::LockFailedError:
+      error_ = QStringLiteral("another program is changing it; try again in a moment");
+      break;
+    case QLockFile::PermissionError:
+      error_ = QStringLiteral("its lock file %1 cannot be made in that folder").arg(file + QStringLiteral(".lock"));
+      break;
+    default:
+      error_ = QStringLiteral("its lock file %1 cannot be made").arg(file + QStringLiteral(".lock"));
+      break;
+  }
+  lock_.reset();
+}
+
+SharedFileLock::~SharedFileLock() = default;
+
+bool SharedFileLock::held() const { return lock_ != nullptr; }
+
+QString SharedFileLock::errorString() const { return error_; }
+
 CheckedDevice::CheckedDevice(QIODevice& inner) : inner_(inner) { open(QIODevice::WriteOnly); }
 
 qint64 CheckedDevice::writeData(const char* data, qint64 length) {
@@ -84,8 +121,8 @@ bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice
   return file.commit();
 }
 
-QString replaceFileContent(const QString& path, const QByteArray& content) {
-  AtomicFileWriter file(path);
+QString replaceFileContent(const QString& path, const QByteArray& content, Links links) {
+  AtomicFileWriter file(path, links);
   if (file.isOpen() && file.device().write(content) == content.size() && file.commit()) return {};
   const QString why = file.errorString();
   return why.isEmpty() ? QStringLiteral("it cannot be written") : why;

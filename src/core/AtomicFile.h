@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class QSaveFile;
 
 namespace stelvan {
@@ -14,16 +15,23 @@ namespace stelvan {
 // the same folder, which is renamed over the target only when the writer
 // succeeded. A failure at any point leaves the previous file as it was.
 // A target that exists but may not be written is left alone (false).
+//
+// A symbolic link in place of the target is never followed where someone else
+// could have planted it: in a folder others may write to, or for a file whose
+// links are refused (the recall journal, the user's stocks). Writing through it
+// would replace whatever file it points to.
+enum class Links { FollowedInPrivateFolders, Refused };
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer);
 bool writeFileAtomically(const QString& path, const QByteArray& content);
 // The same, saying why not (in words for the user) when the file could not be written; empty when it was.
-QString replaceFileContent(const QString& path, const QByteArray& content);
+QString replaceFileContent(const QString& path, const QByteArray& content,
+                           Links links = Links::FollowedInPrivateFolders);
 
 // The same for a file filled bit by bit: the target is replaced only by commit(); a writer destroyed
 // before that leaves it as it was.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const QString& path);
+  explicit AtomicFileWriter(const QString& path, Links links = Links::FollowedInPrivateFolders);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -38,6 +46,24 @@ class AtomicFileWriter {
 
  private:
   std::unique_ptr<QSaveFile> file_;
+  QString error_;
+};
+
+// Held while a file others share (another process here, or another workstation through a shared folder) is
+// read, changed and written back, so two writers at once never lose each other's work. The lock is a file
+// beside it ("NAME.lock"), waited for a few seconds; a lock left by a process that died is taken over.
+class SharedFileLock {
+ public:
+  explicit SharedFileLock(const QString& file);
+  ~SharedFileLock();
+  SharedFileLock(const SharedFileLock&) = delete;
+  SharedFileLock& operator=(const SharedFileLock&) = delete;
+  bool held() const;
+  // Why it is not held, in words for the user.
+  QString errorString() const;
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
   QString error_;
 };
 

@@ -417,7 +417,10 @@ std::optional<qint64> Recordset::integer(const QString& name) const {
   const QVariant& v = cell(name);
   if (v.isNull()) return std::nullopt;
   bool ok = false;
-  const double d = v.toString().trimmed().toDouble(&ok);
+  // A whole number is read whole: through a double, an account above 2^53 would become its neighbour's.
+  const QString text = v.toString().trimmed();
+  if (const qint64 whole = text.toLongLong(&ok); ok) return whole;
+  const double d = text.toDouble(&ok);
   if (!ok) return std::nullopt;
   return static_cast<qint64>(d < 0 ? d - 0.5 : d + 0.5);
 }

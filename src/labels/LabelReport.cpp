@@ -297,8 +297,11 @@ void LabelReport::mergeTemplate() {
   } else {
     PatientFields::fillReferral(rs, fields_);
   }
-  // A NUL byte in a damaged row ends the text that follows it in most programs: no output carries one.
-  for (MergeField& field : fields_.entries()) field.data.remove(QChar(0));
+  // Data never becomes markup: only the barcode field itself carries a barcode's marker. A NUL byte in a
+  // damaged row ends the text that follows it in most programs: no output carries one.
+  for (MergeField& field : fields_.entries())
+    if (field.name.compare(QLatin1String("AccountBarcode"), Qt::CaseInsensitive) != 0)
+      field.data = withoutPrivateCharacters(std::move(field.data));
   if (pristineLines_) {
     RichLines merged = *pristineLines_;
     fields_.processDictionary(merged, pristinePlain_, reporter_);
@@ -339,7 +342,7 @@ void LabelReport::composeLabel() {
         return d ? Tools::shortDate(*d) : QString();
       });
   if (!damagedDate.isEmpty()) noteDamage({damagedDate});
-  labelText_.remove(QChar(0));  // as for template labels: no output carries one
+  labelText_ = withoutPrivateCharacters(std::move(labelText_));  // as for template labels
   // A patient's account number as a barcode, placed by the layout in the label's free space.
   mainLabel.barcode.reset();
   if (job_.print.barcode != BarcodeKind::None && isPatientList(job_.kind) && rs.hasField(QStringLiteral("PtNum"))) {

@@ -16,6 +16,19 @@
 namespace stelvan {
 namespace {
 
+// JSON numbers are doubles to most readers: a patient number past 2^53 is kept as text, to come back whole.
+constexpr qint64 kExactInDouble = qint64(1) << 53;
+
+QJsonValue patientValue(qint64 patient) {
+  if (patient > -kExactInDouble && patient < kExactInDouble) return static_cast<double>(patient);
+  return QString::number(patient);
+}
+
+qint64 patientNumber(const QJsonValue& stored) {
+  if (stored.isString()) return stored.toString().toLongLong();
+  return static_cast<qint64>(stored.toDouble());
+}
+
 // A date as the database gave it: a date, or text that begins with one.
 QDate dateOf(const QVariant& stored) {
   if (stored.typeId() == QMetaType::QDate) return stored.toDate();
@@ -48,7 +61,7 @@ Result<QList<RecallClearing>> RecallJournal::read() const {
     c.when = QDateTime::fromString(o.value(QStringLiteral("when")).toString(), Qt::ISODate);
     for (const QJsonValue& p : o.value(QStringLiteral("patients")).toArray()) {
       const QJsonArray pair = p.toArray();
-      c.cleared.push_back({static_cast<qint64>(pair.at(0).toDouble()), pair.at(1).toString()});
+      c.cleared.push_back({patientNumber(pair.at(0)), pair.at(1).toString()});
     }
     if (c.when.isValid()) clearings.push_back(std::move(c));
   }
@@ -62,18 +75,27 @@ Outcome RecallJournal::write(const QList<RecallClearing>& clearings) const {
   for (const RecallClearing& c : clearings) {
     QJsonArray patients;
     for (const PrintedRecall& p : c.cleared)
-      patients.append(QJsonArray{static_cast<double>(p.patient), dateOf(p.recall).toString(Qt::ISODate)});
+      patients.append(QJsonArray{patientValue(p.patient), dateOf(p.recall).toString(Qt::ISODate)});
     all.append(QJsonObject{{QStringLiteral("month"), c.month.toString(Qt::ISODate)},
                            {QStringLiteral("when"), c.when.toString(Qt::ISODateWithMs)},
                            {QStringLiteral("patients"), patients}});
   }
   QDir().mkpath(QFileInfo(file_).absolutePath());
-  const QString why = replaceFileContent(file_, QJsonDocument(all).toJson(QJsonDocument::Indented));
+  const QString why = replaceFileContent(file_, QJsonDocument(all).toJson(QJsonDocument::Indented), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
   return Failure{QStringLiteral("The recall journal %1 could not be written: %2").arg(file_, why), file_, {}, {}, {}};
 }
 
+Failure RecallJournal::lockedOut(const SharedFileLock& lock) const {
+  return Failure::because(
+      QStringLiteral("The recall journal %1 could not be written: %2").arg(file_, lock.errorString()), file_);
+}
+
 Outcome RecallJournal::add(const RecallClearing& clearing) const {
+  // Two workstations clearing two months at once each keep the other's clearing.
+  QDir().mkpath(QFileInfo(file_).absolutePath());
+  const SharedFileLock lock(file_);
+  if (!lock.held()) return lockedOut(lock);
   Result<QList<RecallClearing>> kept = read();
   // A journal that cannot be read is not written over: what it holds may still be put back.
   if (!kept) return kept.failure();
@@ -83,6 +105,8 @@ Outcome RecallJournal::add(const RecallClearing& clearing) const {
 }
 
 Outcome RecallJournal::remove(const QDateTime& when) const {
+  const SharedFileLock lock(file_);
+  if (!lock.held()) return lockedOut(lock);
   Result<QList<RecallClearing>> kept = read();
   if (!kept) return kept.failure();
   kept->removeIf([&when](const RecallClearing& c) { return c.when == when; });

@@ -13,6 +13,8 @@
 
 namespace stelvan {
 
+class SharedFileLock;
+
 struct RecallClearing {
   QDate month;
   QDateTime when;
@@ -37,6 +39,7 @@ class RecallJournal {
 
  private:
   Outcome write(const QList<RecallClearing>& clearings) const;
+  Failure lockedOut(const SharedFileLock& lock) const;
   QString file_;
 };
 

@@ -46,9 +46,14 @@ Outcome store(const QString& file, const pugi::xml_document& xml) {
   std::ostringstream out;
   xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   QDir().mkpath(QFileInfo(file).absolutePath());
-  const QString why = replaceFileContent(file, QByteArray::fromStdString(out.str()));
+  const QString why = replaceFileContent(file, QByteArray::fromStdString(out.str()), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
   return Failure{QStringLiteral("Your stocks could not be saved in %1: %2").arg(file, why), file, {}, {}, {}};
+}
+
+Failure lockedOut(const QString& file, const SharedFileLock& lock) {
+  return Failure::because(QStringLiteral("Your stocks in %1 could not be saved: %2").arg(file, lock.errorString()),
+                          file);
 }
 
 }  // namespace
@@ -118,6 +123,10 @@ Result<QList<UserStock>> readUserStocks(const QString& file) {
 
 Result<QString> saveUserStock(const QString& file, const UserStock& stock) {
   UserStock saved = stock;
+  // Two programs saving a stock at once each keep the other's: the file is read and written under one lock.
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  const SharedFileLock lock(file);
+  if (!lock.held()) return lockedOut(file, lock);
   pugi::xml_document xml;
   if (const Result<pugi::xml_document*> loaded = load(file, xml); !loaded) return loaded.failure();
   pugi::xml_node data = xml.child("Data");
@@ -167,6 +176,8 @@ Result<QString> saveUserStock(const QString& file, const UserStock& stock) {
 }
 
 Outcome deleteUserStock(const QString& file, const QString& key) {
+  const SharedFileLock lock(file);
+  if (!lock.held()) return lockedOut(file, lock);
   pugi::xml_document xml;
   if (const Result<pugi::xml_document*> loaded = load(file, xml); !loaded) return loaded.failure();
   pugi::xml_node data = xml.child("Data");

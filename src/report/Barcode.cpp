@@ -175,6 +175,13 @@ QString withoutBarcodeMarkers(QString text) {
   return text;
 }
 
+QString withoutPrivateCharacters(QString value) {
+  auto isPrivate = [](QChar c) { return c == QChar(kMarkerOpen) || c == QChar(kMarkerClose) || c.isNull(); };
+  // Nearly every value holds none: it is looked at once and handed back untouched.
+  if (std::any_of(value.cbegin(), value.cend(), isPrivate)) value.removeIf(isPrivate);
+  return value;
+}
+
 BarcodePlace inlineBarcodePlace(const BarcodeSymbol& symbol) {
   const Length module = Length::inches(4 / kPrinterDots);
   const Length height =

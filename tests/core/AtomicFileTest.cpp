@@ -73,3 +73,37 @@ TEST(AtomicFile, AFullDiskLeavesThePreviousFileAndSaysWhy) {
   EXPECT_EQ(TempFolder::read(path), good);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("journal.json")});
 }
+
+// A link in place of the file is followed only where nobody else could have planted it.
+TEST(AtomicFile, ALinkIsFollowedOnlyInAPrivateFolder) {
+  struct Case {
+    const char* what;
+    QFile::Permissions folder;
+    Links links;
+    bool dangling;
+    bool written;  // through the link, into the file it points to
+  };
+  const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  const QFile::Permissions shared = owner | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  for (const Case& c :
+       {Case{"a private folder", owner, Links::FollowedInPrivateFolders, false, true},
+        Case{"a folder others write to", shared, Links::FollowedInPrivateFolders, false, false},
+        Case{"a dangling link others could plant", shared, Links::FollowedInPrivateFolders, true, false},
+        Case{"a file whose links are refused", owner, Links::Refused, false, false}}) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const QString pointed = dir.write(QStringLiteral("elsewhere.txt"), "kept");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    const QString folder = dir.file(QStringLiteral("out"));
+    const QString link = folder + QStringLiteral("/labels.txt");
+    const QString target = c.dangling ? dir.file(QStringLiteral("nothing-yet.txt")) : pointed;
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(QFile::setPermissions(folder, c.folder));
+    const QString why = replaceFileContent(link, QByteArray("new"), c.links);
+    QFile::setPermissions(folder, owner);
+    EXPECT_EQ(why.isEmpty(), c.written) << why.toStdString();
+    EXPECT_EQ(TempFolder::read(pointed), c.written ? QByteArray("new") : QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("nothing-yet.txt"))));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());  // never replaced by a file
+  }
+}

@@ -6,6 +6,7 @@
 #include "labels/NextFreeLabel.h"
 #include "report/ReportEngine.h"
 #include "report/ReportRenderer.h"
+#include "richtext/RtfReader.h"
 #include "support/PracticeDb.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
@@ -14,6 +15,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,51 @@ TEST_P(LabelSheets, TemplateLabelsMergeOncePerRecordAndCopiesShareIt) {
   ASSERT_TRUE(items[0].lines);                        // a template of plain paragraphs merges as paragraphs
   EXPECT_EQ(items[0].lines, items[2].lines);          // the copies are the one merge
   EXPECT_NE(items[2].lines, items[3].lines);
+}
+
+// The right patient behind every number, and no patient's data read as ours: an account past 2^53 prints and
+// scans as itself, and a last name holding the characters that mark a barcode prints no second barcode.
+TEST_P(LabelSheets, AccountsStayWholeAndDataNeverBecomesABarcode) {
+  // A file practice holds 64-bit numbers; our server schema's are 32-bit, as large as it goes there.
+  const qint64 kBig = GetParam() == "sqlite" ? (qint64(1) << 53) + 1 : 2147483647;
+  const QString big = QString::number(kBig);
+  const QString forged = u"Doe"_s + QChar(0xE000) + u"1:666"_s + QChar(0xE001);
+  p->insert(u"Identfil"_s, {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s}, {kBig, forged, u"Jon"_s});
+  dir.write(QStringLiteral("plain.rtf"), rtfTemplate("[Account] [LastName]"));
+  dir.write(QStringLiteral("coded.rtf"), rtfTemplate("[Account] [LastName] [AccountBarcode]"));
+  struct Case {
+    const char* what;
+    const char* templ;  // none: a composed label
+    qsizetype markers;  // barcodes the label carries, each of the account
+  };
+  for (const Case c : {Case{"composed", nullptr, 0}, Case{"paragraphs", "plain.rtf", 0},
+                       Case{"with the account barcode", "coded.rtf", 1}}) {
+    SCOPED_TRACE(c.what);
+    KeyListSource picked({kBig});
+    LabelJob j = job();
+    j.print.account = true;
+    j.print.barcode = BarcodeKind::Code128;
+    if (c.templ) j.templateFile = dir.file(QString::fromLatin1(c.templ));
+    auto r = report(j, &picked);
+    const ReportDocument doc = runReport(*r);
+    ASSERT_FALSE(r->failure());
+    ASSERT_EQ(doc.pages.size(), 1u);
+    ASSERT_EQ(doc.pages[0].items.size(), 1u);
+    const ReportItem& label = doc.pages[0].items[0];
+    EXPECT_TRUE(label.text.contains(big)) << label.text.toStdString();
+    EXPECT_TRUE(label.text.contains(u"Doe1:666"_s)) << label.text.toStdString();
+    // What is drawn: a rich label's own text, as it travels in its RTF.
+    QTextDocument rich;
+    if (label.isRtf) readRtf(richTextOf(label), rich);
+    const QString drawn = label.isRtf ? rich.toPlainText() : label.text;
+    const std::vector<BarcodeMarker> markers = barcodeMarkers(drawn);
+    ASSERT_EQ(static_cast<qsizetype>(markers.size()), c.markers) << drawn.toStdString();
+    for (const BarcodeMarker& m : markers) EXPECT_EQ(m.data, big);
+    // A composed label's own barcode, drawn or left off for want of room, is of the patient's account.
+    if (!c.templ) {
+      EXPECT_TRUE((label.barcode ? label.barcode->data : doc.whyNoBarcode).contains(big));
+    }
+  }
 }
 
 TEST_P(LabelSheets, CarrierAndReferralTemplatesFillFromTheirOwnRow) {

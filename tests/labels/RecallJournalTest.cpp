@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "support/Printers.h"
@@ -98,3 +100,45 @@ TEST_P(Journal, AJournalThatCannotBeWrittenClearsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Journal, ::testing::ValuesIn(stelvan::testing::kEngines),
                          stelvan::testing::engineName);
+
+// Two workstations clearing two months at once through one shared folder: each keeps the other's clearing.
+TEST(JournalFile, TwoWritersAtOnceKeepEachOthersClearings) {
+  TempFolder dir;
+  const QString file = dir.file(u"RecallJournal.json"_s);
+  constexpr int kEach = 10;
+  auto clear = [&file](int month) {
+    const RecallJournal journal(file);  // each writer its own, as each workstation has
+    for (int n = 0; n < kEach; ++n) {
+      const Outcome added = journal.add(
+          {QDate(2026, month, 1), QDateTime(QDate(2026, month, 1), QTime(9, 0, n)), {{n + 1, QDate(2026, month, 5)}}});
+      if (added) return added->reason;
+    }
+    return QString();
+  };
+  QString marchSaid, aprilSaid;
+  std::thread march([&] { marchSaid = clear(3); });
+  std::thread april([&] { aprilSaid = clear(4); });
+  march.join();
+  april.join();
+  EXPECT_EQ(marchSaid, QString());
+  EXPECT_EQ(aprilSaid, QString());
+  const Result<QList<RecallClearing>> kept = RecallJournal(file).read();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->size(), 2 * kEach);
+}
+
+// A patient number past what a JSON number holds exactly comes back whole.
+TEST(JournalFile, KeepsEveryPatientNumberWhole) {
+  TempFolder dir;
+  const RecallJournal journal(dir.file(u"RecallJournal.json"_s));
+  constexpr qint64 kBig = (qint64(1) << 53) + 1;
+  ASSERT_FALSE(journal.add({QDate(2026, 3, 1),
+                            QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                            {{kBig, QDate(2026, 3, 5)}, {7, QDate(2026, 3, 6)}}}));
+  const Result<QList<RecallClearing>> kept = journal.read();
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->size(), 1);
+  ASSERT_EQ(kept->front().cleared.size(), 2);
+  EXPECT_EQ(kept->front().cleared[0].patient, kBig);
+  EXPECT_EQ(kept->front().cleared[1].patient, 7);
+}

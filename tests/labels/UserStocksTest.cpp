@@ -8,7 +8,11 @@
 
 #include <QCryptographicHash>
 
+#include <QSet>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "support/Printers.h"
 
@@ -111,4 +115,31 @@ TEST(UserStocks, AStockTheSheetCannotHoldIsRefusedWithTheReason) {
     EXPECT_TRUE(saved.failure().reason.contains(QLatin1String(c.said))) << saved.failure().reason.toStdString();
   }
   EXPECT_FALSE(QFile::exists(own));
+}
+
+// Two programs saving a stock at once each keep the other's, under keys of their own.
+TEST(UserStocks, TwoSavingAtOnceKeepBoth) {
+  stelvan::testing::TempFolder dir;
+  const QString own = LabelCatalogue::userFileIn(dir.path());
+  constexpr int kEach = 8;
+  auto save = [&own](const QString& maker) {
+    QStringList keys;
+    for (int n = 0; n < kEach; ++n) {
+      UserStock s = twoByThree();
+      s.brand = maker;
+      const Result<QString> saved = saveUserStock(own, s);
+      keys << (saved ? *saved : saved.failure().reason);
+    }
+    return keys;
+  };
+  QStringList first, second;
+  std::thread one([&] { first = save(u"One"_s); });
+  std::thread two([&] { second = save(u"Two"_s); });
+  one.join();
+  two.join();
+  const QStringList all = first + second;
+  EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 2 * kEach) << all.join(u' ').toStdString();
+  const Result<QList<UserStock>> read = readUserStocks(own);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->size(), 2 * kEach);
 }
