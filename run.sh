@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth poppler-utils unzip lintian clang-format-14
   postgresql
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf libcups2-dev
   clang-14 libclang-rt-14-dev
 )
 
@@ -81,7 +81,10 @@ case "$cmd" in
     # 1/4-inch margins, whose PDFs land in the user's ~/PDF.
     STELVAN_TEST_CUPS_QUEUE="$(as_root "$here/tools/cups-test-queue.sh" StelvanTestPDF)"
     STELVAN_TEST_CUPS_OUTPUT="$HOME/PDF"
-    export STELVAN_TEST_CUPS_QUEUE STELVAN_TEST_CUPS_OUTPUT
+    # And one that refuses every job, as a queue an administrator closed does.
+    STELVAN_TEST_CUPS_REJECTING="$(as_root "$here/tools/cups-test-queue.sh" StelvanTestRejecting)"
+    as_root cupsreject -r "closed for the tests" "$STELVAN_TEST_CUPS_REJECTING"
+    export STELVAN_TEST_CUPS_QUEUE STELVAN_TEST_CUPS_OUTPUT STELVAN_TEST_CUPS_REJECTING
     (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
     # The suite once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: any
     # finding fails the run.

@@ -348,10 +348,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(result.message));
     return 0;
   }
+  const char* labels = result.labels == 1 ? "label" : "labels";
+  const char* sheets = result.pages == 1 ? "sheet" : "sheets";
   if (job.printer.isEmpty())
-    std::fprintf(stderr, "%d labels on %d sheets written to %s\n", result.labels, result.pages, qPrintable(job.out));
+    std::fprintf(stderr, "%d %s on %d %s written to %s\n", result.labels, labels, result.pages, sheets,
+                 qPrintable(job.out));
   else
-    std::fprintf(stderr, "%d labels on %d sheets sent to the print queue %s\n", result.labels, result.pages,
+    std::fprintf(stderr, "%d %s on %d %s taken by the print queue %s\n", result.labels, labels, result.pages, sheets,
                  qPrintable(job.printer));
   for (const QString& note : result.notes) std::fprintf(stderr, "%s\n", qPrintable(note));
   return result.exitCode;

@@ -36,17 +36,24 @@ std::unique_ptr<PageWriter> htmlWriter(const QString& file);
 std::unique_ptr<PageWriter> xlsxWriter(const QString& file);
 std::unique_ptr<PageWriter> rtfWriter(const QString& file);
 std::unique_ptr<PageWriter> textWriter(const QString& file, const TextExportOptions& options);
+// What a print job carries besides its pages.
+struct PrintJobOptions {
+  QString title = QStringLiteral("Labels");  // the job's name in the queue
+  int copies = 1;
+};
 // Prints on a queue of the system's print service, on the given paper whatever the queue's default, with
-// every label placed from the paper's edge so a printer's margins never move it. A run that is not
-// finished is withdrawn, so nothing reaches the printer. A queue that does not exist is named.
-Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length paperWidth, Length paperHeight);
+// every label placed from the paper's edge so a printer's margins never move it. The job is handed over
+// only when all its pages are drawn, and finish() says whether the scheduler took it; a run that is not
+// finished submits nothing. A queue that does not exist is named.
+Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length paperWidth, Length paperHeight,
+                                                  const PrintJobOptions& options = {});
 class PageStore;
 struct PrinterCalibration;
 // Prints kept pages first to last (from 0, inclusive; -1 for the last) on a printer the user chose, through
 // the same writer as a queue named by a job, each label moved by the printer's calibration. Nothing when the
 // printer took the job; otherwise why not.
 Outcome printKeptPages(QPrinter& printer, const PageStore& pages, int first, int last,
-                       const PrinterCalibration& calibration);
+                       const PrinterCalibration& calibration, const PrintJobOptions& options = {});
 // What a queue cannot print on the given paper; none (no strips) for a queue the system does not know.
 struct PrinterMargins;
 PrinterMargins queueMargins(const QString& queue, Length paperWidth, Length paperHeight);

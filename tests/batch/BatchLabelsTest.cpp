@@ -578,6 +578,17 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
   const auto [missingCode, missingErr] = runLabels(job + QStringList{u"--printer"_s, u"NoSuchQueue"_s});
   EXPECT_EQ(missingCode, 1);
   EXPECT_TRUE(missingErr.contains(QStringLiteral("no print queue named \"NoSuchQueue\""))) << missingErr.toStdString();
+
+  // A queue that refuses jobs is a failure, never "sent": exit 1, the reason, and nothing printed.
+  const QString rejecting = qEnvironmentVariable("STELVAN_TEST_CUPS_REJECTING");
+  if (rejecting.isEmpty()) return;
+  const QStringList spooled = queue.printed();
+  const auto [refusedCode, refusedErr] = runLabels(job + QStringList{u"--printer"_s, rejecting});
+  EXPECT_EQ(refusedCode, 1) << refusedErr.toStdString();
+  EXPECT_TRUE(refusedErr.contains(u"The print queue "_s + rejecting + u" did not take the job"_s))
+      << refusedErr.toStdString();
+  EXPECT_FALSE(refusedErr.contains(u"taken by the print queue"_s));
+  EXPECT_EQ(queue.printed(), spooled);
 }
 
 // A workstation signs in to the server with a password that is never on a command line: libpq finds it in
