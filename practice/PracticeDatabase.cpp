@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace stelvan {
 
@@ -18,7 +19,69 @@ bool isServerAddress(const QString& target) {
 
 bool isServiceTarget(const QString& target) { return target.startsWith(QLatin1String("service=")); }
 
+// What every server connection carries: an answer to the connection within kConnectSeconds, and a link
+// that goes dead found within a minute (keepalives after 15 s idle, every 5 s, 3 unanswered; data
+// unacknowledged for 30 s).
+QString baseOptions() {
+  return QStringLiteral(
+             "connect_timeout=%1;keepalives=1;keepalives_idle=15;keepalives_interval=5;keepalives_count=3;"
+             "tcp_user_timeout=30000")
+      .arg(kConnectSeconds);
+}
+
+// The libpq parameters an address may name. Connection targets (host, port, user, database, password) come
+// from the address itself; options, which could set any server setting, is not taken from it.
+const QStringList& addressParameters() {
+  static const QStringList names = {QStringLiteral("sslmode"),
+                                    QStringLiteral("sslrootcert"),
+                                    QStringLiteral("sslcert"),
+                                    QStringLiteral("sslkey"),
+                                    QStringLiteral("sslcrl"),
+                                    QStringLiteral("sslcrldir"),
+                                    QStringLiteral("sslsni"),
+                                    QStringLiteral("sslcompression"),
+                                    QStringLiteral("ssl_min_protocol_version"),
+                                    QStringLiteral("ssl_max_protocol_version"),
+                                    QStringLiteral("requirepeer"),
+                                    QStringLiteral("gssencmode"),
+                                    QStringLiteral("krbsrvname"),
+                                    QStringLiteral("channel_binding"),
+                                    QStringLiteral("application_name"),
+                                    QStringLiteral("target_session_attrs"),
+                                    QStringLiteral("connect_timeout"),
+                                    QStringLiteral("keepalives"),
+                                    QStringLiteral("keepalives_idle"),
+                                    QStringLiteral("keepalives_interval"),
+                                    QStringLiteral("keepalives_count"),
+                                    QStringLiteral("tcp_user_timeout")};
+  return names;
+}
+
 }  // namespace
+
+ServerOptions serverOptionsOf(const QString& address) {
+  ServerOptions made;
+  QString options = baseOptions();
+  // Qt hands the options to libpq as one string of key=value pairs apart by spaces: a value is taken only when
+  // it is a single word that cannot end itself and begin another pair.
+  static const QRegularExpression plainValue(QStringLiteral("^[A-Za-z0-9_./:@+,~-]+$"));
+  const QUrlQuery query(QUrl(address).query(QUrl::FullyDecoded));
+  for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+    if (!addressParameters().contains(key)) {
+      made.refused =
+          QStringLiteral("The database address names %1, which Stelvan does not take from an address").arg(key);
+      return made;
+    }
+    if (!plainValue.match(value).hasMatch()) {
+      made.refused =
+          QStringLiteral("The database address gives %1 a value that cannot be passed on as it stands").arg(key);
+      return made;
+    }
+    options += QLatin1Char(';') + key + QLatin1Char('=') + value;  // a later value of a key replaces ours
+  }
+  made.connectOptions = options;
+  return made;
+}
 
 bool isServerTarget(const QString& target) { return isServerAddress(target) || isServiceTarget(target); }
 
@@ -62,20 +125,23 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     if (!name.match(service).hasMatch())
       throw DatabaseError(0, QStringLiteral("Not a database service name: ") + service);
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    db.setConnectOptions(QStringLiteral("service=%1;connect_timeout=%2").arg(service).arg(kConnectSeconds));
+    db.setConnectOptions(QStringLiteral("service=%1;").arg(service) + baseOptions());
     server = QStringLiteral("of the service %1").arg(service);
   } else if (isServerAddress(target)) {
     const QUrl url(target);
     if (!url.isValid() || url.host().isEmpty())
       throw DatabaseError(0, QStringLiteral("Not a database address: ") + displayTarget(target));
+    const ServerOptions options = serverOptionsOf(target);
+    if (!options.refused.isEmpty()) throw DatabaseError(0, options.refused);
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setHostName(url.host());
     db.setPort(url.port(5432));
     db.setDatabaseName(url.path().mid(1));
     db.setUserName(url.userName());
     db.setPassword(url.password());
-    // A server that takes the connection and never answers must not hold the program for ever.
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectSeconds));
+    // A server that takes the connection and never answers must not hold the program for ever, and the TLS
+    // the practice asked for is what the connection gets.
+    db.setConnectOptions(options.connectOptions);
     server = QStringLiteral("at %1:%2").arg(url.host()).arg(url.port(5432));
   } else {
     // A mistyped path must not become a new, empty practice, and a device or a folder is no practice.

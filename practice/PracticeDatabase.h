@@ -28,4 +28,14 @@ QString displayTarget(const QString& target);
 // How long a server may take to answer a connection before the open fails.
 inline constexpr int kConnectSeconds = 5;
 
+// The connection options of a server address: the timeouts every connection has, keepalives so a dead link
+// ends a job within a minute, and every libpq parameter the address names (sslmode, sslrootcert, …), each
+// honoured as written. An address naming a parameter that cannot be honoured, or a value that could be read
+// as another parameter, is refused: a connection is never weaker than the practice asked for.
+struct ServerOptions {
+  QString connectOptions;  // for QSqlDatabase::setConnectOptions
+  QString refused;         // why the address was refused; empty when it was not
+};
+ServerOptions serverOptionsOf(const QString& address);
+
 }  // namespace stelvan

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include "support/Printers.h"
@@ -129,4 +131,51 @@ TEST(SampleTool, AnExistingPracticeIsReplacedOnlyWhenAsked) {
   EXPECT_EQ(tool({u"--patients"_s, u"3"_s, u"--replace"_s}).first, 0);
   EXPECT_EQ(patients(), 3);
   QSqlDatabase::removeDatabase(QStringLiteral("count"));
+}
+
+// A server address's parameters are honoured as written, or the address is refused: never a weaker
+// connection than the practice asked for, and never a value read as another parameter.
+TEST(ServerAddress, ItsParametersAreHonouredOrRefused) {
+  struct Case {
+    const char* address;
+    const char* adds;     // what the options end with; empty: the base options alone
+    const char* refused;  // the start of why it is refused; empty: taken
+  };
+  const Case cases[] = {
+      {"postgresql://u@h/db", "tcp_user_timeout=30000", ""},
+      {"postgresql://u@h/db?sslmode=require", ";sslmode=require", ""},
+      {"postgresql://u@h/db?sslmode=verify-full&sslrootcert=/etc/ssl/root.crt",
+       ";sslmode=verify-full;sslrootcert=/etc/ssl/root.crt", ""},
+      {"postgresql://u@h/db?connect_timeout=20", ";connect_timeout=20", ""},
+      {"postgresql://u@h/db?sslmode=require%20host=evil", "", "The database address gives sslmode a value"},
+      {"postgresql://u@h/db?sslmode=disable;host=evil", "", "The database address gives sslmode a value"},
+      {"postgresql://u@h/db?options=-c%20search_path=x", "", "The database address names options"},
+      {"postgresql://u@h/db?nosuch=1", "", "The database address names nosuch"},
+  };
+  for (const Case& c : cases) {
+    const ServerOptions made = serverOptionsOf(QString::fromUtf8(c.address));
+    if (*c.refused) {
+      EXPECT_TRUE(made.refused.startsWith(QString::fromUtf8(c.refused)))
+          << c.address << ": " << made.refused.toStdString();
+      EXPECT_TRUE(made.connectOptions.isEmpty()) << c.address;
+    } else {
+      EXPECT_EQ(made.refused, QString()) << c.address;
+      EXPECT_TRUE(made.connectOptions.startsWith(u"connect_timeout=5;keepalives=1;"_s)) << c.address;
+      EXPECT_TRUE(made.connectOptions.endsWith(QString::fromUtf8(c.adds))) << made.connectOptions.toStdString();
+    }
+  }
+}
+
+// TLS the address asks for is required of the server: the private test server has none, so it is refused.
+TEST(ServerAddress, ARequiredTlsIsNeverDroppedAgainstAServerWithout) {
+  QUrl server(qEnvironmentVariable("STELVAN_TEST_PG_URL"));
+  ASSERT_TRUE(server.isValid() && !server.host().isEmpty())
+      << "STELVAN_TEST_PG_URL is not set: run the tests through ./run.sh test, which starts the server";
+  server.setQuery(u"sslmode=require"_s);
+  try {
+    openPracticeDatabase(server.toString(), u"tls-required"_s);
+    FAIL() << "connected in plain text where TLS was required";
+  } catch (const DatabaseError& e) {
+    EXPECT_TRUE(e.description().contains(u"SSL"_s)) << e.description().toStdString();
+  }
 }
