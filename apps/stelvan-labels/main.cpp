@@ -174,9 +174,13 @@ int main(int argc, char** argv) {
   };
 
   if (isSet("list-printers")) {
-    const QStringList queues = stelvan::printQueues();
-    for (const QString& queue : queues) std::printf("%s\n", qPrintable(queue));
-    if (queues.isEmpty()) std::fprintf(stderr, "The print service knows no print queue\n");
+    const stelvan::Result<QStringList> queues = stelvan::printQueues();
+    if (!queues) {
+      std::fprintf(stderr, "stelvan-labels: %s\n", qPrintable(queues.failure().reason));
+      return 1;
+    }
+    for (const QString& queue : *queues) std::printf("%s\n", qPrintable(queue));
+    if (queues->isEmpty()) std::fprintf(stderr, "The print service knows no print queue\n");
     return 0;
   }
 

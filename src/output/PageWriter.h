@@ -57,8 +57,8 @@ Outcome printKeptPages(QPrinter& printer, const PageStore& pages, int first, int
 // What a queue cannot print on the given paper; none (no strips) for a queue the system does not know.
 struct PrinterMargins;
 PrinterMargins queueMargins(const QString& queue, Length paperWidth, Length paperHeight);
-// The print queues the system knows, by name.
-QStringList printQueues();
+// The print queues the system knows, by name; or why the print service could not be asked.
+Result<QStringList> printQueues();
 
 // A writer that draws and writes its pages on a thread of its own while the run lays out the next ones: the
 // same file, byte for byte. `make` is called on that thread, which the writer is used and let go on too.

@@ -197,6 +197,14 @@ PrinterMargins queueMargins(const QString& queue, Length paperWidth, Length pape
   return measurePrinterMargins(printer);
 }
 
-QStringList printQueues() { return QPrinterInfo::availablePrinterNames(); }
+Result<QStringList> printQueues() {
+  // Asked of the scheduler itself: an empty answer from a scheduler that is not there is no list.
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  if (!http)
+    return Failure::because(
+        QStringLiteral("The print service cannot be reached at %1").arg(QString::fromUtf8(cupsServer())));
+  httpClose(http);
+  return QPrinterInfo::availablePrinterNames();
+}
 
 }  // namespace stelvan

@@ -668,3 +668,17 @@ TEST(BatchOnServer, APasswordComesFromThePasswordFileOrAServiceAndIsNeverShown) 
     EXPECT_EQ(TempFolder::read(out).startsWith("Ann Adams"), c.code == 0);
   }
 }
+
+// The queues are listed only when the print service answers: a scheduler that is not there is no empty list.
+TEST(BatchPrinters, ListingQueuesFailsWhenThePrintServiceCannotBeReached) {
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u"CUPS_SERVER"_s, u"/nonexistent/cups.sock"_s);
+  tool.setProcessEnvironment(env);
+  tool.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), {u"--list-printers"_s});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitCode(), 1);
+  const QString err = QString::fromUtf8(tool.readAllStandardError());
+  EXPECT_TRUE(err.contains(u"The print service cannot be reached at /nonexistent/cups.sock"_s)) << err.toStdString();
+  EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
+}
