@@ -56,6 +56,10 @@ Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& p
                             LabelCatalogue::fileName(job.appPath));
   // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
   if (Outcome bad = checkStock(prepared.geometry, job.stock)) return *bad;
+  // A composed label too small for a line of type would print blank and be counted as printed.
+  if (job.templateFile.isEmpty())
+    if (const QString why = LabelReport::whyNoLineFits(prepared.geometry, job.stock, job.font); !why.isEmpty())
+      return Failure::because(why);
   prepared.paper = paper.value_or(paperFor(prepared.geometry, job.stock));
   if (paper)
     if (Outcome bad = checkStock(prepared.geometry, job.stock, prepared.paper)) return *bad;

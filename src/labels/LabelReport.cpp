@@ -30,6 +30,23 @@ int LabelReport::firstLabelPosition(int r, int c, int n) {
   return r * n - (n - c);
 }
 
+Length LabelReport::textInset(const LabelGeometry& stock) {
+  // As far in as the common stocks' margins (3/16 in), so they print as they always have.
+  constexpr Length kMostInset = Length::fromUnits(Length::kPerInch / 5);
+  return std::min(stock.sideMargin, kMostInset);
+}
+
+QString LabelReport::whyNoLineFits(const LabelGeometry& stock, const QString& stockLine, const FontSpec& font) {
+  FontSpec smallest = font;
+  smallest.points = std::min(font.points, kSmallestPoints);
+  const Length room = std::min(stock.height, stock.downPitch > Length() ? stock.downPitch : stock.height) - textTop();
+  const Length across = stock.width - textInset(stock);
+  if (room > Length() && across > Length() && linesThatFit(room, lineMetricsOf(smallest)) > 0) return {};
+  return QStringLiteral("The labels of stock %1 are %2 x %3 in: not even one line of %4 pt type fits on them")
+      .arg(LabelCatalogue::keyOf(stockLine), QString::number(stock.width.toInches(), 'f', 2),
+           QString::number(stock.height.toInches(), 'f', 2), QString::number(kSmallestPoints));
+}
+
 Recordset LabelReport::openList(const SqlStatement& statement) {
   ++queries_;
   // A whole list is read once, first to last, a batch at a time: only the batch being printed is held,
@@ -63,8 +80,8 @@ void LabelReport::dataInitialize() {
   maxRowsPerPage = g.down;
   mainLabel.height = g.height;
   mainLabel.width = g.width;
-  mainLabel.left = g.sideMargin;
-  mainLabel.top = Length::twips(90);
+  mainLabel.left = textInset(g);
+  mainLabel.top = textTop();
   printWidth = width;
   marginLeft = g.sideMargin;
   marginTop = g.topMargin;

@@ -35,6 +35,13 @@ class LabelReport final : public Report {
 
   // The position of the first label on the sheet (from 1, across then down).
   static int firstLabelPosition(int startRow, int startCol, int across);
+  // Where a label's text starts inside it: the stock's side margin, but never so far in that a label set far
+  // from the sheet's edge has its text start past its own edge; and a sixteenth of an inch down.
+  static Length textInset(const LabelGeometry& stock);
+  static Length textTop() { return Length::twips(90); }
+  // Why the stock's labels cannot hold one line of composed text even in the smallest type; empty when they
+  // can.
+  static QString whyNoLineFits(const LabelGeometry& stock, const QString& stockLine, const FontSpec& font);
 
   void dataInitialize() override;
   void fetchData(bool& eof) override;

@@ -34,7 +34,6 @@ QString plainLines(const QString& text) {
   return t;
 }
 
-constexpr double kSmallestPoints = 6;
 constexpr double kShrinkStep = 0.5;
 constexpr qsizetype kRecordsNamed = 5;
 

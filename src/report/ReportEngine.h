@@ -99,6 +99,9 @@ struct ReportDocument {
   bool sinkRefused = false;  // the pages' sink could take no more (its output failed)
 };
 
+// The smallest type a composed label shrinks to so that its lines fit: below it a label is not read.
+inline constexpr double kSmallestPoints = 6;
+
 // Takes a run's pages as they are finished.
 class PageSink {
  public:

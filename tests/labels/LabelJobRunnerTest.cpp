@@ -1,7 +1,12 @@
 // The one road every label job takes: the stock and start checked alike for the view and the batch tool, and
 // a printer's unprintable strips told, never used to move a label.
 
+#include "core/ErrorReporter.h"
 #include "labels/LabelJobRunner.h"
+#include "labels/LabelSource.h"
+#include "report/PageStore.h"
+#include "support/PracticeDb.h"
+#include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -81,4 +86,50 @@ TEST(LabelJobRunner, ChecksTheStockAndStartAsEveryRoadDoes) {
   ASSERT_FALSE(unknown);
   EXPECT_TRUE(unknown.failure().reason.startsWith(u"No label stock u9 in the catalogue"_s))
       << unknown.failure().reason.toStdString();
+}
+
+// On every shipped stock a three-patient job prints every name inside its own label, or is refused with the
+// reason: no label prints blank and is counted as printed.
+TEST(LabelJobRunner, EveryShippedStockPrintsItsNamesOrSaysWhyNot) {
+  stelvan::testing::PracticeDb practice("sqlite");
+  ASSERT_TRUE(practice.ok()) << practice.error().toStdString();
+  const QStringList columns = {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s, u"Address1"_s, u"City"_s};
+  for (int n = 1; n <= 3; ++n)
+    practice.insert(u"Identfil"_s, columns, {n, u"Name%1"_s.arg(n), u"Ann"_s, u"%1 Elm St"_s.arg(n), u"Reno"_s});
+  stelvan::testing::TempFolder app;
+  app.copyAppData();
+  const Result<LabelCatalogue> catalogue = LabelCatalogue::load(app.path());
+  ASSERT_TRUE(catalogue);
+  stelvan::testing::ScriptedUserInterface ui;
+  ErrorReporter reporter(ui);
+  int printed = 0;
+  QStringList refused;
+  for (const QString& stock : catalogue->listItems().items) {
+    LabelJob job;
+    job.appPath = app.path();
+    job.stock = stock;
+    const Result<PreparedJob> prepared = prepareJob(job);
+    if (!prepared) {
+      refused << prepared.failure().reason;
+      continue;
+    }
+    KeyListSource three({1, 2, 3});
+    PageStore pages;
+    const JobOutcome outcome = runJob(*prepared, practice.db(), &three, reporter, pages);
+    pages.finish(outcome.layout);
+    ASSERT_EQ(outcome.layout.labelCount, 3) << stock.toStdString();
+    ++printed;
+    for (int page = 0; page < pages.pageCount(); ++page)
+      for (const ReportItem& label : pages.pageAt(page).items) {
+        EXPECT_TRUE(label.text.contains(u"Ann Name"_s)) << stock.toStdString();
+        // The text starts inside the label it belongs to.
+        EXPECT_LT(label.textX - label.cellX, prepared->geometry.width) << stock.toStdString();
+      }
+  }
+  EXPECT_GT(printed, 100);
+  // Only labels too small for any type are refused, such as a spine label 0.14 in across: a label set far
+  // from the sheet's edge is no reason.
+  EXPECT_LE(refused.size(), 2) << refused.join(u"\n"_s).toStdString();
+  for (const QString& why : refused)
+    EXPECT_TRUE(why.contains(u"not even one line of 6 pt type fits"_s)) << why.toStdString();
 }
