@@ -237,8 +237,10 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
     for (const LabelReport::DamagedRecord& damaged : outcome.damaged)
       result.notes << QStringLiteral("  ") + damagedRecordLine(damaged);
   }
-  // Every label was written; the records whose data could not be read are named, and say so in the status.
-  if (!outcome.damaged.isEmpty()) result.exitCode = 3;
+  if (!outcome.missingKeys.isEmpty()) result.notes << missingRecordsText(label.kind, outcome.missingKeys);
+  // Every label was written; the records whose data could not be read, or that are not there, are named, and
+  // say so in the status.
+  if (!outcome.damaged.isEmpty() || !outcome.missingKeys.isEmpty()) result.exitCode = 3;
   if (progress) {
     done.labels = result.labels;
     done.sheets = result.pages;

@@ -39,7 +39,8 @@ struct CalibrationJob {
 };
 
 struct BatchResult {
-  // 0 done, 1 refused or failed, 2 a job beyond what one job prints, 3 done with damaged records named
+  // 0 done, 1 refused or failed, 2 a job beyond what one job prints, 3 done with damaged records, or picked
+  // numbers the practice does not hold, named
   int exitCode = 0;
   QString message;  // what the user is told when it is not 0, or when there was nothing to print
   int labels = 0;

@@ -88,6 +88,7 @@ JobOutcome outcomeOf(const LabelReport& report, const ReportDocument& layout, co
   outcome.failedInDatabase =
       outcome.failure && !outcome.failure->file.isEmpty() && outcome.failure->file == db.databaseName();
   outcome.damaged = report.damagedRecords();
+  outcome.missingKeys = report.missingKeys();
   outcome.printedRecalls = report.printedRecalls();
   outcome.queries = report.queriesRun();
   return outcome;
@@ -164,6 +165,18 @@ QString linesLeftOutText(int labels, const QStringList& records) {
   return QStringLiteral("%1 more lines than fit even in 6 pt type (%2%3): a taller stock keeps them")
       .arg(labels == 1 ? QStringLiteral("1 label has") : QStringLiteral("%1 labels have").arg(labels),
            records.join(QStringLiteral(", ")), labels > records.size() ? QStringLiteral(", ...") : QString());
+}
+
+QString missingRecordsText(ListKind kind, const QList<qint64>& keys) {
+  const QString what = kind == ListKind::Carriers    ? QStringLiteral("carrier")
+                       : kind == ListKind::Referrals ? QStringLiteral("referral source")
+                                                     : QStringLiteral("patient");
+  QStringList numbers;
+  for (const qint64 key : keys) numbers << QString::number(key);
+  if (keys.size() == 1)
+    return QStringLiteral("No label for %1 %2: the practice database has no such record").arg(what, numbers.front());
+  return QStringLiteral("No labels for %1 %2s: the practice database has no such records: %3")
+      .arg(QLocale(QLocale::English).toString(keys.size()), what, numbers.join(QStringLiteral(", ")));
 }
 
 QString nothingToPrintText(const LabelJob& job) {

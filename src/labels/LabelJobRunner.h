@@ -57,6 +57,7 @@ struct JobOutcome {
   Outcome failure;        // the records could not be read: the pages are not the job's labels
   bool failedInDatabase = false;
   QList<LabelReport::DamagedRecord> damaged;
+  QList<qint64> missingKeys;  // records picked by number that the database does not hold
   QList<PrintedRecall> printedRecalls;
   int queries = 0;
 };
@@ -88,6 +89,8 @@ QString withoutBarcodeText(int labels, const QString& why, JobDelivery delivery)
 QString barcodesLeftOutText(const ReportDocument& layout, const QString& file);
 // Labels that could not hold all their lines even in the smallest type.
 QString linesLeftOutText(int labels, const QStringList& records);
+// Records picked by number that the practice does not hold: "Patient 99 is not in the practice database".
+QString missingRecordsText(ListKind kind, const QList<qint64>& keys);
 // A list that gave no labels: "No recall falls due in March 2026".
 QString nothingToPrintText(const LabelJob& job);
 // The strips of the stock's outer labels a printer cannot ink, where there are any: "The outer 0.06 in of the

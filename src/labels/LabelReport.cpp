@@ -178,6 +178,8 @@ bool LabelReport::readBatch() {
     std::vector<int> inOrder;
     for (const QVariant& key : keys) {
       const std::vector<int> rows = rowsOf.value(key.toLongLong());
+      // A record picked but gone (deleted since, or a number mistyped) gets no label, and is named.
+      if (rows.empty() && !missingKeys_.contains(key.toLongLong())) missingKeys_ << key.toLongLong();
       inOrder.insert(inOrder.end(), rows.begin(), rows.end());
     }
     batch_ = found.pick(inOrder);

@@ -70,6 +70,8 @@ class LabelReport final : public Report {
   };
   // In the order the records were printed, each record once.
   const QList<DamagedRecord>& damagedRecords() const { return damaged_; }
+  // The records picked by their numbers that the database does not hold, each once, in the order picked.
+  const QList<qint64>& missingKeys() const { return missingKeys_; }
   // The recall labels laid out: each patient with the recall date it had when read, in print order.
   const QList<PrintedRecall>& printedRecalls() const { return printedRecalls_; }
 
@@ -130,6 +132,7 @@ class LabelReport final : public Report {
   QString pristinePlain_;
   std::shared_ptr<const RichLines> mergedLines_;
   QList<DamagedRecord> damaged_;
+  QList<qint64> missingKeys_;
   QSet<QString> damagedNames_;
 };
 

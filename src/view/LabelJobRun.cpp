@@ -365,6 +365,10 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
     }
 
     if (!outcome.damaged.isEmpty()) tellDamaged(outcome.damaged, delivery);
+    // A record ticked but gone since (another workstation deleted it) got no label: said, not passed over.
+    if (!outcome.missingKeys.isEmpty())
+      ui->message({missingRecordsText(job.kind, outcome.missingKeys), QStringLiteral("Labels"), MsgIcon::Information,
+                   MsgButtons::Ok});
     // A barcode that would not scan is left off its label, and said once.
     if (outcome.layout.labelsWithoutBarcode > 0)
       ui->message({withoutBarcodeText(outcome.layout.labelsWithoutBarcode, outcome.layout.whyNoBarcode, delivery),

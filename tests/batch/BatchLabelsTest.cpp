@@ -88,6 +88,15 @@ TEST_F(Batch, PrintsPickedRecordsInTheOrderGiven) {
   EXPECT_EQ(r.lines, (QStringList{u"Cy Clark||,  |"_s, u"Ann Adams||,  |"_s}));
 }
 
+// A number that is not in the practice gets no label and is named: the job is done, with something to look at.
+TEST_F(Batch, AKeyNotInThePracticeIsNamed) {
+  const Run r = run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,77,1"_s});
+  EXPECT_EQ(r.code, 3) << r.err.toStdString();
+  EXPECT_EQ(r.lines.size(), 2);
+  EXPECT_TRUE(r.err.contains(u"No label for patient 77: the practice database has no such record"_s))
+      << r.err.toStdString();
+}
+
 TEST_F(Batch, EveryKindByItsOwnChoice) {
   EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--all"_s}).lines.size(), 3);
   EXPECT_EQ(run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s}).lines.size(), 2);

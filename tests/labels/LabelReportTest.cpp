@@ -125,11 +125,12 @@ TEST_P(LabelSheets, PickedKeysPrintAsGivenEvenWhenAsManyAsTheList) {
   }
 }
 
-TEST_P(LabelSheets, ATickedRowWithoutARecordIsSkipped) {
-  KeyListSource grid({3, 99, 1});
+TEST_P(LabelSheets, ATickedRowWithoutARecordIsSkippedAndNamed) {
+  KeyListSource grid({3, 99, 1, 99, 98});
   auto r = report(job(), &grid);
   EXPECT_EQ(positions(runReport(*r)), (QStringList{u"Cy Clark"_s, u"Ann Adams"_s}));
   EXPECT_TRUE(ui.messages.isEmpty());
+  EXPECT_EQ(r->missingKeys(), (QList<qint64>{99, 98}));
 }
 
 TEST_P(LabelSheets, AFailingSourceIsReportedOnceAndEndsTheRun) {
