@@ -19,6 +19,45 @@
 
 namespace stelvan {
 
+namespace {
+
+// The rows selected are the records ticked, so moving about the grid never changes them: a plain click or an
+// arrow key only moves the current row. Space ticks or unticks it, Ctrl+click one row, Shift+click a range;
+// Select All and Deselect All do the whole list.
+class TickingTableView final : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override {
+    if (!event) return QItemSelectionModel::NoUpdate;  // moved by the program: a find, a scroll
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select)
+          return QItemSelectionModel::Toggle | QItemSelectionModel::Rows;
+        modifiers = key->modifiers();
+        // Shift with an arrow key ticks the range, as Shift+click does; any other key only moves.
+        return modifiers & Qt::ShiftModifier ? QTableView::selectionCommand(index, event)
+                                             : QItemSelectionModel::NoUpdate;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+        modifiers = static_cast<const QMouseEvent*>(event)->modifiers();
+        if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) return QTableView::selectionCommand(index, event);
+        return QItemSelectionModel::NoUpdate;
+      default:
+        return QItemSelectionModel::NoUpdate;
+    }
+  }
+};
+
+}  // namespace
+
 // Rows as shown: group headers and records, in sorted order, with collapsed
 // groups leaving their records out.
 class RecordGridModel final : public QAbstractTableModel {
@@ -216,7 +255,9 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   groupBar_->setContentsMargins(6, 4, 6, 4);
   groupBar_->setAutoFillBackground(true);
   layout->addWidget(groupBar_);
-  view_ = new QTableView(this);
+  view_ = new TickingTableView(this);
+  view_->setAccessibleDescription(
+      QStringLiteral("Space ticks or unticks the current row, Ctrl+click one row, Shift+click a range"));
   view_->setModel(model_.get());
   setFocusProxy(view_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -222,6 +222,36 @@ TEST_F(Grid, CountsShowUnderTheGrid) {
   EXPECT_EQ(counts->text(), QStringLiteral("5 patients  \u00B7  0 ticked"));
 }
 
+// Moving about the grid never changes what is ticked: a click or an arrow key moves the current row only.
+// Space ticks or unticks it, Ctrl+click one row, Shift+click a range from the row clicked before.
+TEST_F(Grid, ClicksAndArrowsMoveTheCurrentRowAndTickNothing) {
+  grid.show();
+  QTableView* view = grid.view();
+  QWidget* rows = view->viewport();
+  auto at = [view](int row) { return view->visualRect(view->model()->index(row, 1)).center(); };
+  grid.selectAllRows();
+  ASSERT_EQ(grid.selectedCount(), 5);
+  QTest::mouseClick(rows, Qt::LeftButton, {}, at(2));
+  EXPECT_EQ(grid.positionOfRecord(grid.currentRecord()), 3);
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(grid.selectedCount(), 5);
+  EXPECT_TRUE(grid.wholeListSelected());
+
+  QTest::keyClick(view, Qt::Key_Space);  // the last row, current after End
+  EXPECT_EQ(grid.selectedCount(), 4);
+  grid.clearRowSelection();
+  QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, at(0));
+  QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, at(3));
+  EXPECT_EQ(grid.selectedCount(), 2);
+  QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, at(3));
+  EXPECT_EQ(grid.selectedCount(), 1);
+  QTest::mouseClick(rows, Qt::LeftButton, {}, at(1));
+  QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, at(3));
+  EXPECT_EQ(grid.selectedCount(), 4);  // the first row, and the second to the fourth
+  EXPECT_EQ(view->selectionModel()->selectedRows().size(), 4);
+}
+
 TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
   QSignalSpy changes(grid.view()->selectionModel(), &QItemSelectionModel::selectionChanged);
   grid.selectRecord(3);
