@@ -1,13 +1,11 @@
 #include "labels/LabelJobRunner.h"
 
-#include "labels/LabelSource.h"
 #include "output/PageWriter.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
-#include <set>
 
 namespace stelvan {
 

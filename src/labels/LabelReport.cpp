@@ -319,7 +319,8 @@ void LabelReport::mergeTemplate() {
   // Data never becomes markup: only the barcode field itself carries a barcode's marker. A NUL byte in a
   // damaged row ends the text that follows it in most programs: no output carries one.
   for (MergeField& field : fields_.entries())
-    if (field.name.compare(QLatin1String("AccountBarcode"), Qt::CaseInsensitive) != 0)
+    if (holdsPrivateCharacters(field.data) &&
+        field.name.compare(QLatin1String("AccountBarcode"), Qt::CaseInsensitive) != 0)
       field.data = withoutPrivateCharacters(std::move(field.data));
   if (pristineLines_) {
     RichLines merged = *pristineLines_;

@@ -80,7 +80,6 @@ Outcome RecallJournal::write(const QList<RecallClearing>& clearings) const {
                            {QStringLiteral("when"), c.when.toString(Qt::ISODateWithMs)},
                            {QStringLiteral("patients"), patients}});
   }
-  QDir().mkpath(QFileInfo(file_).absolutePath());
   const QString why = replaceFileContent(file_, QJsonDocument(all).toJson(QJsonDocument::Indented), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
   return Failure{QStringLiteral("The recall journal %1 could not be written: %2").arg(file_, why), file_, {}, {}, {}};

@@ -45,7 +45,6 @@ Result<pugi::xml_document*> load(const QString& file, pugi::xml_document& xml) {
 Outcome store(const QString& file, const pugi::xml_document& xml) {
   std::ostringstream out;
   xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-  QDir().mkpath(QFileInfo(file).absolutePath());
   const QString why = replaceFileContent(file, QByteArray::fromStdString(out.str()), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
   return Failure{QStringLiteral("Your stocks could not be saved in %1: %2").arg(file, why), file, {}, {}, {}};

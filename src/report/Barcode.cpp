@@ -175,10 +175,15 @@ QString withoutBarcodeMarkers(QString text) {
   return text;
 }
 
+namespace {
+bool isPrivate(QChar c) { return c == QChar(kMarkerOpen) || c == QChar(kMarkerClose) || c.isNull(); }
+}  // namespace
+
+bool holdsPrivateCharacters(const QString& value) { return std::any_of(value.cbegin(), value.cend(), isPrivate); }
+
 QString withoutPrivateCharacters(QString value) {
-  auto isPrivate = [](QChar c) { return c == QChar(kMarkerOpen) || c == QChar(kMarkerClose) || c.isNull(); };
   // Nearly every value holds none: it is looked at once and handed back untouched.
-  if (std::any_of(value.cbegin(), value.cend(), isPrivate)) value.removeIf(isPrivate);
+  if (holdsPrivateCharacters(value)) value.removeIf(isPrivate);
   return value;
 }
 

@@ -77,6 +77,7 @@ QString withoutBarcodeMarkers(QString text);
 // A value from the database with the characters we use among ourselves taken out: the marker characters, so
 // no patient's data becomes a barcode, and NUL, which ends the text that follows it in most programs.
 QString withoutPrivateCharacters(QString value);
+bool holdsPrivateCharacters(const QString& value);
 // The size a template's barcode is drawn at: modules of 0.34 mm (four dots at 300 dpi), bars 6 mm tall.
 BarcodePlace inlineBarcodePlace(const BarcodeSymbol& symbol);
 

@@ -22,22 +22,6 @@ QString keyOf(const QString& printerName) {
   return QStringLiteral("Printer ") + key;
 }
 
-}  // namespace
-
-PrinterCalibration storedCalibration(SettingsStore& settings, const QString& printerName) {
-  const QString text = settings.getSetting(kSection, keyOf(printerName), QString()).toString();
-  return PrinterCalibration::fromText(text).value_or(PrinterCalibration{});
-}
-
-void storeCalibration(SettingsStore& settings, const QString& printerName, const PrinterCalibration& calibration) {
-  if (calibration.isIdentity())
-    settings.deleteSetting(kSection, keyOf(printerName));
-  else
-    settings.saveSetting(kSection, keyOf(printerName), calibration.toText());
-}
-
-namespace {
-
 constexpr double kMillimetresPerInch = 25.4;
 
 Length millimetres(double mm) {
@@ -91,6 +75,18 @@ ReportPage PrinterCalibration::apply(const ReportPage& page) const {
     item.textY = item.cellY + textTop;
   }
   return moved;
+}
+
+PrinterCalibration storedCalibration(SettingsStore& settings, const QString& printerName) {
+  const QString text = settings.getSetting(kSection, keyOf(printerName), QString()).toString();
+  return PrinterCalibration::fromText(text).value_or(PrinterCalibration{});
+}
+
+void storeCalibration(SettingsStore& settings, const QString& printerName, const PrinterCalibration& calibration) {
+  if (calibration.isIdentity())
+    settings.deleteSetting(kSection, keyOf(printerName));
+  else
+    settings.saveSetting(kSection, keyOf(printerName), calibration.toText());
 }
 
 }  // namespace stelvan
