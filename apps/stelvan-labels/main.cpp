@@ -76,8 +76,7 @@ int listStocks(const QString& appPath, const QString& stocksFile) {
   }
   for (const QString& item : list.items) std::printf("%s\n", item.toUtf8().constData());
   if (!list.stoppedAt.isEmpty()) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(stelvan::LabelCatalogue::fileName(appPath)),
-                 qPrintable(list.stoppedAt));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(list.stoppedIn), qPrintable(list.stoppedAt));
     return 1;
   }
   return 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <new>
 
 namespace stelvan {
 namespace {
@@ -382,6 +383,13 @@ Outcome inOneTransaction(const QSqlDatabase& db, const QString& notDone, const s
     f.reason = notDone + e.description();
     f.file = db.databaseName();
     return f;
+  } catch (const std::bad_alloc&) {
+    if (own) connection.rollback();
+    return Failure::because(notDone + QStringLiteral("there was not enough memory"), db.databaseName());
+  } catch (...) {
+    // Whatever went wrong, half the changes are not kept.
+    if (own) connection.rollback();
+    throw;
   }
 }
 

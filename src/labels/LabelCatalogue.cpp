@@ -1,6 +1,7 @@
 #include "labels/LabelCatalogue.h"
 
 #include "core/ErrorReporter.h"
+#include "core/FileRead.h"
 #include "core/Tools.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@ namespace stelvan {
 
 struct LabelCatalogue::Doc {
   pugi::xml_document xml;
+  QString shippedFile, userFile;
+  qsizetype shipped = 0;  // the labels before the user's own
 };
 
 namespace {
@@ -79,12 +82,15 @@ QString LabelCatalogue::fileName(const QString& appPath) {
 
 namespace {
 
+// The shipped catalogue of some 900 stocks is under 200 kB; a user's own stocks are fewer.
+constexpr qint64 kMostCatalogueBytes = 16 * 1024 * 1024;
+
 // The catalogue in a file, or why it is not one.
 Result<std::unique_ptr<pugi::xml_document>> readCatalogueFile(const QString& path) {
   auto xml = std::make_unique<pugi::xml_document>();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return catalogueFailure(path, file.errorString(), 0, {});
-  const QByteArray bytes = file.readAll();
+  const Result<QByteArray> read = readRegularFile(path, kMostCatalogueBytes);
+  if (!read) return catalogueFailure(path, read.failure().reason, 0, {});
+  const QByteArray& bytes = *read;
   const pugi::xml_parse_result result = xml->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
   if (!result || !xml->document_element()) {
     const qsizetype offset = result ? bytes.size() : static_cast<qsizetype>(result.offset);
@@ -107,10 +113,14 @@ Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath, const QStrin
   if (!shipped) return shipped.failure();
   LabelCatalogue catalogue(std::make_unique<Doc>());
   catalogue.doc_->xml.reset(**shipped);
+  catalogue.doc_->shippedFile = fileName(appPath);
+  const auto shippedLabels = catalogue.doc_->xml.child("Data").children("Label");
+  catalogue.doc_->shipped = std::distance(shippedLabels.begin(), shippedLabels.end());
   // The user's own stocks follow the shipped ones; their keys cannot be a shipped stock's.
   if (!userFile.isEmpty() && QFile::exists(userFile)) {
     Result<std::unique_ptr<pugi::xml_document>> own = readCatalogueFile(userFile);
     if (!own) return own.failure();
+    catalogue.doc_->userFile = userFile;
     pugi::xml_node data = catalogue.doc_->xml.child("Data");
     for (const pugi::xml_node& label : (*own)->child("Data").children("Label")) {
       const QString key = QString::fromUtf8(label.child("Id").text().get());
@@ -142,7 +152,11 @@ CatalogueList LabelCatalogue::listItems() const {
       bool present = false;
       values[i] = childText(label, names[i], &present);
       if (!present) {
-        list.stoppedAt = QStringLiteral("Label ") + QString::number(list.items.size() + 1) +
+        // Named in the file it came from: the user's own stocks follow the shipped ones.
+        const qsizetype at = list.items.size();
+        const bool own = at >= doc_->shipped;
+        list.stoppedIn = own ? doc_->userFile : doc_->shippedFile;
+        list.stoppedAt = QStringLiteral("Label ") + QString::number((own ? at - doc_->shipped : at) + 1) +
                          QStringLiteral(" has no ") + QLatin1String(names[i]) + QStringLiteral(" element");
         return list;
       }
@@ -224,11 +238,18 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
   constexpr int kMostOnASheet = 1000;
   if (g.across < 1 || g.across > kMostOnASheet || g.down < 1 || g.down > kMostOnASheet)
     return refuse(QStringLiteral("%1 across and %2 down is not a sheet of labels").arg(g.across).arg(g.down));
+  // Labels that overlap are no sheet anyone makes: each would print over its neighbour.
+  const Length slack = Length::inches(0.001);  // for catalogue rounding
+  if ((g.across > 1 && g.width > g.acrossPitch + slack) || (g.down > 1 && g.height > g.downPitch + slack))
+    return refuse(QStringLiteral("its labels (%1 x %2 inches) are larger than their pitch (%3 x %4 inches), so they "
+                                 "would overlap")
+                      .arg(g.width.toInches(), 0, 'f', 3)
+                      .arg(g.height.toInches(), 0, 'f', 3)
+                      .arg(g.acrossPitch.toInches(), 0, 'f', 3)
+                      .arg(g.downPitch.toInches(), 0, 'f', 3));
   const PaperSize paper = sheet ? *sheet : paperFor(g, itemText);
   const Length right = g.sideMargin + g.acrossPitch * (g.across - 1) + g.width;
   const Length bottom = g.topMargin + g.downPitch * (g.down - 1) + g.height;
-  // A thousandth of an inch of slack for catalogue rounding.
-  const Length slack = Length::inches(0.001);
   if (right > paper.width + slack || bottom > paper.height + slack)
     return refuse(QStringLiteral("its labels reach %1 x %2 inches, past the %3 x %4 inch sheet")
                       .arg(right.toInches(), 0, 'f', 2)

@@ -31,6 +31,7 @@ struct CatalogueList {
   QStringList items;
   bool noLabels = false;  // the file holds no Data/Label element
   QString stoppedAt;      // a Label without one of its listed children
+  QString stoppedIn;      // and the file it is in
 };
 
 class LabelCatalogue {

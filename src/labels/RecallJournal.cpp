@@ -1,6 +1,7 @@
 #include "labels/RecallJournal.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileRead.h"
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
 
@@ -24,9 +25,35 @@ QJsonValue patientValue(qint64 patient) {
   return QString::number(patient);
 }
 
-qint64 patientNumber(const QJsonValue& stored) {
-  if (stored.isString()) return stored.toString().toLongLong();
-  return static_cast<qint64>(stored.toDouble());
+std::optional<qint64> patientNumber(const QJsonValue& stored) {
+  bool ok = false;
+  qint64 number = 0;
+  if (stored.isString()) {
+    number = stored.toString().toLongLong(&ok);
+  } else if (stored.isDouble()) {
+    const double d = stored.toDouble();
+    ok = d > -kExactInDouble && d < kExactInDouble && d == static_cast<double>(static_cast<qint64>(d));
+    number = static_cast<qint64>(d);
+  }
+  if (!ok) return std::nullopt;
+  return number;
+}
+
+// One entry as written, or nothing when any part of it is not what we write.
+std::optional<RecallClearing> clearingOf(const QJsonValue& entry) {
+  const QJsonObject o = entry.toObject();
+  RecallClearing c;
+  c.month = QDate::fromString(o.value(QStringLiteral("month")).toString(), Qt::ISODate);
+  c.when = QDateTime::fromString(o.value(QStringLiteral("when")).toString(), Qt::ISODate);
+  const QJsonValue patients = o.value(QStringLiteral("patients"));
+  if (!entry.isObject() || !c.month.isValid() || !c.when.isValid() || !patients.isArray()) return std::nullopt;
+  for (const QJsonValue& p : patients.toArray()) {
+    const QJsonArray pair = p.toArray();
+    const std::optional<qint64> patient = patientNumber(pair.at(0));
+    if (!p.isArray() || pair.size() != 2 || !patient || !pair.at(1).isString()) return std::nullopt;
+    c.cleared.push_back({*patient, pair.at(1).toString()});
+  }
+  return c;
 }
 
 // A date as the database gave it: a date, or text that begins with one.
@@ -42,37 +69,41 @@ RecallJournal RecallJournal::in(const QString& folder) {
   return RecallJournal(QDir(folder).filePath(QStringLiteral("RecallJournal.json")));
 }
 
-Result<QList<RecallClearing>> RecallJournal::read() const {
-  QList<RecallClearing> clearings;
-  if (!QFile::exists(file_)) return clearings;
-  QFile in(file_);
-  if (!in.open(QIODevice::ReadOnly))
-    return Failure{
-        QStringLiteral("The recall journal %1 could not be read: %2").arg(file_, in.errorString()), file_, {}, {}, {}};
+Result<RecallJournal::Contents> RecallJournal::readContents() const {
+  Contents contents;
+  if (!QFileInfo::exists(file_) && !QFileInfo(file_).isSymLink()) return contents;
+  const Result<QByteArray> bytes = readRegularFile(file_, kMostBytes);
+  if (!bytes)
+    return Failure::because(QStringLiteral("The recall journal could not be read: %1").arg(bytes.failure().reason),
+                            file_);
   QJsonParseError error;
-  const QJsonDocument json = QJsonDocument::fromJson(in.readAll(), &error);
+  const QJsonDocument json = QJsonDocument::fromJson(*bytes, &error);
   if (error.error != QJsonParseError::NoError || !json.isArray())
-    return Failure{
-        QStringLiteral("The recall journal %1 is damaged: %2").arg(file_, error.errorString()), file_, {}, {}, {}};
+    return Failure::because(QStringLiteral("The recall journal %1 is damaged: %2").arg(file_, error.errorString()),
+                            file_);
   for (const QJsonValue& entry : json.array()) {
-    const QJsonObject o = entry.toObject();
-    RecallClearing c;
-    c.month = QDate::fromString(o.value(QStringLiteral("month")).toString(), Qt::ISODate);
-    c.when = QDateTime::fromString(o.value(QStringLiteral("when")).toString(), Qt::ISODate);
-    for (const QJsonValue& p : o.value(QStringLiteral("patients")).toArray()) {
-      const QJsonArray pair = p.toArray();
-      c.cleared.push_back({patientNumber(pair.at(0)), pair.at(1).toString()});
-    }
-    if (c.when.isValid()) clearings.push_back(std::move(c));
+    if (std::optional<RecallClearing> c = clearingOf(entry))
+      contents.clearings.push_back(std::move(*c));
+    else
+      contents.unreadable.append(entry);
   }
-  std::sort(clearings.begin(), clearings.end(),
+  std::sort(contents.clearings.begin(), contents.clearings.end(),
             [](const RecallClearing& a, const RecallClearing& b) { return a.when > b.when; });
-  return clearings;
+  return contents;
 }
 
-Outcome RecallJournal::write(const QList<RecallClearing>& clearings) const {
+Result<QList<RecallClearing>> RecallJournal::read() const {
+  Result<Contents> contents = readContents();
+  if (!contents) return contents.failure();
+  if (!contents->unreadable.isEmpty())
+    qCWarning(lcStelvan) << "The recall journal" << file_ << "holds" << contents->unreadable.size()
+                         << "entries that cannot be read; they are kept as they are";
+  return std::move(contents->clearings);
+}
+
+Outcome RecallJournal::write(const Contents& contents) const {
   QJsonArray all;
-  for (const RecallClearing& c : clearings) {
+  for (const RecallClearing& c : contents.clearings) {
     QJsonArray patients;
     for (const PrintedRecall& p : c.cleared)
       patients.append(QJsonArray{patientValue(p.patient), dateOf(p.recall).toString(Qt::ISODate)});
@@ -80,9 +111,11 @@ Outcome RecallJournal::write(const QList<RecallClearing>& clearings) const {
                            {QStringLiteral("when"), c.when.toString(Qt::ISODateWithMs)},
                            {QStringLiteral("patients"), patients}});
   }
+  // What this version cannot read may be what a later one wrote, or a hand's repair: it is not ours to drop.
+  for (const QJsonValue& entry : contents.unreadable) all.append(entry);
   const QString why = replaceFileContent(file_, QJsonDocument(all).toJson(QJsonDocument::Indented), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
-  return Failure{QStringLiteral("The recall journal %1 could not be written: %2").arg(file_, why), file_, {}, {}, {}};
+  return Failure::because(QStringLiteral("The recall journal %1 could not be written: %2").arg(file_, why), file_);
 }
 
 Failure RecallJournal::lockedOut(const SharedFileLock& lock) const {
@@ -95,20 +128,25 @@ Outcome RecallJournal::add(const RecallClearing& clearing) const {
   QDir().mkpath(QFileInfo(file_).absolutePath());
   const SharedFileLock lock(file_);
   if (!lock.held()) return lockedOut(lock);
-  Result<QList<RecallClearing>> kept = read();
+  Result<Contents> kept = readContents();
   // A journal that cannot be read is not written over: what it holds may still be put back.
   if (!kept) return kept.failure();
-  kept->prepend(clearing);
-  while (kept->size() > kKept) kept->removeLast();
+  // A clearing is known by its moment: two made in one millisecond are kept a millisecond apart.
+  RecallClearing added = clearing;
+  while (std::any_of(kept->clearings.cbegin(), kept->clearings.cend(),
+                     [&added](const RecallClearing& c) { return c.when == added.when; }))
+    added.when = added.when.addMSecs(1);
+  kept->clearings.prepend(std::move(added));
+  while (kept->clearings.size() > kKept) kept->clearings.removeLast();
   return write(*kept);
 }
 
 Outcome RecallJournal::remove(const QDateTime& when) const {
   const SharedFileLock lock(file_);
   if (!lock.held()) return lockedOut(lock);
-  Result<QList<RecallClearing>> kept = read();
+  Result<Contents> kept = readContents();
   if (!kept) return kept.failure();
-  kept->removeIf([&when](const RecallClearing& c) { return c.when == when; });
+  kept->clearings.removeIf([&when](const RecallClearing& c) { return c.when == when; });
   return write(*kept);
 }
 
@@ -120,7 +158,16 @@ Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, const QList<P
   });
 }
 
-Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClearing& clearing) {
+QSet<qint64> patientsClearedAfter(const QList<RecallClearing>& clearings, const QDateTime& when) {
+  QSet<qint64> patients;
+  for (const RecallClearing& c : clearings)
+    if (c.when > when)
+      for (const PrintedRecall& p : c.cleared) patients.insert(p.patient);
+  return patients;
+}
+
+Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClearing& clearing,
+                                       const QSet<qint64>& clearedSince) {
   const SqlDialect dialect = SqlDialect::of(db);
   QList<PrintedRecall> patients = clearing.cleared;
   // In patient order, as the clearing went, so a clearing and a restoring at once wait rather than deadlock.
@@ -130,10 +177,17 @@ Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClear
   const Outcome failed = inOneTransaction(db, QStringLiteral("The recall dates were not put back: "), [&] {
     // Only a date still empty is put back: one set since, here or at another workstation, is newer.
     PreparedStatement restore(db, QStringLiteral("UPDATE IdentFil SET Recall = ? WHERE PtNum = ? AND Recall IS NULL"));
+    PreparedStatement present(db, QStringLiteral("SELECT COUNT(*) AS n FROM IdentFil WHERE PtNum = ?"));
     for (const PrintedRecall& p : patients) {
+      if (clearedSince.contains(p.patient)) {
+        ++done.clearedAgain;
+        continue;
+      }
       const QDate date = dateOf(p.recall);
       if (date.isValid() && restore.execute({dialect.dateValue(date), p.patient}) > 0)
         ++done.restored;
+      else if (present.open({p.patient}).integer(QStringLiteral("n")).value_or(0) == 0)
+        ++done.gone;
       else
         ++done.leftAlone;
     }

@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -28,6 +30,8 @@ class RecallJournal {
   static RecallJournal in(const QString& folder);
   // The clearings kept: the latest ones, so the file stays small.
   static constexpr int kKept = 24;
+  // Far more than 24 clearings of a large practice's month take; a larger file is not what we wrote.
+  static constexpr qint64 kMostBytes = 128 * 1024 * 1024;
 
   // Newest first; none when there is no journal yet.
   Result<QList<RecallClearing>> read() const;
@@ -38,18 +42,29 @@ class RecallJournal {
   const QString& file() const { return file_; }
 
  private:
-  Outcome write(const QList<RecallClearing>& clearings) const;
+  struct Contents {
+    QList<RecallClearing> clearings;  // newest first
+    QJsonArray unreadable;            // entries not understood, written back as they were
+  };
+  Result<Contents> readContents() const;
+  Outcome write(const Contents& contents) const;
   Failure lockedOut(const SharedFileLock& lock) const;
   QString file_;
 };
 
 struct RecallsRestored {
   int restored = 0;
-  int leftAlone = 0;  // a date was set for the patient since: it stays
+  int leftAlone = 0;     // a date was set for the patient since: it stays
+  int clearedAgain = 0;  // a newer clearing took the date set since; restoring that one puts it back
+  int gone = 0;          // the patient is no longer in the practice
 };
 // Puts back the recall dates a clearing took, in one transaction, for the patients whose date is still
-// empty. A failure changes nothing.
-Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClearing& clearing);
+// empty. The patients of clearedSince had a newer date, cleared by a later clearing: the older date is not
+// put back for them. A failure changes nothing.
+Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClearing& clearing,
+                                       const QSet<qint64>& clearedSince = {});
+// The patients of the clearings made after `when`.
+QSet<qint64> patientsClearedAfter(const QList<RecallClearing>& clearings, const QDateTime& when);
 
 // Clears the recall dates the labels were printed for (see clearPrintedRecalls) and writes them to the
 // journal before the change is kept: when the journal cannot be written, nothing is cleared.

@@ -1,6 +1,7 @@
 #include "labels/UserStocks.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +23,15 @@ QString text(const pugi::xml_node& label, const char* name) {
 
 const char kKeyCharacters[] = "123456789abcdefghijklmnopqrstuvwxyz";
 
+// Far more than the 35 stocks a user's keys allow take.
+constexpr qint64 kMostStocksBytes = 16 * 1024 * 1024;
+
 Result<pugi::xml_document*> load(const QString& file, pugi::xml_document& xml) {
   if (QFile::exists(file)) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-      return Failure{
-          QStringLiteral("Your stocks in %1 could not be read: %2").arg(file, in.errorString()), file, {}, {}, {}};
-    const QByteArray bytes = in.readAll();
+    const Result<QByteArray> read = readRegularFile(file, kMostStocksBytes);
+    if (!read)
+      return Failure::because(QStringLiteral("Your stocks could not be read: %1").arg(read.failure().reason), file);
+    const QByteArray& bytes = *read;
     const pugi::xml_parse_result parsed = xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (!parsed)
       return Failure{

@@ -168,7 +168,8 @@ void Stelvan::Impl::restoreRecallDates() {
   if (ui->execModal(choose) != QDialog::Accepted || list->currentRow() < 0) return;
 
   const RecallClearing& chosen = (*clearings)[list->currentRow()];
-  const Result<RecallsRestored> restored = restoreRecalls(connection, chosen);
+  const Result<RecallsRestored> restored =
+      restoreRecalls(connection, chosen, patientsClearedAfter(*clearings, chosen.when));
   if (!restored) {
     reportJobFailure(restored.failure().number, restored.failure().reason);
     return;
@@ -185,6 +186,17 @@ void Stelvan::Impl::restoreRecallDates() {
                 .arg(restored->leftAlone)
                 .arg(restored->leftAlone == 1 ? QStringLiteral("patient has") : QStringLiteral("patients have"))
                 .arg(restored->leftAlone == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+  if (restored->clearedAgain > 0)
+    text += QStringLiteral(
+                " %1 %2 a newer recall date that a later clearing took; restore that clearing to put %3 "
+                "back.")
+                .arg(restored->clearedAgain)
+                .arg(restored->clearedAgain == 1 ? QStringLiteral("patient had") : QStringLiteral("patients had"))
+                .arg(restored->clearedAgain == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+  if (restored->gone > 0)
+    text += QStringLiteral(" %1 %2 no longer in the practice.")
+                .arg(restored->gone)
+                .arg(restored->gone == 1 ? QStringLiteral("patient is") : QStringLiteral("patients are"));
   ui->message({text, QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
 }
 

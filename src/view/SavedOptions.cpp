@@ -48,7 +48,9 @@ void Stelvan::Impl::loadAveryTypes() {
   }
   const QSignalBlocker block(view->labelSizeCombo);
   view->labelSizeCombo->addItems(list.items);
-  if (!list.stoppedAt.isEmpty()) reporter.debugTrace(kObject, QStringLiteral("LoadAveryTypes"), list.stoppedAt);
+  if (!list.stoppedAt.isEmpty())
+    reporter.debugTrace(kObject, QStringLiteral("LoadAveryTypes"),
+                        list.stoppedIn + QStringLiteral(": ") + list.stoppedAt);
 }
 
 QString Stelvan::Impl::userStocksFile() const { return LabelCatalogue::userFileIn(settings->appPath()); }

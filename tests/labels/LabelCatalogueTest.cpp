@@ -111,7 +111,18 @@ TEST_F(Catalogue, ALabelMissingAChildStopsTheListThere) {
       label("3"));
   const CatalogueList list = LabelCatalogue::load(dir.path())->listItems();
   EXPECT_EQ(list.items.size(), 1);
-  EXPECT_TRUE(list.stoppedAt.contains(QStringLiteral("NumAcross")));
+  EXPECT_EQ(list.stoppedAt, QStringLiteral("Label 2 has no NumAcross element"));
+  EXPECT_EQ(list.stoppedIn, LabelCatalogue::fileName(dir.path()));
+
+  // In the user's own stocks, it is their file and their label that are named.
+  write(label("1"));
+  const QString own = dir.file(QStringLiteral("UserLabels.xml"));
+  dir.write(QStringLiteral("UserLabels.xml"),
+            "<Data>" + label("u1") + "<Label><Id>u2</Id><Brand>A</Brand></Label></Data>");
+  const CatalogueList mine = LabelCatalogue::load(dir.path(), own)->listItems();
+  EXPECT_EQ(mine.items.size(), 2);
+  EXPECT_EQ(mine.stoppedAt, QStringLiteral("Label 2 has no Number element"));
+  EXPECT_EQ(mine.stoppedIn, own);
 }
 
 TEST_F(Catalogue, NoLabelsIsToldApartFromAnError) {
@@ -174,6 +185,8 @@ TEST(Stock, OnlyAStockASheetCanHoldIsPrinted) {
       {"65536 x 65536", [](LabelGeometry& g) { g.across = g.down = 65536; }},
       {"a column off the sheet", [](LabelGeometry& g) { g.across = 4; }},
       {"a row off the sheet", [](LabelGeometry& g) { g.down = 12; }},
+      {"columns that overlap", [](LabelGeometry& g) { g.width = g.acrossPitch + Length::inches(0.1); }},
+      {"rows that overlap", [](LabelGeometry& g) { g.height = g.downPitch + Length::inches(0.01); }},
   };
   for (const Case& c : cases) {
     LabelGeometry g = good;

@@ -7,6 +7,8 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <thread>
 
@@ -98,6 +100,36 @@ TEST_P(Journal, AJournalThatCannotBeWrittenClearsNothing) {
   EXPECT_EQ(recalls(), before);
 }
 
+// Restoring an older clearing after a newer one: the newer clearing's date is the patient's, so the older
+// one's is not put back over it, and the newer clearing still restores; a patient deleted since is not said
+// to have a date set since.
+TEST_P(Journal, AnOlderClearingLeavesTheNewerOnesPatientsToIt) {
+  const RecallJournal journal = RecallJournal::in(dir.path());
+  ASSERT_TRUE(clearPrintedRecalls(p->db(), printedMarch(), kMarch, journal));
+  // Adams is booked again in March and cleared again; Clark leaves the practice.
+  Recordset::execute(
+      p->db(), {u"UPDATE Identfil SET Recall = ? WHERE PtNum = 1"_s, {p->dialect().dateValue(QDate(2026, 3, 20))}});
+  ASSERT_TRUE(clearPrintedRecalls(p->db(), printedMarch(), kMarch, journal));
+  Recordset::execute(p->db(), {u"DELETE FROM Identfil WHERE PtNum = 3"_s, {}});
+
+  const Result<QList<RecallClearing>> kept = journal.read();
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->size(), 2);
+  const RecallClearing& older = kept->at(1);
+  Result<RecallsRestored> restored = restoreRecalls(p->db(), older, patientsClearedAfter(*kept, older.when));
+  ASSERT_TRUE(restored) << restored.failure().reason.toStdString();
+  EXPECT_EQ(restored->restored, 1);      // Baker
+  EXPECT_EQ(restored->clearedAgain, 1);  // Adams
+  EXPECT_EQ(restored->gone, 1);          // Clark
+  EXPECT_EQ(restored->leftAlone, 0);
+  EXPECT_EQ(recalls(), (QStringList{u"-"_s, u"2026-03-17"_s, u"2026-04-01"_s}));
+
+  restored = restoreRecalls(p->db(), kept->at(0), patientsClearedAfter(*kept, kept->at(0).when));
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->restored, 1);
+  EXPECT_EQ(recalls(), (QStringList{u"2026-03-20"_s, u"2026-03-17"_s, u"2026-04-01"_s}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Journal, ::testing::ValuesIn(stelvan::testing::kEngines),
                          stelvan::testing::engineName);
 
@@ -141,4 +173,29 @@ TEST(JournalFile, KeepsEveryPatientNumberWhole) {
   ASSERT_EQ(kept->front().cleared.size(), 2);
   EXPECT_EQ(kept->front().cleared[0].patient, kBig);
   EXPECT_EQ(kept->front().cleared[1].patient, 7);
+}
+
+// What this version cannot read stays in the journal as it was; a journal far larger than we write is not
+// read into memory, and nothing is cleared on its strength.
+TEST(JournalFile, KeepsWhatItCannotReadAndRefusesWhatItNeverWrote) {
+  TempFolder dir;
+  const QString file = dir.file(u"RecallJournal.json"_s);
+  const QByteArray foreign = R"({"month":"2026-02-01","patients":[[1,"2026-02-03"]],"when":"someday"})";
+  dir.write(u"RecallJournal.json"_s, "[" + foreign + "]");
+  const RecallJournal journal(file);
+  ASSERT_FALSE(journal.add({QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {{7, QDate(2026, 3, 6)}}}));
+  const Result<QList<RecallClearing>> kept = journal.read();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->size(), 1);
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().simplified().replace(" ", "").contains(foreign));
+  written.close();
+
+  ASSERT_TRUE(QFile::resize(file, RecallJournal::kMostBytes + 1));  // sparse: nothing is written
+  const Outcome refused =
+      journal.add({QDate(2026, 4, 1), QDateTime(QDate(2026, 4, 2), QTime(9, 0)), {{7, QDate(2026, 4, 6)}}});
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->reason.contains(u"larger than"_s)) << refused->reason.toStdString();
+  EXPECT_EQ(QFileInfo(file).size(), RecallJournal::kMostBytes + 1);
 }
