@@ -318,10 +318,24 @@ void LabelReport::mergeTemplate() {
   }
   // Data never becomes markup: only the barcode field itself carries a barcode's marker. A NUL byte in a
   // damaged row ends the text that follows it in most programs: no output carries one.
-  for (MergeField& field : fields_.entries())
+  QStringList tooLong;
+  for (MergeField& field : fields_.entries()) {
     if (holdsPrivateCharacters(field.data) &&
         field.name.compare(QLatin1String("AccountBarcode"), Qt::CaseInsensitive) != 0)
       field.data = withoutPrivateCharacters(std::move(field.data));
+    // A value no label can show (a document pasted into a note, a run of line feeds) is cut to what a
+    // template may hold, as the template itself is, rather than laid out whole for every label.
+    if (field.data.size() > kMostTemplateCharacters && namedFields_.contains(field.name)) {
+      tooLong << QStringLiteral("%1: %2 characters, more than a label shows; the first %3 are printed")
+                     .arg(field.name)
+                     .arg(field.data.size())
+                     .arg(kMostTemplateCharacters);
+      qsizetype cut = kMostTemplateCharacters;
+      if (field.data[cut - 1].isHighSurrogate()) --cut;  // never half a character
+      field.data.truncate(cut);
+    }
+  }
+  noteDamage(tooLong);
   if (pristineLines_) {
     RichLines merged = *pristineLines_;
     fields_.processDictionary(merged, pristinePlain_, reporter_);

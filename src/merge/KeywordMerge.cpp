@@ -39,13 +39,37 @@ int widthOf(const QString& text) {
   return n;
 }
 
+// Widths count characters: a character outside the basic plane is two UTF-16 units and is never cut in half.
+qsizetype characterCount(const QString& text) {
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++count;
+  return count;
+}
+
+// The first n characters.
+QString leftCharacters(const QString& text, qsizetype n) {
+  qsizetype end = 0;
+  for (qsizetype taken = 0; end < text.size() && taken < n; ++taken)
+    end += (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()) ? 2 : 1;
+  return text.left(end);
+}
+
+// The last n characters.
+QString rightCharacters(const QString& text, qsizetype n) {
+  qsizetype start = text.size();
+  for (qsizetype taken = 0; start > 0 && taken < n; ++taken)
+    start -= (text[start - 1].isLowSurrogate() && start > 1 && text[start - 2].isHighSurrogate()) ? 2 : 1;
+  return text.mid(start);
+}
+
 QString widthValue(const QString& suffix, const QString& text, int n) {
-  if (suffix == QLatin1String("RF"))
-    return text.size() >= n ? text.right(n) : QString(n - text.size(), QLatin1Char(' ')) + text;
-  if (suffix == QLatin1String("R")) return text.right(n);
-  if (suffix == QLatin1String("LF"))
-    return text.size() >= n ? text.left(n) : text + QString(n - text.size(), QLatin1Char(' '));
-  return text.left(n);
+  const qsizetype length = characterCount(text);
+  const QString blanks(length < n ? n - length : 0, QLatin1Char(' '));
+  if (suffix == QLatin1String("RF")) return blanks + rightCharacters(text, n);
+  if (suffix == QLatin1String("R")) return rightCharacters(text, n);
+  if (suffix == QLatin1String("LF")) return leftCharacters(text, n) + blanks;
+  return leftCharacters(text, n);
 }
 
 // Blanks only: a line break value ("\r\n" for the "\n" field) stays whole.

@@ -26,20 +26,22 @@ class PagePainter::RichLabels {
  public:
   static constexpr size_t kKept = 64;
 
-  QTextDocument& documentFor(const QByteArray& rtf, double width) {
+  QTextDocument& documentFor(const QByteArray& rtf, double width, double height) {
     for (auto& [key, doc] : laidOut_)
       if (key.constData() == rtf.constData() || key == rtf) return *doc;
     if (laidOut_.size() >= kKept) laidOut_.erase(laidOut_.begin());
     auto doc = std::make_unique<QTextDocument>();
     readRtf(rtf, *doc);
-    prepared(*doc, width);
+    prepared(*doc, width, height);
     laidOut_.emplace_back(rtf, std::move(doc));
     return *laidOut_.back().second;
   }
 
   // A label the report handed over as a document: laid out here once, like those read from RTF.
-  QTextDocument& prepared(QTextDocument& doc, double width) {
+  QTextDocument& prepared(QTextDocument& doc, double width, double height) {
     if (doc.documentMargin() != 0 || doc.textWidth() != width) {
+      // What spacing puts below the label is never shown: it is not laid out either.
+      dropParagraphsBelow(doc, height, &fineDevice());
       // All set before the document is first laid out (which making its layout does at once), so that it is
       // laid out just once, at the fine resolution.
       QObject::connect(&doc, &QTextDocument::documentLayoutChanged, &doc,
@@ -126,8 +128,8 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
       if (paragraphs) {
         paragraphs->draw(painter, fineBox);
       } else {
-        QTextDocument& label = item.document ? rich_->prepared(*item.document, fineBox.width())
-                                             : rich_->documentFor(item.rtf, fineBox.width());
+        QTextDocument& label = item.document ? rich_->prepared(*item.document, fineBox.width(), fineBox.height())
+                                             : rich_->documentFor(item.rtf, fineBox.width(), fineBox.height());
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = fineBox;
         context.palette.setColor(QPalette::Text, Qt::black);

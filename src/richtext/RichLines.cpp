@@ -259,6 +259,35 @@ bool removeWithLineBreak(RichLines& lines, int at, int length) {
   return true;
 }
 
+void dropParagraphsBelow(QTextDocument& document, double height, const QPaintDevice* device) {
+  const double scaling = spacingScale(device);
+  const double most = height / scaling;  // in the format's own measure
+  double spacing = 0;
+  QTextBlock previous;
+  for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+    const QTextBlock block = it.currentBlock();
+    if (!block.isValid()) continue;  // a table or frame: at least as high as nothing
+    const QTextBlockFormat format = block.blockFormat();
+    if (previous.isValid()) spacing += std::max({format.topMargin(), previous.blockFormat().bottomMargin(), 0.0});
+    if (spacing > most) {
+      // This paragraph and all below it start past the label.
+      QTextCursor cut(&document);
+      cut.setPosition(block.position() - 1);
+      cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+      cut.removeSelectedText();
+      break;
+    }
+    previous = block;
+  }
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (format.topMargin() <= most && format.bottomMargin() <= most) continue;
+    format.setTopMargin(std::min(format.topMargin(), most));
+    format.setBottomMargin(std::min(format.bottomMargin(), most));
+    QTextCursor(block).setBlockFormat(format);
+  }
+}
+
 RichLinesLayout::RichLinesLayout(QPaintDevice* device) : device_(device) {}
 RichLinesLayout::~RichLinesLayout() = default;
 

@@ -51,6 +51,11 @@ void replaceText(RichLines& lines, int at, int length, const QString& text);
 // when the stretch is the whole line). False when the stretch does not end its line: nothing changes.
 bool removeWithLineBreak(RichLines& lines, int at, int length);
 
+// Takes out the paragraphs of the document's own frame that its paragraph spacing alone puts past `height`
+// (in the device's dots), and holds the space after the last kept one to that height: neither could show on
+// a label that high, and spacing of thousands of inches is past what a document layout can count in.
+void dropParagraphsBelow(QTextDocument& document, double height, const QPaintDevice* device);
+
 // Labels' paragraphs laid out on a device to a width, at the places a document with no margin laid out to
 // that width would give them. One label at a time: each lays out in the paragraph layouts of the last.
 class RichLinesLayout {

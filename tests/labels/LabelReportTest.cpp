@@ -341,6 +341,48 @@ TEST_P(LabelSheets, ATemplateTableKeepsItsCellsOnTheLabel) {
   EXPECT_NEAR(leftOf(QStringLiteral("Acct")), text, 1.0);
 }
 
+// What no label can show is not laid out: a value of 50,000 lines is cut (and the record named), and
+// spacing that puts paragraphs thousands of inches down drops them, on both of a template's paths.
+TEST_P(LabelSheets, WhatNoLabelCanShowIsNotLaidOut) {
+  // A file practice's column holds any length; our server schema's hold 40 characters.
+  const bool longValue = GetParam() == "sqlite";
+  if (longValue)
+    Recordset::execute(p->db(), {u"UPDATE Identfil SET Address1 = ? WHERE PtNum = 1"_s, {u"a\n"_s.repeated(50000)}});
+  QByteArray spaced;
+  for (int i = 0; i < 2000; ++i) spaced += "\\pard\\sb31680\\sa31680 far\\par ";
+  const QByteArray table = "\\trowd\\cellx1440\\pard\\intbl [City]\\cell\\row\\pard ";
+  dir.write(u"lines.rtf"_s, rtfTemplate("[FirstName][\\n][Address][\\n]end"));
+  dir.write(u"lines-table.rtf"_s, rtfTemplate(table + "[FirstName][\\n][Address][\\n]end"));
+  dir.write(u"spaced-table.rtf"_s, rtfTemplate(table + "[FirstName]\\par " + spaced));
+  for (const char* file : {"lines.rtf", "lines-table.rtf", "spaced-table.rtf"}) {
+    SCOPED_TRACE(file);
+    KeyListSource picked({1});
+    LabelJob j = job();
+    j.templateFile = dir.file(QString::fromLatin1(file));
+    auto r = report(j, &picked);
+    const ReportDocument doc = runReport(*r);
+    ASSERT_FALSE(r->failure());
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_LE(doc.pages[0].items.at(0).text.size(), 10000 + 200);
+    if (longValue && QByteArray(file).startsWith("lines")) {
+      ASSERT_EQ(r->damagedRecords().size(), 1);
+      EXPECT_EQ(r->damagedRecords()[0].fields,
+                QStringList{u"Address: 99999 characters, more than a label shows; the first 10000 are printed"_s});
+    }
+    const QString pdf = dir.file(u"bounded.pdf"_s);
+    {
+      QPdfWriter writer(pdf);
+      writer.setResolution(1200);
+      writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+      ASSERT_TRUE(paintReport(writer, doc));
+    }
+    QProcess words;
+    words.start(u"pdftotext"_s, {pdf, u"-"_s});
+    words.waitForFinished(60000);
+    EXPECT_TRUE(words.readAllStandardOutput().contains("Ann"));
+  }
+}
+
 TEST_P(LabelSheets, AnUnreadableTemplateStopsTheJobAndSaysWhichFile) {
   KeyListSource grid({1, 2});
   LabelJob j = job();

@@ -67,6 +67,11 @@ TEST_F(Merge, KeywordForms) {
       {u"[AccountRF3][AccountRF5]"_s, {{u"Account"_s, u"1234"_s}}, u"234 1234"_s},
       {u"[AccountLF2]-[AccountL3]-[AccountLF5]"_s, {{u"Account"_s, u"1234"_s}}, u"12-123-1234 "_s},
       {u"[\\n]x"_s, {{u"\\n"_s, u"\r\n"_s}}, u"\nx"_s},
+      // Widths count characters: one outside the basic plane is kept whole, never half of it.
+      {u"[LastNameLF3]|[LastNameRF3]|[LastNameL1]|[LastNameR4]"_s,
+       {{u"LastName"_s, u"Ab\U0001D49Ede"_s}},
+       u"Ab\U0001D49E|\U0001D49Ede|A|b\U0001D49Ede"_s},
+      {u"[LastNameLF3]|[LastNameRF3]"_s, {{u"LastName"_s, u"\U0002000B"_s}}, u"\U0002000B  |  \U0002000B"_s},
       {u"[Unknown] [Name"_s, {{u"Name"_s, u"x"_s}}, u"[Unknown] [Name"_s},
       {u"[NameR"_s, {{u"Name"_s, u"x"_s}}, u"[NameR"_s},
       {u"[Note]"_s, {{u"Note"_s, u"[Note]"_s}}, u"[Note]"_s},
