@@ -1,10 +1,12 @@
 #include "database/Recordset.h"
 
 #include "core/Failure.h"
+#include "database/ServerWait.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,11 +20,14 @@ namespace stelvan {
 namespace {
 
 [[noreturn]] void fail(const QSqlQuery& query, const SqlStatement& statement) {
+  if (const ServerWait* silent = ServerWait::endedOnThisThread())
+    throw DatabaseError(0, silent->endedText() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
   const QSqlError e = query.lastError();
   throw DatabaseError(e.nativeErrorCode().toInt(), e.text() + QStringLiteral(" [") + statement.text + QLatin1Char(']'));
 }
 
 QSqlQuery run(const QSqlDatabase& db, const SqlStatement& statement) {
+  const ServerWait wait(db.driver());
   QSqlQuery query(db);
   query.setForwardOnly(true);
   auto fail = [&] { stelvan::fail(query, statement); };
@@ -63,6 +68,7 @@ struct OwnConnection {
 
 std::shared_ptr<QSqlQuery> streamed(const QSqlDatabase& db, const SqlStatement& statement) {
   if (!db.driverName().startsWith(QLatin1String("QPSQL"))) return std::make_shared<QSqlQuery>(run(db, statement));
+  const ServerWait wait(db.driver());
   static std::atomic<int> serial{0};
   auto own = std::make_shared<OwnConnection>();
   own->connection = QSqlDatabase::cloneDatabase(db, QStringLiteral("stelvan-list-%1").arg(++serial));
@@ -104,6 +110,7 @@ void Recordset::readNext() {
   if (atEnd()) return;
   ++pos_;
   QSqlQuery& query = *stream_;
+  const ServerWait wait(query.driver());
   if (!query.next()) {
     rows_ = pos_;
     cells_.clear();
@@ -187,6 +194,7 @@ QHash<QString, std::vector<int>> Recordset::placesByText(const QString& column) 
 }
 
 Recordset Recordset::fromQuery(QSqlQuery& query, const QString& statementText) {
+  const ServerWait wait(query.driver());
   Recordset set;
   const QSqlRecord record = query.record();
   const int columns = record.count();
@@ -210,6 +218,7 @@ PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&&) noexcept = default;
 
 QSqlQuery& PreparedStatement::run(const QVariantList& values) {
+  const ServerWait wait(query_->driver());
   if (!prepared_) {
     if (!query_->prepare(text_)) fail(*query_, {text_, {}});
     prepared_ = true;
@@ -369,11 +378,22 @@ Recordset KeyedStatements::open(const std::function<SqlStatement(const QVariantL
 
 Outcome inOneTransaction(const QSqlDatabase& db, const QString& notDone, const std::function<void()>& changes) {
   QSqlDatabase connection = db;
-  const bool own = connection.transaction();
+  const bool own = [&] {
+    const ServerWait wait(db.driver());
+    return connection.transaction();
+  }();
   if (!own) qCInfo(lcStelvan) << "Changes are made within a transaction the connection already has open";
+  auto kept = [&] {
+    const ServerWait wait(db.driver());
+    return connection.commit();
+  };
   try {
+    // A row another workstation holds is waited for, but not until the silent-server limit closes the
+    // connection: the server gives up first, and the changes are not made, with that said.
+    if (own && db.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+      Recordset::execute(db, {QStringLiteral("SET LOCAL lock_timeout = '20s'"), {}});
     changes();
-    if (own && !connection.commit())
+    if (own && !kept())
       throw DatabaseError(0, QStringLiteral("the database did not keep the change: ") + connection.lastError().text());
     return std::nullopt;
   } catch (const DatabaseError& e) {
