@@ -89,6 +89,9 @@ Result<QString> stockLine(const QString& appPath, const QString& stocksFile, con
         QString(catalogue.failure().message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   for (const QString& item : catalogue->listItems().items)
     if (LabelCatalogue::keyOf(item) == stockId) return item;
+  if (LabelCatalogue::isUserKey(stockId) && catalogue->userStocksFailure())
+    return Failure::because(
+        QString(catalogue->userStocksFailure()->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   return Failure::because(QStringLiteral("No label stock %1 in the catalogue %2 (--list-stocks lists them)")
                               .arg(stockId, LabelCatalogue::fileName(appPath)));
 }

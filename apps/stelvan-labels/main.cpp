@@ -49,7 +49,12 @@ int usage(const QString& why) {
 // The catalogue, or none after saying why it could not be read.
 std::optional<stelvan::LabelCatalogue> readCatalogue(const QString& appPath, const QString& stocksFile) {
   stelvan::Result<stelvan::LabelCatalogue> catalogue = stelvan::LabelCatalogue::load(appPath, stocksFile);
-  if (catalogue) return std::move(*catalogue);
+  if (catalogue) {
+    if (const auto& own = catalogue->userStocksFailure())
+      std::fprintf(stderr, "%s\n",
+                   qPrintable(QString(own->message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    return std::move(*catalogue);
+  }
   std::fprintf(
       stderr, "%s\n",
       qPrintable(QString(catalogue.failure().message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));

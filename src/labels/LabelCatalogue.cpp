@@ -16,6 +16,7 @@ struct LabelCatalogue::Doc {
   pugi::xml_document xml;
   QString shippedFile, userFile;
   qsizetype shipped = 0;  // the labels before the user's own
+  std::optional<Failure> userFailure;
 };
 
 namespace {
@@ -119,7 +120,13 @@ Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath, const QStrin
   // The user's own stocks follow the shipped ones; their keys cannot be a shipped stock's.
   if (!userFile.isEmpty() && QFile::exists(userFile)) {
     Result<std::unique_ptr<pugi::xml_document>> own = readCatalogueFile(userFile);
-    if (!own) return own.failure();
+    if (!own) {
+      // One damaged file of the user's own stocks does not take the shipped ones with it.
+      catalogue.doc_->userFailure = own.failure();
+      catalogue.doc_->userFailure->reason.replace(QStringLiteral("Unable to load the label catalogue "),
+                                                  QStringLiteral("Your own stocks could not be read from "));
+      return catalogue;
+    }
     catalogue.doc_->userFile = userFile;
     pugi::xml_node data = catalogue.doc_->xml.child("Data");
     for (const pugi::xml_node& label : (*own)->child("Data").children("Label")) {
@@ -129,6 +136,8 @@ Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath, const QStrin
   }
   return catalogue;
 }
+
+const std::optional<Failure>& LabelCatalogue::userStocksFailure() const { return doc_->userFailure; }
 
 bool LabelCatalogue::isUserKey(const QString& key) { return key.size() == 2 && key[0] == QLatin1Char('u'); }
 

@@ -44,8 +44,11 @@ class LabelCatalogue {
 
   // Reads <appPath>/Labels.xml. A missing file is an error like a malformed one; the failure's reason names
   // the file, the parser's reason, the line and its text, CR LF between the parts.
-  // userFile: the user's own stocks (see UserStocks), added after the shipped ones when it exists.
+  // userFile: the user's own stocks (see UserStocks), added after the shipped ones when it exists. A user
+  // file that cannot be read leaves the shipped stocks usable: see userStocksFailure().
   static Result<LabelCatalogue> load(const QString& appPath, const QString& userFile = {});
+  // Why the user's own stocks are not in the catalogue, when their file could not be read.
+  const std::optional<Failure>& userStocksFailure() const;
   static QString fileName(const QString& appPath);
   // The user's own catalogue in a folder (beside the settings file), never the shipped one.
   static QString userFileIn(const QString& folder);

@@ -40,6 +40,8 @@ void Stelvan::Impl::loadAveryTypes() {
     return;
   }
   catalogue = std::move(*loaded);
+  if (const std::optional<Failure>& own = catalogue->userStocksFailure())
+    reporter.reportError(kObject, QStringLiteral("LoadAveryTypes"), own->message(), QVariant(true));
   const CatalogueList list = catalogue->listItems();
   if (list.noLabels) {
     ui->message({QStringLiteral("Label database is malfunctioning (Get).  Contact support."), QString(),

@@ -367,6 +367,21 @@ TEST_F(Batch, AStocksFileAddsStocksOfYourOwn) {
   runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
           {u"--list-stocks"_s, u"--app-path"_s, app, u"--stocks-file"_s, unknown}, &code);
   EXPECT_EQ(code, 2);
+
+  // A damaged file of one's own stocks takes only them: the shipped stocks list and print, and a job on one
+  // of its own names the file.
+  dir.write(u"UserLabels.xml"_s, "<Data><Label><Id>u1</Id>");
+  const QString all =
+      QString::fromUtf8(runTool(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"),
+                                {u"--list-stocks"_s, u"--app-path"_s, app, u"--stocks-file"_s, stocks}, &code));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(all.startsWith(u"1   "_s)) << all.left(200).toStdString();
+  const Run shipped = run({u"--stocks-file"_s, stocks, u"--kind"_s, u"patients"_s, u"--keys"_s, u"1"_s});
+  EXPECT_EQ(shipped.code, 0) << shipped.err.toStdString();
+  const Run own =
+      run({u"--stocks-file"_s, stocks, u"--stock"_s, u"u1"_s, u"--kind"_s, u"patients"_s, u"--keys"_s, u"1"_s});
+  EXPECT_EQ(own.code, 1);
+  EXPECT_TRUE(own.err.contains(stocks)) << own.err.toStdString();
 }
 
 // Every barcode on the first sheet scans as its label's account number, read from a 300 dpi rendering of

@@ -177,6 +177,29 @@ TEST_F(Job, TheMonthsPatientsAreListedAndCountedBeforePrinting) {
 
 // A stock measured in the dialog is kept beside the settings, chosen, found by the finder and printed on
 // its own geometry; the shipped catalogue stays as shipped. It can be edited and deleted.
+// A damaged file of one's own stocks is named once; the shipped stocks stay in the list and print.
+TEST_F(Job, ADamagedFileOfYourOwnStocksLeavesTheShippedOnes) {
+  const QString own = LabelCatalogue::userFileIn(settingsDir.path());
+  settingsDir.write(u"UserLabels.xml"_s, "<Data><Label><Id>u1</Id>");
+  c = makeView();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  auto* size = find<QComboBox>("cboLabelSize");
+  EXPECT_GT(size->count(), 100);
+  int naming = 0;
+  for (const auto& m : ui->messages) naming += m.text.contains(own) ? 1 : 0;
+  EXPECT_EQ(naming, 1);
+  size->setCurrentIndex(1);
+  find<QPushButton>("cmdSelectAllPatients")->click();
+  int labels = 0;
+  ui->onModal = [&](QDialog& d) {
+    static_cast<PreviewWindow&>(d).generate();
+    labels = labelsIn(d);
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(labels, 3);
+}
+
 TEST_F(Job, AStockOfYourOwnPrintsOnItsGeometry) {
   const QByteArray shipped = TempFolder::read(LabelCatalogue::fileName(appDir.path()));
   QString problemSeen;
