@@ -243,6 +243,8 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   status->addWidget(statusText_, 1);
   openFolder_ = new QPushButton(QStringLiteral("Open Folder"), this);
   openFolder_->setObjectName(QStringLiteral("openFolder"));
+  // Enter in the zoom or page box is for that box: it never opens a browser on the export's folder.
+  openFolder_->setAutoDefault(false);
   openFolder_->hide();
   connect(openFolder_, &QPushButton::clicked, this, [this] {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(lastExportFolder_)))

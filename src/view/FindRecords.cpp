@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace stelvan {
 
 std::pair<QString, QString> parseFindCondition(const QString& templ) {
@@ -26,7 +28,19 @@ namespace {
 
 enum class Mode { Prefix, Contains, All, Any };
 
-bool startsWith(const QString& field, const QString& value) { return field.startsWith(value, Qt::CaseInsensitive); }
+// Text as finding compares it: without case, and with every accent dropped, so "Ines" finds "Inés" and
+// "ines" finds "INÉS". Most names are plain ASCII and only lowered.
+QString folded(const QString& text) {
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLower();
+  QString out;
+  const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+  out.reserve(decomposed.size());
+  for (const QChar c : decomposed)
+    if (c.category() != QChar::Mark_NonSpacing) out += c;
+  return out.toCaseFolded();
+}
+
+bool startsWith(const QString& field, const QString& value) { return folded(field).startsWith(value); }
 
 }  // namespace
 
@@ -65,6 +79,8 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
     if (items.size() == 2) value2 = items[1].trimmed().toLower();
   }
 
+  value1 = folded(value1);
+  value2 = folded(value2);
   // Columns are looked up once; a name the record set lacks matches nothing.
   const int column1 = grid.recordset().fieldIndex(field1);
   const int column2 = field2.isEmpty() ? -1 : grid.recordset().fieldIndex(field2);
@@ -90,7 +106,7 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
           match = startsWith(f1, value1);
           break;
         case Mode::Contains:
-          match = f1.contains(value1, Qt::CaseInsensitive);
+          match = folded(f1).contains(value1);
           break;
         case Mode::All:
           match = startsWith(f1, value1) && startsWith(f2, value2);

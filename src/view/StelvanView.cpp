@@ -36,8 +36,29 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
+// A month stepped past December goes on to January of the next year (and back), as a calendar does,
+// rather than stopping.
+class MonthStepper : public QDateEdit {
+ public:
+  using QDateEdit::QDateEdit;
+  void stepBy(int steps) override {
+    if (currentSection() != MonthSection) return QDateEdit::stepBy(steps);
+    const QDate next = date().addMonths(steps);
+    if (next >= minimumDate() && next <= maximumDate()) setDate(next);
+  }
+
+ protected:
+  StepEnabled stepEnabled() const override {
+    if (currentSection() != MonthSection) return QDateEdit::stepEnabled();
+    StepEnabled enabled = StepNone;
+    if (date().addMonths(1) <= maximumDate() && date().addMonths(1).isValid()) enabled |= StepUpEnabled;
+    if (date().addMonths(-1) >= minimumDate()) enabled |= StepDownEnabled;
+    return enabled;
+  }
+};
+
 QDateEdit* datePicker(const char* name, const QString& format, QWidget* parent) {
-  auto* picker = named(new QDateEdit(parent), name);
+  auto* picker = named(static_cast<QDateEdit*>(new MonthStepper(parent)), name);
   picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
   // A new user starts on this month; saved options, when there are any, are restored over it.
   picker->setDate(QDate::currentDate());

@@ -108,6 +108,28 @@ TEST_F(Grid, FindsByNameNumberAndPhone) {
   EXPECT_EQ(findInGrid(grid, QStringLiteral("lastnam like string"), QStringLiteral("zzz"), last, fresh), 0);
 }
 
+// Names are found as people type them: without their accents or case.
+TEST_F(Grid, FindsNamesWhateverTheirAccents) {
+  Recordset::execute(db, {u"INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (?,?,?), (?,?,?)"_s,
+                          {6, u"B\u00E1ker"_s, u"In\u00E9s"_s, 7, u"STRA\u00DFE"_s, u"\u00C5sa"_s}});
+  GridLayout l;
+  l.recordSource = u"SELECT PtNum, LastNam, FirstNam FROM Identfil"_s;
+  for (const QString& f : {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s}) l.columns.push_back({f, f});
+  ASSERT_FALSE(grid.loadLayout(l, db));
+  const char* const names = "firstnam like string and lastnam like string";
+  const std::pair<QString, const char*> cases[] = {{u"Baker, Ines"_s, "6"},
+                                                   {u"ines baker"_s, "6"},
+                                                   {u"B\u00C1KER, IN\u00C9S"_s, "6"},
+
+                                                   {u"asa stra"_s, "7"}};
+  for (const auto& [text, found] : cases) {
+    int last = 0;
+    bool fresh = true;
+    EXPECT_GT(findInGrid(grid, QString::fromLatin1(names), text, last, fresh), 0) << text.toStdString();
+    EXPECT_EQ(current(), QString::fromLatin1(found)) << text.toStdString();
+  }
+}
+
 TEST_F(Grid, FindNextContinuesThenWrapsOnce) {
   int last = 0;
   bool fresh = true;

@@ -177,6 +177,22 @@ TEST_F(Job, TheMonthsPatientsAreListedAndCountedBeforePrinting) {
 
 // A stock measured in the dialog is kept beside the settings, chosen, found by the finder and printed on
 // its own geometry; the shipped catalogue stays as shipped. It can be edited and deleted.
+// The month's arrows run on through the year's end, both ways, as a calendar does.
+TEST_F(Job, MonthArrowsWrapTheYear) {
+  auto* recall = find<QDateEdit>("dtpRecallDate");
+  recall->setDate(QDate(2026, 12, 5));
+  recall->setCurrentSection(QDateTimeEdit::MonthSection);
+  recall->stepUp();
+  EXPECT_EQ(recall->date(), QDate(2027, 1, 5));
+  recall->stepDown();
+  recall->stepDown();
+  EXPECT_EQ(recall->date(), QDate(2026, 11, 5));
+  auto* birthday = find<QDateEdit>("dtpMonth");
+  birthday->setDate(QDate(2026, 1, 1));
+  birthday->stepDown();
+  EXPECT_EQ(birthday->date().month(), 12);
+}
+
 // A damaged file of one's own stocks is named once; the shipped stocks stay in the list and print.
 TEST_F(Job, ADamagedFileOfYourOwnStocksLeavesTheShippedOnes) {
   const QString own = LabelCatalogue::userFileIn(settingsDir.path());
