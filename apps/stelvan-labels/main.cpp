@@ -136,7 +136,7 @@ const Option kOptions[] = {
     {"start-row", "R", "The first free row of the first sheet."},
     {"start-col", "C", "The first free column of that row."},
     {"copies", "N", "Labels for each record."},
-    {"field-delimiter", "D", "Between a label's lines in a text file."},
+    {"field-delimiter", "D", "Between a label's lines in a text file (\"\": a line each, labels a blank line apart)."},
     {"page-delimiter", "D", "Between sheets in a text file."},
     {"out", "FILE", "The file to write: .pdf, .html, .xlsx, .rtf or .txt."},
     {"printer", "QUEUE", "Print on this queue instead of writing a file (its stored calibration applies)."},

@@ -29,7 +29,11 @@ class TextWriter final : public FileWriter {
           if (field.contains(delimiter) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\r')))
             field =
                 QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-      t += lines.join(delimiter) + QStringLiteral("\r\n");
+      // No delimiter: the label as it reads, a line a line, and a blank line before the next label.
+      if (delimiter.isEmpty())
+        t += lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+      else
+        t += lines.join(delimiter) + QStringLiteral("\r\n");
     }
     return put(encode(t));
   }
