@@ -115,7 +115,15 @@ void Stelvan::Impl::offerRecallClearing(const QDate& month, const QList<PrintedR
     reportJobFailure(cleared.failure().number, cleared.failure().reason);
     return;
   }
-  if (cleared->leftAlone > 0)
+  // The list shows the practice as it now is: the cleared patients are no longer due this month.
+  if (shownKind() == ListKind::Recall) showMonthList(ListKind::Recall);
+  if (cleared->leftAlone == 0)
+    ui->message({QStringLiteral("%1 recall %2 cleared. Restore Recall Dates puts %3 back.")
+                     .arg(cleared->cleared)
+                     .arg(cleared->cleared == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
+                     .arg(cleared->cleared == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
+  else
     ui->message({QStringLiteral("%1 recall %2 cleared. %3 %4 left as %5: another workstation changed %6 after the "
                                 "labels were printed.")
                      .arg(cleared->cleared)
@@ -177,6 +185,7 @@ void Stelvan::Impl::restoreRecallDates() {
   // Put back once: the clearing leaves the journal, so it is not offered again.
   if (const Outcome kept = journal.remove(chosen.when))
     qCWarning(lcStelvan) << "The restored clearing stays in the journal:" << kept->reason;
+  if (shownKind() == ListKind::Recall) showMonthList(ListKind::Recall);
   QString text = QStringLiteral("%1 recall %2 put back for %3.")
                      .arg(restored->restored)
                      .arg(restored->restored == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))

@@ -479,6 +479,10 @@ TEST_F(Job, APageRangePrintedClearsTheRecallsOfItsPagesOnly) {
   ASSERT_FALSE(ui->messages.isEmpty());
   EXPECT_TRUE(ui->messages[0].text.contains(u"the 30 patients in March 2026 whose labels were printed"_s))
       << ui->messages[0].text.toStdString();
+  // Said, and the list shows the month as it now is.
+  ASSERT_EQ(ui->messages.size(), 2);
+  EXPECT_EQ(ui->messages[1].text, u"30 recall dates were cleared. Restore Recall Dates puts them back."_s);
+  EXPECT_EQ(c->findChild<RecordGrid*>(u"grdRecalls"_s)->recordCount(), 70 - 30);
   // Exactly the patients of sheet 2 lost their date; those of sheets 1 and 3 keep theirs.
   const Recordset cleared =
       Recordset::open(db, {QStringLiteral("SELECT FirstNam, LastNam FROM Identfil WHERE Recall IS NULL"), {}});
