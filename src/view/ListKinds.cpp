@@ -22,6 +22,11 @@ void Stelvan::Impl::listKindChanged() {
   const QString number = QString::number(indexOf(kind));
   view->panels->setCurrentWidget(view->panel(kind));
   arrangePrintOptions(kind);
+  if (!restoringOptions && kind != currentKind) {
+    barcodeOfKind[static_cast<size_t>(indexOf(currentKind))] = view->barcodeCombo->currentIndex();
+    view->barcodeCombo->setCurrentIndex(barcodeOfKind[static_cast<size_t>(indexOf(kind))]);
+    startAfresh();
+  }
   ignoringFailure("loadSelectedLayout", [&] { loadSelectedLayout(); });
   applyCustomState();
   currentKind = kind;

@@ -66,4 +66,12 @@ void Stelvan::Impl::forgetNextFree() {
   v.start->startingPointCheck()->setChecked(false);
 }
 
+void Stelvan::Impl::startAfresh() {
+  StartPositionBox& start = *view->start;
+  start.startingPointCheck()->setChecked(false);
+  start.resetStart();
+  start.copiesEdit()->setText(QStringLiteral("1"));
+  offerNextFree();
+}
+
 }  // namespace stelvan

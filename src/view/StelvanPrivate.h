@@ -88,6 +88,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   QString appPath;
   QString appName;
   ListKind currentKind = ListKind::Patients;
+  // The barcode each patient list was last given: a QR code chosen for patients does not carry over to
+  // the birthday list.
+  std::array<int, 5> barcodeOfKind{};
   bool displayed = false;
   bool firstDisplayDone = false;
   bool initialised = false;
@@ -133,6 +136,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   // The rest of a partly used sheet, per stock (StartPosition.cpp).
   void rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage);
   void offerNextFree();
+  // A job's start position and copies are for that job: after it prints, and for another list, the sheet
+  // starts at its first label with one copy (the next free label still offered).
+  void startAfresh();
   void forgetNextFree();
   void pickStock(const QString& itemText);
 

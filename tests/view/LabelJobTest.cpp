@@ -761,6 +761,36 @@ TEST_F(Job, ThePrintButtonOnADefaultQueueWithMarginsPrintsWhereTheBatchToolDoes)
   EXPECT_NEAR(sheet.bottom, file.bottom, within);
 }
 
+// A start position and copies are one job's: another list, or a print, starts afresh; each patient list
+// keeps the barcode it was given.
+TEST_F(Job, StartAndCopiesAreOneJobsAndBarcodesEachLists) {
+  auto* starting = find<QCheckBox>("chkStartingPoint");
+  auto* copies = find<QLineEdit>("txtCopies");
+  auto* barcode = find<QComboBox>("cboBarcode");
+  starting->setChecked(true);
+  find<QLineEdit>("txtStartRow")->setText(u"4"_s);
+  copies->setText(u"2"_s);
+  barcode->setCurrentIndex(2);  // QR
+  c->setLabelType(1);           // birthdays
+  EXPECT_FALSE(starting->isChecked());
+  EXPECT_EQ(find<QLineEdit>("txtStartRow")->text(), u"1"_s);
+  EXPECT_EQ(copies->text(), u"1"_s);
+  EXPECT_EQ(barcode->currentIndex(), 0);
+  c->setLabelType(0);
+  EXPECT_EQ(barcode->currentIndex(), 2);
+
+  c->setReasonForUpdate(1);
+  c->findChild<RecordGrid*>(u"grdPatient"_s)->selectAllRows();
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  copies->setText(u"2"_s);
+  TempFolder out;
+  ui->printToFile = out.file(u"printed.pdf"_s);
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  press("cmdPrint");
+  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));
+  EXPECT_EQ(copies->text(), u"1"_s);
+}
+
 TEST_F(Job, APartlyUsedSheetIsOfferedNextTimeUntilItIsFull) {
   c->setReasonForUpdate(1);
   auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
