@@ -83,6 +83,17 @@ struct Job : stelvan::testing::ViewFixture {
     for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).pages())) n += static_cast<int>(p.items.size());
     return n;
   }
+  // The labels a press of Preview lays out.
+  int previewedLabels() {
+    int labels = 0;
+    ui->onModal = [&](QDialog& d) {
+      static_cast<PreviewWindow&>(d).generate();
+      labels = labelsIn(d);
+      return 0;
+    };
+    press("cmdPreview");
+    return labels;
+  }
 };
 
 }  // namespace
@@ -206,14 +217,7 @@ TEST_F(Job, ADamagedFileOfYourOwnStocksLeavesTheShippedOnes) {
   EXPECT_EQ(naming, 1);
   size->setCurrentIndex(1);
   find<QPushButton>("cmdSelectAllPatients")->click();
-  int labels = 0;
-  ui->onModal = [&](QDialog& d) {
-    static_cast<PreviewWindow&>(d).generate();
-    labels = labelsIn(d);
-    return 0;
-  };
-  press("cmdPreview");
-  EXPECT_EQ(labels, 3);
+  EXPECT_EQ(previewedLabels(), 3);
 }
 
 TEST_F(Job, AStockOfYourOwnPrintsOnItsGeometry) {
@@ -339,14 +343,7 @@ TEST_F(Job, EveryCommandAnswers) {
   // A template label whose fields are all blank is still the record's label, and counted.
   appDir.write(QStringLiteral("note.rtf"), "{\\rtf1 [Note]}");
   find<QLineEdit>("txtCustom")->setText(appDir.file(QStringLiteral("note.rtf")));
-  int labels = 0;
-  ui->onModal = [&](QDialog& d) {
-    static_cast<PreviewWindow&>(d).generate();
-    labels = labelsIn(d);
-    return 0;
-  };
-  press("cmdPreview");
-  EXPECT_EQ(labels, 3);
+  EXPECT_EQ(previewedLabels(), 3);
 }
 
 TEST_F(Job, DamagedRecordsAreToldOnceAfterThePreview) {
