@@ -296,6 +296,7 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
       if (isRecordRow(p)) return moveToRecord(rowRecord(p));
   });
   navigatorText_ = new QLabel(navigator_);
+  navigatorText_->setObjectName(QStringLiteral("lblRecordNavigator"));
   nav->addWidget(navigatorText_);
   button(Qt::DownArrow, QStringLiteral("Next record"), [this] {
     const int at = view_->currentIndex().row() + 1;
@@ -778,9 +779,13 @@ void RecordGrid::updateNavigator() {
   int n = 0;
   if (record >= 0)
     for (int p = 1; p <= positionOfRecord(record); ++p) n += isRecordRow(p) ? 1 : 0;
-  navigatorText_->setText(QStringLiteral("Record %1 of %2")
-                              .arg(record >= 0 ? QString::number(n) : QStringLiteral("-"))
-                              .arg(rows_.recordCount()));
+  const QLocale locale;
+  const int count = rows_.recordCount();
+  // With no record current there is no place to give: the count alone.
+  navigatorText_->setText(record >= 0
+                              ? QStringLiteral("Record %1 of %2").arg(locale.toString(n), locale.toString(count))
+                          : count == 1 ? QStringLiteral("1 record")
+                                       : QStringLiteral("%1 records").arg(locale.toString(count)));
 }
 
 bool RecordGrid::eventFilter(QObject* watched, QEvent* event) {

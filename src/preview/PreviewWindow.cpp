@@ -304,7 +304,7 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
     sinceShown.restart();
   };
   options.progress = [this, keepAlive](int labels, int pages) {
-    progress_->setFormat(QStringLiteral("%1 labels, %2 sheets").arg(labels).arg(pages));
+    progress_->setFormat(layoutSummary(labels, pages, 0));
     keepAlive();
   };
   auto store = std::make_shared<PageStore>();

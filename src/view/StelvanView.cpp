@@ -260,7 +260,7 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
   carrierFind = new FindBar(
       *carrierGrid,
       {"txtFindByCarrier", "cmdInsCarFindNow", "lblInsCarFindResult", "cmdSelectAllCarriers", "cmdDeselectAllCarriers"},
-      QStringLiteral("&Find By Carrient Name:"), QStringLiteral("No carrier matches"), nullptr, owner);
+      QStringLiteral("&Find By Carrier Name:"), QStringLiteral("No carrier matches"), nullptr, owner);
   carrierPanel =
       gridPanel("fraInsurance", QStringLiteral("Insurance Carrier Label Settings:"), carrierFind, carrierGrid, owner);
 

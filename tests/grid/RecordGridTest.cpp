@@ -130,6 +130,18 @@ TEST_F(Grid, FindsNamesWhateverTheirAccents) {
   }
 }
 
+// The navigator gives the current record's place, or only the count while there is none.
+TEST_F(Grid, TheNavigatorCountsRecords) {
+  auto* navigator = grid.findChild<QLabel*>(u"lblRecordNavigator"_s);
+  ASSERT_NE(navigator, nullptr);
+  ASSERT_LT(grid.currentRecord(), 0);  // as loaded
+  EXPECT_EQ(navigator->text(), u"5 records"_s);
+  int last = 0;
+  bool fresh = true;
+  ASSERT_GT(findInGrid(grid, u"ptnum = integer"_s, u"4"_s, last, fresh), 0);
+  EXPECT_EQ(navigator->text(), u"Record %1 of 5"_s.arg(last));
+}
+
 TEST_F(Grid, FindNextContinuesThenWrapsOnce) {
   int last = 0;
   bool fresh = true;

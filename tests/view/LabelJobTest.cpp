@@ -344,6 +344,22 @@ TEST_F(Job, EveryCommandAnswers) {
   appDir.write(QStringLiteral("note.rtf"), "{\\rtf1 [Note]}");
   find<QLineEdit>("txtCustom")->setText(appDir.file(QStringLiteral("note.rtf")));
   EXPECT_EQ(previewedLabels(), 3);
+
+  // From a later start, the positions passed over are shaded, not counted, as for composed labels.
+  find<QCheckBox>("chkStartingPoint")->setChecked(true);
+  find<QLineEdit>("txtStartRow")->setText(u"2"_s);
+  find<QLineEdit>("txtStartCol")->setText(u"2"_s);
+  QString status;
+  int skipped = -1;
+  ui->onModal = [&](QDialog& d) {
+    auto& preview = static_cast<PreviewWindow&>(d);
+    skipped = shown(preview.generate()).empty() ? -1 : preview.pages()->layout().skippedAtStart;
+    status = d.findChild<QLabel*>(u"statusText"_s)->text();
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_TRUE(status.startsWith(u"3 labels on 1 sheet"_s)) << status.toStdString();
+  EXPECT_EQ(skipped, 4);
 }
 
 TEST_F(Job, DamagedRecordsAreToldOnceAfterThePreview) {
