@@ -268,6 +268,14 @@ void Stelvan::Impl::wire() {
   QObject::connect(v.stockFindEdit, &QLineEdit::textEdited, q, [this](const QString& text) { offerStocks(text); });
   QObject::connect(stocks, qOverload<const QString&>(&QCompleter::activated), q,
                    [this](const QString& line) { pickStock(line); });
+  // Enter with no suggestion highlighted takes the first one, the best match.
+  QObject::connect(v.stockFindEdit, &QLineEdit::returnPressed, q, [this, stocks] {
+    const QModelIndex highlighted = stocks->popup()->currentIndex();
+    const QAbstractItemModel* offered = stocks->model();
+    if (offered->rowCount() == 0 || view->stockFindEdit->text().trimmed().isEmpty()) return;
+    stocks->popup()->hide();
+    pickStock((highlighted.isValid() ? highlighted : offered->index(0, 0)).data().toString());
+  });
   QObject::connect(v.labelSizeCombo, &QComboBox::currentIndexChanged, q, [this] {
     view->start->resetStart();
     ignoringFailure("getLabelDims", [&] { readSheetCounts(); });

@@ -557,4 +557,12 @@ TEST_F(Component, TypingInTheStockFinderOffersMatchesAndPicksOne) {
   EXPECT_EQ(offered->index(0, 0).data().toString(), QStringLiteral("No stock matches"));
   emit finder->completer()->activated(QStringLiteral("No stock matches"));
   EXPECT_EQ(sizes->currentText(), line);
+
+  // Enter takes the best match, as the keyboard's road to a stock.
+  sizes->setCurrentIndex(0);
+  finder->clear();
+  finder->setFocus();
+  QTest::keyClicks(finder, QStringLiteral("5161"));
+  QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : finder, Qt::Key_Return);
+  EXPECT_EQ(sizes->currentText(), line);
 }
