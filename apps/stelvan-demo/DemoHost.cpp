@@ -3,6 +3,7 @@
 #include <stelvan/Stelvan.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -17,7 +18,10 @@ DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : datab
   setCentralWidget(labels_);
   labels_->setAppPath(appPath);
   connect(labels_, &stelvan::Stelvan::LabelTypeChanged, this, [this](short kind) {
-    if (kind < 0) close();  // the module asks its host to close it
+    if (kind < 0) {  // the module asks its host to close it, having asked the user
+      closeConfirmed_ = true;
+      close();
+    }
   });
   buildMenus();
   labels_->Display(database_, QStringLiteral("Corvane"), this);
@@ -55,6 +59,15 @@ void DemoHost::buildMenus() {
 // The suite calls Display again whenever the module is shown; that is also
 // when the component takes the host's debug switches.
 void DemoHost::redisplay() { labels_->Display(database_, QStringLiteral("Corvane"), this); }
+
+void DemoHost::closeEvent(QCloseEvent* event) {
+  // File > Exit and the window's close button ask as the view's own Close does.
+  if (!closeConfirmed_ && !labels_->confirmClose()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
 
 bool DemoHost::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);

@@ -29,6 +29,7 @@ class DemoHost : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildMenus();
@@ -36,6 +37,7 @@ class DemoHost : public QMainWindow {
 
   QSqlDatabase database_;
   stelvan::Stelvan* labels_ = nullptr;
+  bool closeConfirmed_ = false;
   int debugFlag_ = 0;
   QString debugLogFile_;
   int helpContextId_ = 0;

@@ -52,6 +52,10 @@ class STELVAN_EXPORT Stelvan : public QWidget {
   // Hides the preview while the host shows something else, and shows it again.
   Q_INVOKABLE void Hide();
   Q_INVOKABLE void StopHiding();
+  // Whether the host may close the view now. Ticked records whose labels were not printed would be let go:
+  // the user is asked first, and No keeps the view. A host calls it before closing by a road of its own
+  // (a menu's Exit, the window's close button); the view's own Close asks before LabelTypeChanged(-1).
+  Q_INVOKABLE bool confirmClose();
 
   QString appPath() const;
   void setAppPath(const QString& newValue);

@@ -340,7 +340,10 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       QObject::disconnect(watch);
       const auto shown = preview->pages();
       outcome = outcomeOf(*made, shown ? shown->layout() : ReportDocument(), connection);
-      if (!outcome.failure && !printedSheets.isEmpty()) startAfresh();
+      if (!outcome.failure && !printedSheets.isEmpty()) {
+        notePrinted(job.kind);
+        startAfresh();
+      }
       if (!outcome.failure) {
         QSet<int> taken;  // a sheet printed twice clears its recalls once
         for (const auto& [first, last] : printedSheets)
@@ -375,6 +378,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
         recallsPrinted = recallsOnSheets(outcome.printedRecalls, outcome.layout, first, last);
         // The last sheet printed is the one left in the printer, only when the range ran to the end.
         if (last >= count - 1) rememberNextFree(pages.layout(), pages.pageAt(count - 1));
+        notePrinted(job.kind);
         startAfresh();
         // Nothing moves for a printer's unprintable strips; the user hears once what they take off.
         if (printer.outputFormat() == QPrinter::NativeFormat)

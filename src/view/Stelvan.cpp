@@ -30,6 +30,9 @@
 
 #include <algorithm>
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace stelvan {
 
 using namespace view;
@@ -202,6 +205,8 @@ void Stelvan::StopHiding() {
   d->hiding = false;
 }
 
+bool Stelvan::confirmClose() { return d->mayClose(); }
+
 void Stelvan::keyPressEvent(QKeyEvent* event) {
   // Only an Esc nothing open inside the view took reaches here: a list's drop-down, the stock finder's
   // suggestions and every dialog close themselves on it first.
@@ -351,19 +356,30 @@ void Stelvan::Impl::wire() {
   });
 }
 
-void Stelvan::Impl::askToClose() {
-  int ticked = 0;
-  for (int slot = 0; slot < view::kGridSlots; ++slot) ticked += gridInSlot(slot)->selectedCount();
-  if (ticked > 0) {
-    const QString text =
-        ticked == 1
-            ? QStringLiteral("Close the labels? The ticked record will be let go.")
-            : QStringLiteral("Close the labels? The %1 ticked records will be let go.").arg(QLocale().toString(ticked));
-    if (ui->message({text, QStringLiteral("Labels"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) !=
-        MsgAnswer::Yes)
-      return;
+bool Stelvan::Impl::mayClose() {
+  int unprinted = 0;
+  for (int slot = 0; slot < view::kGridSlots; ++slot) {
+    const std::vector<int>& ticked = gridInSlot(slot)->selectedRecords();
+    const std::vector<int>& printed = printedTicks[static_cast<size_t>(slot)];
+    if (ticked == printed) continue;
+    const std::unordered_set<int> done(printed.begin(), printed.end());
+    unprinted +=
+        static_cast<int>(std::count_if(ticked.begin(), ticked.end(), [&done](int r) { return !done.contains(r); }));
   }
-  emit q->LabelTypeChanged(-1);
+  if (unprinted == 0) return true;
+  const QString text = unprinted == 1 ? QStringLiteral("Close the labels? The ticked record will be let go.")
+                                      : QStringLiteral("Close the labels? The %1 ticked records will be let go.")
+                                            .arg(QLocale().toString(unprinted));
+  return ui->message({text, QStringLiteral("Labels"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) ==
+         MsgAnswer::Yes;
+}
+
+void Stelvan::Impl::askToClose() {
+  if (mayClose()) emit q->LabelTypeChanged(-1);
+}
+
+void Stelvan::Impl::notePrinted(ListKind kind) {
+  if (const auto slot = gridSlot(kind)) printedTicks[static_cast<size_t>(*slot)] = gridInSlot(*slot)->selectedRecords();
 }
 
 void Stelvan::Impl::initializeControl() {

@@ -123,6 +123,11 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void initializeControl();
   // Asks the host to close the module; with ticked records, only when the user says so.
   void askToClose();
+  // True when nothing unprinted would be let go, or the user says it may be.
+  bool mayClose();
+  // The ticks of each grid when its labels were last printed: they are not asked about on closing.
+  std::array<std::vector<int>, view::kGridSlots> printedTicks;
+  void notePrinted(ListKind kind);
 
   // Saved options (SavedOptions.cpp).
   void loadAveryTypes();

@@ -804,6 +804,34 @@ TEST_F(Job, StartAndCopiesAreOneJobsAndBarcodesEachLists) {
   EXPECT_EQ(copies->text(), u"1"_s);
 }
 
+// Closing asks only about ticked records whose labels were not printed.
+TEST_F(Job, ClosingAsksOnlyAboutTicksNotPrinted) {
+  c->setReasonForUpdate(1);
+  auto* grid = c->findChild<RecordGrid*>(u"grdPatient"_s);
+  grid->selectRecord(grid->recordsInOrder().at(0));
+  grid->selectRecord(grid->recordsInOrder().at(1));
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  ui->answers.push_back(MsgAnswer::No);
+  EXPECT_FALSE(c->confirmClose());
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, u"Close the labels? The 2 ticked records will be let go."_s);
+
+  TempFolder out;
+  ui->printToFile = out.file(u"printed.pdf"_s);
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  press("cmdPrint");
+  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));
+  ui->messages.clear();
+  EXPECT_TRUE(c->confirmClose());
+  EXPECT_TRUE(ui->messages.isEmpty());
+
+  grid->selectRecord(grid->recordsInOrder().at(2));  // one more, not printed
+  ui->answers.push_back(MsgAnswer::Yes);
+  EXPECT_TRUE(c->confirmClose());
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_EQ(ui->messages[0].text, u"Close the labels? The ticked record will be let go."_s);
+}
+
 TEST_F(Job, APartlyUsedSheetIsOfferedNextTimeUntilItIsFull) {
   c->setReasonForUpdate(1);
   auto* grid = c->findChild<RecordGrid*>(QStringLiteral("grdPatient"));
