@@ -66,6 +66,8 @@ ColumnsDialog::ColumnsDialog(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   availableList = named(new QListWidget(this), "lstAvail");
   visibleList = named(new QListWidget(this), "lstVisible");
+  availableList->setAccessibleName(QStringLiteral("Available fields"));
+  visibleList->setAccessibleName(QStringLiteral("Fields shown, in order"));
   grid->addWidget(new QLabel(QStringLiteral("Available fields:"), this), 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("Show these fields in this order:"), this), 0, 2);
   grid->addWidget(availableList, 1, 0);

@@ -24,6 +24,7 @@ struct LabelGeometry {
   Length topMargin;
   int across = 0;
   int down = 0;
+  bool operator==(const LabelGeometry&) const = default;
 };
 
 // The items of the label-size list, or where building them stopped.

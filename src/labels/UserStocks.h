@@ -17,6 +17,7 @@ struct UserStock {
   QString description;
   bool a4 = false;  // on A4 paper, else US Letter
   LabelGeometry geometry;
+  bool operator==(const UserStock&) const = default;
 };
 
 // The user's stocks in the file; none when there is no file.

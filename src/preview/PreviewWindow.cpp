@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -88,7 +89,11 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   auto* file = new QHBoxLayout;
   file->addWidget(fileNameEdit, 1);
   file->addWidget(browseButton);
-  form->addRow(QStringLiteral("&File Name"), file);
+  auto* fileLabel = new QLabel(QStringLiteral("&File Name"), this);
+  fileLabel->setBuddy(fileNameEdit);
+  fileNameEdit->setAccessibleName(QStringLiteral("File Name"));
+  browseButton->setAccessibleName(QStringLiteral("Choose the file"));
+  form->addRow(fileLabel, file);
   fieldDelimiterEdit = new QLineEdit(this);
   fieldDelimiterEdit->setObjectName(QStringLiteral("txtFieldDelimiter"));
   fieldDelimiterEdit->setPlaceholderText(QStringLiteral("none: each line on a line of its own"));
@@ -168,6 +173,9 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   auto tool = [this](const QString& text, const QIcon& icon, const QString& tip, int id, auto slot) {
     QAction* a = toolbar_->addAction(icon, text);
     a->setToolTip(tip);
+    // Named for a screen reader by its caption, or by its tip where it shows only an icon.
+    if (QWidget* button = toolbar_->widgetForAction(a))
+      button->setAccessibleName(text.isEmpty() ? tip : QString(text).remove(QLatin1Char('&')));
     a->setData(id);
     connect(a, &QAction::triggered, this, slot);
     return a;
@@ -208,6 +216,7 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   pageNumber_ = new QSpinBox(this);
   pageNumber_->setObjectName(QStringLiteral("pageNumber"));
   pageNumber_->setToolTip(QStringLiteral("Go to sheet"));
+  pageNumber_->setAccessibleName(QStringLiteral("Sheet"));
   pageNumber_->setKeyboardTracking(false);
   pageNumber_->setRange(0, 0);
   toolbar_->addWidget(pageNumber_);
@@ -227,6 +236,9 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   stopAction_ = tool(QStringLiteral("Stop"), standard(QStyle::SP_BrowserStop), QStringLiteral("Stop the report"), 5008,
                      [this] { stopReport(); });
   stopAction_->setEnabled(false);
+  // The button Qt adds when the tools do not all fit.
+  if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QStringLiteral("More tools"));
   layout->addWidget(toolbar_);
 
   viewer_ = new ReportViewer(this);

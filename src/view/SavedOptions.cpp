@@ -103,7 +103,7 @@ void Stelvan::Impl::editStock(bool fresh) {
                       3,
                       10};
   }
-  StockDialog dialog(stock, q);
+  StockDialog dialog(stock, *ui, q);
   if (ui->execModal(dialog) != QDialog::Accepted) return;
   const Result<QString> saved = saveUserStock(userStocksFile(), dialog.stock());
   if (!saved) {

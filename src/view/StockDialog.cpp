@@ -1,5 +1,7 @@
 #include "view/StockDialog.h"
 
+#include "core/UserInterface.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -78,7 +80,8 @@ QSpinBox* countBox(const char* name, QWidget* parent) {
 
 }  // namespace
 
-StockDialog::StockDialog(const UserStock& stock, QWidget* parent) : QDialog(parent), original_(stock) {
+StockDialog::StockDialog(const UserStock& stock, UserInterface& ui, QWidget* parent)
+    : QDialog(parent), original_(stock), ui_(ui) {
   setObjectName(QStringLiteral("frmStock"));
   setWindowTitle(stock.key.isEmpty() ? QStringLiteral("New Stock") : QStringLiteral("Edit Stock"));
   brand_ = new QLineEdit(stock.brand, this);
@@ -132,11 +135,11 @@ StockDialog::StockDialog(const UserStock& stock, QWidget* parent) : QDialog(pare
   form->addRow(QStringLiteral("Un&its:"), units_);
   form->addRow(QStringLiteral("Label &width:"), width_);
   form->addRow(QStringLiteral("Label &height:"), height_);
-  form->addRow(QStringLiteral("&Columns:"), across_);
+  form->addRow(QStringLiteral("Colum&ns:"), across_);
   form->addRow(QStringLiteral("&Rows:"), down_);
   form->addRow(QStringLiteral("&Across pitch:"), acrossPitch_);
-  form->addRow(QStringLiteral("Do&wn pitch:"), downPitch_);
-  form->addRow(QStringLiteral("&Side margin:"), sideMargin_);
+  form->addRow(QStringLiteral("D&own pitch:"), downPitch_);
+  form->addRow(QStringLiteral("Sid&e margin:"), sideMargin_);
   form->addRow(QStringLiteral("&Top margin:"), topMargin_);
   auto* row = new QHBoxLayout;
   row->addLayout(form);
@@ -154,6 +157,14 @@ StockDialog::StockDialog(const UserStock& stock, QWidget* parent) : QDialog(pare
   connect(paper_, &QComboBox::currentIndexChanged, this, &StockDialog::changed);
   connect(units_, &QComboBox::currentIndexChanged, this, &StockDialog::unitsChanged);
   changed();
+  shown_ = this->stock();
+}
+
+void StockDialog::reject() {
+  if (stock() != shown_ && ui_.message({QStringLiteral("Drop the changes to this stock?"), windowTitle(),
+                                        MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
+    return;
+  QDialog::reject();
 }
 
 Length StockDialog::lengthOf(const QDoubleSpinBox* box) const {

@@ -15,15 +15,21 @@ class QSpinBox;
 
 namespace stelvan {
 
+class UserInterface;
+
 class StockDialog : public QDialog {
   Q_OBJECT
 
  public:
-  StockDialog(const UserStock& stock, QWidget* parent);
+  // ui: asks before edits are dropped.
+  StockDialog(const UserStock& stock, UserInterface& ui, QWidget* parent);
   // The stock as typed (its key as given).
   UserStock stock() const;
   // Why the stock as typed cannot be printed; empty when it can.
   QString problem() const;
+
+  // Cancel, Esc or the close button: edits are dropped only when the user says so.
+  void reject() override;
 
  private:
   class SheetDrawing;
@@ -32,6 +38,8 @@ class StockDialog : public QDialog {
   Length lengthOf(const QDoubleSpinBox* box) const;
 
   UserStock original_;
+  UserStock shown_;  // as the boxes first showed it: their rounding is no edit
+  UserInterface& ui_;
   QLineEdit* brand_;
   QLineEdit* number_;
   QLineEdit* description_;

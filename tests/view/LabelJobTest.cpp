@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -218,6 +219,28 @@ TEST_F(Job, ADamagedFileOfYourOwnStocksLeavesTheShippedOnes) {
   size->setCurrentIndex(1);
   find<QPushButton>("cmdSelectAllPatients")->click();
   EXPECT_EQ(previewedLabels(), 3);
+}
+
+// Esc or Cancel in the stock dialog drops typed edits only when the user says so.
+TEST_F(Job, TheStockDialogAsksBeforeDroppingEdits) {
+  ui->onModal = [&](QDialog& d) {
+    QSignalSpy rejected(&d, &QDialog::rejected);
+    d.reject();  // untouched: it closes without a word
+    EXPECT_EQ(rejected.size(), 1);
+    EXPECT_TRUE(ui->messages.isEmpty());
+    d.findChild<QLineEdit*>(u"txtBrand"_s)->setText(u"Clinic"_s);
+    ui->answers.push_back(MsgAnswer::No);
+    d.reject();  // edited: asked, and No keeps the dialog
+    EXPECT_EQ(rejected.size(), 1);
+    ui->answers.push_back(MsgAnswer::Yes);
+    d.reject();
+    EXPECT_EQ(rejected.size(), 2);
+    return int(QDialog::Rejected);
+  };
+  find<QToolButton>("cmdNewStock")->click();
+  ASSERT_EQ(ui->messages.size(), 2);
+  EXPECT_EQ(ui->messages[0].text, u"Drop the changes to this stock?"_s);
+  EXPECT_FALSE(QFile::exists(LabelCatalogue::userFileIn(settingsDir.path())));
 }
 
 TEST_F(Job, AStockOfYourOwnPrintsOnItsGeometry) {

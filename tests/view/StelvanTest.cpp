@@ -2,8 +2,11 @@
 
 #include "core/Tools.h"
 #include "database/Recordset.h"
+#include "grid/GridDialogs.h"
 #include "grid/RecordGrid.h"
+#include "labels/RecallJournal.h"
 #include "practice/PracticeSchema.h"
+#include "preview/PreviewWindow.h"
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
 
@@ -43,6 +46,54 @@ using stelvan::testing::ScriptedUserInterface;
 using stelvan::testing::TempFolder;
 
 namespace {
+
+// No two controls of the window share a mnemonic, and every control has an accessible name.
+void expectDistinctMnemonicsAndNames(QWidget& root, const std::string& where) {
+  // The letter after a single "&" in a caption.
+  auto mnemonicOf = [](const QString& caption) -> QChar {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+      if (caption[i] != QLatin1Char('&')) continue;
+      if (caption[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      return caption[i + 1].toLower();
+    }
+    return {};
+  };
+  // A control inside another control (a list's own box, a spin box's editor, a grid's header) is that
+  // control's part, named by it.
+  auto isPart = [&root](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && p != &root; p = p->parentWidget())
+      if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+          qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QLineEdit*>(p))
+        return true;
+    return false;
+  };
+  std::map<QChar, QString> taken;
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&root) || isPart(w) || w->window() != &root) continue;
+    QString caption;
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+      caption = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+      caption = label->text();
+    if (const QChar m = mnemonicOf(caption); !m.isNull()) {
+      const auto [at, fresh] = taken.emplace(m, caption);
+      EXPECT_TRUE(fresh) << where << ": \"" << caption.toStdString() << "\" and \"" << at->second.toStdString()
+                         << "\" share Alt+" << QString(m).toStdString();
+    }
+    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                         qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                         qobject_cast<QAbstractItemView*>(w) || w->objectName() == QStringLiteral("sheetStart");
+    if (!control) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+        << where << ": " << w->metaObject()->className() << " " << w->objectName().toStdString()
+        << " has no accessible name";
+  }
+}
 
 struct Component : stelvan::testing::ViewFixture {
   void SetUp() override { openPractice(); }
@@ -226,53 +277,52 @@ TEST_F(Component, EveryPanelHasDistinctMnemonicsAndEveryControlAName) {
   c->Display(db, QStringLiteral("Corvane"), &host);
   c->resize(1280, 720);
   c->show();
-  // The letter after a single "&" in a caption.
-  auto mnemonicOf = [](const QString& caption) -> QChar {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-      if (caption[i] != QLatin1Char('&')) continue;
-      if (caption[i + 1] == QLatin1Char('&')) {
-        ++i;
-        continue;
-      }
-      return caption[i + 1].toLower();
-    }
-    return {};
-  };
-  // A control inside another control (a list's own box, a spin box's editor, a grid's header) is that
-  // control's part, named by it.
-  auto isPart = [c = c.get()](const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p && p != c; p = p->parentWidget())
-      if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
-          qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QLineEdit*>(p))
-        return true;
-    return false;
-  };
   for (short kind = 0; kind < 5; ++kind) {
     c->setLabelType(kind);
-    std::map<QChar, QString> taken;
-    for (QWidget* w : c->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(c.get()) || isPart(w)) continue;
-      QString caption;
-      if (auto* button = qobject_cast<QAbstractButton*>(w))
-        caption = button->text();
-      else if (auto* label = qobject_cast<QLabel*>(w))
-        caption = label->text();
-      if (const QChar m = mnemonicOf(caption); !m.isNull()) {
-        const auto [at, fresh] = taken.emplace(m, caption);
-        EXPECT_TRUE(fresh) << "list kind " << kind << ": \"" << caption.toStdString() << "\" and \""
-                           << at->second.toStdString() << "\" share Alt+" << QString(m).toStdString();
-      }
-      const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
-                           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-                           qobject_cast<QAbstractItemView*>(w) || w->objectName() == QStringLiteral("sheetStart");
-      if (!control) continue;
-      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
-      ASSERT_NE(accessible, nullptr);
-      EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
-          << "list kind " << kind << ": " << w->metaObject()->className() << " " << w->objectName().toStdString()
-          << " has no accessible name";
-    }
+    expectDistinctMnemonicsAndNames(*c, "list kind " + std::to_string(kind));
   }
+}
+
+// Every dialog the view opens, as it opens it: no two of its controls share a mnemonic, and every control
+// has a name.
+TEST_F(Component, EveryDialogHasDistinctMnemonicsAndEveryControlAName) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  Recordset::execute(
+      db, {QStringLiteral("INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (1, 'Adams', 'Ann')"), {}});
+  c->setReasonForUpdate(1);
+  find<QPushButton>(*c, "cmdSelectAllPatients")->click();
+  find<QComboBox>(*c, "cboLabelSize")->setCurrentIndex(1);
+  ASSERT_FALSE(RecallJournal::in(settingsDir.path())
+                   .add({QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {{1, QDate(2026, 3, 5)}}}));
+  QStringList walked;
+  ui->onModal = [&](QDialog& d) {
+    d.show();
+    walked << d.objectName();
+    expectDistinctMnemonicsAndNames(d, d.objectName().toStdString());
+    return int(QDialog::Rejected);
+  };
+  find<QToolButton>(*c, "cmdNewStock")->click();
+  find<QPushButton>(*c, "cmdCalibrate")->click();
+  find<QPushButton>(*c, "cmdPreview")->click();
+  c->setLabelType(2);
+  find<QPushButton>(*c, "cmdRestoreRecalls")->click();
+  EXPECT_EQ(walked, (QStringList{u"frmStock"_s, u"frmCalibration"_s, u"frmPreview"_s, u"frmRestoreRecalls"_s}));
+
+  // And those opened from within them.
+  TextExportDialog text(*ui);
+  text.show();
+  expectDistinctMnemonicsAndNames(text, "frmTextExportOptions");
+  auto* grid = find<RecordGrid>(*c, "grdPatient");
+  GridLookDialog look(*ui, *grid);
+  look.show();
+  expectDistinctMnemonicsAndNames(look, "grid look");
+  ColumnsDialog columns;
+  columns.show();
+  expectDistinctMnemonicsAndNames(columns, "columns");
+  SortGroupDialog sort(true);
+  sort.show();
+  expectDistinctMnemonicsAndNames(sort, "sort and group");
 }
 
 TEST_F(Component, EachGridKeepsItsSortWhileTheUserSwitchesKinds) {
