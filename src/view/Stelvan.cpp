@@ -10,7 +10,9 @@
 #include "view/FindBar.h"
 #include "view/StartPositionBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -22,8 +24,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStringListModel>
 #include <QToolButton>
@@ -126,6 +130,43 @@ Stelvan::~Stelvan() {
 
 QString Stelvan::settingsFile() const { return d->settings->fileName(); }
 
+namespace {
+
+// The letter after a single "&" in a caption, lowered; none when it has none.
+QChar mnemonicOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
+    ++i;
+  }
+  return {};
+}
+
+QString withoutMnemonic(QString caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] != QLatin1Char('&')) return caption.remove(i, 1);
+    ++i;
+  }
+  return caption;
+}
+
+// A host's menu bar opens its menus with Alt and their letters; a control of the view with the same letter
+// would make the two ambiguous, and the host's menu could no longer be opened from the keyboard.
+void yieldMnemonics(QWidget& host, QWidget& view) {
+  QSet<QChar> hosts;
+  for (const QMenuBar* bar : host.findChildren<QMenuBar*>())
+    for (const QAction* menu : bar->actions())
+      if (const QChar letter = mnemonicOf(menu->text()); !letter.isNull()) hosts.insert(letter);
+  if (hosts.isEmpty()) return;
+  for (QAbstractButton* button : view.findChildren<QAbstractButton*>())
+    if (hosts.contains(mnemonicOf(button->text()))) button->setText(withoutMnemonic(button->text()));
+  for (QLabel* label : view.findChildren<QLabel*>())
+    if (hosts.contains(mnemonicOf(label->text()))) label->setText(withoutMnemonic(label->text()));
+}
+
+}  // namespace
+
 bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QObject* theMain) {
   if (!theMain) throw HostFormError("Display needs the host's main window (theMain)");
   const QVariant flag = theMain->property("DebugFlag");
@@ -163,6 +204,10 @@ bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QO
     d->applyCustomState();
     d->setCustomBold(false);
   });
+  // The host's menus keep their letters: a view control with the same Alt+letter gives its own up.
+  QWidget* hostWindow = qobject_cast<QWidget*>(theMain) ? static_cast<QWidget*>(theMain)->window() : window();
+  if (hostWindow && hostWindow != window()) yieldMnemonics(*hostWindow, *this);
+  if (window() != this) yieldMnemonics(*window(), *this);
   d->firstDisplayDone = true;
   return true;
 }

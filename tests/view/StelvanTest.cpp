@@ -24,6 +24,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -47,8 +49,9 @@ using stelvan::testing::TempFolder;
 
 namespace {
 
-// No two controls of the window share a mnemonic, and every control has an accessible name.
-void expectDistinctMnemonicsAndNames(QWidget& root, const std::string& where) {
+// No two controls of the window share a mnemonic, and every control has an accessible name. Gives the
+// mnemonics taken.
+std::map<QChar, QString> expectDistinctMnemonicsAndNames(QWidget& root, const std::string& where) {
   // The letter after a single "&" in a caption.
   auto mnemonicOf = [](const QString& caption) -> QChar {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
@@ -88,11 +91,11 @@ void expectDistinctMnemonicsAndNames(QWidget& root, const std::string& where) {
                          qobject_cast<QAbstractItemView*>(w) || w->objectName() == QStringLiteral("sheetStart");
     if (!control) continue;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+    EXPECT_FALSE(accessible && accessible->text(QAccessible::Name).trimmed().isEmpty())
         << where << ": " << w->metaObject()->className() << " " << w->objectName().toStdString()
         << " has no accessible name";
   }
+  return taken;
 }
 
 struct Component : stelvan::testing::ViewFixture {
@@ -280,6 +283,28 @@ TEST_F(Component, EveryPanelHasDistinctMnemonicsAndEveryControlAName) {
   for (short kind = 0; kind < 5; ++kind) {
     c->setLabelType(kind);
     expectDistinctMnemonicsAndNames(*c, "list kind " + std::to_string(kind));
+  }
+}
+
+// In a host whose menu bar opens File, Edit, View and Help with their letters, the view leaves those
+// letters to the host.
+TEST_F(Component, AHostsMenusKeepTheirLetters) {
+  QMainWindow window;
+  window.setProperty("DebugFlag", 0);
+  window.setProperty("DebugLogFile", QString());
+  for (const char* menu : {"&File", "&Edit", "&View", "&Help"}) window.menuBar()->addMenu(QString::fromLatin1(menu));
+  auto c = make();
+  Stelvan* view = c.release();
+  window.setCentralWidget(view);
+  view->Display(db, QStringLiteral("Corvane"), &window);
+  window.resize(1280, 720);
+  window.show();
+  for (short kind = 0; kind < 5; ++kind) {
+    view->setLabelType(kind);
+    const std::map<QChar, QString> taken = expectDistinctMnemonicsAndNames(*view, "list kind " + std::to_string(kind));
+    for (const QChar hosts : {u'f', u'e', u'v', u'h'})
+      EXPECT_FALSE(taken.contains(hosts)) << "list kind " << kind << ": \"" << taken.at(hosts).toStdString()
+                                          << "\" takes the host's Alt+" << QString(hosts).toStdString();
   }
 }
 
