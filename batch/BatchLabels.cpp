@@ -196,7 +196,8 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   const bool printing = !job.printer.isEmpty();
   // The pages are drawn and written beside the reading and laying out of the next ones.
   const Result<std::unique_ptr<PageWriter>> writer = drawnBeside([&] {
-    return printing ? printerWriter(job.printer, paper.width, paper.height) : writerByExtension(job.out, job.text);
+    return printing ? printerWriter(job.printer, paper.width, paper.height, {printJobTitle(label)})
+                    : writerByExtension(job.out, job.text);
   });
   if (!writer) return refuse(writer.failure().reason);
   // A queue has the calibration the view stored for it, unless this job says otherwise.

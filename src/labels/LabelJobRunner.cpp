@@ -183,6 +183,23 @@ QString missingRecordsText(ListKind kind, const QList<qint64>& keys) {
       .arg(QLocale(QLocale::English).toString(keys.size()), what, numbers.join(QStringLiteral(", ")));
 }
 
+QString printJobTitle(const LabelJob& job) {
+  const QLocale english(QLocale::English);
+  switch (job.kind) {
+    case ListKind::Birthday:
+      return QStringLiteral("Stelvan - Birthday labels, ") + english.monthName(job.birthdayMonth.month());
+    case ListKind::Recall:
+      return QStringLiteral("Stelvan - Recall labels, ") +
+             english.toString(job.recallMonth, QStringLiteral("MMMM yyyy"));
+    case ListKind::Carriers:
+      return QStringLiteral("Stelvan - Insurance carrier labels");
+    case ListKind::Referrals:
+      return QStringLiteral("Stelvan - Referral source labels");
+    default:
+      return QStringLiteral("Stelvan - Patient labels");
+  }
+}
+
 QString nothingToPrintText(const LabelJob& job) {
   const QLocale english(QLocale::English);
   switch (job.kind) {

@@ -91,6 +91,8 @@ QString barcodesLeftOutText(const ReportDocument& layout, const QString& file);
 QString linesLeftOutText(int labels, const QStringList& records);
 // Records picked by number that the practice does not hold: "Patient 99 is not in the practice database".
 QString missingRecordsText(ListKind kind, const QList<qint64>& keys);
+// The job's name in the print queue: what was printed, for whom to find it there.
+QString printJobTitle(const LabelJob& job);
 // A list that gave no labels: "No recall falls due in March 2026".
 QString nothingToPrintText(const LabelJob& job);
 // The strips of the stock's outer labels a printer cannot ink, where there are any: "The outer 0.06 in of the

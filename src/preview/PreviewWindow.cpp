@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -548,10 +549,32 @@ void PreviewWindow::exportText() {
   exported(file);
 }
 
+namespace {
+const QString kPrintingSection = QStringLiteral("Printing");
+const QString kLastPrinterKey = QStringLiteral("Last Printer");
+}  // namespace
+
+QString lastPrinter(SettingsStore& settings) {
+  QString queue;
+  ignoringFailure("lastPrinter", [&] { queue = settings.getSetting(kPrintingSection, kLastPrinterKey).toString(); });
+  if (queue.isEmpty() || QPrinterInfo::printerInfo(queue).isNull()) return {};
+  return queue;
+}
+
+void rememberPrinter(SettingsStore& settings, const QString& queue) {
+  if (queue.isEmpty()) return;
+  ignoringFailure("rememberPrinter", [&] { settings.saveSetting(kPrintingSection, kLastPrinterKey, queue); });
+}
+
+QString sentText(int labels, int sheets, const QString& queue) {
+  return layoutSummary(labels, sheets, 0) + QStringLiteral(" sent to ") + queue;
+}
+
 void PreviewWindow::printReport() {
   if (!hasPages()) return;
   const DialogsOver over(ui_, this);
   QPrinter printer(QPrinter::HighResolution);
+  if (const QString last = lastPrinter(settings_); !last.isEmpty()) printer.setPrinterName(last);
   useSheet(printer, doc_->layout().pageWidth, doc_->layout().pageHeight);
   printer.setFullPage(true);  // positions are measured from the paper's edge
   PrintRange range;
@@ -562,12 +585,20 @@ void PreviewWindow::printReport() {
   if (!range.showPrinter(ui_, printer)) return;
   printer.setFullPage(true);  // again: the print dialog may have changed it
   BusyPointer busy(ui_);
-  if (const Outcome failed = printKeptPages(printer, *doc_, range.fromPage() - 1, range.toPage() - 1,
-                                            storedCalibration(settings_, printer.printerName()))) {
+  const int first = range.fromPage() - 1, last = range.toPage() - 1;
+  if (const Outcome failed = printKeptPages(printer, *doc_, first, last,
+                                            storedCalibration(settings_, printer.printerName()), {printTitle})) {
     ui_.message({failed->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
-  emit printed(range.fromPage() - 1, range.toPage() - 1);
+  if (printer.outputFormat() == QPrinter::NativeFormat) {
+    rememberPrinter(settings_, printer.printerName());
+    int labels = 0;
+    for (int page = first; page <= last && page < doc_->pageCount(); ++page)
+      labels += static_cast<int>(doc_->pageAt(page).items.size());
+    statusText_->setText(sentText(labels, last - first + 1, printer.printerName()));
+  }
+  emit printed(first, last);
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

@@ -32,6 +32,13 @@ QString layoutSummary(int labels, int sheets, int labelsWithLinesLeftOut);
 class ReportViewer;
 class UserInterface;
 
+// The print queue last printed on at this workstation, for the print dialog to offer first; empty when none
+// is remembered or it is gone.
+QString lastPrinter(SettingsStore& settings);
+void rememberPrinter(SettingsStore& settings, const QString& queue);
+// What a print said it did: "412 labels on 14 sheets sent to QUEUE".
+QString sentText(int labels, int sheets, const QString& queue);
+
 class PreviewWindow : public QDialog {
   Q_OBJECT
 
@@ -55,6 +62,8 @@ class PreviewWindow : public QDialog {
   // Batch billing: the text export writes the bills file; with auto-save the shown pages go to this PDF at once.
   bool batchBilling = false;
   bool billingAutoSave = false;
+  // The job's name in the print queue.
+  QString printTitle = QStringLiteral("Labels");
   QString billingAutoSaveFile;
   void setProgramUnloadOnly(bool value) { programUnloadOnly_ = value; }
 

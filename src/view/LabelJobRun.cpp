@@ -252,6 +252,7 @@ void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged
 
 void Stelvan::Impl::processLabels(JobDelivery delivery) {
   trace(QStringLiteral("ProcessLabels"));
+  showJobNote({});
   StelvanView& v = *view;
   try {
     saveCustomTemplateChoice();
@@ -335,6 +336,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
           QObject::connect(preview.get(), &PreviewWindow::printed, q, [&printedSheets](int first, int last) {
             printedSheets.push_back({first, last});
           });
+      preview->printTitle = printJobTitle(job);
       preview->setReportSource(std::move(report), prepared->runOptions(), defaultPrinterNote);
       ui->execModal(*preview);
       QObject::disconnect(watch);
@@ -359,6 +361,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       pages.finish(outcome.layout);
       const int count = pages.pageCount();
       QPrinter printer(QPrinter::HighResolution);
+      if (const QString last = lastPrinter(*settings); !last.isEmpty()) printer.setPrinterName(last);
       useSheet(printer, prepared->paper.width, prepared->paper.height);
       PrintRange range;
       range.setMax(count);
@@ -370,10 +373,17 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
         {
           BusyPointer busy(*ui);
           if (const Outcome failed =
-                  printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()))) {
+                  printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()),
+                                 {printJobTitle(job)})) {
             reportJobFailure(482, failed->reason);
             return;
           }
+        }
+        if (printer.outputFormat() == QPrinter::NativeFormat) {
+          rememberPrinter(*settings, printer.printerName());
+          int labels = 0;
+          for (int page = first; page <= last; ++page) labels += static_cast<int>(pages.pageAt(page).items.size());
+          showJobNote(sentText(labels, last - first + 1, printer.printerName()));
         }
         recallsPrinted = recallsOnSheets(outcome.printedRecalls, outcome.layout, first, last);
         // The last sheet printed is the one left in the printer, only when the range ran to the end.

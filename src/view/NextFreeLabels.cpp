@@ -66,6 +66,11 @@ void Stelvan::Impl::forgetNextFree() {
   v.start->startingPointCheck()->setChecked(false);
 }
 
+void Stelvan::Impl::showJobNote(const QString& text) {
+  view->jobNote->setText(text);
+  view->jobNote->setVisible(!text.isEmpty());
+}
+
 void Stelvan::Impl::startAfresh() {
   StartPositionBox& start = *view->start;
   start.startingPointCheck()->setChecked(false);

@@ -144,6 +144,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   // A job's start position and copies are for that job: after it prints, and for another list, the sheet
   // starts at its first label with one copy (the next free label still offered).
   void startAfresh();
+  // Beside the job's buttons: what the last print did, until the next job.
+  void showJobNote(const QString& text);
   void forgetNextFree();
   void pickStock(const QString& itemText);
 

@@ -321,6 +321,10 @@ void StelvanView::addJobRow(QWidget* owner, QVBoxLayout* root) {
   start = named(new StartPositionBox(owner), "startPosition");
   bottom->addWidget(start);
   bottom->addStretch(1);
+  jobNote = named(new QLabel(owner), "lblJobDone");
+  jobNote->setWordWrap(true);
+  jobNote->hide();
+  bottom->addWidget(jobNote, 2);
   previewButton = named(new QPushButton(QStringLiteral("Displa&y"), owner), "cmdPreview");
   printButton = named(new QPushButton(QStringLiteral("&Print"), owner), "cmdPrint");
   calibrateButton = named(new QPushButton(QStringLiteral("Calib&rate..."), owner), "cmdCalibrate");

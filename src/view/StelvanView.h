@@ -93,6 +93,7 @@ struct StelvanView {
 
   QPushButton* previewButton;
   QPushButton* printButton;
+  QLabel* jobNote;  // "412 labels on 14 sheets sent to QUEUE"
   QPushButton* calibrateButton;
   QToolButton* closeButton;
 

@@ -31,6 +31,7 @@ std::optional<SavedFile> ScriptedUserInterface::saveFile(const FileDialogRequest
 
 bool ScriptedUserInterface::choosePrinter(QPrinter& printer, PageRange& range) {
   printRequests << range;
+  printersOffered << printer.printerName();
   if (!printToFile.isEmpty()) printer.setOutputFileName(printToFile);
   if (!printOnQueue.isEmpty()) {
     printer.setOutputFormat(QPrinter::NativeFormat);

@@ -31,8 +31,9 @@ class ScriptedUserInterface final : public UserInterface {
   std::optional<SavedFile> saveFile(const FileDialogRequest& request) override;
   std::deque<std::optional<PageRange>> printAnswers;  // next answers to the print dialog (default cancel)
   QList<PageRange> printRequests;
-  QString printToFile;   // a printer answered "OK" prints into this PDF (there is no printer here)
-  QString printOnQueue;  // or on this queue of the print service
+  QStringList printersOffered;  // the queue each print dialog opened on
+  QString printToFile;          // a printer answered "OK" prints into this PDF (there is no printer here)
+  QString printOnQueue;         // or on this queue of the print service
   bool choosePrinter(QPrinter& printer, PageRange& range) override;
   std::optional<FontSpec> chooseFont(const FontSpec& current, FontChoice offered = FontChoice::Any) override;
   QList<FontChoice> fontChoices;  // which fonts each font dialog offered

@@ -770,6 +770,16 @@ TEST_F(Job, ThePrintButtonOnADefaultQueueWithMarginsPrintsWhereTheBatchToolDoes)
   ASSERT_FALSE(printed.isEmpty()) << "nothing printed in " << queue.spool.toStdString();
   ASSERT_EQ(ui->messages.size(), 1);
   EXPECT_EQ(ui->messages[0].text, outside);
+  // Named in the queue for what it is, confirmed beside the buttons, and the queue offered first next time.
+  EXPECT_TRUE(QFileInfo(printed).fileName().contains(u"Patient_labels"_s)) << printed.toStdString();
+  EXPECT_EQ(find<QLabel>("lblJobDone")->text(), u"30 labels on 1 sheet sent to "_s + queue.name);
+  {
+    const DefaultPrinter elsewhere(u"NoSuchQueue"_s);
+    ui->printAnswers.push_back(std::nullopt);
+    press("cmdPrint");
+    ASSERT_FALSE(ui->printersOffered.isEmpty());
+    EXPECT_EQ(ui->printersOffered.back(), queue.name);
+  }
 
   // The batch tool's PDF of the same records on the same stock.
   TempFolder out;
