@@ -4,6 +4,7 @@
 #include "view/FindBar.h"
 #include "view/StartPositionBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -101,7 +103,20 @@ StelvanView::MonthList StelvanView::monthList(const char* gridName, const FindBa
 }
 
 StelvanView::StelvanView(QWidget* owner) {
-  auto* root = new QVBoxLayout(owner);
+  // On a screen smaller than the view (a laptop at 150 %), the view scrolls rather than clipping its lower
+  // rows; the control that takes the focus is scrolled into sight.
+  auto* frame = new QVBoxLayout(owner);
+  frame->setContentsMargins(0, 0, 0, 0);
+  scroller = named(new QScrollArea(owner), "viewScroller");
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  frame->addWidget(scroller);
+  content = named(new QWidget, "viewContent");
+  auto* root = new QVBoxLayout(content);
+  QObject::connect(qApp, &QApplication::focusChanged, scroller,
+                   [scroller = scroller, content = content](QWidget*, QWidget* now) {
+                     if (now && content->isAncestorOf(now)) scroller->ensureWidgetVisible(now);
+                   });
   // Top to bottom, as the user reads the view.
   addStockRow(owner, root);
   addPrintOptions(owner, root);
@@ -111,6 +126,7 @@ StelvanView::StelvanView(QWidget* owner) {
   addJobRow(owner, root);
   setReadingOrder();
   addGridMenu(owner);
+  scroller->setWidget(content);
 }
 
 void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {

@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -27,6 +28,9 @@ class StartPositionBox;
 
 struct StelvanView {
   explicit StelvanView(QWidget* owner);
+
+  QScrollArea* scroller;  // the view scrolls where the screen is smaller than it
+  QWidget* content;       // every control but the grids' menus
 
   QComboBox* labelTypeCombo;
   QComboBox* labelSizeCombo;

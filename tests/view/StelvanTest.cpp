@@ -365,13 +365,32 @@ TEST_F(Component, EachGridKeepsItsSortWhileTheUserSwitchesKinds) {
 TEST_F(Component, TheViewAndThePreviewFitASmallScreen) {
   auto c = make();
   c->Display(db, QStringLiteral("Corvane"), &host);
-  // A 1280 x 720 screen less a host's menu and title bars, and a task bar.
+  // A 1280 x 720 screen less a host's menu and title bars, and a task bar: nothing scrolls.
   const QSize room(1280, 720 - 100);
+  auto* content = c->findChild<QWidget*>(u"viewContent"_s);
+  ASSERT_NE(content, nullptr);
   for (short kind = 0; kind < 5; ++kind) {
     c->setLabelType(kind);
-    const QSize needed = c->minimumSizeHint();
+    const QSize needed = content->minimumSizeHint();
     EXPECT_LE(needed.width(), room.width()) << kind;
     EXPECT_LE(needed.height(), room.height()) << kind;
+  }
+  // 1600 x 1000 at 150 % is 1067 x 667: the view scrolls, and every control lies whole where scrolling
+  // reaches, none clipped.
+  c->resize(1067, 667 - 100);
+  c->show();
+  for (short kind = 0; kind < 5; ++kind) {
+    c->setLabelType(kind);
+    QApplication::processEvents();
+    EXPECT_GE(content->width(), content->minimumSizeHint().width()) << kind;
+    EXPECT_GE(content->height(), content->minimumSizeHint().height()) << kind;
+    for (QWidget* w : content->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(content) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                        qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+        continue;
+      const QRect place(w->mapTo(content, QPoint(0, 0)), w->size());
+      EXPECT_TRUE(content->rect().contains(place)) << kind << " " << w->objectName().toStdString();
+    }
   }
   QWidget* preview = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
