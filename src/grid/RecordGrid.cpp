@@ -11,11 +11,16 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include <functional>
 
 namespace stelvan {
 
@@ -54,6 +59,42 @@ class TickingTableView final : public QTableView {
         return QItemSelectionModel::NoUpdate;
     }
   }
+};
+
+// The tick column: a box beside each record row, ticked while the record is. A click on it ticks or unticks
+// that record alone, as Space does on the current row.
+class TickHeader final : public QHeaderView {
+ public:
+  // state: of a row, -1 for a group header's (no box), else 0 or 1.
+  TickHeader(std::function<int(int row)> state, QWidget* parent)
+      : QHeaderView(Qt::Vertical, parent), state_(std::move(state)) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+    QStyleOptionHeader header;
+    initStyleOption(&header);
+    header.rect = rect;
+    style()->drawControl(QStyle::CE_HeaderSection, &header, painter, this);
+    const int ticked = state_(section);
+    if (ticked < 0) return;
+    QStyleOptionButton box;
+    box.initFrom(this);
+    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    box.rect = QRect(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    box.state = (box.state & ~QStyle::State_HasFocus) | (ticked ? QStyle::State_On : QStyle::State_Off);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
+  }
+  QSize sizeHint() const override {
+    QSize size = QHeaderView::sizeHint();
+    size.setWidth(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 10);
+    return size;
+  }
+
+ private:
+  std::function<int(int row)> state_;
 };
 
 }  // namespace
@@ -263,7 +304,21 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->verticalHeader()->hide();
+  auto* ticks = new TickHeader(
+      [this](int row) {
+        const int record = rowRecord(row + 1);
+        if (record < 0 || static_cast<size_t>(record) >= isSelected_.size()) return -1;
+        return int(isSelected_[static_cast<size_t>(record)] != 0);
+      },
+      view_);
+  view_->setVerticalHeader(ticks);
+  ticks->setToolTip(QStringLiteral("Tick or untick a record"));
+  connect(ticks, &QHeaderView::sectionClicked, this, [this](int row) {
+    if (rowRecord(row + 1) < 0) return;
+    view_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+  });
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, ticks,
+          [ticks] { ticks->viewport()->update(); });
   view_->horizontalHeader()->setHighlightSections(false);
   view_->horizontalHeader()->setSectionsClickable(true);
   view_->horizontalHeader()->viewport()->installEventFilter(this);

@@ -284,6 +284,20 @@ TEST_F(Grid, ClicksAndArrowsMoveTheCurrentRowAndTickNothing) {
   QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, at(3));
   EXPECT_EQ(grid.selectedCount(), 4);  // the first row, and the second to the fourth
   EXPECT_EQ(view->selectionModel()->selectedRows().size(), 4);
+
+  // The tick column: a click on a row's box ticks or unticks that row alone.
+  QHeaderView* ticks = view->verticalHeader();
+  ASSERT_TRUE(ticks->isVisible());
+  auto box = [ticks](int row) {
+    return QPoint(ticks->width() / 2, ticks->sectionViewportPosition(row) + ticks->sectionSize(row) / 2);
+  };
+  grid.clearRowSelection();
+  QTest::mouseClick(ticks->viewport(), Qt::LeftButton, {}, box(2));
+  QTest::mouseClick(ticks->viewport(), Qt::LeftButton, {}, box(4));
+  EXPECT_EQ(grid.selectedCount(), 2);
+  QTest::mouseClick(ticks->viewport(), Qt::LeftButton, {}, box(2));
+  ASSERT_EQ(grid.selectedCount(), 1);
+  EXPECT_EQ(grid.positionOfRecord(grid.selectedRow(1)), 5);
 }
 
 TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
