@@ -166,7 +166,7 @@ QString barcodesLeftOutText(const ReportDocument& layout, const QString& file) {
 }
 
 QString linesLeftOutText(int labels, const QStringList& records) {
-  return QStringLiteral("%1 more lines than fit even in 6 pt type (%2%3): a taller stock keeps them")
+  return QStringLiteral("%1 more text than fits even in 6 pt type (%2%3): a larger stock keeps it")
       .arg(labels == 1 ? QStringLiteral("1 label has") : QStringLiteral("%1 labels have").arg(labels),
            records.join(QStringLiteral(", ")), labels > records.size() ? QStringLiteral(", ...") : QString());
 }

@@ -380,8 +380,8 @@ QString layoutSummary(int labels, int sheets, int cut) {
   if (cut > 0)
     text +=
         QStringLiteral("  \u00B7  ") +
-        (cut == 1 ? QStringLiteral("1 label has more lines than fit even in 6 pt type")
-                  : QStringLiteral("%1 labels have more lines than fit even in 6 pt type").arg(locale.toString(cut)));
+        (cut == 1 ? QStringLiteral("1 label has more text than fits even in 6 pt type")
+                  : QStringLiteral("%1 labels have more text than fits even in 6 pt type").arg(locale.toString(cut)));
   return text;
 }
 

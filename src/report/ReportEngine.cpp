@@ -3,9 +3,11 @@
 #include "richtext/RichLines.h"
 #include "richtext/RtfWriter.h"
 
+#include <QFontMetricsF>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace stelvan {
@@ -53,9 +55,46 @@ class ShrunkFonts {
     measured_.emplace_back(font, lineMetricsOf(font));
     return measured_.back().second;
   }
+  // Whether every line of the text is set within the width in the font. Most labels' lines are far inside
+  // it: their characters' own advances, summed, say so without shaping them; a line near the edge, or of
+  // characters past Latin-1, is set to be sure.
+  bool fits(QStringView text, const FontSpec& font, Length width) {
+    Widths& w = widthsOf(font);
+    const double most = width.toInches() * kFineDpi;
+    for (const QStringView line : text.tokenize(u'\n')) {
+      double sum = 0;
+      bool plain = true;
+      for (const QChar c : line) {
+        if (c.unicode() >= w.advance.size()) {
+          plain = false;
+          break;
+        }
+        sum += w.advance[c.unicode()];
+      }
+      // Kerning and shaping move a line by far less than this slack.
+      if (plain && sum * 1.05 + w.overhang <= most) continue;
+      if (w.metrics.horizontalAdvance(line.toString()) > most) return false;
+    }
+    return true;
+  }
 
  private:
   std::vector<std::pair<FontSpec, LineMetrics>> measured_;
+  struct Widths {
+    explicit Widths(const FontSpec& font) : metrics(font.toQFont(), &fineDevice()) {
+      for (char16_t c = 0; c < advance.size(); ++c) advance[c] = metrics.horizontalAdvance(QChar(c));
+      overhang = metrics.maxWidth() / 4;
+    }
+    QFontMetricsF metrics;
+    std::array<double, 256> advance{};  // of each Latin-1 character
+    double overhang = 0;
+  };
+  Widths& widthsOf(const FontSpec& font) {
+    for (auto& [known, widths] : widths_)
+      if (known == font) return *widths;
+    return *widths_.emplace_back(font, std::make_unique<Widths>(font)).second;
+  }
+  std::vector<std::pair<FontSpec, std::unique_ptr<Widths>>> widths_;
 };
 
 // Keeps the lines that fit whole; returns false when some were left out.
@@ -273,17 +312,20 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
       const Length bottomEdge = std::min(item.textY + item.textHeight, item.cellY + item.cellHeight);
       const Length available = bottomEdge - item.textY;
       int fit = linesThatFit(available, doc.lineMetrics[static_cast<size_t>(item.font)]);
-      if (const int needed = linesOf(item.text); fit < needed) {
-        // Lines that do not fit shrink the type, half a point at a time, to no less than the smallest size
-        // a label is read at; only a label that still cannot hold them loses lines.
-        FontSpec smaller = c.font;
-        while (fit < needed && smaller.points - kShrinkStep >= kSmallestPoints) {
-          smaller.points -= kShrinkStep;
-          fit = linesThatFit(available, shrunk.metrics(smaller));
-        }
-        if (smaller.points != c.font.points) item.font = fontIndex(doc, smaller);
+      // Lines that do not fit, in number or in width, shrink the type half a point at a time to no less than
+      // the smallest size a label is read at; only a label that still cannot hold them loses what is past
+      // its edge, and is named.
+      const Length across = std::min(item.textX + item.textWidth, item.cellX + item.cellWidth) - item.textX;
+      const int needed = linesOf(item.text);
+      FontSpec smaller = c.font;
+      bool tooWide = !shrunk.fits(item.text, smaller, across);
+      while ((fit < needed || tooWide) && smaller.points - kShrinkStep >= kSmallestPoints) {
+        smaller.points -= kShrinkStep;
+        fit = linesThatFit(available, shrunk.metrics(smaller));
+        tooWide = !shrunk.fits(item.text, smaller, across);
       }
-      if (!keepWholeLines(item.text, fit)) {
+      if (smaller.points != c.font.points) item.font = fontIndex(doc, smaller);
+      if (!keepWholeLines(item.text, fit) || tooWide) {
         item.linesLeftOut = true;
         ++doc.labelsWithLinesLeftOut;
         if (doc.recordsWithLinesLeftOut.size() < kRecordsNamed)

@@ -4,6 +4,7 @@
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
 #include "labels/NextFreeLabel.h"
+#include "report/LineFit.h"
 #include "report/ReportEngine.h"
 #include "report/ReportRenderer.h"
 #include "richtext/RtfReader.h"
@@ -176,6 +177,35 @@ TEST_P(LabelSheets, LabelsLandWhereTheStockPutsThem) {
     EXPECT_EQ(items[i].cellWidth, Length::inches(2.625));
     EXPECT_EQ(items[i].textX, items[i].cellX + Length::inches(0.1875));
     EXPECT_EQ(items[i].textY, items[i].cellY + Length::twips(90));
+  }
+}
+
+// A line wider than its label shrinks the type until it fits; one that cannot fit even at 6 pt is named,
+// never cut off silently.
+TEST_P(LabelSheets, ALineWiderThanItsLabelShrinksOrIsNamed) {
+  Recordset::execute(p->db(), {u"UPDATE Identfil SET Address1 = ? WHERE PtNum = 1"_s, {u"12345 Long Boulevard"_s}});
+  struct Case {
+    const char* width;  // of the stock's labels, in inches
+    bool shrunk;
+    bool named;
+  };
+  for (const Case& c : {Case{"2.625", false, false}, Case{"1.25", true, false}, Case{"0.5", true, true}}) {
+    SCOPED_TRACE(c.width);
+    dir.write(QStringLiteral("Labels.xml"),
+              "<Data><Label><Id>1</Id><Brand>Test</Brand><Number>N</Number><Width>" + QByteArray(c.width) +
+                  "</Width><Height>1</Height><NumAcross>1</NumAcross><NumDown>10</NumDown><HPitch>2.75</HPitch>"
+                  "<VPitch>1</VPitch><SMargin>0.1</SMargin><TMargin>0.5</TMargin><Type>T</Type></Label></Data>");
+    KeyListSource picked({1});
+    auto r = report(job(), &picked);
+    const ReportDocument doc = runReport(*r);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const ReportItem& label = doc.pages[0].items.at(0);
+    EXPECT_EQ(doc.fonts[static_cast<size_t>(label.font)].points < doc.fonts[0].points, c.shrunk);
+    EXPECT_EQ(label.linesLeftOut, c.named);
+    EXPECT_EQ(doc.labelsWithLinesLeftOut, c.named ? 1 : 0);
+    if (!c.named) {
+      EXPECT_LE(widestLine(label.text, doc.fonts[static_cast<size_t>(label.font)]), label.textWidth);
+    }
   }
 }
 

@@ -156,11 +156,11 @@ TEST_F(Preview, TheStatusBarSaysWhatWasLaidOut) {
   doc.labelsWithLinesLeftOut = 1;
   doc.recordsWithLinesLeftOut = {QStringLiteral("patient 7 (Lee, Al)")};
   EXPECT_EQ(layoutSummary(doc),
-            QStringLiteral("1 label on 1 sheet  \u00B7  1 label has more lines than fit even in 6 pt "
+            QStringLiteral("1 label on 1 sheet  \u00B7  1 label has more text than fits even in 6 pt "
                            "type: patient 7 (Lee, Al)"));
   doc.labelsWithLinesLeftOut = 12;
   EXPECT_TRUE(layoutSummary(doc).endsWith(
-      QStringLiteral("12 labels have more lines than fit even in 6 pt type: patient 7 (Lee, Al), \u2026")));
+      QStringLiteral("12 labels have more text than fits even in 6 pt type: patient 7 (Lee, Al), \u2026")));
 }
 
 TEST_F(Preview, TheUsersCloseOnlyHides) {
