@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +38,23 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
   label->setBuddy(buddy);
   return label;
 }
+
+// A button whose menu the keyboard opens as a list's: Alt+Down or F4, as well as a click on its arrow.
+class MenuToolButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool opens = (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) ||
+                       (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
+    if (opens && menu()) {
+      showMenu();
+      return;
+    }
+    QToolButton::keyPressEvent(event);
+  }
+};
 
 // A month stepped past December goes on to January of the next year (and back), as a calendar does,
 // rather than stopping.
@@ -145,7 +163,8 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   labelSizeCombo->setMinimumContentsLength(60);
   fontButton = named(new QPushButton(QStringLiteral("Chan&ge Font"), owner), "cmdFont");
   // A stock of the user's own, measured in a dialog; the menu edits or deletes the one chosen.
-  newStockButton = named(new QToolButton(owner), "cmdNewStock");
+  newStockButton = named(static_cast<QToolButton*>(new MenuToolButton(owner)), "cmdNewStock");
+  newStockButton->setAccessibleDescription(QStringLiteral("Alt+Down opens Edit This Stock and Delete This Stock"));
   newStockButton->setText(QStringLiteral("New Stoc&k..."));
   newStockButton->setPopupMode(QToolButton::MenuButtonPopup);
   newStockButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -297,7 +316,7 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
 void StelvanView::addTemplateRow(QWidget* owner, QVBoxLayout* root) {
   // Custom template.
   auto* custom = new QHBoxLayout;
-  useTemplateCheck = named(new QCheckBox(QStringLiteral("Use Custom Layout"), owner), "chkCustom");
+  useTemplateCheck = named(new QCheckBox(QStringLiteral("&Use Custom Layout"), owner), "chkCustom");
   templateEdit = named(new QLineEdit(owner), "txtCustom");
   browseTemplateButton = named(new QPushButton(QStringLiteral("..."), owner), "cmdBrowseForTemplate");
   browseTemplateButton->setMaximumWidth(32);

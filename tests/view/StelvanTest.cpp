@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -626,6 +627,22 @@ TEST_F(Component, TabFollowsTheReadingOrder) {
   for (const QString& name : visited)
     if (expected.contains(name)) seen << name;
   EXPECT_EQ(seen, expected);
+}
+
+// The stock button's Edit and Delete are reached from the keyboard: Alt+Down opens its menu.
+TEST_F(Component, TheStockMenuOpensFromTheKeyboard) {
+  auto c = make();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  c->show();
+  auto* stock = find<QToolButton>(*c, "cmdNewStock");
+  stock->setFocus();
+  QWidget* opened = nullptr;
+  QTimer::singleShot(0, [&opened] {
+    opened = QApplication::activePopupWidget();
+    if (opened) QTest::keyClick(opened, Qt::Key_Escape);
+  });
+  QTest::keyClick(stock, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(opened, stock->menu());
 }
 
 TEST_F(Component, TypingInTheStockFinderOffersMatchesAndPicksOne) {
