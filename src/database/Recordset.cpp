@@ -98,6 +98,7 @@ Recordset Recordset::stream(const QSqlDatabase& db, const SqlStatement& statemen
   Recordset set;
   set.stream_ = streamed(db, statement);
   set.streamText_ = statement.text;
+  set.streamSocket_ = ServerWait::socketOf(set.stream_->driver());
   const QSqlRecord record = set.stream_->record();
   for (int c = 0; c < record.count(); ++c) set.names_ << record.fieldName(c);
   set.rows_ = std::numeric_limits<int>::max();
@@ -110,7 +111,7 @@ void Recordset::readNext() {
   if (atEnd()) return;
   ++pos_;
   QSqlQuery& query = *stream_;
-  const ServerWait wait(query.driver());
+  const ServerWait wait(streamSocket_);
   if (!query.next()) {
     rows_ = pos_;
     cells_.clear();

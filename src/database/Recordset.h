@@ -122,6 +122,7 @@ class Recordset {
   int pos_ = 0;
   std::shared_ptr<QSqlQuery> stream_;  // a streamed set's query, at its current row
   QString streamText_;
+  int streamSocket_ = -1;  // the server connection a streamed set reads on, watched for every row
 };
 
 // Makes the changes in one transaction of the connection's own (or within the one it already has open): all

@@ -17,9 +17,11 @@ namespace {
 thread_local ServerWait* innermost = nullptr;
 std::atomic<std::chrono::milliseconds::rep> currentLimit{std::chrono::milliseconds(kMostServerWait).count()};
 
-// The socket of a server connection. The driver hands out the client library's connection; the library
-// is the one the driver loaded, looked up without loading it again (or linking this library to it).
-int socketOf(const QSqlDriver* driver) {
+}  // namespace
+
+// The driver hands out the client library's connection; the library is the one the driver loaded, looked up
+// without loading it again (or linking this library to it).
+int ServerWait::socketOf(const QSqlDriver* driver) {
   if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL) return -1;
   using SocketOf = int (*)(const void*);
   static const SocketOf pqSocket = []() -> SocketOf {
@@ -38,8 +40,6 @@ int socketOf(const QSqlDriver* driver) {
   const void* connection = *static_cast<const void* const*>(handle.constData());
   return connection ? pqSocket(connection) : -1;
 }
-
-}  // namespace
 
 // One thread for every wait of the process, started with the first.
 class ServerWatchdog {
@@ -95,12 +95,11 @@ class ServerWatchdog {
   bool stopping_ = false;
 };
 
-ServerWait::ServerWait(const QSqlDriver* driver, std::chrono::milliseconds most)
-    : socket_(socketOf(driver)), most_(most) {
+ServerWait::ServerWait(int socket) : socket_(socket), most_(limit()) {
   outer_ = innermost;
   innermost = this;
   if (socket_ < 0) return;
-  deadline_ = std::chrono::steady_clock::now() + most;
+  deadline_ = std::chrono::steady_clock::now() + most_;
   ServerWatchdog::instance().watch(this);
 }
 

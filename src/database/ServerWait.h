@@ -18,9 +18,12 @@ inline constexpr std::chrono::seconds kMostServerWait{50};
 
 class ServerWait {
  public:
-  // Watches the calls made until it is let go; does nothing for a driver that is no server's.
-  explicit ServerWait(const QSqlDriver* driver) : ServerWait(driver, limit()) {}
-  ServerWait(const QSqlDriver* driver, std::chrono::milliseconds most);
+  // Watches the calls made until it is let go, for limit(); does nothing for a driver that is no server's.
+  explicit ServerWait(const QSqlDriver* driver) : ServerWait(socketOf(driver)) {}
+  // The same for a connection's socket found before (a list read row by row looks it up once); -1: none.
+  explicit ServerWait(int socket);
+  // The socket of a server connection; -1 for a driver that is no server's.
+  static int socketOf(const QSqlDriver* driver);
   ~ServerWait();
   ServerWait(const ServerWait&) = delete;
   ServerWait& operator=(const ServerWait&) = delete;

@@ -61,11 +61,12 @@ void writeAt(QString& buffer, int column, const QString& value) {
 
 }  // namespace
 
-static Failure catalogueFailure(const QString& file, const QString& reason, int line, const QString& lineText) {
+// heading: what could not be done, followed by the file's name.
+static Failure catalogueFailure(const QString& heading, const QString& file, const QString& reason, int line,
+                                const QString& lineText) {
   const QString crlf = QStringLiteral("\r\n");
   Failure f;
-  f.reason = QStringLiteral("Unable to load the label catalogue ") + file + crlf + reason + crlf +
-             QString::number(line) + crlf + lineText;
+  f.reason = heading + file + crlf + reason + crlf + QString::number(line) + crlf + lineText;
   f.file = file;
   f.line = line;
   f.lineText = lineText;
@@ -87,10 +88,11 @@ namespace {
 constexpr qint64 kMostCatalogueBytes = 16 * 1024 * 1024;
 
 // The catalogue in a file, or why it is not one.
-Result<std::unique_ptr<pugi::xml_document>> readCatalogueFile(const QString& path) {
+Result<std::unique_ptr<pugi::xml_document>> readCatalogueFile(
+    const QString& path, const QString& heading = QStringLiteral("Unable to load the label catalogue ")) {
   auto xml = std::make_unique<pugi::xml_document>();
   const Result<QByteArray> read = readRegularFile(path, kMostCatalogueBytes);
-  if (!read) return catalogueFailure(path, read.failure().reason, 0, {});
+  if (!read) return catalogueFailure(heading, path, read.failure().reason, 0, {});
   const QByteArray& bytes = *read;
   const pugi::xml_parse_result result = xml->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
   if (!result || !xml->document_element()) {
@@ -100,7 +102,7 @@ Result<std::unique_ptr<pugi::xml_document>> readCatalogueFile(const QString& pat
     if (lineEnd < 0) lineEnd = bytes.size();
     QString lineText = QString::fromUtf8(bytes.mid(lineStart, lineEnd - lineStart));
     while (lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
-    return catalogueFailure(path,
+    return catalogueFailure(heading, path,
                             result ? QStringLiteral("No document element") : QString::fromUtf8(result.description()),
                             static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
   }
@@ -119,12 +121,11 @@ Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath, const QStrin
   catalogue.doc_->shipped = std::distance(shippedLabels.begin(), shippedLabels.end());
   // The user's own stocks follow the shipped ones; their keys cannot be a shipped stock's.
   if (!userFile.isEmpty() && QFile::exists(userFile)) {
-    Result<std::unique_ptr<pugi::xml_document>> own = readCatalogueFile(userFile);
+    Result<std::unique_ptr<pugi::xml_document>> own =
+        readCatalogueFile(userFile, QStringLiteral("Your own stocks could not be read from "));
     if (!own) {
       // One damaged file of the user's own stocks does not take the shipped ones with it.
       catalogue.doc_->userFailure = own.failure();
-      catalogue.doc_->userFailure->reason.replace(QStringLiteral("Unable to load the label catalogue "),
-                                                  QStringLiteral("Your own stocks could not be read from "));
       return catalogue;
     }
     catalogue.doc_->userFile = userFile;

@@ -48,12 +48,6 @@ Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& p
     return f;
   }
   PreparedJob prepared;
-  if (!catalogue->geometry(job.stock, prepared.geometry) &&
-      LabelCatalogue::isUserKey(LabelCatalogue::keyOf(job.stock)) && catalogue->userStocksFailure()) {
-    Failure f = *catalogue->userStocksFailure();
-    f.reason.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return f;
-  }
   if (!catalogue->geometry(job.stock, prepared.geometry))
     return Failure::because(QStringLiteral("No label stock %1 in the catalogue %2")
                                 .arg(LabelCatalogue::keyOf(job.stock), LabelCatalogue::fileName(job.appPath)),

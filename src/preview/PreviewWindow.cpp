@@ -594,8 +594,7 @@ void PreviewWindow::printReport() {
   if (printer.outputFormat() == QPrinter::NativeFormat) {
     rememberPrinter(settings_, printer.printerName());
     int labels = 0;
-    for (int page = first; page <= last && page < doc_->pageCount(); ++page)
-      labels += static_cast<int>(doc_->pageAt(page).items.size());
+    for (int page = first; page <= last; ++page) labels += doc_->labelsOn(page);
     statusText_->setText(sentText(labels, last - first + 1, printer.printerName()));
   }
   emit printed(first, last);

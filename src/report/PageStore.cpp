@@ -71,6 +71,11 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
 
 void PageStore::finish(const ReportDocument& laidOut) { takeLayout(layout_, laidOut); }
 
+int PageStore::labelsOn(int n) const {
+  if (n < 0 || n >= pageCount()) return 0;
+  return static_cast<int>(pages_[static_cast<size_t>(n)].labels.size());
+}
+
 ReportPage PageStore::pageAt(int n) const {
   ReportPage page;
   if (n < 0 || n >= pageCount()) return page;

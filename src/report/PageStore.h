@@ -27,6 +27,8 @@ class PageStore final : public PageSink {
   int pageCount() const { return static_cast<int>(pages_.size()); }
   // Page n (from 0) laid out again; an empty page when n is out of range.
   ReportPage pageAt(int n) const;
+  // The labels on page n, without laying it out again.
+  int labelsOn(int n) const;
   // Hands every page to another sink, as the run did.
   bool replay(PageSink& sink) const;
   void clear();

@@ -382,7 +382,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
         if (printer.outputFormat() == QPrinter::NativeFormat) {
           rememberPrinter(*settings, printer.printerName());
           int labels = 0;
-          for (int page = first; page <= last; ++page) labels += static_cast<int>(pages.pageAt(page).items.size());
+          for (int page = first; page <= last; ++page) labels += pages.labelsOn(page);
           showJobNote(sentText(labels, last - first + 1, printer.printerName()));
         }
         recallsPrinted = recallsOnSheets(outcome.printedRecalls, outcome.layout, first, last);

@@ -33,8 +33,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-
-#include <algorithm>
 #include <unordered_set>
 
 namespace stelvan {
