@@ -139,9 +139,13 @@ QString inches(double value) { return QLocale(QLocale::English).toString(value, 
 
 QString damagedRecordsHeading(qsizetype count, JobDelivery delivery) {
   if (count == 1)
-    return QStringLiteral("One record %1 with fields left blank, because its data could not be read:")
+    return QStringLiteral(
+               "One record %1 with fields left blank or cut short, because its data could not be printed "
+               "as it stands:")
         .arg(deliveredVerb(delivery, true));
-  return QStringLiteral("%1 records %2 with fields left blank, because their data could not be read:")
+  return QStringLiteral(
+             "%1 records %2 with fields left blank or cut short, because their data could not be printed "
+             "as it stands:")
       .arg(QLocale(QLocale::English).toString(count), deliveredVerb(delivery, false));
 }
 

@@ -81,7 +81,8 @@ QList<PrintedRecall> recallsOnSheets(const QList<PrintedRecall>& printed, const 
 // The job's messages, each worded once.
 // "patient 12 (Adams, Ann): Ins1Type: carrier 3 has the insurance type "X", which is no number"
 QString damagedRecordLine(const LabelReport::DamagedRecord& record);
-// "3 records were printed with fields left blank, because their data could not be read:"
+// "3 records were printed with fields left blank or cut short, because their data could not be printed as it
+// stands:"
 QString damagedRecordsHeading(qsizetype count, JobDelivery delivery);
 // Labels laid out without their barcode for want of room, and why for the first of them.
 QString withoutBarcodeText(int labels, const QString& why, JobDelivery delivery);

@@ -30,10 +30,13 @@ class TextWriter final : public FileWriter {
             field =
                 QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
       // No delimiter: the label as it reads, a line a line, and a blank line before the next label.
-      if (delimiter.isEmpty())
+      if (delimiter.isEmpty()) {
+        // One blank line between labels, whatever blank lines a label ends in.
+        while (lines.back().trimmed().isEmpty()) lines.removeLast();
         t += lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
-      else
+      } else {
         t += lines.join(delimiter) + QStringLiteral("\r\n");
+      }
     }
     return put(encode(t));
   }

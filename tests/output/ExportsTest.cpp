@@ -259,10 +259,13 @@ TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
   EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2)
                   .startsWith(QStringLiteral("P01, Zoë;1 Elm St;Reno, NV 89501;\r\n")));
 
-  // No delimiter: each label as it reads, a line each, a blank line between labels.
-  ASSERT_FALSE(exportText(doc, txt, {QString(), QStringLiteral(" "), false, true}));
-  EXPECT_TRUE(TempFolder::read(txt).startsWith("P01, Zo\xC3\xAB\r\n1 Elm St\r\nReno, NV 89501\r\n\r\nP02"))
-      << TempFolder::read(txt).left(60).toStdString();
+  // No delimiter: each label as it reads, a line each, one blank line between labels (whatever blank lines
+  // the label ends in, kept or not).
+  for (const bool suppress : {true, false}) {
+    ASSERT_FALSE(exportText(doc, txt, {QString(), QStringLiteral(" "), false, suppress}));
+    EXPECT_TRUE(TempFolder::read(txt).startsWith("P01, Zo\xC3\xAB\r\n1 Elm St\r\nReno, NV 89501\r\n\r\nP02"))
+        << TempFolder::read(txt).left(60).toStdString();
+  }
 }
 
 // What a file says, without what differs from one run to the next: the PDF's creation time, the
