@@ -19,6 +19,30 @@ packages=(
 # The programs exports are checked in, without what they merely recommend.
 lean_packages=(libreoffice-writer-nogui chromium)
 
+# Each phase of a run is timed, and the times are the run's last lines, so a slow step shows.
+phase_names=()
+phase_seconds=()
+phase_started=$SECONDS
+phase_current=""
+phase() {
+  if [ -n "$phase_current" ]; then
+    phase_names+=("$phase_current")
+    phase_seconds+=($((SECONDS - phase_started)))
+  fi
+  phase_current="$1"
+  phase_started=$SECONDS
+}
+phase_report() {
+  phase ""
+  [ "${#phase_names[@]}" -gt 0 ] || return 0
+  echo "Time per phase:"
+  local i
+  for i in "${!phase_names[@]}"; do
+    printf '  %-32s %4d s\n' "${phase_names[$i]}" "${phase_seconds[$i]}"
+  done
+  printf '  %-32s %4d s\n' "in all" "$SECONDS"
+}
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -61,11 +85,16 @@ case "$cmd" in
     exec "$build/bin/stelvan-demo"
     ;;
   test)
+    trap phase_report EXIT
+    phase "packages"
     install_missing
     # A new warning fails the run, and so does a file off the house format.
     export STELVAN_CMAKE_ARGS="-DSTELVAN_WERROR=ON"
+    phase "format check"
     "$here/tools/check-format.sh"
+    phase "build (gcc)"
     configure_and_build
+    phase "test servers and queues"
     export QT_QPA_PLATFORM=offscreen
     # Every database test runs on PostgreSQL too: a private server for this run only. Its folder is
     # under /tmp, which the server's account can always enter, wherever the checkout lives; one
@@ -76,7 +105,7 @@ case "$cmd" in
     while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
     STELVAN_TEST_PG_URL="$("$here/tools/pg-test-server.sh" start "$pgdir" "$port")"
     export STELVAN_TEST_PG_URL
-    trap '"$here/tools/pg-test-server.sh" stop "$pgdir" --remove' EXIT
+    trap '"$here/tools/pg-test-server.sh" stop "$pgdir" --remove; phase_report' EXIT
     # Printing is checked on a real queue of the print service: a CUPS-PDF printer set to A4 with
     # 1/4-inch margins, whose PDFs land in the user's ~/PDF.
     STELVAN_TEST_CUPS_QUEUE="$(as_root "$here/tools/cups-test-queue.sh" StelvanTestPDF)"
@@ -85,9 +114,11 @@ case "$cmd" in
     STELVAN_TEST_CUPS_REJECTING="$(as_root "$here/tools/cups-test-queue.sh" StelvanTestRejecting)"
     as_root cupsreject -r "closed for the tests" "$STELVAN_TEST_CUPS_REJECTING"
     export STELVAN_TEST_CUPS_QUEUE STELVAN_TEST_CUPS_OUTPUT STELVAN_TEST_CUPS_REJECTING
+    phase "tests and fuzzing (gcc)"
     (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
     # The suite once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: any
     # finding fails the run.
+    phase "build (clang, sanitizers)"
     sanitized="$here/build-sanitize"
     if [ ! -f "$sanitized/build.ninja" ]; then
       cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -96,6 +127,7 @@ case "$cmd" in
       cmake -B "$sanitized" -DSTELVAN_WERROR=ON >/dev/null
     fi
     cmake --build "$sanitized" --parallel "$(nproc)"
+    phase "tests (sanitizers)"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
