@@ -114,24 +114,26 @@ case "$cmd" in
     STELVAN_TEST_CUPS_REJECTING="$(as_root "$here/tools/cups-test-queue.sh" StelvanTestRejecting)"
     as_root cupsreject -r "closed for the tests" "$STELVAN_TEST_CUPS_REJECTING"
     export STELVAN_TEST_CUPS_QUEUE STELVAN_TEST_CUPS_OUTPUT STELVAN_TEST_CUPS_REJECTING
-    phase "tests and fuzzing (gcc)"
+    phase "tests (gcc)"
     (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
-    # The suite once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer: any
-    # finding fails the run.
+    # The suite once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+    # fuzz targets, from the same build: any finding fails the run. Optimised as the sanitizers advise,
+    # with line tables for their reports.
     phase "build (clang, sanitizers)"
     sanitized="$here/build-sanitize"
     if [ ! -f "$sanitized/build.ninja" ]; then
       cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
         -DSTELVAN_SANITIZE=ON -DSTELVAN_BUILD_BENCHMARKS=OFF -DSTELVAN_WERROR=ON
     else
       cmake -B "$sanitized" -DSTELVAN_WERROR=ON >/dev/null
     fi
     cmake --build "$sanitized" --parallel "$(nproc)"
-    phase "tests (sanitizers)"
+    phase "tests and fuzzing (sanitizers)"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tests/fuzz/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    (cd "$sanitized" && ctest -L suite --output-on-failure --parallel "$(nproc)" --timeout 900)
+    (cd "$sanitized" && ctest -L 'suite|fuzz' --output-on-failure --parallel "$(nproc)" --timeout 900)
     ;;
   build)
     install_missing
