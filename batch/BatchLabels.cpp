@@ -127,7 +127,8 @@ BatchResult writeCalibrationSheet(const CalibrationJob& job) {
     return result;
   }
   if (const Outcome failed =
-          writeCalibrationPdf({stock->geometry, stock->paper, stock->job.stock, job.calibration}, job.out)) {
+          writeCalibrationPdf({stock->geometry, stock->paper, stock->job.stock, job.calibration}, job.out);
+      !failed) {
     result.exitCode = 1;
     result.message = failed->reason;
     return result;
@@ -151,11 +152,9 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
 
   Connection connection;
   const QString database = displayTarget(job.database);
-  try {
-    connection.db = openPracticeDatabase(job.database, connection.name);
-  } catch (const DatabaseError& e) {
-    return refuse(e.description());
-  }
+  Result<QSqlDatabase> opened = openPracticeDatabase(job.database, connection.name);
+  if (!opened) return refuse(opened.failure().reason);
+  connection.db = *opened;
 
   // Select All is said, never inferred: keys print as given, in their order and as often as given.
   std::optional<KeyListSource> source;
@@ -211,14 +210,14 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
     CalibratedPages pages(file, placement);
     outcome = runJob(*prepared, connection.db, source ? &*source : nullptr, reportErrors, pages, control);
     // A file that would not take its pages is finished all the same, to say why it could not be written.
-    return !outcome.failure && (outcome.layout.labelCount > 0 || outcome.layout.sinkRefused);
+    return outcome.failure.ok() && (outcome.layout.labelCount > 0 || outcome.layout.sinkRefused);
   });
-  if (const Outcome& failed = outcome.failure)
+  if (const Outcome& failed = outcome.failure; !failed)
     return refuse(outcome.failedInDatabase
                       ? QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")
                             .arg(database, failed->reason)
                       : failed->reason + QStringLiteral(" (nothing written)"));
-  if (written) return refuse(written->reason);
+  if (!written) return refuse(written->reason);
   const ReportDocument& laidOut = outcome.layout;
   result.queries = outcome.queries;
   result.pages = laidOut.pageCount;

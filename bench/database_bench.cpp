@@ -2,6 +2,7 @@
 // the whole patient list, and the label report's one-patient lookups.
 // PostgreSQL runs need STELVAN_TEST_PG_URL (./run.sh test prints how it starts one).
 
+#include "BenchPractice.h"
 #include "database/Recordset.h"
 #include "labels/LabelQueries.h"
 #include "practice/PracticeDatabase.h"
@@ -28,7 +29,7 @@ QSqlDatabase practice(int engine) {
   static bool made[2] = {false, false};
   const QString name = QStringLiteral("bench%1").arg(engine);
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
-  QSqlDatabase db = stelvan::openPracticeDatabase(target(engine, dir), name, stelvan::Opening::CreateFile);
+  QSqlDatabase db = stelvan::bench::openedPractice(target(engine, dir), name, stelvan::Opening::CreateFile);
   if (!made[engine]) {
     stelvan::SamplePracticeOptions o;
     o.patients = kPatients;
@@ -51,8 +52,8 @@ void BM_Generate100kPatients(benchmark::State& state) {
   const int engine = static_cast<int>(state.range(0));
   if (!available(state, engine)) return;
   QTemporaryDir dir;
-  QSqlDatabase db = stelvan::openPracticeDatabase(target(engine, dir), QStringLiteral("gen%1").arg(engine),
-                                                  stelvan::Opening::CreateFile);
+  QSqlDatabase db = stelvan::bench::openedPractice(target(engine, dir), QStringLiteral("gen%1").arg(engine),
+                                                   stelvan::Opening::CreateFile);
   for (auto _ : state) {
     stelvan::SamplePracticeOptions o;
     o.patients = kPatients;

@@ -1,6 +1,7 @@
 // The patient grid at a large practice's size. Targets: load < 1 s,
 // Find Next across the grid < 50 ms, select all < 100 ms, sort < 300 ms.
 
+#include "BenchPractice.h"
 #include "grid/GridLayout.h"
 #include "grid/RecordGrid.h"
 #include "practice/PracticeDatabase.h"
@@ -21,7 +22,7 @@ QSqlDatabase practice() {
   const QString name = QStringLiteral("grid-bench");
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
   QSqlDatabase db =
-      stelvan::openPracticeDatabase(dir.filePath(QStringLiteral("p.sqlite")), name, stelvan::Opening::CreateFile);
+      stelvan::bench::openedPractice(dir.filePath(QStringLiteral("p.sqlite")), name, stelvan::Opening::CreateFile);
   stelvan::SamplePracticeOptions o;
   o.patients = kPatients;
   o.seed = 21;
@@ -38,14 +39,14 @@ void BM_LoadPatientGrid(benchmark::State& state) {
   const stelvan::GridLayout layout = patientLayout();
   for (auto _ : state) {
     stelvan::RecordGrid grid;
-    if (grid.loadLayout(layout, db)) state.SkipWithError("load failed");
+    if (!grid.loadLayout(layout, db)) state.SkipWithError("load failed");
   }
 }
 BENCHMARK(BM_LoadPatientGrid)->Unit(benchmark::kMillisecond);
 
 void BM_FindNextAcrossTheGrid(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.loadLayout(patientLayout(), practice());
+  if (!grid.loadLayout(patientLayout(), practice())) state.SkipWithError("load failed");
   for (auto _ : state) {
     int last = 0;
     bool fresh = true;
@@ -58,7 +59,7 @@ BENCHMARK(BM_FindNextAcrossTheGrid)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAll(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.loadLayout(patientLayout(), practice());
+  if (!grid.loadLayout(patientLayout(), practice())) state.SkipWithError("load failed");
   for (auto _ : state) {
     grid.selectAllRows();
     state.PauseTiming();
@@ -70,7 +71,7 @@ BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
 
 void BM_SortByLastName(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.loadLayout(patientLayout(), practice());
+  if (!grid.loadLayout(patientLayout(), practice())) state.SkipWithError("load failed");
   int flip = 1;
   for (auto _ : state) {
     grid.setSortKeys({{QStringLiteral("LastNam"), flip}});
@@ -81,7 +82,7 @@ BENCHMARK(BM_SortByLastName)->Unit(benchmark::kMillisecond);
 
 void BM_GroupByState(benchmark::State& state) {
   stelvan::RecordGrid grid;
-  grid.loadLayout(patientLayout(), practice());
+  if (!grid.loadLayout(patientLayout(), practice())) state.SkipWithError("load failed");
   for (auto _ : state) grid.setGroupKeys({{QStringLiteral("State"), 1}}, false);
 }
 BENCHMARK(BM_GroupByState)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 // the preview of 300,000 labels (first sheet on screen under 0.5 s, the last
 // sheet under 0.1 s).
 
+#include "BenchPractice.h"
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
 #include "labels/LabelQueries.h"
@@ -55,7 +56,7 @@ QSqlDatabase practice(int engine = 0) {
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
   const QString target =
       engine == 0 ? scratch().filePath(QStringLiteral("p.sqlite")) : qEnvironmentVariable("STELVAN_TEST_PG_URL");
-  QSqlDatabase db = stelvan::openPracticeDatabase(target, name, stelvan::Opening::CreateFile);
+  QSqlDatabase db = stelvan::bench::openedPractice(target, name, stelvan::Opening::CreateFile);
   if (!made[engine]) {
     stelvan::SamplePracticeOptions o;
     o.patients = kLabels;
@@ -99,7 +100,7 @@ void streamTo(const QString& file, stelvan::ErrorReporter& reporter, benchmark::
     stelvan::runReport(report, {}, pages);
     return true;
   });
-  if (failed) state.SkipWithError(qPrintable(failed->reason));
+  if (!failed) state.SkipWithError(qPrintable(failed->reason));
 }
 
 void BM_ThirtyThousandLabelsTo(benchmark::State& state) {
@@ -188,9 +189,9 @@ void BM_TenThousandLabels(benchmark::State& state) {
     const auto writer = stelvan::pdfWriter(file);
     const stelvan::Outcome failed = stelvan::writePages(*writer, [&](stelvan::PageSink& pages) {
       stelvan::runReport(report, {}, pages);
-      return !report.failure();
+      return report.failure().ok();
     });
-    if (failed || report.failure()) state.SkipWithError("the job failed");
+    if (!failed || !report.failure()) state.SkipWithError("the job failed");
   }
   state.counters["us_per_label"] =
       benchmark::Counter(kTemplateLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -213,7 +214,10 @@ void BM_TenThousandLabelLookups(benchmark::State& state) {
   const QSqlDatabase db = practice(engine);
   stelvan::RichTextDocument tpl;
   const QString file = templateOf(kind);
-  if (!file.isEmpty()) tpl.loadFile(file);
+  if (!file.isEmpty() && !tpl.loadFile(file)) {
+    state.SkipWithError("the template could not be read");
+    return;
+  }
   const unsigned lookups = stelvan::PatientFields::lookupsFor(tpl.plainText());
   stelvan::PreparedStatement byKey(db, stelvan::buildLabelSQL(stelvan::ListKind::Patients, {1}).text);
   stelvan::PatientFields fields(db, QDate::currentDate());

@@ -4,6 +4,7 @@
 // plus 10 MB); and 300,000 composed labels from the server (peak memory below 150 MB).
 // Needs STELVAN_TEST_PG_URL; the server practices are made once and kept in databases of their own.
 
+#include "BenchPractice.h"
 #include "WholeProcess.h"
 #include "database/Recordset.h"
 #include "practice/PracticeDatabase.h"
@@ -46,13 +47,13 @@ QString practice(bool server, int patients) {
   {
     QUrl admin(serverUrl());
     admin.setPath(u"/postgres"_s);
-    QSqlDatabase db = stelvan::openPracticeDatabase(admin.toString(), u"bench-admin"_s);
+    QSqlDatabase db = stelvan::bench::openedPractice(admin.toString(), u"bench-admin"_s);
     if (stelvan::Recordset::open(db, {u"SELECT COUNT(*) AS n FROM pg_database WHERE datname = ?"_s, {name}})
             .integer(u"n"_s)
             .value_or(0) == 0)
       stelvan::Recordset::execute(db, {u"CREATE DATABASE "_s + name, {}});
     else {
-      QSqlDatabase practiceDb = stelvan::openPracticeDatabase(url.toString(), u"bench-count"_s);
+      QSqlDatabase practiceDb = stelvan::bench::openedPractice(url.toString(), u"bench-count"_s);
       try {
         held = static_cast<int>(stelvan::Recordset::open(practiceDb, {u"SELECT COUNT(*) AS n FROM Identfil"_s, {}})
                                     .integer(u"n"_s)

@@ -114,7 +114,7 @@ QString displayTarget(const QString& target) {
   return url.toDisplayString(QUrl::RemovePassword);
 }
 
-QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName, Opening opening) {
+Result<QSqlDatabase> openPracticeDatabase(const QString& target, const QString& connectionName, Opening opening) {
   QSqlDatabase db;
   QString server;
   if (isServiceTarget(target)) {
@@ -123,16 +123,16 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     const QString service = target.mid(8);
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]+$"));
     if (!name.match(service).hasMatch())
-      throw DatabaseError(0, QStringLiteral("Not a database service name: ") + service);
+      return Failure::because(QStringLiteral("Not a database service name: ") + service);
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setConnectOptions(QStringLiteral("service=%1;").arg(service) + baseOptions());
     server = QStringLiteral("of the service %1").arg(service);
   } else if (isServerAddress(target)) {
     const QUrl url(target);
     if (!url.isValid() || url.host().isEmpty())
-      throw DatabaseError(0, QStringLiteral("Not a database address: ") + displayTarget(target));
+      return Failure::because(QStringLiteral("Not a database address: ") + displayTarget(target));
     const ServerOptions options = serverOptionsOf(target);
-    if (!options.refused.isEmpty()) throw DatabaseError(0, options.refused);
+    if (!options.refused.isEmpty()) return Failure::because(options.refused);
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setHostName(url.host());
     db.setPort(url.port(5432));
@@ -148,9 +148,9 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     const QFileInfo file(target);
     if (target != QLatin1String(":memory:")) {
       if (file.exists() && !file.isFile())
-        throw DatabaseError(0, QStringLiteral("%1 is not a practice database file").arg(target));
+        return Failure::because(QStringLiteral("%1 is not a practice database file").arg(target));
       if (opening == Opening::Existing && !file.isFile())
-        throw DatabaseError(0, QStringLiteral("No practice database at ") + target);
+        return Failure::because(QStringLiteral("No practice database at ") + target);
     }
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(target);
@@ -163,14 +163,22 @@ QSqlDatabase openPracticeDatabase(const QString& target, const QString& connecti
     QSqlDatabase::removeDatabase(connectionName);
     if (!server.isEmpty() &&
         (why.contains(QLatin1String("timeout expired")) || waited.elapsed() >= kConnectSeconds * 1000))
-      throw DatabaseError(0,
-                          QStringLiteral("Cannot open the practice database: the server %1 did not answer within %2 s")
-                              .arg(server)
-                              .arg(kConnectSeconds));
-    throw DatabaseError(0, QStringLiteral("Cannot open the practice database: ") + why);
+      return Failure::because(
+          QStringLiteral("Cannot open the practice database: the server %1 did not answer within %2 s")
+              .arg(server)
+              .arg(kConnectSeconds));
+    return Failure::because(QStringLiteral("Cannot open the practice database: ") + why);
   }
   // Keep the server's informational notices (IF EXISTS and the like) off the user's terminal.
-  if (isServerTarget(target)) Recordset::execute(db, {QStringLiteral("SET client_min_messages TO WARNING"), {}});
+  if (isServerTarget(target)) {
+    try {
+      Recordset::execute(db, {QStringLiteral("SET client_min_messages TO WARNING"), {}});
+    } catch (const DatabaseError& e) {
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(connectionName);
+      return Failure::because(QStringLiteral("Cannot open the practice database: ") + e.description());
+    }
+  }
   return db;
 }
 

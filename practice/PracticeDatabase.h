@@ -4,6 +4,8 @@
 // A server's password comes from libpq's own places (~/.pgpass, PGPASSFILE,
 // pg_service.conf) when the target holds none.
 
+#include "core/Failure.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,9 +16,9 @@ enum class Opening {
   CreateFile,  // a new practice may be made (the sample-practice tool, the demo's first run)
 };
 
-// Throws DatabaseError when the database cannot be opened.
-QSqlDatabase openPracticeDatabase(const QString& target, const QString& connectionName,
-                                  Opening opening = Opening::Existing);
+// The open database, or why it could not be opened (a missing file among the reasons).
+Result<QSqlDatabase> openPracticeDatabase(const QString& target, const QString& connectionName,
+                                          Opening opening = Opening::Existing);
 bool isServerTarget(const QString& target);
 // Whether a server address carries a password, which anyone on the machine can read from the process list.
 bool targetHoldsPassword(const QString& target);

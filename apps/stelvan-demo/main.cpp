@@ -1,3 +1,4 @@
+#include "../ProgramStart.h"
 #include "DemoHost.h"
 #include "Screenshots.h"
 
@@ -40,12 +41,9 @@ QString shippedFolder() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("stelvan-demo"));
-  QApplication::setApplicationVersion(QStringLiteral(STELVAN_VERSION));
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Demo host for the Stelvan label view"));
-  parser.addHelpOption();
-  parser.addVersionOption();
+  stelvan::program::describe(parser, QStringLiteral("stelvan-demo"),
+                             QStringLiteral("Demo host for the Stelvan label view"));
   QCommandLineOption appPath(QStringLiteral("app-path"),
                              QStringLiteral("The suite's data folder (default: a copy of the shipped one in the "
                                             "user's data folder, made on first run)."),
@@ -81,10 +79,14 @@ int main(int argc, char** argv) {
     dbFile = dataFolder + QStringLiteral("/practice.sqlite");
   }
   const bool fresh = !QFileInfo::exists(dbFile);
-  QSqlDatabase db;
+  const stelvan::Result<QSqlDatabase> opened = stelvan::openPracticeDatabase(
+      dbFile, QStringLiteral("practice"), fresh ? stelvan::Opening::CreateFile : stelvan::Opening::Existing);
+  if (!opened) {
+    std::fprintf(stderr, "%s\n", qPrintable(opened.failure().reason));
+    return 1;
+  }
+  QSqlDatabase db = *opened;
   try {
-    db = stelvan::openPracticeDatabase(dbFile, QStringLiteral("practice"),
-                                       fresh ? stelvan::Opening::CreateFile : stelvan::Opening::Existing);
     if (fresh) {
       std::fprintf(stderr, "Creating the sample practice in %s\n", qPrintable(dbFile));
       stelvan::createSamplePractice(db, {});

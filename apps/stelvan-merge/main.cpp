@@ -1,6 +1,7 @@
 // Checks a label template before it is printed with: merges the given field
 // values into it and writes the result.
 
+#include "../ProgramStart.h"
 #include "batch/ConsoleUserInterface.h"
 #include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
@@ -13,26 +14,13 @@
 
 #include <cstdio>
 
-namespace {
-int usage(const QString& why) {
-  std::fprintf(stderr,
-               "stelvan-merge: %s\n"
-               "usage: stelvan-merge TEMPLATE --out FILE [--text] [NAME=VALUE ...]\n"
-               "       NAME is a merge field, such as LastName or Ins1Name\n",
-               qPrintable(why));
-  return 2;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  stelvan::program::withoutScreenUnlessChosen();
   QGuiApplication app(argc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("stelvan-merge"));
-  QGuiApplication::setApplicationVersion(QStringLiteral(STELVAN_VERSION));
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Merges field values into a label template."));
-  parser.addHelpOption();
-  parser.addVersionOption();
+  stelvan::program::describe(parser, QStringLiteral("stelvan-merge"),
+                             QStringLiteral("Merges field values into a label template. NAME is a merge field, such "
+                                            "as LastName or Ins1Name."));
   const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The merged document."),
                                      QStringLiteral("FILE"));
   const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("Write plain text instead of RTF."));
@@ -40,7 +28,7 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument(QStringLiteral("TEMPLATE"), QStringLiteral("The RTF label template."));
   parser.addPositionalArgument(QStringLiteral("NAME=VALUE"), QStringLiteral("A merge field's value."),
                                QStringLiteral("[NAME=VALUE ...]"));
-  if (!parser.parse(app.arguments())) return usage(parser.errorText());
+  if (!parser.parse(app.arguments())) return stelvan::program::usage(parser, parser.errorText());
   // Both print and end the program with exit code 0.
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
@@ -54,21 +42,21 @@ int main(int argc, char** argv) {
     } else if (templ.isEmpty()) {
       templ = a;
     } else {
-      return usage(QStringLiteral("unexpected argument ") + a);
+      return stelvan::program::usage(parser, QStringLiteral("unexpected argument ") + a);
     }
   }
-  if (templ.isEmpty()) return usage(QStringLiteral("no template given"));
-  if (out.isEmpty()) return usage(QStringLiteral("--out is required"));
+  if (templ.isEmpty()) return stelvan::program::usage(parser, QStringLiteral("no template given"));
+  if (out.isEmpty()) return stelvan::program::usage(parser, QStringLiteral("--out is required"));
 
   stelvan::FieldDictionary dictionary;
   dictionary.buildDictionary();
   for (const auto& [name, value] : values) {
     const auto entry = dictionary.find(name);
-    if (!entry) return usage(QStringLiteral("no merge field named ") + name);
+    if (!entry) return stelvan::program::usage(parser, QStringLiteral("no merge field named ") + name);
     entry->data = value;
   }
   stelvan::RichTextDocument document;
-  if (const auto error = document.loadFile(templ)) {
+  if (const auto error = document.loadFile(templ); !error) {
     std::fprintf(stderr, "stelvan-merge: %s\n", qPrintable(error->reason));
     return 1;
   }

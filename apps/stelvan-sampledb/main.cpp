@@ -1,5 +1,6 @@
 // Creates the practice schema and fills it with a realistic sample practice.
 
+#include "../ProgramStart.h"
 #include "database/Recordset.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/PracticeSchema.h"
@@ -12,26 +13,14 @@
 #include <unistd.h>
 #include <cstdio>
 
-namespace {
-int usage(const char* why) {
-  std::fprintf(stderr,
-               "stelvan-sampledb: %s\n"
-               "usage: stelvan-sampledb --out TARGET [--replace] [--patients N] [--seed S] [--today YYYY-MM-DD]\n"
-               "       TARGET is a file path (SQLite), a postgresql://user@host:port/database URL (its password\n"
-               "       from ~/.pgpass or PGPASSFILE) or service=NAME (from pg_service.conf)\n",
-               why);
-  return 2;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("stelvan-sampledb"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(STELVAN_VERSION));
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Creates the practice schema and fills it with a sample practice."));
-  parser.addHelpOption();
-  parser.addVersionOption();
+  stelvan::program::describe(parser, QStringLiteral("stelvan-sampledb"),
+                             QStringLiteral("Creates the practice schema and fills it with a sample practice. "
+                                            "TARGET is a file path (SQLite), a postgresql://user@host:port/database "
+                                            "URL (its password from ~/.pgpass or PGPASSFILE) or service=NAME (from "
+                                            "pg_service.conf)."));
   const QCommandLineOption outOption(QStringLiteral("out"),
                                      QStringLiteral("A file path (SQLite), a postgresql:// URL or service=NAME."),
                                      QStringLiteral("TARGET"));
@@ -44,15 +33,16 @@ int main(int argc, char** argv) {
   const QCommandLineOption replaceOption(
       QStringLiteral("replace"), QStringLiteral("Replace the practice that TARGET already holds (its data is lost)."));
   parser.addOptions({outOption, replaceOption, patientsOption, seedOption, todayOption});
-  if (!parser.parse(app.arguments())) return usage(qPrintable(parser.errorText()));
+  if (!parser.parse(app.arguments())) return stelvan::program::usage(parser, parser.errorText());
   // Both print and end the program with exit code 0.
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
   if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   if (!parser.positionalArguments().isEmpty())
-    return usage(qPrintable(QStringLiteral("unknown argument ") + parser.positionalArguments().constFirst()));
+    return stelvan::program::usage(parser,
+                                   QStringLiteral("unknown argument ") + parser.positionalArguments().constFirst());
   auto bad = [&parser](const QCommandLineOption& o) {
-    return usage(qPrintable(QStringLiteral("bad value for --") + o.names().constFirst() + QStringLiteral(": ") +
-                            parser.value(o)));
+    return stelvan::program::usage(
+        parser, QStringLiteral("bad value for --") + o.names().constFirst() + QStringLiteral(": ") + parser.value(o));
   };
   const QString out = parser.value(outOption);
   stelvan::SamplePracticeOptions options;
@@ -69,7 +59,7 @@ int main(int argc, char** argv) {
     options.today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
     if (!options.today.isValid()) return bad(todayOption);
   }
-  if (out.isEmpty()) return usage("--out is required");
+  if (out.isEmpty()) return stelvan::program::usage(parser, QStringLiteral("--out is required"));
   if (stelvan::targetHoldsPassword(out))
     std::fprintf(stderr, "%s\n", qPrintable(stelvan::passwordWarning(QStringLiteral("stelvan-sampledb"))));
 
@@ -81,8 +71,14 @@ int main(int argc, char** argv) {
     };
   QElapsedTimer timer;
   timer.start();
+  const stelvan::Result<QSqlDatabase> opened =
+      stelvan::openPracticeDatabase(out, QStringLiteral("sample"), stelvan::Opening::CreateFile);
+  if (!opened) {
+    std::fprintf(stderr, "stelvan-sampledb: %s\n", qPrintable(opened.failure().reason));
+    return 1;
+  }
   try {
-    const QSqlDatabase db = stelvan::openPracticeDatabase(out, QStringLiteral("sample"), stelvan::Opening::CreateFile);
+    const QSqlDatabase db = *opened;
     if (stelvan::holdsPracticeTables(db) && !parser.isSet(replaceOption)) {
       std::fprintf(stderr,
                    "stelvan-sampledb: %s already holds a practice database; nothing was changed. Give --replace to "

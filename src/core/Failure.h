@@ -1,7 +1,14 @@
 #pragma once
-// One value for every expected failure: what the user is told and where it
-// happened. Exceptions are kept for a host's programming errors and for the
-// numbered errors that error handlers report.
+// How a failure travels, everywhere in Stelvan:
+// - A call that can fail returns Result<T> (a value, or why there is none) or Outcome (done, or why
+//   not). Both read the same way: `if (!result)` means it failed; an Outcome also says `ok()`.
+// - A Failure is built with designated initialisers, or Failure::because(); never positionally.
+// - What a call gives back is its return value: no out-parameters, no zero or empty value standing
+//   for "could not".
+// - Exceptions only where a caller outside our code needs one: the host (StelvanError), and Qt's or
+//   the numbered error handlers the error log reports (NumberedError and the old codes, named).
+//   An ordinary missing or unreadable file is a Failure, never an exception.
+// - A failure ignored on purpose is not lost: ignoringFailure() logs it to the "stelvan" category.
 
 #include <QLoggingCategory>
 #include <QString>
@@ -15,11 +22,11 @@ namespace stelvan {
 Q_DECLARE_LOGGING_CATEGORY(lcStelvan)
 
 struct Failure {
-  QString reason;    // the complete text the user is shown
-  QString file;      // the file it concerns, when there is one
-  int line = 0;      // the line of that file, from 1; 0 when none
-  QString lineText;  // that line's text, when a reader stopped on it
-  int number = 0;    // the error number the error log prints; 0 when none
+  QString reason{};    // the complete text the user is shown
+  QString file{};      // the file it concerns, when there is one
+  int line = 0;        // the line of that file, from 1; 0 when none
+  QString lineText{};  // that line's text, when a reader stopped on it
+  int number = 0;      // the error number the error log prints; 0 when none
 
   const QString& message() const { return reason; }
   // A failure that is only its reason, and the file it concerns when there is one.
@@ -31,8 +38,27 @@ struct Failure {
   }
 };
 
-// What a step that returns nothing else gives back: empty when it was done.
-using Outcome = std::optional<Failure>;
+// What a step that returns nothing else gives back: done, or the failure that stopped it. There is
+// no conversion to bool, so a caller cannot mistake which way a test reads: `ok()` or `!`.
+class [[nodiscard]] Outcome {
+ public:
+  Outcome() = default;
+  Outcome(std::nullopt_t) {}
+  Outcome(Failure failure) : failure_(std::move(failure)) {}
+  Outcome(std::optional<Failure> failure) : failure_(std::move(failure)) {}
+
+  bool ok() const { return !failure_; }
+  bool operator!() const { return failure_.has_value(); }
+  // Only when it failed.
+  const Failure& failure() const { return *failure_; }
+  const Failure& operator*() const { return *failure_; }
+  const Failure* operator->() const { return &*failure_; }
+  Failure& operator*() { return *failure_; }
+  Failure* operator->() { return &*failure_; }
+
+ private:
+  std::optional<Failure> failure_;
+};
 
 // A value, or why there is none.
 template <typename T>

@@ -15,7 +15,8 @@ namespace stelvan {
 class Length {
  public:
   static constexpr std::int64_t kPerTwip = 1000;
-  static constexpr std::int64_t kPerInch = 1440 * kPerTwip;
+  static constexpr std::int64_t kTwipsPerInch = 1440;
+  static constexpr std::int64_t kPerInch = kTwipsPerInch * kPerTwip;
   static constexpr std::int64_t kPerPoint = 20 * kPerTwip;
 
   constexpr Length() = default;

@@ -353,7 +353,7 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
     currentFontLabels[static_cast<size_t>(i)]->setText(fontSample(fonts[static_cast<size_t>(i)]));
   }
   gridLinesCombo->setCurrentIndex(a.gridLines ? 0 : 1);
-  groupHeaderCheck->setChecked(a.colors[BgGroupRows] == 0x80000000u + 15);
+  groupHeaderCheck->setChecked(a.colors[BgGroupRows] == kSystemColor + kButtonFace);
   oddEvenCheck->setChecked(a.alternatingRows);
   groupByCheck->setChecked(a.groupByBox);
   recordNavigatorCheck->setChecked(a.recordNavigator);
@@ -438,7 +438,8 @@ void formatGrid(UserInterface& ui, RecordGrid& grid) {
     look.newItemRow = d.newRowCheck->isChecked();
     look.gridLines = d.gridLinesCombo->currentIndex() == 0;
     look.alternatingRows = d.oddEvenCheck->isChecked();
-    look.colors[BgGroupRows] = d.groupHeaderCheck->isChecked() ? 0x80000000u + 15 : 0x80000000u + 5;
+    look.colors[BgGroupRows] =
+        d.groupHeaderCheck->isChecked() ? kSystemColor + kButtonFace : kSystemColor + kWindowColor;
   } else {
     // The box, the navigator, row sizing and resized rows stay as changed.
     look.headerFont = before.headerFont;

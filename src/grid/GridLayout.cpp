@@ -15,7 +15,6 @@
 namespace stelvan {
 namespace {
 
-constexpr quint32 kSystem = 0x80000000u;
 const char* const kColorNames[GridColorCount] = {
     "FgCellArea", "FgHeader",   "FgInfoText",    "FgGroupRows", "FgGridLines", "FgMask",     "FgEvenRows",
     "FgOddRows",  "BgCellArea", "BgNonCellArea", "BgHeader",    "BgGroupBy",   "BgInfoText", "BgGroupRows"};
@@ -47,22 +46,35 @@ std::vector<GridKey> readKeys(const pugi::xml_node& parent) {
 
 // Calm by default: the desktop's own colours, a light tint on every other row.
 std::array<quint32, GridColorCount> defaultGridColors() {
-  return {kSystem + 8,        kSystem + 18,       kSystem + 18, kSystem + 18,      rgb(224, 227, 232),
-          rgb(192, 192, 192), rgb(244, 246, 249), kSystem + 5,  kSystem + 5,       kSystem + 15,
-          kSystem + 15,       kSystem + 15,       kSystem + 15, rgb(232, 236, 242)};
+  constexpr quint32 text = kSystemColor + kWindowTextColor, buttonText = kSystemColor + kButtonText,
+                    window = kSystemColor + kWindowColor, face = kSystemColor + kButtonFace;
+  return {text,
+          buttonText,
+          buttonText,
+          buttonText,
+          rgb(224, 227, 232),
+          rgb(192, 192, 192),
+          rgb(244, 246, 249),
+          window,
+          window,
+          face,
+          face,
+          face,
+          face,
+          rgb(232, 236, 242)};
 }
 
 QColor gridColor(quint32 value) {
-  if (value & kSystem) {
+  if (value & kSystemColor) {
     const QPalette p = QGuiApplication::palette();
     switch (value & 0xFF) {
-      case 5:
+      case kWindowColor:
         return p.color(QPalette::Base);
-      case 15:
+      case kButtonFace:
         return p.color(QPalette::Button);
-      case 16:
+      case kButtonShadow:
         return p.color(QPalette::Mid);
-      case 18:
+      case kButtonText:
         return p.color(QPalette::ButtonText);
       default:
         return p.color(QPalette::WindowText);

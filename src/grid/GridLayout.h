@@ -30,7 +30,15 @@ struct GridKey {
 };
 
 // The fourteen colours, as 32-bit values: blue * 65536 + green * 256 + red,
-// or 0x80000000 + a system colour index.
+// or kSystemColor + one of the desktop's colours, by the number layout files give it.
+inline constexpr quint32 kSystemColor = 0x80000000u;
+enum SystemColor : quint32 {
+  kWindowColor = 5,
+  kWindowTextColor = 8,
+  kButtonFace = 15,
+  kButtonShadow = 16,
+  kButtonText = 18,
+};
 enum GridColor {
   FgCellArea,
   FgHeader,

@@ -11,7 +11,7 @@ bool loadDefaultLayout(RecordGrid& grid, const QString& appPath, const QString& 
   } catch (const ToolsError&) {
     return false;
   }
-  return !grid.loadLayoutFile(appPath + QStringLiteral("/etc/") + file, db.isValid() ? db : QSqlDatabase());
+  return grid.loadLayoutFile(appPath + QStringLiteral("/etc/") + file, db.isValid() ? db : QSqlDatabase()).ok();
 }
 
 void selectAllRows(RecordGrid& grid) { grid.selectAllRows(); }

@@ -437,7 +437,7 @@ Outcome RecordGrid::refresh() {
   const std::vector<int> keep = selected_;
   const bool whole = wholeListSelected_;
   const auto error = loadLayout(layout_, db_);
-  if (!error) {
+  if (error.ok()) {
     for (int r : keep)
       if (r < rows_.recordCount()) selectRecord(r);
     wholeListSelected_ = whole;

@@ -53,14 +53,14 @@ Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& p
                                 .arg(LabelCatalogue::keyOf(job.stock), LabelCatalogue::fileName(job.appPath)),
                             LabelCatalogue::fileName(job.appPath));
   // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
-  if (Outcome bad = checkStock(prepared.geometry, job.stock)) return *bad;
+  if (Outcome bad = checkStock(prepared.geometry, job.stock); !bad) return *bad;
   // A composed label too small for a line of type would print blank and be counted as printed.
   if (job.templateFile.isEmpty())
     if (const QString why = LabelReport::whyNoLineFits(prepared.geometry, job.stock, job.font); !why.isEmpty())
       return Failure::because(why);
   prepared.paper = paper.value_or(paperFor(prepared.geometry, job.stock));
   if (paper)
-    if (Outcome bad = checkStock(prepared.geometry, job.stock, prepared.paper)) return *bad;
+    if (Outcome bad = checkStock(prepared.geometry, job.stock, prepared.paper); !bad) return *bad;
   // Every label is placed from the sheet's edge at the stock's own pitches: the printable width, which once
   // narrowed the columns, now only narrows a lone column, and never moves a label.
   if (job.printer.printableWidth <= 0) job.printer = PrinterArea{prepared.paper.width.toTwips(), 0, 0, 0, 0};
@@ -84,7 +84,7 @@ JobOutcome outcomeOf(const LabelReport& report, const ReportDocument& layout, co
   outcome.failure = report.failure();
   // Only what the database itself could not give is said to be the database's fault.
   outcome.failedInDatabase =
-      outcome.failure && !outcome.failure->file.isEmpty() && outcome.failure->file == db.databaseName();
+      !outcome.failure && !outcome.failure->file.isEmpty() && outcome.failure->file == db.databaseName();
   outcome.damaged = report.damagedRecords();
   outcome.missingKeys = report.missingKeys();
   outcome.printedRecalls = report.printedRecalls();

@@ -119,9 +119,9 @@ Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<Printed
       }
     }
     if (beforeKeeping)
-      if (const Outcome journal = beforeKeeping(cleared)) throw DatabaseError(0, journal->reason);
+      if (const Outcome journal = beforeKeeping(cleared); !journal) throw DatabaseError(0, journal->reason);
   });
-  if (failed) return *failed;
+  if (!failed) return *failed;
   return done;
 }
 

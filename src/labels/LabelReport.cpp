@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stelvan {
@@ -31,9 +32,11 @@ int LabelReport::firstLabelPosition(int r, int c, int n) {
 }
 
 Length LabelReport::textInset(const LabelGeometry& stock) {
-  // As far in as the common stocks' margins (3/16 in), so they print as they always have.
+  // As far in as the common stocks' margins (3/16 in), so they print as they always have; a narrow
+  // label (a divider tab, a mini label) gives up no more than an eighth of its width, so a name fits.
   constexpr Length kMostInset = Length::fromUnits(Length::kPerInch / 5);
-  return std::min(stock.sideMargin, kMostInset);
+  constexpr int kNarrowShare = 8;
+  return std::min({stock.sideMargin, kMostInset, Length::fromUnits(stock.width.units() / kNarrowShare)});
 }
 
 QString LabelReport::whyNoLineFits(const LabelGeometry& stock, const QString& stockLine, const FontSpec& font) {
@@ -41,10 +44,21 @@ QString LabelReport::whyNoLineFits(const LabelGeometry& stock, const QString& st
   smallest.points = std::min(font.points, kSmallestPoints);
   const Length room = std::min(stock.height, stock.downPitch > Length() ? stock.downPitch : stock.height) - textTop();
   const Length across = stock.width - textInset(stock);
-  if (room > Length() && across > Length() && linesThatFit(room, lineMetricsOf(smallest)) > 0) return {};
-  return QStringLiteral("The labels of stock %1 are %2 x %3 in: not even one line of %4 pt type fits on them")
-      .arg(LabelCatalogue::keyOf(stockLine), QString::number(stock.width.toInches(), 'f', 2),
-           QString::number(stock.height.toInches(), 'f', 2), QString::number(kSmallestPoints));
+  const auto size = [&] {
+    return QStringLiteral("%1 x %2 in")
+        .arg(QString::number(stock.width.toInches(), 'f', 2), QString::number(stock.height.toInches(), 'f', 2));
+  };
+  if (room <= Length() || across <= Length() || linesThatFit(room, lineMetricsOf(smallest)) == 0)
+    return QStringLiteral("The labels of stock %1 are %2: not even one line of %3 pt type fits on them")
+        .arg(LabelCatalogue::keyOf(stockLine), size(), QString::number(kSmallestPoints));
+  // A composed label starts with a name: a label that cannot hold a short one even in the smallest type
+  // would print every name cut off.
+  static const QString shortName = QStringLiteral("Mrs. Mary G Smith");
+  if (widestLine(shortName, smallest) > across)
+    return QStringLiteral(
+               "The labels of stock %1 are %2: not even a short name (\"%3\") fits across them in %4 pt type")
+        .arg(LabelCatalogue::keyOf(stockLine), size(), shortName, QString::number(kSmallestPoints));
+  return {};
 }
 
 Recordset LabelReport::openList(const SqlStatement& statement) {
@@ -59,7 +73,7 @@ void LabelReport::dataInitialize() {
   dateList_ = isDateList(job_.kind);
   geometry_ = getLabelGeometry(job_.appPath, job_.stock, reporter_, QStringLiteral("arLabels"), job_.stocksFile);
   // A stock that cannot be laid out (a hand-edited catalogue) stops the job before any arithmetic on it.
-  if (Outcome bad = checkStock(geometry_, job_.stock)) {
+  if (Outcome bad = checkStock(geometry_, job_.stock); !bad) {
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), bad->reason);
     failure_ = std::move(bad);
     geometry_ = LabelGeometry{};
@@ -93,7 +107,7 @@ void LabelReport::dataInitialize() {
   content_ = labelContentFor(job_);
   if (!job_.templateFile.isEmpty()) {
     loadTemplate();
-    if (failure_) return;
+    if (!failure_) return;
   }
   content_.blankFirstLine = g.height > Length::twips(720);
   // A month's list is read as the month selects it, unless only some of its patients were ticked.
@@ -189,7 +203,7 @@ bool LabelReport::readBatch() {
     queries_ -= patientFields_->statementsRun();
     const Outcome failed = patientFields_->prefetch(batch_, lookups_);
     queries_ += patientFields_->statementsRun();
-    if (failed) {
+    if (!failed) {
       reporter_.reportError(QStringLiteral("Dictionary"), QStringLiteral("ProcessCustomPatientReport"), failed->reason);
       failure_ = failed;
       batch_ = Recordset();
@@ -201,7 +215,7 @@ bool LabelReport::readBatch() {
 
 void LabelReport::fetchData(bool& eof) {
   // A record source that failed once ends the run rather than failing on every fetch.
-  if (failure_) {
+  if (!failure_) {
     eof = true;
     return;
   }
@@ -226,7 +240,7 @@ void LabelReport::fetchData(bool& eof) {
       return;
     }
     composeLabel();
-    if (failure_) {
+    if (!failure_) {
       eof = true;
       return;
     }
@@ -247,8 +261,8 @@ constexpr int kMostTemplateCells = 1000;
 Outcome checkTemplateSize(RichTextDocument& templ, const QString& file) {
   const QLocale english(QLocale::English);
   auto tooLarge = [&](const QString& what) {
-    return Failure{
-        file + QStringLiteral(": the template holds %1, far more than a label can show").arg(what), file, {}, {}, {}};
+    return Failure::because(file + QStringLiteral(": the template holds %1, far more than a label can show").arg(what),
+                            file);
   };
   if (templ.plainText().size() > kMostTemplateCharacters)
     return tooLarge(QStringLiteral("%1 characters (a label template holds at most %2)")
@@ -266,10 +280,10 @@ void LabelReport::loadTemplate() {
   // Read once for the run; every label starts from this unmerged copy.
   RichTextDocument& pristine = pristine_;
   Outcome failed = pristine.loadFile(job_.templateFile);
-  if (!failed && pristine.plainText().trimmed().isEmpty())
-    failed = Failure{job_.templateFile + QStringLiteral(": the template is empty"), job_.templateFile, {}, {}, {}};
-  if (!failed) failed = checkTemplateSize(pristine, job_.templateFile);
-  if (failed) {
+  if (failed.ok() && pristine.plainText().trimmed().isEmpty())
+    failed = Failure::because(job_.templateFile + QStringLiteral(": the template is empty"), job_.templateFile);
+  if (failed.ok()) failed = checkTemplateSize(pristine, job_.templateFile);
+  if (!failed) {
     failed->reason = QStringLiteral("The label template could not be read: ") + failed->reason;
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), failed->reason);
     failure_ = std::move(failed);

@@ -192,7 +192,7 @@ Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClear
         ++done.leftAlone;
     }
   });
-  if (failed) return *failed;
+  if (!failed) return *failed;
   return done;
 }
 

@@ -34,12 +34,9 @@ Result<pugi::xml_document*> load(const QString& file, pugi::xml_document& xml) {
     const QByteArray& bytes = *read;
     const pugi::xml_parse_result parsed = xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (!parsed)
-      return Failure{
+      return Failure::because(
           QStringLiteral("Your stocks in %1 could not be read: %2").arg(file, QString::fromUtf8(parsed.description())),
-          file,
-          {},
-          {},
-          {}};
+          file);
   }
   if (!xml.child("Data")) xml.append_child("Data");
   return &xml;
@@ -50,7 +47,7 @@ Outcome store(const QString& file, const pugi::xml_document& xml) {
   xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   const QString why = replaceFileContent(file, QByteArray::fromStdString(out.str()), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
-  return Failure{QStringLiteral("Your stocks could not be saved in %1: %2").arg(file, why), file, {}, {}, {}};
+  return Failure::because(QStringLiteral("Your stocks could not be saved in %1: %2").arg(file, why), file);
 }
 
 Failure lockedOut(const QString& file, const SharedFileLock& lock) {
@@ -67,7 +64,7 @@ QString typeOf(const UserStock& stock) {
 }
 
 Outcome checkOwnStock(const UserStock& stock) {
-  auto refuse = [](const QString& why) { return Failure{why, {}, {}, {}, {}}; };
+  auto refuse = [](const QString& why) { return Failure::because(why); };
   if (stock.brand.trimmed().isEmpty() && stock.number.trimmed().isEmpty())
     return refuse(QStringLiteral("Give the stock a maker or a number, so it can be found."));
   const LabelGeometry& g = stock.geometry;
@@ -141,16 +138,14 @@ Result<QString> saveUserStock(const QString& file, const UserStock& stock) {
       if (!taken) saved.key = key;
     }
     if (saved.key.isEmpty())
-      return Failure{QStringLiteral("You have %1 stocks of your own, as many as there can be: delete one first")
-                         .arg(static_cast<int>(sizeof kKeyCharacters) - 1),
-                     file,
-                     {},
-                     {},
-                     {}};
+      return Failure::because(
+          QStringLiteral("You have %1 stocks of your own, as many as there can be: delete one first")
+              .arg(static_cast<int>(sizeof kKeyCharacters) - 1),
+          file);
   }
   if (!LabelCatalogue::isUserKey(saved.key))
-    return Failure{QStringLiteral("%1 is a shipped stock's key, not one of yours").arg(saved.key), file, {}, {}, {}};
-  if (const Outcome bad = checkOwnStock(saved)) return *bad;
+    return Failure::because(QStringLiteral("%1 is a shipped stock's key, not one of yours").arg(saved.key), file);
+  if (const Outcome bad = checkOwnStock(saved); !bad) return *bad;
 
   pugi::xml_node label;
   for (pugi::xml_node l : data.children("Label"))
@@ -173,7 +168,7 @@ Result<QString> saveUserStock(const QString& file, const UserStock& stock) {
   put("SMargin", inches(g.sideMargin));
   put("TMargin", inches(g.topMargin));
   put("Type", typeOf(saved).toStdString());
-  if (const Outcome failed = store(file, xml)) return *failed;
+  if (const Outcome failed = store(file, xml); !failed) return *failed;
   return saved.key;
 }
 
@@ -188,7 +183,7 @@ Outcome deleteUserStock(const QString& file, const QString& key) {
       data.remove_child(label);
       return store(file, xml);
     }
-  return Failure{QStringLiteral("There is no stock of yours with the key %1").arg(key), file, {}, {}, {}};
+  return Failure::because(QStringLiteral("There is no stock of yours with the key %1").arg(key), file);
 }
 
 }  // namespace stelvan

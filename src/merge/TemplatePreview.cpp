@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Failure.h"
+#include "core/HostEvents.h"
 #include "core/UserInterface.h"
 #include "richtext/RtfWriter.h"
 #include "settings/SettingsStore.h"
@@ -269,7 +270,7 @@ bool TemplatePreview::event(QEvent* event) {
   }
   if (event->type() == QEvent::MouseMove) {
     auto* m = static_cast<QMouseEvent*>(event);
-    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+    emit MouseMove(static_cast<short>(m->buttons()), hostShiftState(m->modifiers()),
                    static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
   }
   return QDialog::event(event);
@@ -278,7 +279,7 @@ bool TemplatePreview::event(QEvent* event) {
 bool TemplatePreview::eventFilter(QObject* watched, QEvent* event) {
   if (watched == documentView->viewport() && event->type() == QEvent::MouseMove) {
     auto* m = static_cast<QMouseEvent*>(event);
-    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+    emit MouseMove(static_cast<short>(m->buttons()), hostShiftState(m->modifiers()),
                    static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
   }
   return QDialog::eventFilter(watched, event);

@@ -338,16 +338,16 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
   }
   store->pageKept = nullptr;
   // Labels from a source that failed part-way are not the job's labels: none are shown, printed or exported.
-  if (report_->failure()) store->clear();
+  if (!report_->failure()) store->clear();
   store->finish(laidOut);
   progress_->hide();
   stopAction_->setEnabled(false);
   running_ = false;
-  if (viewer_->pages() == doc_.get() && !report_->failure())
+  if (viewer_->pages() == doc_.get() && report_->failure().ok())
     viewer_->pagesAdded();
   else
     viewer_->setPages(doc_);
-  if (const Outcome failed = report_->failure())
+  if (const Outcome failed = report_->failure(); !failed)
     statusText_->setText(QStringLiteral("No labels: ") + failed->reason);
   else
     statusText_->setText(layoutSummary(laidOut) +
@@ -469,7 +469,7 @@ void PreviewWindow::exportWith(const QString& title, const QString& filter, cons
   if (!chosen || !hasPages()) return;
   const QString name = chosen->path;
   BusyPointer busy(ui_);
-  if (const Outcome e = writeShown(*writer(name))) {
+  if (const Outcome e = writeShown(*writer(name)); !e) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -495,7 +495,7 @@ void PreviewWindow::exportExcel() {
 void PreviewWindow::exportPdf() {
   if (billingAutoSave) {
     if (billingAutoSaveFile.trimmed().isEmpty() || !hasPages()) return;
-    if (const Outcome e = writeShown(*pdfWriter(billingAutoSaveFile)))
+    if (const Outcome e = writeShown(*pdfWriter(billingAutoSaveFile)); !e)
       ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -542,7 +542,7 @@ void PreviewWindow::exportText() {
   if (!hasPages()) return;
   const TextExportOptions options{dialog.fieldDelimiterEdit->text(), dialog.pageDelimiterEdit->text(),
                                   dialog.unicodeCheck->isChecked(), dialog.suppressBlankCheck->isChecked()};
-  if (const Outcome e = writeShown(*textWriter(file, options))) {
+  if (const Outcome e = writeShown(*textWriter(file, options)); !e) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -587,7 +587,8 @@ void PreviewWindow::printReport() {
   BusyPointer busy(ui_);
   const int first = range.fromPage() - 1, last = range.toPage() - 1;
   if (const Outcome failed = printKeptPages(printer, *doc_, first, last,
-                                            storedCalibration(settings_, printer.printerName()), {printTitle})) {
+                                            storedCalibration(settings_, printer.printerName()), {printTitle});
+      !failed) {
     ui_.message({failed->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }

@@ -38,7 +38,7 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
                         : kind == BarcodeKind::QrCode ? BARCODE_QRCODE
                                                       : BARCODE_DATAMATRIX;
   std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
-  if (!z || kind == BarcodeKind::None) return Failure{QStringLiteral("No barcode to make"), {}, {}, {}, {}};
+  if (!z || kind == BarcodeKind::None) return Failure::because(QStringLiteral("No barcode to make"));
   z->symbology = symbology;
   z->show_hrt = 0;
   z->output_options |= BARCODE_QUIET_ZONES;
@@ -47,12 +47,8 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
   const int encoded = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                       static_cast<int>(bytes.size()));
   if (encoded >= ZINT_ERROR || ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector)
-    return Failure{QStringLiteral("The %1 barcode of \"%2\" could not be made: %3")
-                       .arg(barcodeTitle(kind), data, QString::fromUtf8(z->errtxt)),
-                   {},
-                   {},
-                   {},
-                   {}};
+    return Failure::because(QStringLiteral("The %1 barcode of \"%2\" could not be made: %3")
+                                .arg(barcodeTitle(kind), data, QString::fromUtf8(z->errtxt)));
   auto symbol = std::make_shared<BarcodeSymbol>();
   symbol->kind = kind;
   symbol->data = data;

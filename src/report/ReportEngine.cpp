@@ -16,14 +16,9 @@ Report::~Report() = default;
 
 namespace {
 
-bool sameFont(const FontSpec& a, const FontSpec& b) {
-  return a.name == b.name && a.points == b.points && a.bold == b.bold && a.italic == b.italic &&
-         a.underline == b.underline && a.strikeout == b.strikeout;
-}
-
 int fontIndex(ReportDocument& doc, const FontSpec& font) {
   for (size_t i = 0; i < doc.fonts.size(); ++i)
-    if (sameFont(doc.fonts[i], font)) return static_cast<int>(i);
+    if (doc.fonts[i] == font) return static_cast<int>(i);
   doc.fonts.push_back(font);
   doc.lineMetrics.push_back(lineMetricsOf(font));
   return static_cast<int>(doc.fonts.size() - 1);

@@ -1,5 +1,6 @@
 #include "report/ReportViewer.h"
 
+#include "core/HostEvents.h"
 #include "report/ReportRenderer.h"
 
 #include <QImage>
@@ -211,7 +212,7 @@ void ReportViewer::refresh() {
 bool ReportViewer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pageWidget_ && event->type() == QEvent::MouseMove) {
     auto* m = static_cast<QMouseEvent*>(event);
-    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+    emit MouseMove(static_cast<short>(m->buttons()), hostShiftState(m->modifiers()),
                    static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
   }
   return QScrollArea::eventFilter(watched, event);

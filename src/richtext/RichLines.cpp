@@ -17,8 +17,11 @@ namespace stelvan {
 
 namespace {
 
-// Lengths a document keeps in 64ths of a pixel, the rest dropped.
-double fixed(double pixels) { return std::trunc(pixels * 64) / 64; }
+// Lengths a document keeps in 64ths of a pixel (Qt's 26.6 fixed point), the rest dropped.
+constexpr double kFixedPointSteps = 64;
+double fixed(double pixels) { return std::trunc(pixels * kFixedPointSteps) / kFixedPointSteps; }
+// Where the baseline of a line of fixed height sits: 4/5 of the way down it, as Qt's document layout puts it.
+double fixedHeightBaseline(double height) { return fixed(height * 4 / 5); }
 
 bool plainParagraph(const QTextBlockFormat& f) {
   return f.indent() == 0 && f.pageBreakPolicy() == QTextFormat::PageBreak_Auto &&
@@ -342,7 +345,7 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
       const double height = fixed(p.format.lineHeight(raw, scaling));
       double adjustment = 0;
       if (heightType == QTextBlockFormat::FixedHeight)
-        adjustment = fixed(line.ascent() + std::max(line.leading(), 0.0)) - std::trunc(height * 64 * 4 / 5) / 64;
+        adjustment = fixed(line.ascent() + std::max(line.leading(), 0.0)) - fixedHeightBaseline(height);
       else if (heightType == QTextBlockFormat::MinimumHeight)
         adjustment = fixed(line.height()) - height;
       line.setPosition(QPointF(lineLeft, down - adjustment));

@@ -2,6 +2,18 @@
 // A rich label as its paragraphs of formatted text and nothing else, which is what most templates are
 // once merged. Such a label is laid out a paragraph at a time, each paragraph where a document would lay
 // it out, without a whole document made, laid out and let go for every label.
+//
+// "Where a document would lay it out" is where QTextDocumentLayout (qtextdocumentlayout.cpp, layoutBlock
+// and layoutFlow) of Qt 6.4 puts it, and these rules of it are mirrored here:
+// - positions kept in 26.6 fixed point (64ths of a device pixel), truncated, as QFixed does;
+// - a line's height is its ascent, descent and leading, rounded up to a whole pixel, then the paragraph's
+//   line-height rule (single, proportional, fixed, minimum, distance) applied to it;
+// - a fixed-height line's baseline sits 4/5 of the way down the line;
+// - space above and below a paragraph scaled to the device, and not collapsed between paragraphs.
+// A Qt whose layout differs makes the two paths differ: RichLinesTest compares them on the Qt at hand
+// and names its version when they do.
+inline constexpr int kMirroredQtMajor = 6;
+inline constexpr int kMirroredQtMinor = 4;
 
 #include <QFont>
 #include <QList>

@@ -49,7 +49,7 @@ void Stelvan::Impl::loadSelectedLayout() {
       loadGridLayout(slot);
     } else if (reasonForUpdate != 0) {
       // The grid keeps the rows it showed; the next refresh tries again.
-      if (const Outcome failed = grid->refresh())
+      if (const Outcome failed = grid->refresh(); !failed)
         qCWarning(lcStelvan, "grid not refreshed: %s", qPrintable(failed->reason));
     }
     layoutSnapshot[static_cast<size_t>(slot)] = grid->layoutText();
@@ -85,7 +85,7 @@ void Stelvan::Impl::loadGridLayout(int slot) {
          (layout ? QString() : QStringLiteral("\r\n") + layout.failure().message()));
     if (!layout) return;
   }
-  if (const auto failed = grid->loadLayout(*layout, connection))
+  if (const auto failed = grid->loadLayout(*layout, connection); !failed)
     tell(QStringLiteral("The records could not be read from the practice database.\r\n\r\n") + failed->reason +
          QStringLiteral("\r\n\r\nGrid layout: ") + layoutFile);
 }

@@ -42,7 +42,7 @@ namespace {
 Result<int> wholeNumber(const QLineEdit* box) {
   bool ok = false;
   const double value = box->text().trimmed().toDouble(&ok);
-  auto failure = [](int number, const QString& reason) { return Failure{reason, {}, 0, {}, number}; };
+  auto failure = [](int number, const QString& reason) { return Failure{.reason = reason, .number = number}; };
   if (!ok) return failure(13, QStringLiteral("Type mismatch"));
   if (!std::isfinite(value) || std::abs(value) > 1e9) return failure(6, QStringLiteral("Overflow"));
   return qRound(value);
@@ -183,7 +183,7 @@ void Stelvan::Impl::restoreRecallDates() {
     return;
   }
   // Put back once: the clearing leaves the journal, so it is not offered again.
-  if (const Outcome kept = journal.remove(chosen.when))
+  if (const Outcome kept = journal.remove(chosen.when); !kept)
     qCWarning(lcStelvan) << "The restored clearing stays in the journal:" << kept->reason;
   if (shownKind() == ListKind::Recall) showMonthList(ListKind::Recall);
   QString text = QStringLiteral("%1 recall %2 put back for %3.")
@@ -217,7 +217,7 @@ void Stelvan::Impl::calibratePrinter() {
   }
   const QString line = v.labelSizeCombo->currentText();
   const LabelGeometry stock = getLabelGeometry(appPath, line, reporter, QStringLiteral("arLabels"), userStocksFile());
-  if (const Outcome bad = checkStock(stock, line)) {
+  if (const Outcome bad = checkStock(stock, line); !bad) {
     ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -342,11 +342,11 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       QObject::disconnect(watch);
       const auto shown = preview->pages();
       outcome = outcomeOf(*made, shown ? shown->layout() : ReportDocument(), connection);
-      if (!outcome.failure && !printedSheets.isEmpty()) {
+      if (outcome.failure.ok() && !printedSheets.isEmpty()) {
         notePrinted(job.kind);
         startAfresh();
       }
-      if (!outcome.failure) {
+      if (outcome.failure.ok()) {
         QSet<int> taken;  // a sheet printed twice clears its recalls once
         for (const auto& [first, last] : printedSheets)
           for (const PrintedRecall& recall : recallsOnSheets(outcome.printedRecalls, outcome.layout, first, last))
@@ -368,13 +368,14 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       range.setMin(1);
       range.setToPage(count);
       range.setFromPage(1);
-      if (!outcome.failure && count > 0 && range.showPrinter(*ui, printer)) {
+      if (outcome.failure.ok() && count > 0 && range.showPrinter(*ui, printer)) {
         const int first = range.fromPage() - 1, last = range.toPage() - 1;
         {
           BusyPointer busy(*ui);
           if (const Outcome failed =
                   printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()),
-                                 {printJobTitle(job)})) {
+                                 {printJobTitle(job)});
+              !failed) {
             reportJobFailure(482, failed->reason);
             return;
           }

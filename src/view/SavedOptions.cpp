@@ -121,7 +121,7 @@ void Stelvan::Impl::deleteStock() {
                           MsgIcon::Question, MsgButtons::YesNo};
   question.defaultAnswer = MsgAnswer::No;
   if (ui->message(question) != MsgAnswer::Yes) return;
-  if (const Outcome failed = deleteUserStock(userStocksFile(), key)) {
+  if (const Outcome failed = deleteUserStock(userStocksFile(), key); !failed) {
     ui->message({failed->reason, QStringLiteral("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }

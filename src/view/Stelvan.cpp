@@ -1,5 +1,7 @@
 #include "view/StelvanPrivate.h"
 
+#include "core/HostEvents.h"
+#include "core/Length.h"
 #include "core/QtUserInterface.h"
 #include "core/Tools.h"
 #include "grid/GridDialogs.h"
@@ -100,8 +102,11 @@ Stelvan::Stelvan(QWidget* parent, Services services)
   d->preview = std::make_unique<PreviewWindow>(*d->ui, *d->settings);
   d->preview->setProgramUnloadOnly(true);
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const int screenTwips = screen ? qRound(screen->geometry().height() * 1440.0 / screen->logicalDotsPerInchY()) : 0;
-  d->balloonTop = screenTwips - 2000;
+  const int screenTwips =
+      screen ? qRound(screen->geometry().height() * double(Length::kTwipsPerInch) / screen->logicalDotsPerInchY()) : 0;
+  // Balloons show near the foot of the screen, their top this far above it: room for their few lines.
+  constexpr int kBalloonRiseTwips = 2000;
+  d->balloonTop = screenTwips - kBalloonRiseTwips;
 
   d->view = std::make_unique<StelvanView>(this);
   d->wire();
@@ -262,7 +267,7 @@ void Stelvan::keyPressEvent(QKeyEvent* event) {
 }
 
 void Stelvan::mouseMoveEvent(QMouseEvent* event) {
-  emit MouseMove(static_cast<short>(event->buttons()), static_cast<short>(event->modifiers() >> 25),
+  emit MouseMove(static_cast<short>(event->buttons()), hostShiftState(event->modifiers()),
                  static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
   QWidget::mouseMoveEvent(event);
 }
@@ -270,7 +275,7 @@ void Stelvan::mouseMoveEvent(QMouseEvent* event) {
 bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove) {
     auto* m = static_cast<QMouseEvent*>(event);
-    emit MouseMove(static_cast<short>(m->buttons()), static_cast<short>(m->modifiers() >> 25),
+    emit MouseMove(static_cast<short>(m->buttons()), hostShiftState(m->modifiers()),
                    static_cast<float>(m->position().x()), static_cast<float>(m->position().y()));
   }
   return QWidget::eventFilter(watched, event);

@@ -191,7 +191,7 @@ UserStock StockDialog::stock() const {
 
 QString StockDialog::problem() const {
   const Outcome bad = checkOwnStock(stock());
-  return bad ? bad->reason : QString();
+  return !bad ? bad->reason : QString();
 }
 
 void StockDialog::changed() {

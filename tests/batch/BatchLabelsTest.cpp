@@ -6,6 +6,7 @@
 #include "labels/UserStocks.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/PracticeSchema.h"
+#include "support/PracticeDb.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ struct Batch : ::testing::Test {
   void SetUp() override {
     database = dir.file(QStringLiteral("practice.sqlite"));
     {
-      QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-test"), Opening::CreateFile);
+      QSqlDatabase db = stelvan::testing::openedPractice(database, QStringLiteral("batch-test"), Opening::CreateFile);
       createPracticeSchema(db);
       const QList<QVariantList> rows = {{1, u"Adams"_s, u"Ann"_s, u"1970-03-09"_s},
                                         {2, u"Baker"_s, u"Bob"_s, u"1980-04-01"_s},
@@ -148,13 +149,13 @@ TEST_F(Batch, UsageErrorsExitTwo) {
                                   QStringList{u"--kind"_s, u"patients"_s, u"--all"_s, u"--out"_s, u"labels.doc"_s}}) {
     const Run r = run(args);
     EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Usage:"))) << args.join(QLatin1Char(' ')).toStdString();
   }
 }
 
 TEST_F(Batch, AFailingDatabaseFailsTheJobAndLeavesTheEarlierFile) {
   {
-    QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-break"));
+    QSqlDatabase db = stelvan::testing::openedPractice(database, QStringLiteral("batch-break"));
     // Patient 2's row cannot be read (an integer overflow): the job fails on its second label.
     Recordset::execute(db, {QStringLiteral("ALTER TABLE Identfil RENAME TO IdentfilRows"), {}});
     Recordset::execute(db, {QStringLiteral("CREATE VIEW Identfil AS SELECT *, CASE WHEN PtNum = 2 THEN "
@@ -225,7 +226,7 @@ TEST_F(Batch, ATemplateJobMergesEachLabel) {
 
 TEST_F(Batch, DamagedRecordsPrintWithBlankFieldsAndAreNamed) {
   {
-    QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("damage"), Opening::Existing);
+    QSqlDatabase db = stelvan::testing::openedPractice(database, QStringLiteral("damage"), Opening::Existing);
     const QString statements[] = {
         // A birthday that is no date and a doctor who is gone; a carrier type that is no number.
         QStringLiteral("UPDATE Identfil SET BirthDay = 'soon', Doc = 'ZZ' WHERE PtNum = 1"),
@@ -514,7 +515,7 @@ TEST_F(Batch, BadInputIsRefusedNamingIt) {
 
 TEST_F(Batch, ATableWithoutAPrintedColumnIsNamed) {
   {
-    QSqlDatabase db = openPracticeDatabase(database, QStringLiteral("batch-column"));
+    QSqlDatabase db = stelvan::testing::openedPractice(database, QStringLiteral("batch-column"));
     Recordset::execute(db, {QStringLiteral("ALTER TABLE Identfil DROP COLUMN ZIP"), {}});
     db.close();
   }
@@ -625,7 +626,7 @@ TEST(BatchOnServer, APasswordComesFromThePasswordFileOrAServiceAndIsNeverShown) 
   const QString practice = server.path().mid(1);
   {
     // The clerk's practice is the schema named after the clerk, which the server searches first.
-    QSqlDatabase admin = openPracticeDatabase(server.toString(), u"clerk-setup"_s);
+    QSqlDatabase admin = stelvan::testing::openedPractice(server.toString(), u"clerk-setup"_s);
     const QStringList setup = {
         u"DROP SCHEMA IF EXISTS stelvan_clerk CASCADE"_s,
         u"DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'stelvan_clerk') THEN "

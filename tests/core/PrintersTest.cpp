@@ -22,7 +22,8 @@ TEST(Printers, FailedChecksShowTextNotBytes) {
       {::testing::PrintToString(QVariant(42)), "int(\"42\")"},
       {::testing::PrintToString(QVariant()), "invalid QVariant"},
       {::testing::PrintToString(Length::inches(2.625)), "3780000 units (2.625 in)"},
-      {::testing::PrintToString(Failure{QStringLiteral("no such stock"), QStringLiteral("Labels.xml"), 3, {}, 13}),
+      {::testing::PrintToString(Failure{
+           .reason = QStringLiteral("no such stock"), .file = QStringLiteral("Labels.xml"), .line = 3, .number = 13}),
        "Failure{\"no such stock\" in \"Labels.xml\":3 #13}"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.printed, c.expected);

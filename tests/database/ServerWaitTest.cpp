@@ -103,7 +103,7 @@ TEST(ServerWait, AServerThatStopsAnsweringEndsTheCallWithThatSaid) {
   FreezingRelay relay(url.host(), url.port());
   QUrl relayed = url;
   relayed.setPort(relay.port());
-  QSqlDatabase db = openPracticeDatabase(relayed.toString(), u"frozen"_s);
+  QSqlDatabase db = stelvan::testing::openedPractice(relayed.toString(), u"frozen"_s);
   ASSERT_TRUE(db.isOpen());
   EXPECT_EQ(Recordset::open(db, {u"SELECT 1 AS n"_s, {}}).integer(u"n"_s), 1);
 

@@ -56,7 +56,7 @@ struct Grid : ::testing::Test {
     l.recordSource = QStringLiteral("SELECT PtNum, LastNam, FirstNam, State, HomPhone, BusPhone FROM Identfil");
     for (const QString& f : {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s, u"State"_s, u"HomPhone"_s, u"BusPhone"_s})
       l.columns.push_back({f, f});
-    ASSERT_FALSE(grid.loadLayout(l, db));
+    ASSERT_TRUE(grid.loadLayout(l, db).ok());
   }
   // The PtNum of the current row.
   QString current() { return grid.fieldText(grid.currentRecord(), QStringLiteral("PtNum")); }
@@ -115,7 +115,7 @@ TEST_F(Grid, FindsNamesWhateverTheirAccents) {
   GridLayout l;
   l.recordSource = u"SELECT PtNum, LastNam, FirstNam FROM Identfil"_s;
   for (const QString& f : {u"PtNum"_s, u"LastNam"_s, u"FirstNam"_s}) l.columns.push_back({f, f});
-  ASSERT_FALSE(grid.loadLayout(l, db));
+  ASSERT_TRUE(grid.loadLayout(l, db).ok());
   const char* const names = "firstnam like string and lastnam like string";
   const std::pair<QString, const char*> cases[] = {{u"Baker, Ines"_s, "6"},
                                                    {u"ines baker"_s, "6"},
@@ -454,7 +454,7 @@ TEST_F(Grid, ALayoutsRecordSourceOnlyReads) {
   GridLayout l = grid.layout();
   l.recordSource = QStringLiteral("DELETE FROM Identfil");
   const Outcome refused = grid.loadLayout(l, db);
-  ASSERT_TRUE(refused);
+  ASSERT_FALSE(refused.ok());
   EXPECT_TRUE(refused->reason.contains(QStringLiteral("single SELECT")));
   EXPECT_EQ(Recordset::open(db, {QStringLiteral("SELECT * FROM Identfil"), {}}).recordCount(), 5);
   EXPECT_EQ(grid.recordCount(), 5);  // the grid keeps what it showed
@@ -486,7 +486,7 @@ TEST_F(Grid, TheSsnShowsItsLastFourDigitsUntilTheWholeNumberIsAskedFor) {
   GridLayout l;
   l.recordSource = QStringLiteral("SELECT PtNum, SSN FROM Identfil ORDER BY PtNum");
   for (const QString& f : {u"PtNum"_s, u"SSN"_s}) l.columns.push_back({f, f});
-  ASSERT_FALSE(grid.loadLayout(l, db));
+  ASSERT_TRUE(grid.loadLayout(l, db).ok());
   QAbstractItemModel* model = grid.view()->model();
   auto shownSsn = [model](int row) { return model->index(row, 1).data().toString(); };
   EXPECT_FALSE(grid.showsFullSsn());
@@ -507,7 +507,7 @@ TEST_F(Grid, NamesWithAccentsSortBesideTheirLetter) {
   GridLayout l;
   l.recordSource = QStringLiteral("SELECT PtNum, LastNam FROM Identfil WHERE PtNum >= 10");
   for (const QString& f : {u"PtNum"_s, u"LastNam"_s}) l.columns.push_back({f, f});
-  ASSERT_FALSE(grid.loadLayout(l, db));
+  ASSERT_TRUE(grid.loadLayout(l, db).ok());
   grid.setSortKeys({{QStringLiteral("LastNam"), 1}});
   EXPECT_EQ(order(), (QStringList{u"12"_s, u"13"_s, u"14"_s, u"11"_s, u"10"_s}));
 }

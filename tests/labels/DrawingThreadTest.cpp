@@ -57,7 +57,7 @@ class DrawnBeside : public ::testing::Test {
         beside ? drawnBeside([&file] { return writerByExtension(file, {}); }) : writerByExtension(file, {});
     const Outcome failed =
         writePages(**writer, [&](PageSink& sink) { return runReport(report, {}, sink).labelCount > 0; });
-    EXPECT_FALSE(failed) << failed->reason.toStdString();
+    EXPECT_TRUE(failed.ok()) << failed->reason.toStdString();
     QByteArray bytes = TempFolder::read(file);
     static const QRegularExpression made(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]+\\)"));
     return QString::fromLatin1(bytes).replace(made, u"/CreationDate ()"_s).toLatin1();

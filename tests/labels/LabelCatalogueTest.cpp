@@ -170,7 +170,7 @@ TEST(Stock, OnlyAStockASheetCanHoldIsPrinted) {
                            3,
                            10};
   const QString item = QStringLiteral("4   Avery 5160");
-  EXPECT_FALSE(checkStock(good, item));
+  EXPECT_TRUE(checkStock(good, item).ok());
   struct Case {
     const char* what;
     std::function<void(LabelGeometry&)> spoil;
@@ -192,15 +192,15 @@ TEST(Stock, OnlyAStockASheetCanHoldIsPrinted) {
     LabelGeometry g = good;
     c.spoil(g);
     const Outcome refused = checkStock(g, item);
-    ASSERT_TRUE(refused) << c.what;
+    ASSERT_FALSE(refused.ok()) << c.what;
     EXPECT_TRUE(refused->reason.startsWith(QStringLiteral("The label stock 4 cannot be printed: "))) << c.what;
   }
   // Ten rows of 1.1 inches fit on A4 only: the sheet asked for decides.
   LabelGeometry tall = good;
   tall.downPitch = tall.height = Length::inches(1.1);
   tall.sideMargin = Length::inches(0.1);
-  EXPECT_FALSE(checkStock(tall, item));
-  EXPECT_TRUE(checkStock(tall, item, letterPaper()));
+  EXPECT_TRUE(checkStock(tall, item).ok());
+  EXPECT_FALSE(checkStock(tall, item, letterPaper()).ok());
 }
 
 TEST_F(Catalogue, CountsNoNumberCanHoldReadAsNone) {

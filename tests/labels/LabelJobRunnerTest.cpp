@@ -127,9 +127,11 @@ TEST(LabelJobRunner, EveryShippedStockPrintsItsNamesOrSaysWhyNot) {
       }
   }
   EXPECT_GT(printed, 100);
-  // Only labels too small for any type are refused, such as a spine label 0.14 in across: a label set far
-  // from the sheet's edge is no reason.
-  EXPECT_LE(refused.size(), 2) << refused.join(u"\n"_s).toStdString();
+  // Only labels too small for a short name in the smallest type are refused: spine labels 0.14 and
+  // 0.22 in across, divider tabs 0.51 in and mini labels 0.70 in. A label set far from the sheet's edge
+  // is no reason.
+  EXPECT_LE(refused.size(), 7) << refused.join(u"\n"_s).toStdString();
   for (const QString& why : refused)
-    EXPECT_TRUE(why.contains(u"not even one line of 6 pt type fits"_s)) << why.toStdString();
+    EXPECT_TRUE(why.contains(u"fits across them in 6 pt type"_s) || why.contains(u"not even one line of 6 pt type"_s))
+        << why.toStdString();
 }

@@ -153,7 +153,7 @@ TEST_P(LabelSheets, AStockNoSheetHoldsStopsTheJobBeforeItsArithmetic) {
   auto r = report(job(), &grid);
   const ReportDocument doc = runReport(*r);
   EXPECT_TRUE(doc.pages.empty());
-  ASSERT_TRUE(r->failure());
+  ASSERT_FALSE(r->failure().ok());
   EXPECT_TRUE(r->failure()->reason.startsWith(QStringLiteral("The label stock 1 cannot be printed")));
   ASSERT_EQ(ui.messages.size(), 1);
 }
@@ -249,7 +249,7 @@ TEST_P(LabelSheets, TemplateLabelsMergeOncePerRecordAndCopiesShareIt) {
   j.templateFile = dir.file(QStringLiteral("patient.rtf"));
   auto r = report(j, &grid);
   const ReportDocument doc = runReport(*r);
-  ASSERT_FALSE(r->failure());
+  ASSERT_TRUE(r->failure().ok());
   ASSERT_EQ(doc.pages.size(), 1u);
   const auto& items = doc.pages[0].items;
   ASSERT_EQ(items.size(), 6u);
@@ -287,7 +287,7 @@ TEST_P(LabelSheets, AccountsStayWholeAndDataNeverBecomesABarcode) {
     if (c.templ) j.templateFile = dir.file(QString::fromLatin1(c.templ));
     auto r = report(j, &picked);
     const ReportDocument doc = runReport(*r);
-    ASSERT_FALSE(r->failure());
+    ASSERT_TRUE(r->failure().ok());
     ASSERT_EQ(doc.pages.size(), 1u);
     ASSERT_EQ(doc.pages[0].items.size(), 1u);
     const ReportItem& label = doc.pages[0].items[0];
@@ -343,7 +343,7 @@ TEST_P(LabelSheets, ATemplateTableKeepsItsCellsOnTheLabel) {
   j.templateFile = dir.file(QStringLiteral("table.rtf"));
   auto r = report(j, &grid);
   const ReportDocument doc = runReport(*r);
-  ASSERT_FALSE(r->failure());
+  ASSERT_TRUE(r->failure().ok());
   ASSERT_EQ(doc.pages.size(), 1u);
   const ReportItem& label = doc.pages[0].items.at(0);
   EXPECT_EQ(label.text, QStringLiteral("Ann\tReno\nAcct due"));  // a row's cells, a tab apart, in the plain form
@@ -391,7 +391,7 @@ TEST_P(LabelSheets, WhatNoLabelCanShowIsNotLaidOut) {
     j.templateFile = dir.file(QString::fromLatin1(file));
     auto r = report(j, &picked);
     const ReportDocument doc = runReport(*r);
-    ASSERT_FALSE(r->failure());
+    ASSERT_TRUE(r->failure().ok());
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_LE(doc.pages[0].items.at(0).text.size(), 10000 + 200);
     if (longValue && QByteArray(file).startsWith("lines")) {
@@ -419,7 +419,7 @@ TEST_P(LabelSheets, AnUnreadableTemplateStopsTheJobAndSaysWhichFile) {
   j.templateFile = dir.file(QStringLiteral("missing.rtf"));
   auto r = report(j, &grid);
   EXPECT_TRUE(runReport(*r).pages.empty());
-  ASSERT_TRUE(r->failure());
+  ASSERT_FALSE(r->failure().ok());
   ASSERT_EQ(ui.messages.size(), 1);
   EXPECT_TRUE(ui.messages[0].text.contains(j.templateFile)) << ui.messages[0].text.toStdString();
 }

@@ -143,7 +143,7 @@ TEST(JournalFile, TwoWritersAtOnceKeepEachOthersClearings) {
     for (int n = 0; n < kEach; ++n) {
       const Outcome added = journal.add(
           {QDate(2026, month, 1), QDateTime(QDate(2026, month, 1), QTime(9, 0, n)), {{n + 1, QDate(2026, month, 5)}}});
-      if (added) return added->reason;
+      if (!added) return added->reason;
     }
     return QString();
   };
@@ -164,9 +164,11 @@ TEST(JournalFile, KeepsEveryPatientNumberWhole) {
   TempFolder dir;
   const RecallJournal journal(dir.file(u"RecallJournal.json"_s));
   constexpr qint64 kBig = (qint64(1) << 53) + 1;
-  ASSERT_FALSE(journal.add({QDate(2026, 3, 1),
-                            QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
-                            {{kBig, QDate(2026, 3, 5)}, {7, QDate(2026, 3, 6)}}}));
+  ASSERT_TRUE(journal
+                  .add({QDate(2026, 3, 1),
+                        QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                        {{kBig, QDate(2026, 3, 5)}, {7, QDate(2026, 3, 6)}}})
+                  .ok());
   const Result<QList<RecallClearing>> kept = journal.read();
   ASSERT_TRUE(kept);
   ASSERT_EQ(kept->size(), 1);
@@ -183,7 +185,8 @@ TEST(JournalFile, KeepsWhatItCannotReadAndRefusesWhatItNeverWrote) {
   const QByteArray foreign = R"({"month":"2026-02-01","patients":[[1,"2026-02-03"]],"when":"someday"})";
   dir.write(u"RecallJournal.json"_s, "[" + foreign + "]");
   const RecallJournal journal(file);
-  ASSERT_FALSE(journal.add({QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {{7, QDate(2026, 3, 6)}}}));
+  ASSERT_TRUE(
+      journal.add({QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {{7, QDate(2026, 3, 6)}}}).ok());
   const Result<QList<RecallClearing>> kept = journal.read();
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->size(), 1);
@@ -195,7 +198,7 @@ TEST(JournalFile, KeepsWhatItCannotReadAndRefusesWhatItNeverWrote) {
   ASSERT_TRUE(QFile::resize(file, RecallJournal::kMostBytes + 1));  // sparse: nothing is written
   const Outcome refused =
       journal.add({QDate(2026, 4, 1), QDateTime(QDate(2026, 4, 2), QTime(9, 0)), {{7, QDate(2026, 4, 6)}}});
-  ASSERT_TRUE(refused);
+  ASSERT_FALSE(refused.ok());
   EXPECT_TRUE(refused->reason.contains(u"larger than"_s)) << refused->reason.toStdString();
   EXPECT_EQ(QFileInfo(file).size(), RecallJournal::kMostBytes + 1);
 }

@@ -102,13 +102,13 @@ TEST_P(ServerReading, BatchesGiveTheLabelsOfOneRecordAtATime) {
     LabelReport alone(job, p->db(), oneByOne.get(), reporter);
     alone.setBatchSize(1);
     const QStringList expected = labelTexts(runReport(alone));
-    ASSERT_FALSE(alone.failure()) << alone.failure()->reason.toStdString();
+    ASSERT_TRUE(alone.failure().ok()) << alone.failure()->reason.toStdString();
     ASSERT_GT(expected.size(), 600);
 
     auto batched = s.source();
     LabelReport together(job, p->db(), batched.get(), reporter);
     const QStringList labels = labelTexts(runReport(together));
-    ASSERT_FALSE(together.failure()) << together.failure()->reason.toStdString();
+    ASSERT_TRUE(together.failure().ok()) << together.failure()->reason.toStdString();
     ASSERT_EQ(labels.size(), expected.size());
     for (qsizetype i = 0; i < labels.size(); ++i) ASSERT_EQ(labels[i], expected[i]) << "label " << i;
     // Each batch of 500 is its records' statement and one per lookup (three ledger sums among them).
@@ -130,7 +130,7 @@ class OnTheServer : public ::testing::Test {
   }
   // A connection of another workstation, to the same practice.
   static QSqlDatabase workstation(const QString& name, const QString& schemas) {
-    QSqlDatabase db = openPracticeDatabase(QString::fromStdString(PracticeDb::serverUrl()), name);
+    QSqlDatabase db = stelvan::testing::openedPractice(QString::fromStdString(PracticeDb::serverUrl()), name);
     Recordset::execute(db, {u"SELECT set_config('search_path', ?, false)"_s, {schemas}});
     return db;
   }

@@ -86,7 +86,7 @@ TEST(UserStocks, SavedBesideTheSettingsFoundAndPrintedLikeShippedOnes) {
   ASSERT_TRUE(read);
   ASSERT_EQ(read->size(), 2);
   EXPECT_EQ(read->first().description, u"Vials, 6 per sheet"_s);
-  EXPECT_FALSE(deleteUserStock(own, u"u1"_s));
+  EXPECT_TRUE(deleteUserStock(own, u"u1"_s).ok());
   read = readUserStocks(own);
   ASSERT_EQ(read->size(), 1);
   EXPECT_EQ(read->first().key, u"u2"_s);

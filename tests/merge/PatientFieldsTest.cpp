@@ -88,7 +88,7 @@ class Fields : public ::testing::TestWithParam<std::string> {
 }  // namespace
 
 TEST_P(Fields, APatientWithEverything) {
-  ASSERT_FALSE(fill(1));
+  ASSERT_TRUE(fill(1).ok());
   const std::pair<const char*, const char*> expected[] = {
       {"Account", "1"},
       {"Birthday", "03/09/1970"},
@@ -137,7 +137,7 @@ TEST_P(Fields, APatientWithEverything) {
 }
 
 TEST_P(Fields, APatientWithNothingReadsAsNoneAndZero) {
-  ASSERT_FALSE(fill(2));
+  ASSERT_TRUE(fill(2).ok());
   const std::pair<const char*, const char*> expected[] = {
       {"Ins1Mnem", "None"},           {"Ins1Assign", "N/A"},   {"PtIns1Id", ""},           {"Ins1Name", ""},
       {"Ins1Copay", "0.00"},          {"Ins2Percent", "0.00"}, {"Ins2Mnem", "HUM"},        {"Ins2Grp", ""},
@@ -151,13 +151,13 @@ TEST_P(Fields, APatientWithNothingReadsAsNoneAndZero) {
 TEST_P(Fields, ABirthDateStillToComeHasNoAge) {
   Recordset::execute(p->db(), {QStringLiteral("UPDATE Identfil SET BirthDay = ? WHERE PtNum = 2"),
                                {p->dialect().dateValue(QDate(9999, 12, 31))}});
-  ASSERT_FALSE(fill(2));
+  ASSERT_TRUE(fill(2).ok());
   EXPECT_EQ(field("Age"), QString());
 }
 
 TEST_P(Fields, DamagedDataLeavesItsFieldsBlankAndIsNamed) {
   Recordset::execute(p->db(), {QStringLiteral("UPDATE InsIdent SET Ins_Type = NULL WHERE InsNum = 11"), {}});
-  ASSERT_FALSE(fill(1));
+  ASSERT_TRUE(fill(1).ok());
   EXPECT_EQ(field("Ins2Type"), QString());  // no type: none shown, and nothing is damaged
   EXPECT_TRUE(damage.isEmpty());
 
@@ -177,7 +177,7 @@ TEST_P(Fields, DamagedDataLeavesItsFieldsBlankAndIsNamed) {
                QStringList{QStringLiteral("Ins1Type: carrier 10 has the insurance type \"HMO\", which is no number"),
                            QStringLiteral("RecallDate: \"soon\" is no date")};
   }
-  ASSERT_FALSE(fill(1));
+  ASSERT_TRUE(fill(1).ok());
   EXPECT_EQ(damaged(), expected);
   EXPECT_EQ(field("DocLastName"), QString());
   EXPECT_EQ(field("Ins2Mnem"), QStringLiteral("None"));
@@ -262,7 +262,7 @@ TEST_P(Fields, EveryFieldTheTableFillsIsFilledForAPatientWithEverything) {
              u"ICD9_2"_s, u"ICD9_3"_s, u"ICD9_4"_s},
             {100, 3, u"C"_s, 80.0, 0.0, kToday.addDays(-10), true, u"J01.9"_s, u"I10"_s, u"E11.9"_s, u"Z00.0"_s});
 
-  ASSERT_FALSE(fill(3));
+  ASSERT_TRUE(fill(3).ok());
   // The line-break field is filled too: a patient's label breaks its lines itself.
   const QString lineBreak = QStringLiteral("\\n");
   for (const PatientFields::Row& row : PatientFields::rows()) {

@@ -79,7 +79,7 @@ struct Sheets : ::testing::Test {
 TEST_F(Sheets, PdfPutsEveryLabelAtItsPlace) {
   ASSERT_EQ(doc.pages.size(), 2u);
   const QString pdf = dir.file(QStringLiteral("labels.pdf"));
-  ASSERT_FALSE(exportPdf(doc, pdf));
+  ASSERT_TRUE(exportPdf(doc, pdf).ok());
   const QByteArray info = run(QStringLiteral("pdfinfo"), {pdf});
   EXPECT_TRUE(QString::fromUtf8(info).contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
   EXPECT_TRUE(info.contains("612 x 792 pts"));
@@ -105,7 +105,7 @@ TEST_F(Sheets, PdfPutsEveryLabelAtItsPlace) {
 
 TEST_F(Sheets, HtmlIsOneParsableFileWithEveryLabel) {
   const QString html = dir.file(QStringLiteral("labels.html"));
-  ASSERT_FALSE(exportHtml(doc, html));
+  ASSERT_TRUE(exportHtml(doc, html).ok());
   pugi::xml_document parsed;
   ASSERT_TRUE(parsed.load_file(html.toLocal8Bit().constData(), pugi::parse_default | pugi::parse_doctype));
   EXPECT_EQ(parsed.select_nodes("//div[@class='page']").size(), 2u);
@@ -121,7 +121,7 @@ TEST_F(Sheets, HtmlIsOneParsableFileWithEveryLabel) {
 
 TEST_F(Sheets, XlsxReadsBackCellByCell) {
   const QString xlsx = dir.file(QStringLiteral("labels.xlsx"));
-  ASSERT_FALSE(exportXlsx(doc, xlsx));
+  ASSERT_TRUE(exportXlsx(doc, xlsx).ok());
   const QByteArray sheet =
       run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
   pugi::xml_document s;
@@ -152,7 +152,7 @@ TEST_F(Sheets, XlsxReadsBackCellByCell) {
 
 TEST_F(Sheets, RtfIsBalancedAndHoldsTheLabelsInPlace) {
   const QString rtf = dir.file(QStringLiteral("labels.rtf"));
-  ASSERT_FALSE(exportRtf(doc, rtf));
+  ASSERT_TRUE(exportRtf(doc, rtf).ok());
   const QByteArray bytes = TempFolder::read(rtf);
   int depth = 0;
   for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -207,12 +207,12 @@ TEST_F(Sheets, WriterAndABrowserShowEachSheetOnAPageOfItsOwnWhereThePdfPutsIt) {
   const QString browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
   if (office.isEmpty() || browser.isEmpty()) GTEST_SKIP() << "LibreOffice and Chromium are not installed";
   const QString pdf = dir.file(QStringLiteral("labels.pdf"));
-  ASSERT_FALSE(exportPdf(doc, pdf));
+  ASSERT_TRUE(exportPdf(doc, pdf).ok());
   const FirstWord expected = firstWordOf(pdf);
   ASSERT_EQ(expected.pages, 2);
 
   const QString rtf = dir.file(QStringLiteral("labels.rtf"));
-  ASSERT_FALSE(exportRtf(doc, rtf));
+  ASSERT_TRUE(exportRtf(doc, rtf).ok());
   const QString converted = dir.file(QStringLiteral("converted"));
   QProcess writer;
   writer.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
@@ -222,7 +222,7 @@ TEST_F(Sheets, WriterAndABrowserShowEachSheetOnAPageOfItsOwnWhereThePdfPutsIt) {
   const FirstWord inWriter = firstWordOf(converted + QStringLiteral("/labels.pdf"));
 
   const QString html = dir.file(QStringLiteral("labels.html"));
-  ASSERT_FALSE(exportHtml(doc, html));
+  ASSERT_TRUE(exportHtml(doc, html).ok());
   const QString printed = dir.file(QStringLiteral("printed.pdf"));
   QProcess chromium;
   chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
@@ -242,18 +242,18 @@ TEST_F(Sheets, WriterAndABrowserShowEachSheetOnAPageOfItsOwnWhereThePdfPutsIt) {
 
 TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
   const QString txt = dir.file(QStringLiteral("labels.txt"));
-  ASSERT_FALSE(exportText(doc, txt, {QStringLiteral("|"), QStringLiteral("<<page>>"), false, true}));
+  ASSERT_TRUE(exportText(doc, txt, {QStringLiteral("|"), QStringLiteral("<<page>>"), false, true}).ok());
   const QStringList lines = QString::fromUtf8(TempFolder::read(txt)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 33);
   EXPECT_EQ(lines[0], QStringLiteral("P01, Zoë|1 Elm St|Reno, NV 89501"));
   EXPECT_EQ(lines[30], QStringLiteral("<<page>>"));
 
   // Comma-delimited, a field holding a comma is quoted so a spreadsheet keeps it whole.
-  ASSERT_FALSE(exportText(doc, txt, {QStringLiteral(","), QStringLiteral(" "), false, false}));
+  ASSERT_TRUE(exportText(doc, txt, {QStringLiteral(","), QStringLiteral(" "), false, false}).ok());
   EXPECT_TRUE(TempFolder::read(txt).startsWith("\"P01, Zo\xC3\xAB\",1 Elm St,\"Reno, NV 89501\",\r\n"))
       << TempFolder::read(txt).left(60).toStdString();
 
-  ASSERT_FALSE(exportText(doc, txt, {QStringLiteral(";"), QStringLiteral(" "), true, false}));
+  ASSERT_TRUE(exportText(doc, txt, {QStringLiteral(";"), QStringLiteral(" "), true, false}).ok());
   const QByteArray utf16 = TempFolder::read(txt);
   ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
   EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2)
@@ -262,7 +262,7 @@ TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
   // No delimiter: each label as it reads, a line each, one blank line between labels (whatever blank lines
   // the label ends in, kept or not).
   for (const bool suppress : {true, false}) {
-    ASSERT_FALSE(exportText(doc, txt, {QString(), QStringLiteral(" "), false, suppress}));
+    ASSERT_TRUE(exportText(doc, txt, {QString(), QStringLiteral(" "), false, suppress}).ok());
     EXPECT_TRUE(TempFolder::read(txt).startsWith("P01, Zo\xC3\xAB\r\n1 Elm St\r\nReno, NV 89501\r\n\r\nP02"))
         << TempFolder::read(txt).left(60).toStdString();
   }
@@ -284,16 +284,19 @@ TEST_F(Sheets, AStreamedFileIsTheHeldFilePageForPage) {
   for (const char* format : {"pdf", "html", "rtf", "xlsx", "txt"}) {
     const QString held = dir.file(QStringLiteral("held.") + QLatin1String(format));
     const QString streamed = dir.file(QStringLiteral("streamed.") + QLatin1String(format));
-    ASSERT_FALSE(exportByExtension(doc, held)) << format;
+    ASSERT_TRUE(exportByExtension(doc, held).ok()) << format;
     const Result<std::unique_ptr<PageWriter>> made = writerByExtension(streamed, {});
     ASSERT_TRUE(made) << format;
     PageWriter* writer = made->get();
     const std::unique_ptr<LabelReport> again = report();
     ReportDocument laidOut;
-    ASSERT_FALSE(writePages(*writer, [&](PageSink& pages) {
-      laidOut = runReport(*again, {}, pages);
-      return true;
-    })) << format;
+    ASSERT_TRUE(writePages(*writer,
+                           [&](PageSink& pages) {
+                             laidOut = runReport(*again, {}, pages);
+                             return true;
+                           })
+                    .ok())
+        << format;
     EXPECT_TRUE(laidOut.pages.empty()) << "a streamed run holds no pages";
     EXPECT_EQ(laidOut.pageCount, 2);
     EXPECT_EQ(laidOut.labelCount, 32);
@@ -307,10 +310,10 @@ TEST_F(Sheets, AJobThatFindsNothingOrFailsLeavesTheEarlierFile) {
   const QString txt = dir.file(QStringLiteral("labels.txt"));
   dir.write(QStringLiteral("labels.txt"), "the earlier labels");
   const std::unique_ptr<PageWriter> writer = textWriter(txt, {});
-  EXPECT_FALSE(writePages(*writer, [&](PageSink& pages) {
-    runReport(*report(), {}, pages);
-    return false;  // as a run whose source failed part-way says
-  }));
+  EXPECT_TRUE(writePages(*writer, [&](PageSink& pages) {
+                runReport(*report(), {}, pages);
+                return false;  // as a run whose source failed part-way says
+              }).ok());
   EXPECT_EQ(TempFolder::read(txt), "the earlier labels");
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("labels.txt*")}, QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -318,10 +321,10 @@ TEST_F(Sheets, AJobThatFindsNothingOrFailsLeavesTheEarlierFile) {
 TEST_F(Sheets, AnUnwritablePlaceIsAnErrorNamingTheFile) {
   const QString bad = dir.file(QStringLiteral("missing/folder/labels.html"));
   const Outcome e = exportByExtension(doc, bad);
-  ASSERT_TRUE(e);
+  ASSERT_FALSE(e.ok());
   EXPECT_TRUE(e->reason.contains(bad));
   EXPECT_EQ(e->file, bad);
-  EXPECT_TRUE(exportByExtension(doc, dir.file(QStringLiteral("labels.doc"))));
+  EXPECT_FALSE(exportByExtension(doc, dir.file(QStringLiteral("labels.doc"))).ok());
 }
 
 namespace {
@@ -352,7 +355,7 @@ TEST_F(Sheets, APdfThatCannotBeWrittenWholeIsAnError) {
 
   const QString pdf = dir.file(QStringLiteral("labels.pdf"));
   dir.write(QStringLiteral("labels.pdf"), "the earlier labels");
-  ASSERT_FALSE(exportPdf(doc, pdf));
+  ASSERT_TRUE(exportPdf(doc, pdf).ok());
   EXPECT_TRUE(TempFolder::read(pdf).startsWith("%PDF"));
   EXPECT_TRUE(TempFolder::read(pdf).trimmed().endsWith("%%EOF"));
 }
@@ -384,7 +387,7 @@ TEST_F(Sheets, XlsxKeepsEveryLabelOrRefusesAndSaysWhy) {
   const QString xlsx = dir.file(QStringLiteral("big.xlsx"));
   // A run killed earlier left its hidden part behind: the next run replaces it and leaves nothing beside the file.
   dir.write(QStringLiteral(".big.xlsx.part"), "half a workbook");
-  ASSERT_FALSE(exportXlsx(tallSheets(3, 600000, QString::fromUtf8("A\0B", 3)), xlsx));
+  ASSERT_TRUE(exportXlsx(tallSheets(3, 600000, QString::fromUtf8("A\0B", 3)), xlsx).ok());
   EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral(".big.xlsx.part"))));
   const QStringList parts = workbookParts(xlsx);
   EXPECT_TRUE(parts.contains(QStringLiteral("xl/worksheets/sheet2.xml")));  // row 1,200,001 goes on a second sheet
@@ -395,7 +398,7 @@ TEST_F(Sheets, XlsxKeepsEveryLabelOrRefusesAndSaysWhy) {
 
   const QByteArray before = TempFolder::read(xlsx);
   const Outcome e = exportXlsx(tallSheets(1, 10, QString(40000, QLatin1Char('x'))), xlsx);
-  ASSERT_TRUE(e);
+  ASSERT_FALSE(e.ok());
   EXPECT_TRUE(e->reason.contains(QStringLiteral("32,767"))) << e->reason.toStdString();
   EXPECT_EQ(TempFolder::read(xlsx), before);
   EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral(".big.xlsx.part"))));
@@ -406,7 +409,7 @@ TEST_F(Sheets, EveryExportKeepsTheTargetsModeAndWritesThroughALink) {
     const QString own = dir.file(QStringLiteral("own.") + ext);
     dir.write(QStringLiteral("own.") + ext, "the earlier labels");
     ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    ASSERT_FALSE(exportByExtension(doc, own)) << ext.toStdString();
+    ASSERT_TRUE(exportByExtension(doc, own).ok()) << ext.toStdString();
     // Still the owner's alone.
     EXPECT_FALSE(QFileInfo(own).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) << ext.toStdString();
     EXPECT_NE(TempFolder::read(own), QByteArray("the earlier labels")) << ext.toStdString();
@@ -414,7 +417,7 @@ TEST_F(Sheets, EveryExportKeepsTheTargetsModeAndWritesThroughALink) {
     const QString real = dir.file(QStringLiteral("real.") + ext), link = dir.file(QStringLiteral("link.") + ext);
     dir.write(QStringLiteral("real.") + ext, "the earlier labels");
     ASSERT_TRUE(QFile::link(real, link));
-    ASSERT_FALSE(exportByExtension(doc, link)) << ext.toStdString();
+    ASSERT_TRUE(exportByExtension(doc, link).ok()) << ext.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink()) << ext.toStdString();
     EXPECT_EQ(TempFolder::read(real), TempFolder::read(link)) << ext.toStdString();
     EXPECT_NE(TempFolder::read(real), QByteArray("the earlier labels")) << ext.toStdString();
@@ -447,7 +450,7 @@ TEST(RichExports, RtfAndWorkbooksKeepARichLabelsLook) {
   doc.pages.push_back({{label}});
 
   const QString rtf = dir.file(QStringLiteral("rich.rtf"));
-  ASSERT_FALSE(exportRtf(doc, rtf));
+  ASSERT_TRUE(exportRtf(doc, rtf).ok());
   const QByteArray r = TempFolder::read(rtf);
   EXPECT_TRUE(r.contains("Liberation Serif;}"));
   EXPECT_TRUE(r.contains("\\red192\\green0\\blue0;"));
@@ -458,7 +461,7 @@ TEST(RichExports, RtfAndWorkbooksKeepARichLabelsLook) {
   EXPECT_TRUE(QRegularExpression(QStringLiteral("\\\\i\\\\cf1 Acct 1")).match(QString::fromLatin1(r)).hasMatch());
 
   const QString xlsx = dir.file(QStringLiteral("rich.xlsx"));
-  ASSERT_FALSE(exportXlsx(doc, xlsx));
+  ASSERT_TRUE(exportXlsx(doc, xlsx).ok());
   const QByteArray sheet =
       run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
   pugi::xml_document parsed;

@@ -98,11 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, SampleOn, ::testing::ValuesIn(stelvan::testing
 TEST(PracticeFile, AMissingFileIsNeverCreated) {
   stelvan::testing::TempFolder dir;
   const QString path = dir.file(QStringLiteral("typo/practise.sqlite"));
-  try {
-    openPracticeDatabase(path, QStringLiteral("missing"));
-    FAIL() << "opened a practice that is not there";
-  } catch (const DatabaseError& e) {
-    EXPECT_EQ(e.description(), QStringLiteral("No practice database at ") + path);
+  {
+    const Result<QSqlDatabase> opened = openPracticeDatabase(path, QStringLiteral("missing"));
+    ASSERT_FALSE(opened) << "opened a practice that is not there";
+    EXPECT_EQ(opened.failure().reason, QStringLiteral("No practice database at ") + path);
   }
   EXPECT_FALSE(QFileInfo::exists(path));
 }
@@ -117,7 +116,7 @@ TEST(SampleTool, AnExistingPracticeIsReplacedOnlyWhenAsked) {
     return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
   };
   auto patients = [&] {
-    const QSqlDatabase db = openPracticeDatabase(target, QStringLiteral("count"));
+    const QSqlDatabase db = stelvan::testing::openedPractice(target, QStringLiteral("count"));
     const int n = static_cast<int>(
         *Recordset::open(db, {QStringLiteral("SELECT COUNT(*) AS n FROM Identfil"), {}}).integer(u"n"_s));
     return n;
@@ -172,10 +171,9 @@ TEST(ServerAddress, ARequiredTlsIsNeverDroppedAgainstAServerWithout) {
   ASSERT_TRUE(server.isValid() && !server.host().isEmpty())
       << "STELVAN_TEST_PG_URL is not set: run the tests through ./run.sh test, which starts the server";
   server.setQuery(u"sslmode=require"_s);
-  try {
-    openPracticeDatabase(server.toString(), u"tls-required"_s);
-    FAIL() << "connected in plain text where TLS was required";
-  } catch (const DatabaseError& e) {
-    EXPECT_TRUE(e.description().contains(u"SSL"_s)) << e.description().toStdString();
+  {
+    const Result<QSqlDatabase> opened = openPracticeDatabase(server.toString(), u"tls-required"_s);
+    ASSERT_FALSE(opened) << "connected in plain text where TLS was required";
+    EXPECT_TRUE(opened.failure().reason.contains(u"SSL"_s)) << opened.failure().reason.toStdString();
   }
 }

@@ -116,6 +116,10 @@ TEST(RichLines, ParagraphsLandWhereTheDocumentLaysThemOut) {
   };
   for (const char* body : bodies) labels << QByteArray(kHeader) + body;
 
+  // The paragraph path mirrors the layout of one Qt version; on another Qt, a difference here is that
+  // version's layout having moved, and the message says so.
+  const std::string qtAtHand = std::string("the paragraph path mirrors Qt ") + std::to_string(kMirroredQtMajor) + "." +
+                               std::to_string(kMirroredQtMinor) + "'s document layout; this Qt is " + qVersion();
   RichLinesLayout layout(&fineDevice());
   for (const QByteArray& rtf : labels) {
     QTextDocument doc;
@@ -126,7 +130,8 @@ TEST(RichLines, ParagraphsLandWhereTheDocumentLaysThemOut) {
       for (const double height : {1200.0, 300.0}) {       // all of it, and the first lines only
         const QStringList expected = drawnByDocument(doc, width, height);
         ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(drawnByParagraphs(layout, lines, width, height), expected) << rtf.constData() << "\nwidth " << width;
+        EXPECT_EQ(drawnByParagraphs(layout, lines, width, height), expected) << qtAtHand << "\n"
+                                                                             << rtf.constData() << "\nwidth " << width;
       }
     }
   }

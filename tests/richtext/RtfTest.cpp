@@ -43,7 +43,7 @@ QTextBlockFormat blockOf(RichTextDocument& d, const QString& text) {
 
 TEST(RtfReader, WordPad) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + u"wordpad-patient.rtf"_s));
+  ASSERT_TRUE(d.loadFile(kData + u"wordpad-patient.rtf"_s).ok());
   EXPECT_EQ(paragraphs(d), (QStringList{u"[FirstName ][MI. ][LastName]"_s, u"[Address]"_s, u"[City, ][State ][Zip]"_s,
                                         u"Balance due: [PatientDue]"_s}));
   EXPECT_EQ(formatAt(d, u"[FirstName"_s).fontWeight(), QFont::Bold);
@@ -57,7 +57,7 @@ TEST(RtfReader, WordPad) {
 
 TEST(RtfReader, WordWithEverythingAroundTheText) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + u"word-patient.rtf"_s));
+  ASSERT_TRUE(d.loadFile(kData + u"word-patient.rtf"_s).ok());
   // The table's row reads as its cells with a tab between them.
   EXPECT_EQ(d.readableText().split(QLatin1Char('\n')),
             (QStringList{QStringLiteral("[Title ][FirstName ][LastName]"), QStringLiteral("Café € 5 “quoted” łódź 1"),
@@ -76,7 +76,7 @@ TEST(RtfReader, WordWithEverythingAroundTheText) {
 
 TEST(RtfReader, LibreOfficeWriter) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + u"libreoffice-patient.rtf"_s));
+  ASSERT_TRUE(d.loadFile(kData + u"libreoffice-patient.rtf"_s).ok());
   const QStringList p = paragraphs(d);
   ASSERT_GE(p.size(), 6);
   EXPECT_EQ(p.mid(0, 6), (QStringList{u"[Title ][FirstName ][MI. ][LastName]"_s, u"[Address]"_s, u"[Address2\\n]"_s,
@@ -91,7 +91,7 @@ TEST(RtfReader, LibreOfficeWriter) {
   EXPECT_EQ(blockOf(d, u"Zoë"_s).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
   RichTextDocument table;
-  ASSERT_FALSE(table.loadFile(kData + u"libreoffice-insurance.rtf"_s));
+  ASSERT_TRUE(table.loadFile(kData + u"libreoffice-insurance.rtf"_s).ok());
   const QString text = table.plainText();
   for (const char* cell : {"[Ins1Address1]", "[Ins1Phone]", "[Ins1City, ][Ins1State ][Ins1Zip]", "Näme"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(cell))) << cell;
@@ -130,7 +130,7 @@ TEST(RtfWriter, RoundTripKeepsTextAndFormatting) {
   for (const char* file :
        {"wordpad-patient.rtf", "word-patient.rtf", "libreoffice-patient.rtf", "libreoffice-insurance.rtf"}) {
     RichTextDocument original;
-    ASSERT_FALSE(original.loadFile(kData + QLatin1String(file)));
+    ASSERT_TRUE(original.loadFile(kData + QLatin1String(file)).ok());
     RichTextDocument again;
     ASSERT_TRUE(again.setTextRTF(original.textRTF()));
     EXPECT_EQ(again.plainText(), original.plainText()) << file;
@@ -157,7 +157,7 @@ TEST(RtfWriter, RoundTripKeepsTextAndFormatting) {
 
 TEST(RtfTables, CellsKeepTheirTextAndWidthsThroughReadMergeAndWrite) {
   RichTextDocument d;
-  ASSERT_FALSE(d.loadFile(kData + u"libreoffice-insurance.rtf"_s));
+  ASSERT_TRUE(d.loadFile(kData + u"libreoffice-insurance.rtf"_s).ok());
   auto tableOf = [](RichTextDocument& doc) -> QTextTable* {
     for (QTextBlock b = doc.document().begin(); b.isValid(); b = b.next())
       if (auto* t = QTextCursor(b).currentTable()) return t;

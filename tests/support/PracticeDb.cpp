@@ -21,13 +21,23 @@ PracticeDb::PracticeDb(const std::string& engine) {
             "STELVAN_TEST_PG_URL is not set: run the tests through ./run.sh test, which starts the server");
         return;
       }
-      db_ = openPracticeDatabase(url, connectionName_);
+      const Result<QSqlDatabase> opened = openPracticeDatabase(url, connectionName_);
+      if (!opened) {
+        error_ = opened.failure().reason;
+        return;
+      }
+      db_ = *opened;
       schema_ = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter);
       Recordset::execute(db_, {QStringLiteral("DROP SCHEMA IF EXISTS ") + schema_ + QStringLiteral(" CASCADE"), {}});
       Recordset::execute(db_, {QStringLiteral("CREATE SCHEMA ") + schema_, {}});
       Recordset::execute(db_, {QStringLiteral("SET search_path TO ") + schema_, {}});
     } else {
-      db_ = openPracticeDatabase(QStringLiteral(":memory:"), connectionName_);
+      const Result<QSqlDatabase> opened = openPracticeDatabase(QStringLiteral(":memory:"), connectionName_);
+      if (!opened) {
+        error_ = opened.failure().reason;
+        return;
+      }
+      db_ = *opened;
     }
     dialect_ = SqlDialect::of(db_);
     createPracticeSchema(db_);
@@ -62,6 +72,13 @@ void PracticeDb::insert(const QString& table, const QStringList& columns, QVaria
                      {QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
                           QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                       values});
+}
+
+QSqlDatabase openedPractice(const QString& target, const QString& connectionName, Opening opening) {
+  const Result<QSqlDatabase> opened = openPracticeDatabase(target, connectionName, opening);
+  if (opened) return *opened;
+  ADD_FAILURE() << opened.failure().reason.toStdString();
+  return {};
 }
 
 }  // namespace stelvan::testing

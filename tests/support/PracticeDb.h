@@ -5,6 +5,7 @@
 
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
+#include "practice/PracticeDatabase.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -45,5 +46,9 @@ class PracticeDb {
 inline const std::string kEngines[] = {"sqlite", "postgresql"};
 // Names a test run on an engine after the engine.
 inline std::string engineName(const ::testing::TestParamInfo<std::string>& run) { return run.param; }
+
+// A practice a test opens itself; when it cannot be opened the test fails, saying why, and the connection
+// is not valid.
+QSqlDatabase openedPractice(const QString& target, const QString& connectionName, Opening opening = Opening::Existing);
 
 }  // namespace stelvan::testing

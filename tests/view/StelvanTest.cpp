@@ -319,8 +319,9 @@ TEST_F(Component, EveryDialogHasDistinctMnemonicsAndEveryControlAName) {
   c->setReasonForUpdate(1);
   find<QPushButton>(*c, "cmdSelectAllPatients")->click();
   find<QComboBox>(*c, "cboLabelSize")->setCurrentIndex(1);
-  ASSERT_FALSE(RecallJournal::in(settingsDir.path())
-                   .add({QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {{1, QDate(2026, 3, 5)}}}));
+  ASSERT_TRUE(RecallJournal::in(settingsDir.path())
+                  .add({QDate(2026, 3, 1), QDateTime(QDate(2026, 3, 2), QTime(9, 0)), {{1, QDate(2026, 3, 5)}}})
+                  .ok());
   QStringList walked;
   ui->onModal = [&](QDialog& d) {
     d.show();
