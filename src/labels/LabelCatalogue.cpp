@@ -181,17 +181,19 @@ QString LabelCatalogue::number(const QString& itemText) const {
   return stock ? QString::fromUtf8(stock.child("Number").text().get()).trimmed() : QString();
 }
 
-bool LabelCatalogue::dims(const QString& itemText, int& across, int& down) const {
+std::optional<SheetCounts> LabelCatalogue::sheetCounts(const QString& itemText) const {
   const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
-  if (!stock) return false;
-  readCount(stock, "NumAcross", across);
-  readCount(stock, "NumDown", down);
-  return true;
+  if (!stock) return std::nullopt;
+  SheetCounts counts;
+  readCount(stock, "NumAcross", counts.across);
+  readCount(stock, "NumDown", counts.down);
+  return counts;
 }
 
-bool LabelCatalogue::geometry(const QString& itemText, LabelGeometry& g) const {
+std::optional<LabelGeometry> LabelCatalogue::geometry(const QString& itemText) const {
   const pugi::xml_node stock = findStock(doc_->xml, keyOf(itemText));
-  if (!stock) return false;
+  if (!stock) return std::nullopt;
+  LabelGeometry g;
   readLength(stock, "Height", g.height);
   readLength(stock, "Width", g.width);
   readCount(stock, "NumAcross", g.across);
@@ -200,7 +202,7 @@ bool LabelCatalogue::geometry(const QString& itemText, LabelGeometry& g) const {
   readLength(stock, "VPitch", g.downPitch);
   readLength(stock, "SMargin", g.sideMargin);
   readLength(stock, "TMargin", g.topMargin);
-  return true;
+  return g;
 }
 
 QString formatLabelItem(const QString& id, const QString& brand, const QString& number, const QString& width,
@@ -271,14 +273,12 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
 
 LabelGeometry getLabelGeometry(const QString& appPath, const QString& selectedLabel, ErrorReporter& reporter,
                                const QString& owner, const QString& userFile) {
-  LabelGeometry geometry;
   const Result<LabelCatalogue> catalogue = LabelCatalogue::load(appPath, userFile);
   if (!catalogue) {
     reporter.reportError(owner, QStringLiteral("GetLabelGeometry"), catalogue.failure().message(), QVariant(true));
-    return geometry;
+    return {};
   }
-  catalogue->geometry(selectedLabel, geometry);
-  return geometry;
+  return catalogue->geometry(selectedLabel).value_or(LabelGeometry{});
 }
 
 }  // namespace stelvan

@@ -35,6 +35,12 @@ struct CatalogueList {
   QString stoppedIn;      // and the file it is in
 };
 
+// How many labels a sheet holds across and down.
+struct SheetCounts {
+  int across = 0;
+  int down = 0;
+};
+
 class LabelCatalogue {
  public:
   static constexpr int kItemWidth = 80;
@@ -57,11 +63,11 @@ class LabelCatalogue {
   static bool isUserKey(const QString& key);
 
   CatalogueList listItems() const;
-  // Counts of the stock keyed by the list item's first two characters; a
-  // missing child leaves the count as it was. False when no stock matches.
-  bool dims(const QString& itemText, int& across, int& down) const;
-  // Geometry of the keyed stock; absent children leave their field unchanged.
-  bool geometry(const QString& itemText, LabelGeometry& geometry) const;
+  // Counts of the stock keyed by the list item's first two characters (a missing one 0); none when no
+  // stock matches.
+  std::optional<SheetCounts> sheetCounts(const QString& itemText) const;
+  // Geometry of the keyed stock (a missing length or count 0); none when no stock matches.
+  std::optional<LabelGeometry> geometry(const QString& itemText) const;
 
   // The maker's number of the keyed stock, whole (the list line may cut it short).
   QString number(const QString& itemText) const;

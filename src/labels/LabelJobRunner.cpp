@@ -48,10 +48,12 @@ Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& p
     return f;
   }
   PreparedJob prepared;
-  if (!catalogue->geometry(job.stock, prepared.geometry))
+  const std::optional<LabelGeometry> geometry = catalogue->geometry(job.stock);
+  if (!geometry)
     return Failure::because(QStringLiteral("No label stock %1 in the catalogue %2")
                                 .arg(LabelCatalogue::keyOf(job.stock), LabelCatalogue::fileName(job.appPath)),
                             LabelCatalogue::fileName(job.appPath));
+  prepared.geometry = *geometry;
   // A stock the sheet cannot hold is named as such, before its counts are used to check the start.
   if (Outcome bad = checkStock(prepared.geometry, job.stock); !bad) return *bad;
   // A composed label too small for a line of type would print blank and be counted as printed.

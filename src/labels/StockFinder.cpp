@@ -44,9 +44,9 @@ bool stockMatches(const QString& query, const StockFacts& stock) {
 QStringList findStocks(const LabelCatalogue& catalogue, const QString& query) {
   QStringList found;
   for (const QString& item : catalogue.listItems().items) {
-    LabelGeometry g;
-    if (!catalogue.geometry(item, g)) continue;
-    const StockFacts facts{catalogue.number(item), g.width.toInches(), g.height.toInches(), g.across * g.down};
+    const std::optional<LabelGeometry> g = catalogue.geometry(item);
+    if (!g) continue;
+    const StockFacts facts{catalogue.number(item), g->width.toInches(), g->height.toInches(), g->across * g->down};
     if (stockMatches(query, facts)) found << item;
   }
   return found;

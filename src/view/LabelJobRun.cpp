@@ -67,8 +67,8 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   const StelvanView& v = *view;
   LabelJob job;
   job.kind = shownKind();
-  job.appPath = appPath;
-  job.stocksFile = userStocksFile();
+  job.appPath = practice.appPath;
+  job.stocksFile = stocks->userStocksFile();
   job.stock = v.labelSizeCombo->currentText();
   job.font = labelFont;
   job.print.phone = v.printPhoneCheck->isChecked();
@@ -110,13 +110,13 @@ void Stelvan::Impl::offerRecallClearing(const QDate& month, const QList<PrintedR
   question.defaultAnswer = MsgAnswer::No;
   if (ui->message(question) != MsgAnswer::Yes) return;
   const Result<RecallsCleared> cleared =
-      clearPrintedRecalls(connection, printed, month, RecallJournal::in(settings->appPath()));
+      clearPrintedRecalls(practice.connection, printed, month, RecallJournal::in(settings->appPath()));
   if (!cleared) {
     reportJobFailure(cleared.failure().number, cleared.failure().reason);
     return;
   }
   // The list shows the practice as it now is: the cleared patients are no longer due this month.
-  if (shownKind() == ListKind::Recall) showMonthList(ListKind::Recall);
+  if (shownKind() == ListKind::Recall) grids->show(ListKind::Recall, GridSlots::Reload::Refresh);
   if (cleared->leftAlone == 0)
     ui->message({QStringLiteral("%1 recall %2 cleared. Restore Recall Dates puts %3 back.")
                      .arg(cleared->cleared)
@@ -177,7 +177,7 @@ void Stelvan::Impl::restoreRecallDates() {
 
   const RecallClearing& chosen = (*clearings)[list->currentRow()];
   const Result<RecallsRestored> restored =
-      restoreRecalls(connection, chosen, patientsClearedAfter(*clearings, chosen.when));
+      restoreRecalls(practice.connection, chosen, patientsClearedAfter(*clearings, chosen.when));
   if (!restored) {
     reportJobFailure(restored.failure().number, restored.failure().reason);
     return;
@@ -185,7 +185,7 @@ void Stelvan::Impl::restoreRecallDates() {
   // Put back once: the clearing leaves the journal, so it is not offered again.
   if (const Outcome kept = journal.remove(chosen.when); !kept)
     qCWarning(lcStelvan) << "The restored clearing stays in the journal:" << kept->reason;
-  if (shownKind() == ListKind::Recall) showMonthList(ListKind::Recall);
+  if (shownKind() == ListKind::Recall) grids->show(ListKind::Recall, GridSlots::Reload::Refresh);
   QString text = QStringLiteral("%1 recall %2 put back for %3.")
                      .arg(restored->restored)
                      .arg(restored->restored == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
@@ -216,7 +216,8 @@ void Stelvan::Impl::calibratePrinter() {
     return;
   }
   const QString line = v.labelSizeCombo->currentText();
-  const LabelGeometry stock = getLabelGeometry(appPath, line, reporter, QStringLiteral("arLabels"), userStocksFile());
+  const LabelGeometry stock =
+      getLabelGeometry(practice.appPath, line, reporter, QStringLiteral("arLabels"), stocks->userStocksFile());
   if (const Outcome bad = checkStock(stock, line); !bad) {
     ui->message({bad->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
@@ -272,7 +273,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
     if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
     preview->setWindowTitle(QStringLiteral("Labels"));
 
-    readSheetCounts();
+    stocks->readSheetCounts();
     StartPositionBox& start = *v.start;
     const Result<int> typed[] = {wholeNumber(start.rowEdit()), wholeNumber(start.columnEdit()),
                                  wholeNumber(start.copiesEdit())};
@@ -300,7 +301,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
     const LabelJob& job = prepared->job;
     // A list the user ticks from prints what is ticked: with nothing ticked there is nothing to print.
     // A month without patients is said so by the job itself.
-    if (RecordGrid* grid = gridOf(job.kind);
+    if (RecordGrid* grid = grids->gridOf(job.kind);
         grid && grid->selectedCount() == 0 && !(isDateList(job.kind) && grid->recordCount() == 0)) {
       showBalloon(QStringLiteral("  No records are ticked!"), grid);
       return;
@@ -321,7 +322,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
 
     // The picked rows stay with the job until the preview lets go of the report.
     jobSource.reset();
-    if (RecordGrid* grid = gridOf(job.kind)) jobSource = std::make_unique<GridLabelSource>(*grid);
+    if (RecordGrid* grid = grids->gridOf(job.kind)) jobSource = std::make_unique<GridLabelSource>(*grid);
 
     // Recall dates are cleared only for labels that were printed: a preview closed without printing, a print
     // job that printed nothing, or the pages a range left out, leave them alone, or a month of recalls never
@@ -329,7 +330,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
     JobOutcome outcome;
     QList<PrintedRecall> recallsPrinted;
     if (delivery == JobDelivery::Preview) {
-      std::unique_ptr<LabelReport> report = prepared->makeReport(connection, jobSource.get(), reporter);
+      std::unique_ptr<LabelReport> report = prepared->makeReport(practice.connection, jobSource.get(), reporter);
       const LabelReport* made = report.get();
       QList<std::pair<int, int>> printedSheets;
       const QMetaObject::Connection watch =
@@ -341,7 +342,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       ui->execModal(*preview);
       QObject::disconnect(watch);
       const auto shown = preview->pages();
-      outcome = outcomeOf(*made, shown ? shown->layout() : ReportDocument(), connection);
+      outcome = outcomeOf(*made, shown ? shown->layout() : ReportDocument(), practice.connection);
       if (outcome.failure.ok() && !printedSheets.isEmpty()) {
         notePrinted(job.kind);
         startAfresh();
@@ -357,7 +358,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       }
     } else {
       PageStore pages;
-      outcome = runJob(*prepared, connection, jobSource.get(), reporter, pages);
+      outcome = runJob(*prepared, practice.connection, jobSource.get(), reporter, pages);
       pages.finish(outcome.layout);
       const int count = pages.pageCount();
       QPrinter printer(QPrinter::HighResolution);

@@ -22,7 +22,7 @@ void Stelvan::Impl::listKindChanged() {
   const QString number = QString::number(indexOf(kind));
   view->panels->setCurrentWidget(view->panel(kind));
   arrangePrintOptions(kind);
-  if (!restoringOptions && kind != currentKind) {
+  if (kind != currentKind) {
     barcodeOfKind[static_cast<size_t>(indexOf(currentKind))] = view->barcodeCombo->currentIndex();
     view->barcodeCombo->setCurrentIndex(barcodeOfKind[static_cast<size_t>(indexOf(kind))]);
     startAfresh();
@@ -51,7 +51,7 @@ void Stelvan::Impl::arrangePrintOptions(ListKind kind) {
   v.excludeAddressCheck->setVisible(kind == ListKind::Patients);
   v.lastNameFirstCheck->setVisible(kind != ListKind::Carriers);
   v.barcodeChoice->setVisible(isPatientList(kind));
-  if (const auto slot = gridSlot(kind)) findBars()[static_cast<size_t>(*slot)]->findButton()->setDefault(true);
+  if (const auto slot = gridSlot(kind)) grids->findBarInSlot(*slot)->findButton()->setDefault(true);
 }
 
 void Stelvan::Impl::applyCustomState() {
@@ -93,7 +93,7 @@ void Stelvan::Impl::editTemplate() {
 
 void Stelvan::Impl::resetCustom() {
   const QString file = kTemplateFiles[static_cast<size_t>(indexOf(currentKind))];
-  const QString folder = appPath + QStringLiteral("/Template/");
+  const QString folder = practice.appPath + QStringLiteral("/Template/");
   try {
     Tools::copyFileList(folder + QStringLiteral("defaults/"), folder, file);
   } catch (const ToolsError&) {
@@ -105,12 +105,29 @@ void Stelvan::Impl::resetCustom() {
 void Stelvan::Impl::validateYearRange(QDateEdit* changed) {
   QDateEdit* start = view->firstYearEdit;
   QDateEdit* end = view->lastYearEdit;
-  if (restoringOptions || end->date() >= start->date()) return;
+  if (end->date() >= start->date()) return;
   ui->message({QStringLiteral("Ending month must be on or after Beginning month!"), QString(), MsgIcon::Exclamation,
                MsgButtons::Ok});
   QDateEdit* other = changed == start ? end : start;
   const QSignalBlocker block(other);
   other->setDate(changed->date());
+}
+
+void Stelvan::Impl::loadSelectedLayout() {
+  trace(QStringLiteral("LoadSelectedLayout"));
+  if (!practice.connection.isValid()) return;
+  const ListKind kind = shownKind();
+  if (host) host->setProperty("HelpContextID", kHelpContext[static_cast<size_t>(indexOf(kind))]);
+  if (reasonForUpdate == 0) emit q->LabelTypeChanged(static_cast<short>(indexOf(kind)));
+  // The host's reason for an update: 3 reads the layout again, any other reads the rows again.
+  constexpr short kLayoutChanged = 3;
+  grids->show(kind, reasonForUpdate == kLayoutChanged ? GridSlots::Reload::Layout
+                    : reasonForUpdate != 0            ? GridSlots::Reload::Refresh
+                                                      : GridSlots::Reload::No);
+  if (reasonForUpdate != 0) {
+    reasonForUpdate = 0;
+    emit q->reasonForUpdateChanged(0);
+  }
 }
 
 }  // namespace stelvan

@@ -109,6 +109,9 @@ Stelvan::Stelvan(QWidget* parent, Services services)
   d->balloonTop = screenTwips - kBalloonRiseTwips;
 
   d->view = std::make_unique<StelvanView>(this);
+  d->grids = std::make_unique<GridSlots>(*d->view, *d->ui, d->reporter, d->practice);
+  d->stocks = std::make_unique<StockChooser>(*d->view, *d->ui, d->reporter, *d->settings, d->practice);
+  d->options = std::make_unique<SavedOptions>(*d->view, *d->settings, d->labelFont);
   d->wire();
 }
 
@@ -117,16 +120,16 @@ Stelvan::~Stelvan() {
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   d->trace(QStringLiteral("UserControl_Terminate"));
   if (!d->everConnected) return;
-  d->connection = QSqlDatabase();
+  d->practice.connection = QSqlDatabase();
   d->host.clear();
-  d->catalogue.reset();
+  d->stocks->forget();
   if (d->preview) {
     d->preview->unload();
     d->preview.reset();
   }
   if (!d->appName.isEmpty()) {
-    ignoringFailure("saveOptions", [&] { d->saveOptions(); });
-    ignoringFailure("saveLayouts", [&] { d->saveLayouts(); });
+    ignoringFailure("saveOptions", [&] { d->options->save(); });
+    ignoringFailure("saveLayouts", [&] { d->grids->saveLayouts(); });
   }
   d->settings.reset();
 }
@@ -188,7 +191,7 @@ bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QO
   d->appName = appName;
   // From here on a failing step leaves its element as it was and the next step runs.
   ignoringFailure("Display", [&] {
-    d->connection = connection;
+    d->practice.connection = connection;
     if (connection.isValid()) d->everConnected = true;
   });
   const bool first = !d->firstDisplayDone;
@@ -200,8 +203,11 @@ bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QO
   }
   ignoringFailure("loadSelectedLayout", [&] { d->loadSelectedLayout(); });
   if (first) {
-    ignoringFailure("loadAveryTypes", [&] { d->loadAveryTypes(); });
-    ignoringFailure("restoreOptions", [&] { d->restoreOptions(); });
+    ignoringFailure("loadAveryTypes", [&] { d->stocks->load(); });
+    ignoringFailure("restoreOptions", [&] {
+      d->options->restore([&] { d->stocks->readSheetCounts(); });
+      d->offerNextFree();
+    });
   }
   ignoringFailure("Display", [&] {
     d->applyCustomState();
@@ -215,11 +221,11 @@ bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QO
   return true;
 }
 
-QString Stelvan::appPath() const { return d->appPath; }
+QString Stelvan::appPath() const { return d->practice.appPath; }
 
 void Stelvan::setAppPath(const QString& newValue) {
-  const bool changed = newValue != d->appPath;
-  d->appPath = newValue;
+  const bool changed = newValue != d->practice.appPath;
+  d->practice.appPath = newValue;
   d->initializeControl();
   if (changed) emit appPathChanged(newValue);
 }
@@ -313,25 +319,13 @@ void Stelvan::Impl::wire() {
     if (view->withinYearsCheck->isChecked()) validateYearRange(view->firstYearEdit);
   });
   QObject::connect(v.lastYearEdit, &QDateEdit::dateChanged, q, [this] { validateYearRange(view->lastYearEdit); });
-  QObject::connect(v.fontButton, &QPushButton::clicked, q, [this] { chooseFont(); });
-  auto* stocks = new QCompleter(new QStringListModel(q), v.stockFindEdit);
-  stocks->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-  stocks->popup()->setFont(v.labelSizeCombo->font());
-  v.stockFindEdit->setCompleter(stocks);
-  QObject::connect(v.stockFindEdit, &QLineEdit::textEdited, q, [this](const QString& text) { offerStocks(text); });
-  QObject::connect(stocks, qOverload<const QString&>(&QCompleter::activated), q,
-                   [this](const QString& line) { pickStock(line); });
-  // Enter with no suggestion highlighted takes the first one, the best match.
-  QObject::connect(v.stockFindEdit, &QLineEdit::returnPressed, q, [this, stocks] {
-    const QModelIndex highlighted = stocks->popup()->currentIndex();
-    const QAbstractItemModel* offered = stocks->model();
-    if (offered->rowCount() == 0 || view->stockFindEdit->text().trimmed().isEmpty()) return;
-    stocks->popup()->hide();
-    pickStock((highlighted.isValid() ? highlighted : offered->index(0, 0)).data().toString());
+  QObject::connect(v.fontButton, &QPushButton::clicked, q, [this] {
+    if (const auto chosen = ui->chooseFont(labelFont)) labelFont = *chosen;
   });
+  stocks->wire(q);
   QObject::connect(v.labelSizeCombo, &QComboBox::currentIndexChanged, q, [this] {
     view->start->resetStart();
-    ignoringFailure("getLabelDims", [&] { readSheetCounts(); });
+    ignoringFailure("getLabelDims", [&] { stocks->readSheetCounts(); });
     offerNextFree();
   });
   QObject::connect(v.dismissNextFreeButton, &QToolButton::clicked, q, [this] { forgetNextFree(); });
@@ -339,44 +333,12 @@ void Stelvan::Impl::wire() {
     showBalloon(QStringLiteral("Value must be formatted as a number!"), box);
   });
 
-  for (int slot = 0; slot < view::kGridSlots; ++slot) {
-    RecordGrid* grid = gridInSlot(slot);
-    FindBar* find = findBars()[static_cast<size_t>(slot)];
-    QObject::connect(grid, &RecordGrid::rightClicked, q, [this, grid](const QPoint& at) { popUpGridMenu(grid, at); });
-    QObject::connect(grid, &RecordGrid::selectAllRequested, q, [this, grid] { selectAll(grid); });
-    QObject::connect(find, &FindBar::findRequested, q, [this, slot] { findNow(slot); });
-    QObject::connect(find, &FindBar::selectAllRequested, q, [this, grid] { selectAll(grid); });
-    QObject::connect(find, &FindBar::deselectAllRequested, q, [this, grid] { clearSelection(grid); });
-  }
-  // The grid menu acts on the grid it was opened over.
-  using GridAction = void (*)(UserInterface&, RecordGrid&);
-  const std::pair<QAction*, GridAction> gridActions[] = {
-      {v.showFieldsAction, [](UserInterface& u, RecordGrid& g) { showFields(u, g); }},
-      {v.sortAction, &sortGrid},
-      {v.groupByAction, &groupGrid},
-      {v.formatViewAction, &formatGrid},
-      {v.collapseAllAction, [](UserInterface&, RecordGrid& g) { g.collapseAll(); }},
-      {v.expandAllAction, [](UserInterface&, RecordGrid& g) { g.expandAll(); }},
-  };
-  for (const auto& [action, run] : gridActions)
-    QObject::connect(action, &QAction::triggered, q, [this, act = run] {
-      if (popupSource) act(*ui, *popupSource);
-    });
-  QObject::connect(v.showFullSsnAction, &QAction::toggled, q, [this](bool on) {
-    if (popupSource) popupSource->setShowFullSsn(on);
-  });
-  QObject::connect(v.restoreDefaultLayoutAction, &QAction::triggered, q, [this] { restoreDefaultLayout(); });
+  grids->wire(q);
   QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { askToClose(); });
   QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Preview); });
   QObject::connect(v.printButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Print); });
   QObject::connect(v.calibrateButton, &QPushButton::clicked, q, [this] { calibratePrinter(); });
   QObject::connect(v.restoreRecallsButton, &QPushButton::clicked, q, [this] { restoreRecallDates(); });
-  wireMonthLists();
-  QObject::connect(v.newStockButton, &QToolButton::clicked, q, [this] { editStock(true); });
-  QObject::connect(v.editStockAction, &QAction::triggered, q, [this] { editStock(false); });
-  QObject::connect(v.deleteStockAction, &QAction::triggered, q, [this] { deleteStock(); });
-  QObject::connect(v.labelSizeCombo, &QComboBox::currentIndexChanged, q, [this] { stockChosen(); });
-  stockChosen();
   // A print from the preview leaves a sheet in the printer as the view's Print does.
   QObject::connect(preview.get(), &PreviewWindow::printed, q, [this](int, int last) {
     const auto pages = preview->pages();
@@ -390,7 +352,7 @@ void Stelvan::Impl::wire() {
   };
   shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] {
     // The group-by box on or off: the grid's quick display switch.
-    if (RecordGrid* grid = gridOf(shownKind())) {
+    if (RecordGrid* grid = grids->gridOf(shownKind())) {
       GridAppearance look = grid->layout().look;
       look.groupByBox = !look.groupByBox;
       grid->setAppearance(look);
@@ -398,7 +360,7 @@ void Stelvan::Impl::wire() {
   });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
     if (const auto slot = gridSlot(shownKind())) {
-      QLineEdit* box = findBars()[static_cast<size_t>(*slot)]->edit();
+      QLineEdit* box = grids->findBarInSlot(*slot)->edit();
       if (box->isVisible()) box->setFocus();
     }
   });
@@ -407,7 +369,7 @@ void Stelvan::Impl::wire() {
 bool Stelvan::Impl::mayClose() {
   int unprinted = 0;
   for (int slot = 0; slot < view::kGridSlots; ++slot) {
-    const std::vector<int>& ticked = gridInSlot(slot)->selectedRecords();
+    const std::vector<int>& ticked = grids->gridInSlot(slot)->selectedRecords();
     const std::vector<int>& printed = printedTicks[static_cast<size_t>(slot)];
     if (ticked == printed) continue;
     const std::unordered_set<int> done(printed.begin(), printed.end());
@@ -427,7 +389,8 @@ void Stelvan::Impl::askToClose() {
 }
 
 void Stelvan::Impl::notePrinted(ListKind kind) {
-  if (const auto slot = gridSlot(kind)) printedTicks[static_cast<size_t>(*slot)] = gridInSlot(*slot)->selectedRecords();
+  if (const auto slot = gridSlot(kind))
+    printedTicks[static_cast<size_t>(*slot)] = grids->gridInSlot(*slot)->selectedRecords();
 }
 
 void Stelvan::Impl::initializeControl() {

@@ -14,7 +14,10 @@
 #include "labels/LabelJobRunner.h"
 #include "labels/LabelReport.h"
 #include "report/ReportEngine.h"
+#include "view/GridSlots.h"
+#include "view/SavedOptions.h"
 #include "view/StelvanView.h"
+#include "view/StockChooser.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -56,10 +59,7 @@ inline const std::array<QString, kListKindCount> kTemplateFiles = {
 inline constexpr std::array<int, kListKindCount> kHelpContext = {520, 530, 540, 550, 560};
 
 // The three grids by slot: 0 patients, 1 carriers, 2 referral sources.
-inline constexpr int kGridSlots = 3;
-inline const std::array<QString, kGridSlots> kLayoutFiles = {QStringLiteral("TPatientLabels.lyt"),
-                                                             QStringLiteral("TInsCarrierLabels.lyt"),
-                                                             QStringLiteral("TRefSourcesLabels.lyt")};
+inline constexpr int kGridSlots = GridSlots::kSlots;
 // The grid slot of a list kind; empty for the date lists.
 std::optional<int> gridSlot(ListKind kind);
 
@@ -80,12 +80,10 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   std::unique_ptr<SettingsStore> settings;
   std::unique_ptr<PreviewWindow> preview;
   std::unique_ptr<StelvanView> view;
-  std::optional<LabelCatalogue> catalogue;
 
-  QSqlDatabase connection;
+  HostPractice practice;
   bool everConnected = false;
   QPointer<QObject> host;
-  QString appPath;
   QString appName;
   ListKind currentKind = ListKind::Patients;
   // The barcode each patient list was last given: a QR code chosen for patients does not carry over to
@@ -95,15 +93,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   bool firstDisplayDone = false;
   bool initialised = false;
   bool hiding = false;
-  bool restoringOptions = false;  // half-restored values are never checked against each other
   short reasonForUpdate = 0;
   int balloonTop = 0;
   FontSpec labelFont;
-  QString layoutConnection;
-  std::array<bool, view::kGridSlots> layoutLoaded{false, false, false};
-  std::array<QByteArray, view::kGridSlots> layoutSnapshot;
-  std::array<bool, view::kGridSlots> layoutTroubleTold{false, false, false};
-  RecordGrid* popupSource = nullptr;
   std::unique_ptr<LabelSource> jobSource;  // the picked rows of the job running now
 
   Impl(Stelvan* owner, std::unique_ptr<UserInterface> u, std::unique_ptr<Launcher> l);
@@ -112,14 +104,6 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void trace(const QString& procedure) { reporter.debugTrace(view::kObject, procedure); }
   ListKind shownKind() const { return listKindAt(view->labelTypeCombo->currentIndex()).value_or(ListKind::Patients); }
   void wire();
-  void wireMonthLists();
-  // The user's own stocks: their catalogue beside the settings file, the list read again (choosing the
-  // stock with the key), and the dialog that makes or edits one.
-  QString userStocksFile() const;
-  void reloadStocks(const QString& selectKey);
-  void stockChosen();
-  void editStock(bool fresh);
-  void deleteStock();
   void initializeControl();
   // Asks the host to close the module; with ticked records, only when the user says so.
   void askToClose();
@@ -129,15 +113,6 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   std::array<std::vector<int>, view::kGridSlots> printedTicks;
   void notePrinted(ListKind kind);
 
-  // Saved options (SavedOptions.cpp).
-  void loadAveryTypes();
-  // The chosen stock's columns and rows, for the start position; 0 while no stock is chosen.
-  void readSheetCounts();
-  void restoreOptions();
-  void saveOptions();
-  void chooseFont();
-  // The stocks a typed text names offered under the find box; the one picked becomes the label size.
-  void offerStocks(const QString& text);
   // The rest of a partly used sheet, per stock (StartPosition.cpp).
   void rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage);
   void offerNextFree();
@@ -147,14 +122,13 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   // Beside the job's buttons: what the last print did, until the next job.
   void showJobNote(const QString& text);
   void forgetNextFree();
-  void pickStock(const QString& itemText);
 
   // List kinds and the custom template (ListKinds.cpp).
   void listKindChanged();
   void arrangePrintOptions(ListKind kind);
   void applyCustomState();
   QString templatePath(ListKind kind) const {
-    return appPath + QStringLiteral("/Template/") + view::kTemplateFiles[static_cast<size_t>(indexOf(kind))];
+    return practice.appPath + QStringLiteral("/Template/") + view::kTemplateFiles[static_cast<size_t>(indexOf(kind))];
   }
   void setCustomBold(bool bold) {
     QFont f = view->templateEdit->font();
@@ -167,27 +141,13 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   void resetCustom();
   void validateYearRange(QDateEdit* changed);
 
-  // Grid layouts (GridLayouts.cpp).
-  RecordGrid* gridOf(ListKind kind) const;
-  // The birthday and recall panels' lists of the month's patients.
-  StelvanView::MonthList* monthListOf(ListKind kind) const;
-  // Reads the patients the month (and years) select into the kind's list, all ticked, and counts them.
-  void showMonthList(ListKind kind);
-  RecordGrid* gridInSlot(int slot) const;
+  // The lists of records, their layouts and finding (GridSlots.cpp); the layout shown follows the kind.
+  std::unique_ptr<GridSlots> grids;
+  // The label stock, its finder and the user's own stocks (StockChooser.cpp).
+  std::unique_ptr<StockChooser> stocks;
+  // The choices kept between sessions (SavedOptions.cpp).
+  std::unique_ptr<SavedOptions> options;
   void loadSelectedLayout();
-  void loadGridLayout(int slot);
-  void saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot);
-  void saveLayouts();
-  void restoreDefaultLayout();
-  void popUpGridMenu(RecordGrid* grid, const QPoint& at);
-
-  // Record finding (RecordFinding.cpp).
-  void findNow(int slot);
-  void selectAll(RecordGrid* grid);
-  void clearSelection(RecordGrid* grid);
-  std::array<FindBar*, view::kGridSlots> findBars() const {
-    return {view->patientFind, view->carrierFind, view->referralFind};
-  }
 
   void showBalloon(const QString& text, QWidget* about);
 

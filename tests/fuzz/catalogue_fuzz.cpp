@@ -17,11 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!loaded) return 0;
   const stelvan::LabelCatalogue& catalogue = *loaded;
   for (const QString& item : catalogue.listItems().items) {
-    int across = 0, down = 0;
-    catalogue.dims(item, across, down);
-    stelvan::LabelGeometry g;
-    catalogue.geometry(item, g);
-    if (!stelvan::checkStock(g, item)) stelvan::paperFor(g, item);
+    (void)catalogue.sheetCounts(item);
+    const stelvan::LabelGeometry g = catalogue.geometry(item).value_or(stelvan::LabelGeometry{});
+    if (stelvan::checkStock(g, item).ok()) stelvan::paperFor(g, item);
   }
   return 0;
 }

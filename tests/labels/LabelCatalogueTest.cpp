@@ -72,8 +72,9 @@ TEST_F(Catalogue, LookupsByKey) {
   const QStringList items = cat->listItems().items;
   ASSERT_EQ(items.size(), 4);
 
-  LabelGeometry g;
-  ASSERT_TRUE(cat->geometry(items[1], g));
+  const std::optional<LabelGeometry> found = cat->geometry(items[1]);
+  ASSERT_TRUE(found);
+  const LabelGeometry& g = *found;
   EXPECT_EQ(g.across, 3);
   EXPECT_EQ(g.down, 10);
   EXPECT_DOUBLE_EQ(g.sideMargin.toTwips(), 270);
@@ -81,27 +82,27 @@ TEST_F(Catalogue, LookupsByKey) {
   EXPECT_DOUBLE_EQ(g.acrossPitch.toTwips(), 3960);
   EXPECT_DOUBLE_EQ(g.topMargin.toTwips(), 720);
 
-  LabelGeometry noPitch;
-  ASSERT_TRUE(cat->geometry(items[3], noPitch));
-  EXPECT_EQ(noPitch.acrossPitch.toTwips(), 0);  // no HPitch element: stays 0
+  const std::optional<LabelGeometry> found3 = cat->geometry(items[3]);
+  ASSERT_TRUE(found3);
+  const LabelGeometry& noPitch = *found3;
+  EXPECT_EQ(noPitch.acrossPitch.toTwips(), 0);  // no HPitch element: 0
   EXPECT_DOUBLE_EQ(noPitch.height.toTwips(), 2160);
   EXPECT_EQ(noPitch.down, 7);
 
-  int across = 99, down = 99;
-  EXPECT_FALSE(cat->dims(QStringLiteral("Select..."), across, down));
-  EXPECT_FALSE(cat->dims(items[0], across, down));  // " 5" is stored with a space: never found
-  EXPECT_EQ(across, 99);
-  EXPECT_TRUE(cat->dims(items[2], across, down));  // the first stock with Id 1 wins
-  EXPECT_EQ(across, 3);
-  EXPECT_EQ(down, 10);
+  EXPECT_FALSE(cat->sheetCounts(QStringLiteral("Select...")));
+  EXPECT_FALSE(cat->sheetCounts(items[0]));                             // " 5" is stored with a space: never found
+  const std::optional<SheetCounts> first = cat->sheetCounts(items[2]);  // the first stock with Id 1 wins
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->across, 3);
+  EXPECT_EQ(first->down, 10);
 }
 
-TEST_F(Catalogue, AMissingCountLeavesTheEarlierValue) {
+TEST_F(Catalogue, AMissingCountIsNone) {
   write("<Label><Id>9</Id><NumAcross>4</NumAcross></Label>\n");
-  int across = 0, down = 6;
-  ASSERT_TRUE(LabelCatalogue::load(dir.path())->dims(QStringLiteral("9 rest"), across, down));
-  EXPECT_EQ(across, 4);
-  EXPECT_EQ(down, 6);
+  const std::optional<SheetCounts> counts = LabelCatalogue::load(dir.path())->sheetCounts(QStringLiteral("9 rest"));
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->across, 4);
+  EXPECT_EQ(counts->down, 0);
 }
 
 TEST_F(Catalogue, ALabelMissingAChildStopsTheListThere) {
@@ -209,8 +210,8 @@ TEST_F(Catalogue, CountsNoNumberCanHoldReadAsNone) {
   const Result<LabelCatalogue> loaded = LabelCatalogue::load(dir.path());
   ASSERT_TRUE(loaded);
   const LabelCatalogue& c = *loaded;
-  int across = 5, down = 5;
-  ASSERT_TRUE(c.dims(QStringLiteral("9"), across, down));
-  EXPECT_EQ(across, 0);
-  EXPECT_EQ(down, 0);
+  const std::optional<SheetCounts> counts = c.sheetCounts(QStringLiteral("9"));
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->across, 0);
+  EXPECT_EQ(counts->down, 0);
 }

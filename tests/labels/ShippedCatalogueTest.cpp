@@ -69,8 +69,9 @@ TEST(ShippedCatalogue, TheCommonAddressStockIsExact) {
   const auto it = std::find_if(items.begin(), items.end(),
                                [](const QString& s) { return s.mid(10, 6) == QStringLiteral("5160  "); });
   ASSERT_NE(it, items.end());
-  LabelGeometry g;
-  ASSERT_TRUE(cat.geometry(*it, g));
+  const std::optional<LabelGeometry> found = cat.geometry(*it);
+  ASSERT_TRUE(found);
+  const LabelGeometry& g = *found;
   EXPECT_EQ(g.width.toTwips(), 3780);
   EXPECT_EQ(g.height.toTwips(), 1440);
   EXPECT_EQ(g.acrossPitch.toTwips(), 3960);

@@ -67,8 +67,9 @@ TEST(UserStocks, SavedBesideTheSettingsFoundAndPrintedLikeShippedOnes) {
   ASSERT_GE(items.size(), 3);
   EXPECT_EQ(LabelCatalogue::keyOf(items[items.size() - 2]), u"u1"_s);
   const QString item = items[items.size() - 2];
-  LabelGeometry g;
-  ASSERT_TRUE(catalogue->geometry(item, g));
+  const std::optional<LabelGeometry> found = catalogue->geometry(item);
+  ASSERT_TRUE(found);
+  const LabelGeometry& g = *found;
   EXPECT_EQ(g.width, Length::inches(3.5));
   EXPECT_EQ(g.acrossPitch, Length::inches(3.75));
   EXPECT_EQ(g.down, 3);

@@ -1,0 +1,311 @@
+#include "view/GridSlots.h"
+
+#include "core/ErrorReporter.h"
+#include "core/Tools.h"
+#include "core/UserInterface.h"
+#include "database/Recordset.h"
+#include "database/SqlDialect.h"
+#include "grid/GridDialogs.h"
+#include "grid/GridLayout.h"
+#include "grid/GridTools.h"
+#include "grid/RecordGrid.h"
+#include "labels/LabelQueries.h"
+#include "view/FindBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace stelvan {
+
+namespace {
+
+const QString kObject = QStringLiteral("Stelvan");
+const std::array<QString, GridSlots::kSlots> kLayoutFiles = {QStringLiteral("TPatientLabels.lyt"),
+                                                             QStringLiteral("TInsCarrierLabels.lyt"),
+                                                             QStringLiteral("TRefSourcesLabels.lyt")};
+
+// How each find method of the patient list searches.
+const std::array<QString, 5> kFindTemplates = {
+    QStringLiteral("ptnum = integer"), QStringLiteral("firstnam like string and lastnam like string"),
+    QStringLiteral("ssn like string"), QStringLiteral("birthday like string"),
+    QStringLiteral("homphone like string Or busphone like string")};
+
+// The grid slot of a list kind; empty for the date lists.
+std::optional<int> slotOf(ListKind kind) {
+  switch (kind) {
+    case ListKind::Patients:
+      return 0;
+    case ListKind::Carriers:
+      return 1;
+    case ListKind::Referrals:
+      return 2;
+    case ListKind::Birthday:
+    case ListKind::Recall:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The columns a month's patients are shown in: who, the date that put them in the month, where they live.
+GridLayout monthLayout(const char* dateColumn, const char* dateCaption) {
+  GridLayout layout;
+  const struct {
+    const char* field;
+    const char* caption;
+    int width;
+  } columns[] = {{"PtNum", "Account", 70},        {"LastNam", "Last Name", 120},
+                 {"FirstNam", "First Name", 100}, {dateColumn, dateCaption, 90},
+                 {"Address1", "Address", 160},    {"City", "City", 110},
+                 {"State", "State", 45},          {"ZIP", "Zip", 70},
+                 {"HomPhone", "Home Phone", 100}};
+  for (const auto& c : columns)
+    layout.columns.push_back({QLatin1String(c.field), QLatin1String(c.caption), true, c.width, 0});
+  return layout;
+}
+
+}  // namespace
+
+GridSlots::GridSlots(StelvanView& view, UserInterface& ui, ErrorReporter& reporter, const HostPractice& practice)
+    : view_(view), ui_(ui), reporter_(reporter), practice_(practice) {}
+
+ListKind GridSlots::shownKind() const {
+  return listKindAt(view_.labelTypeCombo->currentIndex()).value_or(ListKind::Patients);
+}
+
+FindBar* GridSlots::findBarInSlot(int slot) const {
+  const std::array<FindBar*, kSlots> bars = {view_.patientFind, view_.carrierFind, view_.referralFind};
+  return bars[static_cast<size_t>(slot)];
+}
+
+void GridSlots::show(ListKind kind, Reload reload) {
+  if (!practice_.connection.isValid()) return;
+  const QString connectionString = RecordGrid::connectionStringOf(practice_.connection);
+  if (connectionString != layoutConnection_) layoutLoaded_ = {};
+  layoutConnection_ = connectionString;
+  if (isDateList(kind)) showMonthList(kind);
+  const auto slot = slotOf(kind);
+  if (!slot) return;
+  const auto at = static_cast<size_t>(*slot);
+  RecordGrid* grid = gridInSlot(*slot);
+  if (!layoutLoaded_[at] || reload == Reload::Layout) {
+    layoutLoaded_[at] = true;
+    loadGridLayout(*slot);
+  } else if (reload == Reload::Refresh) {
+    // The grid keeps the rows it showed; the next refresh tries again.
+    if (const Outcome failed = grid->refresh(); !failed)
+      qCWarning(lcStelvan, "grid not refreshed: %s", qPrintable(failed->reason));
+  }
+  layoutSnapshot_[at] = grid->layoutText();
+}
+
+void GridSlots::wire(QObject* context) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    RecordGrid* grid = gridInSlot(slot);
+    FindBar* find = findBarInSlot(slot);
+    QObject::connect(grid, &RecordGrid::rightClicked, context,
+                     [this, grid](const QPoint& at) { popUpGridMenu(grid, at); });
+    QObject::connect(grid, &RecordGrid::selectAllRequested, context, [this, grid] { selectAll(grid); });
+    QObject::connect(find, &FindBar::findRequested, context, [this, slot] { findNow(slot); });
+    QObject::connect(find, &FindBar::selectAllRequested, context, [this, grid] { selectAll(grid); });
+    QObject::connect(find, &FindBar::deselectAllRequested, context, [this, grid] { clearSelection(grid); });
+  }
+  // The grid menu acts on the grid it was opened over.
+  using GridAction = void (*)(UserInterface&, RecordGrid&);
+  const std::pair<QAction*, GridAction> gridActions[] = {
+      {view_.showFieldsAction, [](UserInterface& u, RecordGrid& g) { showFields(u, g); }},
+      {view_.sortAction, &sortGrid},
+      {view_.groupByAction, &groupGrid},
+      {view_.formatViewAction, &formatGrid},
+      {view_.collapseAllAction, [](UserInterface&, RecordGrid& g) { g.collapseAll(); }},
+      {view_.expandAllAction, [](UserInterface&, RecordGrid& g) { g.expandAll(); }},
+  };
+  for (const auto& [action, run] : gridActions)
+    QObject::connect(action, &QAction::triggered, context, [this, act = run] {
+      if (popupSource_) act(ui_, *popupSource_);
+    });
+  QObject::connect(view_.showFullSsnAction, &QAction::toggled, context, [this](bool on) {
+    if (popupSource_) popupSource_->setShowFullSsn(on);
+  });
+  QObject::connect(view_.restoreDefaultLayoutAction, &QAction::triggered, context,
+                   [this] { restoreDefaultLayout(shownKind()); });
+
+  for (const ListKind kind : {ListKind::Birthday, ListKind::Recall}) {
+    StelvanView::MonthList* list = monthListOf(kind);
+    RecordGrid* grid = list->grid;
+    FindBar* find = list->find;
+    QObject::connect(find, &FindBar::findRequested, context, [this, find] {
+      BusyPointer busy(ui_);
+      find->findNext(QStringLiteral("firstnam like string and lastnam like string"));
+    });
+    QObject::connect(find, &FindBar::selectAllRequested, context, [this, grid] { selectAll(grid); });
+    QObject::connect(find, &FindBar::deselectAllRequested, context, [this, grid] { clearSelection(grid); });
+    QObject::connect(grid, &RecordGrid::selectAllRequested, context, [this, grid] { selectAll(grid); });
+  }
+  // The count follows the month as it is picked.
+  auto birthdays = [this] {
+    if (shownKind() == ListKind::Birthday) showMonthList(ListKind::Birthday);
+  };
+  QObject::connect(view_.birthdayMonthEdit, &QDateEdit::dateChanged, context, birthdays);
+  QObject::connect(view_.firstYearEdit, &QDateEdit::dateChanged, context, birthdays);
+  QObject::connect(view_.lastYearEdit, &QDateEdit::dateChanged, context, birthdays);
+  QObject::connect(view_.withinYearsCheck, &QCheckBox::toggled, context, birthdays);
+  QObject::connect(view_.recallMonthEdit, &QDateEdit::dateChanged, context, [this] {
+    if (shownKind() == ListKind::Recall) showMonthList(ListKind::Recall);
+  });
+}
+
+RecordGrid* GridSlots::gridOf(ListKind kind) const {
+  switch (kind) {
+    case ListKind::Patients:
+      return view_.patientGrid;
+    case ListKind::Carriers:
+      return view_.carrierGrid;
+    case ListKind::Referrals:
+      return view_.referralGrid;
+    case ListKind::Birthday:
+    case ListKind::Recall:
+      return monthListOf(kind)->grid;
+  }
+  return nullptr;
+}
+
+RecordGrid* GridSlots::gridInSlot(int slot) const {
+  return gridOf(slot == 0 ? ListKind::Patients : slot == 1 ? ListKind::Carriers : ListKind::Referrals);
+}
+
+StelvanView::MonthList* GridSlots::monthListOf(ListKind kind) const {
+  if (kind == ListKind::Birthday) return &view_.birthdayList;
+  if (kind == ListKind::Recall) return &view_.recallList;
+  return nullptr;
+}
+
+void GridSlots::showMonthList(ListKind kind) {
+  StelvanView::MonthList* list = monthListOf(kind);
+  if (!list || !practice_.connection.isValid()) return;
+  const StelvanView& v = view_;
+  const SqlDialect dialect = SqlDialect::of(practice_.connection);
+  const QLocale english(QLocale::English);
+  const bool birthdays = kind == ListKind::Birthday;
+  const SqlStatement month =
+      birthdays ? birthdayListSQL(dialect, v.birthdayMonthEdit->date(), v.withinYearsCheck->isChecked(),
+                                  v.firstYearEdit->date(), v.lastYearEdit->date())
+                : recallListSQL(dialect, v.recallMonthEdit->date());
+  Recordset rows;
+  try {
+    rows = Recordset::open(practice_.connection, month);
+  } catch (const DatabaseError& e) {
+    list->grid->showRows(monthLayout(birthdays ? "BirthDay" : "Recall", birthdays ? "Birthday" : "Recall"), {});
+    list->count->setText(QStringLiteral("The patients could not be read: ") + e.description());
+    reporter_.reportError(kObject, QStringLiteral("ShowMonthList"), e.description());
+    return;
+  }
+  const int count = rows.recordCount();
+  list->grid->showRows(monthLayout(birthdays ? "BirthDay" : "Recall", birthdays ? "Birthday" : "Recall"),
+                       std::move(rows));
+  // The whole month is ticked: printing without a look prints it all, as it always did.
+  selectAllRows(*list->grid);
+  const QString patients = count == 1 ? QStringLiteral("1 patient") : QStringLiteral("%1 patients").arg(count);
+  if (birthdays) {
+    QString text = patients + (count == 1 ? QStringLiteral(" has") : QStringLiteral(" have")) +
+                   QStringLiteral(" a birthday in ") + english.monthName(v.birthdayMonthEdit->date().month());
+    if (v.withinYearsCheck->isChecked())
+      text +=
+          QStringLiteral(", born from %1 to %2").arg(v.firstYearEdit->date().year()).arg(v.lastYearEdit->date().year());
+    list->count->setText(text);
+  } else {
+    list->count->setText(patients + (count == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
+                         QStringLiteral(" due for recall in ") +
+                         english.toString(v.recallMonthEdit->date(), QStringLiteral("MMMM yyyy")));
+  }
+}
+
+void GridSlots::loadGridLayout(int slot) {
+  RecordGrid* grid = gridInSlot(slot);
+  const QString& name = kLayoutFiles[static_cast<size_t>(slot)];
+  bool& told = layoutTroubleTold_[static_cast<size_t>(slot)];
+  auto tell = [&](const QString& text) {
+    reporter_.debugTrace(kObject, QStringLiteral("LoadSelectedLayout"), text);
+    if (told) return;
+    told = true;
+    ui_.message({text, QStringLiteral("Labels"), MsgIcon::Exclamation, MsgButtons::Ok});
+  };
+  // An unreadable working copy must not take the view down: the factory
+  // layout stands in, and the user hears of it once.
+  QString layoutFile = practice_.appPath + QStringLiteral("/etc/") + name;
+  Result<GridLayout> layout = readGridLayout(layoutFile);
+  if (!layout) {
+    const Failure error = layout.failure();
+    layoutFile = practice_.appPath + QStringLiteral("/defaults/") + name;
+    layout = readGridLayout(layoutFile);
+    tell(QStringLiteral("The grid layout could not be read") +
+         (layout ? QStringLiteral(", so the standard layout is shown instead.")
+                 : QStringLiteral(", nor the standard one.")) +
+         QStringLiteral("\r\n\r\n") + error.message() +
+         (layout ? QString() : QStringLiteral("\r\n") + layout.failure().message()));
+    if (!layout) return;
+  }
+  if (const auto failed = grid->loadLayout(*layout, practice_.connection); !failed)
+    tell(QStringLiteral("The records could not be read from the practice database.\r\n\r\n") + failed->reason +
+         QStringLiteral("\r\n\r\nGrid layout: ") + layoutFile);
+}
+
+void GridSlots::saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot) {
+  reporter_.debugTrace(kObject, QStringLiteral("SaveLayoutFile"));
+  if (snapshot && grid.layoutText() == *snapshot) return;  // unchanged: not written
+  // Only an existing working copy is overwritten (a read-only one too); a missing one is never created.
+  if (!Tools::setAttributes(file, Tools::kAttrNormal)) return;
+  grid.saveLayoutFile(file);
+}
+
+void GridSlots::saveLayouts() {
+  reporter_.debugTrace(kObject, QStringLiteral("SaveLayouts"));
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (layoutLoaded_[static_cast<size_t>(slot)])
+      ignoringFailure("saveLayouts", [&] {
+        saveLayoutFile(*gridInSlot(slot),
+                       practice_.appPath + QStringLiteral("/etc/") + kLayoutFiles[static_cast<size_t>(slot)],
+                       &layoutSnapshot_[static_cast<size_t>(slot)]);
+      });
+}
+
+void GridSlots::restoreDefaultLayout(ListKind kind) {
+  const auto slot = slotOf(kind);
+  if (!slot || !layoutLoaded_[static_cast<size_t>(*slot)]) return;
+  loadDefaultLayout(*gridInSlot(*slot), practice_.appPath, kLayoutFiles[static_cast<size_t>(*slot)],
+                    practice_.connection);
+}
+
+void GridSlots::popUpGridMenu(RecordGrid* grid, const QPoint& at) {
+  popupSource_ = grid;
+  view_.expandCollapseMenu->setEnabled(grid->groupCount() > 0);
+  view_.showFullSsnAction->setChecked(grid->showsFullSsn());
+  view_.gridMenu->popup(at);
+}
+
+void GridSlots::findNow(int slot) {
+  const QString findTemplate =
+      slot == 0   ? kFindTemplates[static_cast<size_t>(std::clamp(view_.findMethodCombo->currentIndex(), 0, 4))]
+      : slot == 1 ? QStringLiteral("corpname like string")
+                  : QStringLiteral("ref_first like string and ref_last like string");
+  BusyPointer busy(ui_);
+  findBarInSlot(slot)->findNext(findTemplate);
+}
+
+void GridSlots::selectAll(RecordGrid* grid) {
+  BusyPointer busy(ui_);
+  selectAllRows(*grid);
+}
+
+void GridSlots::clearSelection(RecordGrid* grid) {
+  BusyPointer busy(ui_);
+  clearRowSelection(*grid);
+}
+
+}  // namespace stelvan

@@ -1,0 +1,74 @@
+#pragma once
+// The view's lists of records: the three grids with their layouts, menus and find bars, and the
+// birthday and recall months' lists. The layouts each grid was given, and whether its trouble was
+// told, are this class's own.
+
+#include "labels/LabelJob.h"
+#include "view/StelvanView.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+
+class QObject;
+class QPoint;
+
+namespace stelvan {
+
+class ErrorReporter;
+class FindBar;
+class RecordGrid;
+class UserInterface;
+
+// What the host gave the view: the suite's data folder and the practice.
+struct HostPractice {
+  QString appPath;
+  QSqlDatabase connection;
+};
+
+class GridSlots {
+ public:
+  static constexpr int kSlots = 3;  // patients, carriers, referral sources
+
+  GridSlots(StelvanView& view, UserInterface& ui, ErrorReporter& reporter, const HostPractice& practice);
+
+  // The kind's grid; a month's list grid for the date lists.
+  RecordGrid* gridOf(ListKind kind) const;
+  RecordGrid* gridInSlot(int slot) const;
+  FindBar* findBarInSlot(int slot) const;
+
+  enum class Reload { No, Refresh, Layout };
+  // Shows the kind's records: a grid's layout read on its first showing (or when asked), its rows read again
+  // when asked; a month's patients read as the month selects them.
+  void show(ListKind kind, Reload reload);
+  // The layouts the user changed, written back over their working copies.
+  void saveLayouts();
+  void restoreDefaultLayout(ListKind kind);
+  // Menus, find bars and Select All of every list; the month lists follow their month.
+  void wire(QObject* context);
+
+ private:
+  StelvanView::MonthList* monthListOf(ListKind kind) const;
+  void showMonthList(ListKind kind);
+  void loadGridLayout(int slot);
+  void saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot);
+  void popUpGridMenu(RecordGrid* grid, const QPoint& at);
+  void findNow(int slot);
+  void selectAll(RecordGrid* grid);
+  void clearSelection(RecordGrid* grid);
+  ListKind shownKind() const;
+
+  StelvanView& view_;
+  UserInterface& ui_;
+  ErrorReporter& reporter_;
+  const HostPractice& practice_;
+  QString layoutConnection_;  // the practice the layouts were read for
+  std::array<bool, kSlots> layoutLoaded_{};
+  std::array<QByteArray, kSlots> layoutSnapshot_;  // as read: an unchanged layout is not written back
+  std::array<bool, kSlots> layoutTroubleTold_{};
+  RecordGrid* popupSource_ = nullptr;  // the grid the grid menu was opened over
+};
+
+}  // namespace stelvan
