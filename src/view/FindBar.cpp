@@ -4,7 +4,6 @@
 #include "grid/RecordGrid.h"
 #include "view/FindRecords.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

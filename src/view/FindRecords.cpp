@@ -2,10 +2,6 @@
 
 #include "grid/RecordGrid.h"
 
-#include <QStringList>
-
-#include <algorithm>
-
 namespace stelvan {
 
 std::pair<QString, QString> parseFindCondition(const QString& templ) {

@@ -1,26 +1,22 @@
 #include "view/GridSlots.h"
 
-#include "core/ErrorReporter.h"
+#include "core/Failure.h"
 #include "core/Tools.h"
 #include "core/UserInterface.h"
-#include "database/Recordset.h"
-#include "database/SqlDialect.h"
+
 #include "grid/GridDialogs.h"
-#include "grid/GridLayout.h"
-#include "grid/GridTools.h"
+
 #include "grid/RecordGrid.h"
 #include "labels/LabelQueries.h"
-#include "view/FindBar.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLocale>
+
 #include <QMenu>
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace stelvan {
 
@@ -148,6 +144,16 @@ void GridSlots::wire(QObject* context) {
     QObject::connect(find, &FindBar::deselectAllRequested, context, [this, grid] { clearSelection(grid); });
     QObject::connect(grid, &RecordGrid::selectAllRequested, context, [this, grid] { selectAll(grid); });
   }
+  QObject::connect(view_.withinYearsCheck, &QCheckBox::toggled, context, [this](bool on) {
+    view_.firstYearEdit->setEnabled(on);
+    view_.lastYearEdit->setEnabled(on);
+    if (on) validateYearRange(view_.firstYearEdit);
+  });
+  QObject::connect(view_.firstYearEdit, &QDateEdit::dateChanged, context, [this] {
+    if (view_.withinYearsCheck->isChecked()) validateYearRange(view_.firstYearEdit);
+  });
+  QObject::connect(view_.lastYearEdit, &QDateEdit::dateChanged, context,
+                   [this] { validateYearRange(view_.lastYearEdit); });
   // The count follows the month as it is picked.
   auto birthdays = [this] {
     if (shownKind() == ListKind::Birthday) showMonthList(ListKind::Birthday);
@@ -159,6 +165,34 @@ void GridSlots::wire(QObject* context) {
   QObject::connect(view_.recallMonthEdit, &QDateEdit::dateChanged, context, [this] {
     if (shownKind() == ListKind::Recall) showMonthList(ListKind::Recall);
   });
+}
+
+void GridSlots::validateYearRange(QDateEdit* changed) {
+  QDateEdit* start = view_.firstYearEdit;
+  QDateEdit* end = view_.lastYearEdit;
+  if (end->date() >= start->date()) return;
+  ui_.message({QStringLiteral("Ending month must be on or after Beginning month!"), QString(), MsgIcon::Exclamation,
+               MsgButtons::Ok});
+  QDateEdit* other = changed == start ? end : start;
+  const QSignalBlocker block(other);
+  other->setDate(changed->date());
+}
+
+void GridSlots::notePrinted(ListKind kind) {
+  if (const auto slot = slotOf(kind)) printedTicks_[static_cast<size_t>(*slot)] = gridInSlot(*slot)->selectedRecords();
+}
+
+int GridSlots::unprintedTicks() const {
+  int unprinted = 0;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const std::vector<int>& ticked = gridInSlot(slot)->selectedRecords();
+    const std::vector<int>& printed = printedTicks_[static_cast<size_t>(slot)];
+    if (ticked == printed) continue;
+    const std::unordered_set<int> done(printed.begin(), printed.end());
+    unprinted +=
+        static_cast<int>(std::count_if(ticked.begin(), ticked.end(), [&done](int r) { return !done.contains(r); }));
+  }
+  return unprinted;
 }
 
 RecordGrid* GridSlots::gridOf(ListKind kind) const {

@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
+class QDateEdit;
 class QObject;
 class QPoint;
 
@@ -46,8 +48,12 @@ class GridSlots {
   // The layouts the user changed, written back over their working copies.
   void saveLayouts();
   void restoreDefaultLayout(ListKind kind);
-  // Menus, find bars and Select All of every list; the month lists follow their month.
+  // Menus, find bars and Select All of every list; the month lists follow their month and years.
   void wire(QObject* context);
+  // The ticks of the kind's grid have had their labels printed: they are not asked about on closing.
+  void notePrinted(ListKind kind);
+  // How many ticked records of the grids have not had their labels printed.
+  int unprintedTicks() const;
 
  private:
   StelvanView::MonthList* monthListOf(ListKind kind) const;
@@ -59,6 +65,8 @@ class GridSlots {
   void selectAll(RecordGrid* grid);
   void clearSelection(RecordGrid* grid);
   ListKind shownKind() const;
+  // The birth years' range kept in order: the year not changed follows the one that was.
+  void validateYearRange(QDateEdit* changed);
 
   StelvanView& view_;
   UserInterface& ui_;
@@ -68,7 +76,8 @@ class GridSlots {
   std::array<bool, kSlots> layoutLoaded_{};
   std::array<QByteArray, kSlots> layoutSnapshot_;  // as read: an unchanged layout is not written back
   std::array<bool, kSlots> layoutTroubleTold_{};
-  RecordGrid* popupSource_ = nullptr;  // the grid the grid menu was opened over
+  RecordGrid* popupSource_ = nullptr;                  // the grid the grid menu was opened over
+  std::array<std::vector<int>, kSlots> printedTicks_;  // each grid's ticks when its labels were last printed
 };
 
 }  // namespace stelvan

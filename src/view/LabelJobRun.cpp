@@ -1,34 +1,24 @@
 #include "view/StelvanPrivate.h"
 
-#include "core/Tools.h"
 #include "grid/RecordGrid.h"
-#include "labels/LabelQueries.h"
-#include "labels/LabelReport.h"
-#include "labels/RecallJournal.h"
-#include "output/PageWriter.h"
-#include "output/PrinterMargins.h"
+
 #include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
-#include "report/Calibration.h"
-#include "report/PageStore.h"
-#include "settings/SettingsStore.h"
+
 #include "view/GridLabelSource.h"
 #include "view/StartPositionBox.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+
 #include <QDateEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
+#include <QLineEdit>
+
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
-#include <QLocale>
+
 #include <QPrinter>
 #include <QScreen>
-#include <QVBoxLayout>
-
 #include <cmath>
 
 namespace stelvan {
@@ -92,123 +82,6 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   return job;
 }
 
-void Stelvan::Impl::offerRecallClearing(const QDate& month, const QList<PrintedRecall>& printed) {
-  QSet<qint64> patients;
-  for (const PrintedRecall& recall : printed) patients.insert(recall.patient);
-  const qsizetype count = patients.size();
-  if (count == 0) return;
-  const QString monthName = QLocale(QLocale::English).toString(month, QStringLiteral("MMMM yyyy"));
-  // Clearing cannot be undone: the question says what it clears, and Enter answers No. Only the dates the
-  // labels were printed for are cleared; one set anew since, here or at another workstation, stays.
-  MessageRequest question{
-      QStringLiteral("Clear Recall Dates?\r\n\r\n") +
-          QStringLiteral("This clears the recall dates of the %1 %2 in %3 whose labels were printed.")
-              .arg(count)
-              .arg(count == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
-              .arg(monthName),
-      QStringLiteral("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
-  question.defaultAnswer = MsgAnswer::No;
-  if (ui->message(question) != MsgAnswer::Yes) return;
-  const Result<RecallsCleared> cleared =
-      clearPrintedRecalls(practice.connection, printed, month, RecallJournal::in(settings->appPath()));
-  if (!cleared) {
-    reportJobFailure(cleared.failure().number, cleared.failure().reason);
-    return;
-  }
-  // The list shows the practice as it now is: the cleared patients are no longer due this month.
-  if (shownKind() == ListKind::Recall) grids->show(ListKind::Recall, GridSlots::Reload::Refresh);
-  if (cleared->leftAlone == 0)
-    ui->message({QStringLiteral("%1 recall %2 cleared. Restore Recall Dates puts %3 back.")
-                     .arg(cleared->cleared)
-                     .arg(cleared->cleared == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
-                     .arg(cleared->cleared == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
-  else
-    ui->message({QStringLiteral("%1 recall %2 cleared. %3 %4 left as %5: another workstation changed %6 after the "
-                                "labels were printed.")
-                     .arg(cleared->cleared)
-                     .arg(cleared->cleared == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
-                     .arg(cleared->leftAlone)
-                     .arg(cleared->leftAlone == 1 ? QStringLiteral("was") : QStringLiteral("were"))
-                     .arg(cleared->leftAlone == 1 ? QStringLiteral("it was") : QStringLiteral("they were"))
-                     .arg(cleared->leftAlone == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
-}
-
-void Stelvan::Impl::restoreRecallDates() {
-  const RecallJournal journal = RecallJournal::in(settings->appPath());
-  const Result<QList<RecallClearing>> clearings = journal.read();
-  if (!clearings) {
-    reportJobFailure(clearings.failure().number, clearings.failure().reason);
-    return;
-  }
-  if (clearings->isEmpty()) {
-    ui->message({QStringLiteral("No recall dates were cleared here, so there are none to put back."),
-                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
-    return;
-  }
-  const QLocale english(QLocale::English);
-  QDialog choose(q);
-  choose.setObjectName(QStringLiteral("frmRestoreRecalls"));
-  choose.setWindowTitle(QStringLiteral("Restore Recall Dates"));
-  auto* layout = new QVBoxLayout(&choose);
-  auto* list = new QListWidget(&choose);
-  list->setObjectName(QStringLiteral("lstClearings"));
-  list->setAccessibleName(QStringLiteral("Recall clearings"));
-  for (const RecallClearing& c : *clearings)
-    list->addItem(QStringLiteral("%1: %2 %3, cleared %4")
-                      .arg(english.toString(c.month, QStringLiteral("MMMM yyyy")))
-                      .arg(c.cleared.size())
-                      .arg(c.cleared.size() == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
-                      .arg(english.toString(c.when, QStringLiteral("d MMM yyyy h:mm AP"))));
-  list->setCurrentRow(0);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &choose);
-  buttons->addButton(QStringLiteral("&Restore"), QDialogButtonBox::AcceptRole)
-      ->setObjectName(QStringLiteral("cmdRestore"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &choose, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &choose, &QDialog::reject);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, &choose, &QDialog::accept);
-  layout->addWidget(new QLabel(QStringLiteral("Put back the recall dates of a clearing. A patient whose recall date "
-                                              "was set again since keeps the new date."),
-                               &choose));
-  layout->addWidget(list);
-  layout->addWidget(buttons);
-  if (ui->execModal(choose) != QDialog::Accepted || list->currentRow() < 0) return;
-
-  const RecallClearing& chosen = (*clearings)[list->currentRow()];
-  const Result<RecallsRestored> restored =
-      restoreRecalls(practice.connection, chosen, patientsClearedAfter(*clearings, chosen.when));
-  if (!restored) {
-    reportJobFailure(restored.failure().number, restored.failure().reason);
-    return;
-  }
-  // Put back once: the clearing leaves the journal, so it is not offered again.
-  if (const Outcome kept = journal.remove(chosen.when); !kept)
-    qCWarning(lcStelvan) << "The restored clearing stays in the journal:" << kept->reason;
-  if (shownKind() == ListKind::Recall) grids->show(ListKind::Recall, GridSlots::Reload::Refresh);
-  QString text = QStringLiteral("%1 recall %2 put back for %3.")
-                     .arg(restored->restored)
-                     .arg(restored->restored == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
-                     .arg(english.toString(chosen.month, QStringLiteral("MMMM yyyy")));
-  if (restored->leftAlone > 0)
-    text += QStringLiteral(" %1 %2 a recall date set since, which %3 kept.")
-                .arg(restored->leftAlone)
-                .arg(restored->leftAlone == 1 ? QStringLiteral("patient has") : QStringLiteral("patients have"))
-                .arg(restored->leftAlone == 1 ? QStringLiteral("is") : QStringLiteral("are"));
-  if (restored->clearedAgain > 0)
-    text += QStringLiteral(
-                " %1 %2 a newer recall date that a later clearing took; restore that clearing to put %3 "
-                "back.")
-                .arg(restored->clearedAgain)
-                .arg(restored->clearedAgain == 1 ? QStringLiteral("patient had") : QStringLiteral("patients had"))
-                .arg(restored->clearedAgain == 1 ? QStringLiteral("it") : QStringLiteral("them"));
-  if (restored->gone > 0)
-    text += QStringLiteral(" %1 %2 no longer in the practice.")
-                .arg(restored->gone)
-                .arg(restored->gone == 1 ? QStringLiteral("patient is") : QStringLiteral("patients are"));
-  ui->message({text, QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
-}
-
 void Stelvan::Impl::calibratePrinter() {
   StelvanView& v = *view;
   if (v.labelSizeCombo->currentIndex() <= 0) {
@@ -256,7 +129,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
   showJobNote({});
   StelvanView& v = *view;
   try {
-    saveCustomTemplateChoice();
+    templates->save(currentKind);
     if (v.labelSizeCombo->currentIndex() <= 0) {
       showBalloon(QStringLiteral("  Please select a label size!"), v.labelSizeCombo);
       return;
@@ -344,8 +217,8 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       const auto shown = preview->pages();
       outcome = outcomeOf(*made, shown ? shown->layout() : ReportDocument(), practice.connection);
       if (outcome.failure.ok() && !printedSheets.isEmpty()) {
-        notePrinted(job.kind);
-        startAfresh();
+        grids->notePrinted(job.kind);
+        nextFree->startAfresh();
       }
       if (outcome.failure.ok()) {
         QSet<int> taken;  // a sheet printed twice clears its recalls once
@@ -389,9 +262,9 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
         }
         recallsPrinted = recallsOnSheets(outcome.printedRecalls, outcome.layout, first, last);
         // The last sheet printed is the one left in the printer, only when the range ran to the end.
-        if (last >= count - 1) rememberNextFree(pages.layout(), pages.pageAt(count - 1));
-        notePrinted(job.kind);
-        startAfresh();
+        if (last >= count - 1) nextFree->remember(pages.layout(), pages.pageAt(count - 1));
+        grids->notePrinted(job.kind);
+        nextFree->startAfresh();
         // Nothing moves for a printer's unprintable strips; the user hears once what they take off.
         if (printer.outputFormat() == QPrinter::NativeFormat)
           if (const QString note = outsidePrintableText(
@@ -413,7 +286,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       ui->message({withoutBarcodeText(outcome.layout.labelsWithoutBarcode, outcome.layout.whyNoBarcode, delivery),
                    QStringLiteral("Barcodes"), MsgIcon::Information, MsgButtons::Ok});
     if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && !recallsPrinted.isEmpty())
-      offerRecallClearing(job.recallMonth, recallsPrinted);
+      recalls->offerClearing(job.recallMonth, recallsPrinted);
     preview->clearReportSource();
   } catch (const std::exception& e) {
     const auto* numbered = dynamic_cast<const NumberedError*>(&e);
@@ -422,6 +295,11 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
     preview->clearReportSource();
   }
   jobSource.reset();
+}
+
+void Stelvan::Impl::showJobNote(const QString& text) {
+  view->jobNote->setText(text);
+  view->jobNote->setVisible(!text.isEmpty());
 }
 
 }  // namespace stelvan

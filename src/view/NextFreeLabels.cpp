@@ -1,4 +1,8 @@
-#include "view/StelvanPrivate.h"
+#include "view/NextFreeLabels.h"
+
+#include "core/Failure.h"
+#include "report/ReportEngine.h"
+#include "view/StelvanView.h"
 
 #include "labels/LabelCatalogue.h"
 #include "labels/NextFreeLabel.h"
@@ -8,11 +12,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace stelvan {
-
-using namespace view;
 
 namespace {
 
@@ -24,26 +27,32 @@ QString stockKey(const QComboBox& sizes) {
 
 }  // namespace
 
+NextFreeLabels::NextFreeLabels(StelvanView& view, SettingsStore& settings) : view_(view), settings_(settings) {}
+
+void NextFreeLabels::wire(QObject* context) {
+  QObject::connect(view_.dismissNextFreeButton, &QToolButton::clicked, context, [this] { forget(); });
+}
+
 // Only a job that reached the printer moves the mark: previews, exports and cancelled prints leave it.
-void Stelvan::Impl::rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage) {
-  if (view->labelSizeCombo->currentIndex() <= 0) return;
-  const QString key = stockKey(*view->labelSizeCombo);
+void NextFreeLabels::remember(const ReportDocument& layout, const ReportPage& lastPage) {
+  if (view_.labelSizeCombo->currentIndex() <= 0) return;
+  const QString key = stockKey(*view_.labelSizeCombo);
   ignoringFailure("rememberNextFree", [&] {
     if (const auto next = nextFreeLabel(layout, lastPage))
-      settings->saveSetting(kNextFreeSection, key, QStringLiteral("%1,%2").arg(next->row).arg(next->column));
+      settings_.saveSetting(kNextFreeSection, key, QStringLiteral("%1,%2").arg(next->row).arg(next->column));
     else
-      settings->deleteSetting(kNextFreeSection, key);
+      settings_.deleteSetting(kNextFreeSection, key);
   });
 }
 
-void Stelvan::Impl::offerNextFree() {
-  StelvanView& v = *view;
+void NextFreeLabels::offer() {
+  StelvanView& v = view_;
   v.nextFreeNote->hide();
   v.dismissNextFreeButton->hide();
   if (v.labelSizeCombo->currentIndex() <= 0) return;
   QString spot;
   ignoringFailure("offerNextFree",
-                  [&] { spot = settings->getSetting(kNextFreeSection, stockKey(*v.labelSizeCombo)).toString(); });
+                  [&] { spot = settings_.getSetting(kNextFreeSection, stockKey(*v.labelSizeCombo)).toString(); });
   const QStringList parts = spot.split(QLatin1Char(','));
   bool rowOk = false, columnOk = false;
   const int row = parts.value(0).toInt(&rowOk);
@@ -56,27 +65,22 @@ void Stelvan::Impl::offerNextFree() {
   v.dismissNextFreeButton->show();
 }
 
-void Stelvan::Impl::forgetNextFree() {
-  StelvanView& v = *view;
+void NextFreeLabels::forget() {
+  StelvanView& v = view_;
   if (v.labelSizeCombo->currentIndex() > 0)
-    ignoringFailure("forgetNextFree", [&] { settings->deleteSetting(kNextFreeSection, stockKey(*v.labelSizeCombo)); });
+    ignoringFailure("forgetNextFree", [&] { settings_.deleteSetting(kNextFreeSection, stockKey(*v.labelSizeCombo)); });
   v.nextFreeNote->hide();
   v.dismissNextFreeButton->hide();
   v.start->resetStart();
   v.start->startingPointCheck()->setChecked(false);
 }
 
-void Stelvan::Impl::showJobNote(const QString& text) {
-  view->jobNote->setText(text);
-  view->jobNote->setVisible(!text.isEmpty());
-}
-
-void Stelvan::Impl::startAfresh() {
-  StartPositionBox& start = *view->start;
+void NextFreeLabels::startAfresh() {
+  StartPositionBox& start = *view_.start;
   start.startingPointCheck()->setChecked(false);
   start.resetStart();
   start.copiesEdit()->setText(QStringLiteral("1"));
-  offerNextFree();
+  offer();
 }
 
 }  // namespace stelvan

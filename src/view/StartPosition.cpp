@@ -1,5 +1,4 @@
 #include "view/StartPosition.h"
-
 #include <algorithm>
 #include <cmath>
 

@@ -4,6 +4,7 @@
 #include "view/StartPosition.h"
 
 #include <QCheckBox>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>

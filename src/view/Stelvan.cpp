@@ -1,41 +1,44 @@
 #include "view/StelvanPrivate.h"
 
 #include "core/HostEvents.h"
-#include "core/Length.h"
+#include "view/FindBar.h"
+
 #include "core/QtUserInterface.h"
 #include "core/Tools.h"
-#include "grid/GridDialogs.h"
+
 #include "grid/RecordGrid.h"
 #include "labels/LabelSource.h"
 #include "preview/PreviewWindow.h"
 #include "settings/SettingsStore.h"
-#include "view/FindBar.h"
+
+#include "core/Length.h"
 #include "view/StartPositionBox.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCompleter>
+
 #include <QDateEdit>
-#include <QEvent>
+
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
+
 #include <QLabel>
-#include <QLocale>
-#include <QMenu>
+
 #include <QMenuBar>
+
+#include <QShortcut>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
-#include <QShortcut>
-#include <QStringListModel>
 #include <QToolButton>
-
-#include <algorithm>
-#include <unordered_set>
 
 namespace stelvan {
 
@@ -112,6 +115,15 @@ Stelvan::Stelvan(QWidget* parent, Services services)
   d->grids = std::make_unique<GridSlots>(*d->view, *d->ui, d->reporter, d->practice);
   d->stocks = std::make_unique<StockChooser>(*d->view, *d->ui, d->reporter, *d->settings, d->practice);
   d->options = std::make_unique<SavedOptions>(*d->view, *d->settings, d->labelFont);
+  d->nextFree = std::make_unique<NextFreeLabels>(*d->view, *d->settings);
+  d->templates =
+      std::make_unique<TemplateChoice>(*d->view, *d->ui, *d->launcher, d->reporter, *d->settings, d->practice);
+  d->recalls = std::make_unique<RecallDates>(
+      *d->ui, *d->settings, d->practice, this,
+      [this] {
+        if (d->shownKind() == ListKind::Recall) d->grids->show(ListKind::Recall, GridSlots::Reload::Refresh);
+      },
+      [this](int number, const QString& why) { d->reportJobFailure(number, why); });
   d->wire();
 }
 
@@ -206,12 +218,12 @@ bool Stelvan::Display(const QSqlDatabase& connection, const QString& appName, QO
     ignoringFailure("loadAveryTypes", [&] { d->stocks->load(); });
     ignoringFailure("restoreOptions", [&] {
       d->options->restore([&] { d->stocks->readSheetCounts(); });
-      d->offerNextFree();
+      d->nextFree->offer();
     });
   }
   ignoringFailure("Display", [&] {
-    d->applyCustomState();
-    d->setCustomBold(false);
+    d->templates->applyState();
+    d->templates->markSaved();
   });
   // The host's menus keep their letters: a view control with the same Alt+letter gives its own up.
   QWidget* hostWindow = qobject_cast<QWidget*>(theMain) ? static_cast<QWidget*>(theMain)->window() : window();
@@ -305,20 +317,7 @@ void Stelvan::Impl::wire() {
     listKindChanged();
     if (index >= 0) emit q->labelTypeChanged(static_cast<short>(index));
   });
-  QObject::connect(v.useTemplateCheck, &QCheckBox::toggled, q, [this] { applyCustomState(); });
-  QObject::connect(v.templateEdit, &QLineEdit::textChanged, q, [this] { setCustomBold(true); });
-  QObject::connect(v.browseTemplateButton, &QPushButton::clicked, q, [this] { browseForTemplate(); });
-  QObject::connect(v.editTemplateButton, &QPushButton::clicked, q, [this] { editTemplate(); });
-  QObject::connect(v.resetTemplateButton, &QPushButton::clicked, q, [this] { resetCustom(); });
-  QObject::connect(v.withinYearsCheck, &QCheckBox::toggled, q, [this](bool on) {
-    view->firstYearEdit->setEnabled(on);
-    view->lastYearEdit->setEnabled(on);
-    if (on) validateYearRange(view->firstYearEdit);
-  });
-  QObject::connect(v.firstYearEdit, &QDateEdit::dateChanged, q, [this] {
-    if (view->withinYearsCheck->isChecked()) validateYearRange(view->firstYearEdit);
-  });
-  QObject::connect(v.lastYearEdit, &QDateEdit::dateChanged, q, [this] { validateYearRange(view->lastYearEdit); });
+  templates->wire(q);
   QObject::connect(v.fontButton, &QPushButton::clicked, q, [this] {
     if (const auto chosen = ui->chooseFont(labelFont)) labelFont = *chosen;
   });
@@ -326,9 +325,9 @@ void Stelvan::Impl::wire() {
   QObject::connect(v.labelSizeCombo, &QComboBox::currentIndexChanged, q, [this] {
     view->start->resetStart();
     ignoringFailure("getLabelDims", [&] { stocks->readSheetCounts(); });
-    offerNextFree();
+    nextFree->offer();
   });
-  QObject::connect(v.dismissNextFreeButton, &QToolButton::clicked, q, [this] { forgetNextFree(); });
+  nextFree->wire(q);
   QObject::connect(v.start, &StartPositionBox::notANumber, q, [this](QLineEdit* box) {
     showBalloon(QStringLiteral("Value must be formatted as a number!"), box);
   });
@@ -338,11 +337,11 @@ void Stelvan::Impl::wire() {
   QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Preview); });
   QObject::connect(v.printButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Print); });
   QObject::connect(v.calibrateButton, &QPushButton::clicked, q, [this] { calibratePrinter(); });
-  QObject::connect(v.restoreRecallsButton, &QPushButton::clicked, q, [this] { restoreRecallDates(); });
+  QObject::connect(v.restoreRecallsButton, &QPushButton::clicked, q, [this] { recalls->restore(); });
   // A print from the preview leaves a sheet in the printer as the view's Print does.
   QObject::connect(preview.get(), &PreviewWindow::printed, q, [this](int, int last) {
     const auto pages = preview->pages();
-    if (pages && last == pages->pageCount() - 1) rememberNextFree(pages->layout(), pages->pageAt(last));
+    if (pages && last == pages->pageCount() - 1) nextFree->remember(pages->layout(), pages->pageAt(last));
   });
 
   auto shortcut = [this](const QKeySequence& keys, auto&& action) {
@@ -367,15 +366,7 @@ void Stelvan::Impl::wire() {
 }
 
 bool Stelvan::Impl::mayClose() {
-  int unprinted = 0;
-  for (int slot = 0; slot < view::kGridSlots; ++slot) {
-    const std::vector<int>& ticked = grids->gridInSlot(slot)->selectedRecords();
-    const std::vector<int>& printed = printedTicks[static_cast<size_t>(slot)];
-    if (ticked == printed) continue;
-    const std::unordered_set<int> done(printed.begin(), printed.end());
-    unprinted +=
-        static_cast<int>(std::count_if(ticked.begin(), ticked.end(), [&done](int r) { return !done.contains(r); }));
-  }
+  const int unprinted = grids->unprintedTicks();
   if (unprinted == 0) return true;
   const QString text = unprinted == 1 ? QStringLiteral("Close the labels? The ticked record will be let go.")
                                       : QStringLiteral("Close the labels? The %1 ticked records will be let go.")
@@ -386,11 +377,6 @@ bool Stelvan::Impl::mayClose() {
 
 void Stelvan::Impl::askToClose() {
   if (mayClose()) emit q->LabelTypeChanged(-1);
-}
-
-void Stelvan::Impl::notePrinted(ListKind kind) {
-  if (const auto slot = gridSlot(kind))
-    printedTicks[static_cast<size_t>(*slot)] = grids->gridInSlot(*slot)->selectedRecords();
 }
 
 void Stelvan::Impl::initializeControl() {

@@ -1,30 +1,27 @@
 #pragma once
-// The label view's state and the concerns it is split into. Each concern
-// lives in its own file beside Stelvan.cpp: saved options, list kinds,
-// record finding, grid layouts and the label job.
+// The label view's coordinator: the host's settings and the concerns the view is made of, each a class
+// with its own state in its own file (the record lists, the stock chooser, the saved options, the next
+// free label, the recall dates, the template choice), and the label job that draws on them all.
 
 #include <stelvan/Stelvan.h>
 
 #include "core/ErrorReporter.h"
 #include "core/Failure.h"
-#include "core/Launcher.h"
 #include "core/UserInterface.h"
-#include "labels/LabelCatalogue.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelJobRunner.h"
 #include "labels/LabelReport.h"
-#include "report/ReportEngine.h"
 #include "view/GridSlots.h"
+#include "view/NextFreeLabels.h"
+#include "view/RecallDates.h"
 #include "view/SavedOptions.h"
 #include "view/StelvanView.h"
 #include "view/StockChooser.h"
+#include "view/TemplateChoice.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QFont>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QVariant>
 
 #include <array>
@@ -110,36 +107,13 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   // True when nothing unprinted would be let go, or the user says it may be.
   bool mayClose();
   // The ticks of each grid when its labels were last printed: they are not asked about on closing.
-  std::array<std::vector<int>, view::kGridSlots> printedTicks;
-  void notePrinted(ListKind kind);
 
-  // The rest of a partly used sheet, per stock (StartPosition.cpp).
-  void rememberNextFree(const ReportDocument& layout, const ReportPage& lastPage);
-  void offerNextFree();
-  // A job's start position and copies are for that job: after it prints, and for another list, the sheet
-  // starts at its first label with one copy (the next free label still offered).
-  void startAfresh();
   // Beside the job's buttons: what the last print did, until the next job.
   void showJobNote(const QString& text);
-  void forgetNextFree();
 
   // List kinds and the custom template (ListKinds.cpp).
   void listKindChanged();
   void arrangePrintOptions(ListKind kind);
-  void applyCustomState();
-  QString templatePath(ListKind kind) const {
-    return practice.appPath + QStringLiteral("/Template/") + view::kTemplateFiles[static_cast<size_t>(indexOf(kind))];
-  }
-  void setCustomBold(bool bold) {
-    QFont f = view->templateEdit->font();
-    f.setBold(bold);
-    view->templateEdit->setFont(f);
-  }
-  void saveCustomTemplateChoice();
-  void browseForTemplate();
-  void editTemplate();
-  void resetCustom();
-  void validateYearRange(QDateEdit* changed);
 
   // The lists of records, their layouts and finding (GridSlots.cpp); the layout shown follows the kind.
   std::unique_ptr<GridSlots> grids;
@@ -147,6 +121,12 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   std::unique_ptr<StockChooser> stocks;
   // The choices kept between sessions (SavedOptions.cpp).
   std::unique_ptr<SavedOptions> options;
+  // The rest of a partly used sheet, per stock (NextFreeLabels.cpp).
+  std::unique_ptr<NextFreeLabels> nextFree;
+  // Clearing and putting back recall dates (RecallDates.cpp).
+  std::unique_ptr<RecallDates> recalls;
+  // The template a kind's labels may come from (TemplateChoice.cpp).
+  std::unique_ptr<TemplateChoice> templates;
   void loadSelectedLayout();
 
   void showBalloon(const QString& text, QWidget* about);
@@ -163,10 +143,6 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   // What the default printer cannot print of the job's sheet, measured on that sheet; empty when it prints
   // every label whole. Its printable width goes to the job.
   QString measureDefaultPrinter(PreparedJob& job);
-  // Asks, naming the month and how many dates, before the recall dates of the month are cleared.
-  void offerRecallClearing(const QDate& month, const QList<PrintedRecall>& printed);
-  // Puts back the recall dates of a clearing the user picks from the journal.
-  void restoreRecallDates();
   // The job the view's choices describe.
   LabelJob labelJob(int startRow, int startColumn, int copies) const;
 };

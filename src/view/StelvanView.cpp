@@ -1,6 +1,7 @@
 #include "view/StelvanView.h"
 
 #include "grid/RecordGrid.h"
+
 #include "view/FindBar.h"
 #include "view/StartPositionBox.h"
 
@@ -9,10 +10,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontDatabase>
-#include <QGridLayout>
+
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>

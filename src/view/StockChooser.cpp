@@ -1,11 +1,13 @@
 #include "view/StockChooser.h"
 
 #include "core/ErrorReporter.h"
+#include "core/Failure.h"
 #include "core/UserInterface.h"
 #include "labels/StockFinder.h"
-#include "labels/UserStocks.h"
+
 #include "settings/SettingsStore.h"
 #include "view/StartPositionBox.h"
+
 #include "view/StelvanView.h"
 #include "view/StockDialog.h"
 
@@ -16,7 +18,6 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace stelvan {

@@ -1,18 +1,20 @@
 #include "view/StockDialog.h"
 
+#include "core/Failure.h"
 #include "core/UserInterface.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
+
 #include <QFormLayout>
+
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
-
 #include <array>
 
 namespace stelvan {

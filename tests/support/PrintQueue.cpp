@@ -1,7 +1,9 @@
 #include "support/PrintQueue.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -15,11 +17,26 @@ TestQueue TestQueue::fromEnvironment() {
 QStringList TestQueue::printed() const { return QDir(spool).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
 
 QString TestQueue::next(const QStringList& before) const {
+  // CUPS-PDF names each file after its job ("<title>-job_<N>.pdf"): of the files that came, the one with
+  // the highest job number is the last job sent, whatever the clock says of the files' times.
+  static const QRegularExpression jobNumber(QStringLiteral("job_(\\d+)\\.pdf$"));
+  auto numberOf = [](const QString& file) {
+    const QRegularExpressionMatch m = jobNumber.match(file);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+  };
   for (int tries = 0; tries < 300; ++tries) {
-    const QFileInfoList now = QDir(spool).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-    if (!now.isEmpty() && !before.contains(now.first().fileName())) {
-      QTest::qWait(300);  // the printer finishes writing it
-      return now.first().filePath();
+    QString newest;
+    for (const QString& file : QDir(spool).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+      if (!before.contains(file) && (newest.isEmpty() || numberOf(file) > numberOf(newest))) newest = file;
+    if (!newest.isEmpty()) {
+      // Whole once its size stops changing.
+      const QString path = QDir(spool).filePath(newest);
+      qint64 size = -1;
+      for (int settle = 0; settle < 50 && QFileInfo(path).size() != size; ++settle) {
+        size = QFileInfo(path).size();
+        QTest::qWait(200);
+      }
+      return path;
     }
     QTest::qWait(100);
   }
