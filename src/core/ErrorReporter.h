@@ -44,6 +44,21 @@ class ErrorReporter {
   QString debugLogFile_;
 };
 
+// The error numbers the error log has always printed, named for what each says went wrong. The numbers
+// are what a support desk reads in a log, so they never change.
+enum ErrorNumber : int {
+  kInvalidCall = 5,          // "Invalid procedure call or argument"
+  kOverflow = 6,             // "Overflow"
+  kSubscriptOutOfRange = 9,  // "Subscript out of range"
+  kTypeMismatch = 13,        // "Type mismatch"
+  kFileNotFound = 53,        // a file to copy is not there
+  kPermissionDenied = 70,    // "Permission denied"
+  kPrinterError = 482,       // "Printer error"
+  kUnableToOpen = 500,       // a file the launcher cannot open
+  kNoCurrentRecord = 3021,   // "No current record."
+  kItemNotFound = 3265,      // "Item cannot be found in the collection"
+};
+
 // A failure passed on to the caller, with the number and text its error handler reports.
 class NumberedError : public std::runtime_error {
  public:

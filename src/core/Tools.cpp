@@ -69,12 +69,13 @@ void copyFileList(const QString& sourceFolder, const QString& targetFolder, cons
     // copy that fails (no factory copy, a full disk) leaves the target as it was.
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
-      throw ToolsError(53, QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
+      throw ToolsError(kFileNotFound, QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
     const QByteArray content = from.readAll();
     if (from.error() != QFileDevice::NoError)
-      throw ToolsError(53, QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
+      throw ToolsError(kFileNotFound, QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
     setAttributes(target, kAttrNormal);
-    if (!writeFileAtomically(target, content)) throw ToolsError(70, QStringLiteral("Permission denied: ") + target);
+    if (!writeFileAtomically(target, content))
+      throw ToolsError(kPermissionDenied, QStringLiteral("Permission denied: ") + target);
     setAttributes(target, kAttrNormal);
   }
 }
@@ -129,7 +130,7 @@ int shell(const QString& commandLine, int windowState, const QString& workingFol
   QString program = file;
   if (program.startsWith(QLatin1Char('"'))) program.remove(0, 1);
   if (launcher.startProgram(program, QProcess::splitCommand(parameters), folder)) return 42;
-  throw ToolsError(500, QStringLiteral("Unable to open ") + file);
+  throw ToolsError(kUnableToOpen, QStringLiteral("Unable to open ") + file);
 }
 
 QString currentUserName() {

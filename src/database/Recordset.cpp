@@ -426,8 +426,8 @@ int Recordset::fieldIndex(const QString& name) const {
 
 const QVariant& Recordset::cell(const QString& name) const {
   const int column = fieldIndex(name);
-  if (column < 0) throw DatabaseError(3265, QStringLiteral("Item cannot be found in the collection: ") + name);
-  if (atEnd()) throw DatabaseError(3021, QStringLiteral("No current record."));
+  if (column < 0) throw DatabaseError(kItemNotFound, QStringLiteral("Item cannot be found in the collection: ") + name);
+  if (atEnd()) throw DatabaseError(kNoCurrentRecord, QStringLiteral("No current record."));
   return cells_[static_cast<size_t>(stream_ ? 0 : pos_) * names_.size() + column];
 }
 

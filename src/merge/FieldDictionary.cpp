@@ -29,13 +29,13 @@ MergeField& FieldDictionary::add(const QString& fieldName, const QVariant& value
 
 MergeField& FieldDictionary::item(int position) {
   if (position < 1 || position > count())
-    throw DictionaryError(9, QStringLiteral("Subscript out of range: ") + QString::number(position));
+    throw DictionaryError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range: ") + QString::number(position));
   return items_[static_cast<size_t>(position - 1)];
 }
 
 MergeField& FieldDictionary::item(const QString& key) {
   MergeField* e = find(key);
-  if (!e) throw DictionaryError(5, QStringLiteral("Invalid procedure call or argument: no field ") + key);
+  if (!e) throw DictionaryError(kInvalidCall, QStringLiteral("Invalid procedure call or argument: no field ") + key);
   return *e;
 }
 

@@ -32,10 +32,10 @@ struct WidthError {
 
 int widthOf(const QString& text) {
   if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-    throw WidthError{13, QStringLiteral("Type mismatch")};
+    throw WidthError{kTypeMismatch, QStringLiteral("Type mismatch")};
   bool ok = false;
   const int n = text.toInt(&ok);
-  if (!ok || n > 32767) throw WidthError{6, QStringLiteral("Overflow")};
+  if (!ok || n > 32767) throw WidthError{kOverflow, QStringLiteral("Overflow")};
   return n;
 }
 

@@ -401,7 +401,7 @@ void RegistryKey::setValue(const QString& name, const QVariant& given) {
       case RegistryType::Number: {
         bool ok = false;
         const qint32 n = v.toString().trimmed().toInt(&ok);
-        if (!ok) throw NumberedError(13, QStringLiteral("Type mismatch"));
+        if (!ok) throw NumberedError(kTypeMismatch, QStringLiteral("Type mismatch"));
         v = n;
         break;
       }

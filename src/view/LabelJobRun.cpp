@@ -33,8 +33,8 @@ Result<int> wholeNumber(const QLineEdit* box) {
   bool ok = false;
   const double value = box->text().trimmed().toDouble(&ok);
   auto failure = [](int number, const QString& reason) { return Failure{.reason = reason, .number = number}; };
-  if (!ok) return failure(13, QStringLiteral("Type mismatch"));
-  if (!std::isfinite(value) || std::abs(value) > 1e9) return failure(6, QStringLiteral("Overflow"));
+  if (!ok) return failure(kTypeMismatch, QStringLiteral("Type mismatch"));
+  if (!std::isfinite(value) || std::abs(value) > 1e9) return failure(kOverflow, QStringLiteral("Overflow"));
   return qRound(value);
 }
 
@@ -250,7 +250,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
                   printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()),
                                  {printJobTitle(job)});
               !failed) {
-            reportJobFailure(482, failed->reason);
+            reportJobFailure(kPrinterError, failed->reason);
             return;
           }
         }

@@ -7,7 +7,7 @@ class QObject;
 namespace stelvan {
 
 class SettingsStore;
-class StelvanView;
+struct StelvanView;
 struct ReportDocument;
 struct ReportPage;
 

@@ -9,7 +9,7 @@
 namespace stelvan {
 
 class SettingsStore;
-class StelvanView;
+struct StelvanView;
 
 class SavedOptions {
  public:

@@ -17,7 +17,7 @@ namespace stelvan {
 
 class ErrorReporter;
 class SettingsStore;
-class StelvanView;
+struct StelvanView;
 class UserInterface;
 
 class StockChooser {

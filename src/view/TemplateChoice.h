@@ -14,7 +14,7 @@ namespace stelvan {
 class ErrorReporter;
 class Launcher;
 class SettingsStore;
-class StelvanView;
+struct StelvanView;
 class UserInterface;
 
 class TemplateChoice {
