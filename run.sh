@@ -89,7 +89,7 @@ case "$cmd" in
     phase "packages"
     install_missing
     # A new warning fails the run, and so does a file off the house format.
-    export STELVAN_CMAKE_ARGS="-DSTELVAN_WERROR=ON"
+    export STELVAN_CMAKE_ARGS="-DSTELVAN_WERROR=ON -DSTELVAN_LINE_TABLES_ONLY=ON"
     phase "format check"
     "$here/tools/check-format.sh"
     phase "build (gcc)"

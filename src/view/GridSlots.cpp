@@ -33,8 +33,9 @@ const std::array<QString, 5> kFindTemplates = {
     QStringLiteral("ssn like string"), QStringLiteral("birthday like string"),
     QStringLiteral("homphone like string Or busphone like string")};
 
-// The grid slot of a list kind; empty for the date lists.
-std::optional<int> slotOf(ListKind kind) {
+}  // namespace
+
+std::optional<int> GridSlots::slotOf(ListKind kind) {
   switch (kind) {
     case ListKind::Patients:
       return 0;
@@ -48,6 +49,8 @@ std::optional<int> slotOf(ListKind kind) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 // The columns a month's patients are shown in: who, the date that put them in the month, where they live.
 GridLayout monthLayout(const char* dateColumn, const char* dateCaption) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QDateEdit;
@@ -35,6 +36,9 @@ class GridSlots {
   static constexpr int kSlots = 3;  // patients, carriers, referral sources
 
   GridSlots(StelvanView& view, UserInterface& ui, ErrorReporter& reporter, const HostPractice& practice);
+
+  // The grid slot of a list kind; none for the date lists.
+  static std::optional<int> slotOf(ListKind kind);
 
   // The kind's grid; a month's list grid for the date lists.
   RecordGrid* gridOf(ListKind kind) const;

@@ -39,7 +39,7 @@ void Stelvan::Impl::arrangePrintOptions(ListKind kind) {
   v.excludeAddressCheck->setVisible(kind == ListKind::Patients);
   v.lastNameFirstCheck->setVisible(kind != ListKind::Carriers);
   v.barcodeChoice->setVisible(isPatientList(kind));
-  if (const auto slot = gridSlot(kind)) grids->findBarInSlot(*slot)->findButton()->setDefault(true);
+  if (const auto slot = GridSlots::slotOf(kind)) grids->findBarInSlot(*slot)->findButton()->setDefault(true);
 }
 
 void Stelvan::Impl::loadSelectedLayout() {

@@ -46,19 +46,6 @@ using namespace view;
 
 namespace view {
 
-std::optional<int> gridSlot(ListKind kind) {
-  switch (kind) {
-    case ListKind::Patients:
-      return 0;
-    case ListKind::Carriers:
-      return 1;
-    case ListKind::Referrals:
-      return 2;
-    default:
-      return std::nullopt;
-  }
-}
-
 std::optional<int> toInt(const QVariant& v) {
   bool ok = false;
   const double d = v.toString().trimmed().toDouble(&ok);
@@ -358,7 +345,7 @@ void Stelvan::Impl::wire() {
     }
   });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
-    if (const auto slot = gridSlot(shownKind())) {
+    if (const auto slot = GridSlots::slotOf(shownKind())) {
       QLineEdit* box = grids->findBarInSlot(*slot)->edit();
       if (box->isVisible()) box->setFocus();
     }

@@ -57,8 +57,6 @@ inline constexpr std::array<int, kListKindCount> kHelpContext = {520, 530, 540, 
 
 // The three grids by slot: 0 patients, 1 carriers, 2 referral sources.
 inline constexpr int kGridSlots = GridSlots::kSlots;
-// The grid slot of a list kind; empty for the date lists.
-std::optional<int> gridSlot(ListKind kind);
 
 // Saved values as the settings file holds them; empty when they do not parse.
 std::optional<int> toInt(const QVariant& v);
