@@ -668,6 +668,22 @@ TEST_F(Job, AStockNoSheetHoldsIsNamedAndNothingRuns) {
   EXPECT_EQ(ui->modalShown, 0);
 }
 
+// A divider tab half an inch wide cannot hold a name: the view says so and prints nothing, as the batch
+// tool does.
+TEST_F(Job, AStockTooNarrowForANameIsRefusedWithTheReason) {
+  QComboBox* sizes = find<QComboBox>("cboLabelSize");
+  int divider = -1;
+  for (int i = 0; i < sizes->count(); ++i)
+    if (LabelCatalogue::keyOf(sizes->itemText(i)) == u"M4"_s) divider = i;
+  ASSERT_GT(divider, 0);
+  sizes->setCurrentIndex(divider);
+  press("cmdSelectAllPatients");
+  press("cmdPrint");
+  ASSERT_EQ(ui->messages.size(), 1);
+  EXPECT_TRUE(ui->messages[0].text.contains(u"not even a short name"_s)) << ui->messages[0].text.toStdString();
+  EXPECT_EQ(ui->modalShown, 0);
+}
+
 TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
   Recordset::execute(db, {QStringLiteral("INSERT INTO InsIdent (InsNum, CorpName, Corp_City, Mnem) VALUES "
                                          "(7, 'Aetna', 'Hartford', 'AET')"),
