@@ -105,7 +105,7 @@ class CommandReader {
 
 Result<BatchCommand> CommandReader::read() {
   BatchCommand command;
-  if (isSet("help")) {
+  if (isSet("help") || isSet("help-all")) {
     command.action = BatchCommand::Action::Help;
     return command;
   }

@@ -4,6 +4,7 @@
 #include "grid/RecordGrid.h"
 #include "view/FindRecords.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

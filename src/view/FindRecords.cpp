@@ -2,6 +2,10 @@
 
 #include "grid/RecordGrid.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace stelvan {
 
 std::pair<QString, QString> parseFindCondition(const QString& templ) {

@@ -1,28 +1,34 @@
 #include "view/GridSlots.h"
 
+#include "core/ErrorReporter.h"
 #include "core/Failure.h"
 #include "core/Tools.h"
 #include "core/UserInterface.h"
-
+#include "database/Recordset.h"
+#include "database/SqlDialect.h"
 #include "grid/GridDialogs.h"
-
+#include "grid/GridLayout.h"
+#include "grid/GridTools.h"
 #include "grid/RecordGrid.h"
 #include "labels/LabelQueries.h"
+#include "view/FindBar.h"
+#include "view/ViewNames.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-
+#include <QLocale>
 #include <QMenu>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace stelvan {
 
 namespace {
 
-const QString kObject = QStringLiteral("Stelvan");
 const std::array<QString, GridSlots::kSlots> kLayoutFiles = {QStringLiteral("TPatientLabels.lyt"),
                                                              QStringLiteral("TInsCarrierLabels.lyt"),
                                                              QStringLiteral("TRefSourcesLabels.lyt")};
@@ -240,7 +246,7 @@ void GridSlots::showMonthList(ListKind kind) {
   } catch (const DatabaseError& e) {
     list->grid->showRows(monthLayout(birthdays ? "BirthDay" : "Recall", birthdays ? "Birthday" : "Recall"), {});
     list->count->setText(QStringLiteral("The patients could not be read: ") + e.description());
-    reporter_.reportError(kObject, QStringLiteral("ShowMonthList"), e.description());
+    reporter_.reportError(view::kObject, QStringLiteral("ShowMonthList"), e.description());
     return;
   }
   const int count = rows.recordCount();
@@ -268,7 +274,7 @@ void GridSlots::loadGridLayout(int slot) {
   const QString& name = kLayoutFiles[static_cast<size_t>(slot)];
   bool& told = layoutTroubleTold_[static_cast<size_t>(slot)];
   auto tell = [&](const QString& text) {
-    reporter_.debugTrace(kObject, QStringLiteral("LoadSelectedLayout"), text);
+    reporter_.debugTrace(view::kObject, QStringLiteral("LoadSelectedLayout"), text);
     if (told) return;
     told = true;
     ui_.message({text, QStringLiteral("Labels"), MsgIcon::Exclamation, MsgButtons::Ok});
@@ -294,7 +300,7 @@ void GridSlots::loadGridLayout(int slot) {
 }
 
 void GridSlots::saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot) {
-  reporter_.debugTrace(kObject, QStringLiteral("SaveLayoutFile"));
+  reporter_.debugTrace(view::kObject, QStringLiteral("SaveLayoutFile"));
   if (snapshot && grid.layoutText() == *snapshot) return;  // unchanged: not written
   // Only an existing working copy is overwritten (a read-only one too); a missing one is never created.
   if (!Tools::setAttributes(file, Tools::kAttrNormal)) return;
@@ -302,7 +308,7 @@ void GridSlots::saveLayoutFile(RecordGrid& grid, const QString& file, const QByt
 }
 
 void GridSlots::saveLayouts() {
-  reporter_.debugTrace(kObject, QStringLiteral("SaveLayouts"));
+  reporter_.debugTrace(view::kObject, QStringLiteral("SaveLayouts"));
   for (int slot = 0; slot < kSlots; ++slot)
     if (layoutLoaded_[static_cast<size_t>(slot)])
       ignoringFailure("saveLayouts", [&] {

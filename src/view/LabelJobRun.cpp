@@ -1,24 +1,28 @@
 #include "view/StelvanPrivate.h"
 
 #include "grid/RecordGrid.h"
-
+#include "labels/LabelQueries.h"
+#include "labels/LabelReport.h"
+#include "output/PageWriter.h"
+#include "output/PrinterMargins.h"
 #include "preview/CalibrationDialog.h"
 #include "preview/Dialogs.h"
 #include "preview/PreviewWindow.h"
-
+#include "report/Calibration.h"
+#include "report/PageStore.h"
+#include "settings/SettingsStore.h"
 #include "view/GridLabelSource.h"
 #include "view/StartPositionBox.h"
 
 #include <QCheckBox>
-
+#include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
-
 #include <QFileInfo>
 #include <QLabel>
-
+#include <QLineEdit>
 #include <QPrinter>
 #include <QScreen>
+
 #include <cmath>
 
 namespace stelvan {

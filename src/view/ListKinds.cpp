@@ -3,7 +3,6 @@
 #include "view/FindBar.h"
 
 #include <QCheckBox>
-
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStackedWidget>

@@ -1,13 +1,12 @@
 #include "view/NextFreeLabels.h"
 
 #include "core/Failure.h"
-#include "report/ReportEngine.h"
-#include "view/StelvanView.h"
-
 #include "labels/LabelCatalogue.h"
 #include "labels/NextFreeLabel.h"
+#include "report/ReportEngine.h"
 #include "settings/SettingsStore.h"
 #include "view/StartPositionBox.h"
+#include "view/StelvanView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

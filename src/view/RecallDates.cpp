@@ -3,7 +3,6 @@
 #include "core/Failure.h"
 #include "core/UserInterface.h"
 #include "labels/LabelQueries.h"
-
 #include "labels/RecallJournal.h"
 #include "settings/SettingsStore.h"
 
@@ -11,10 +10,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-
-#include <QPushButton>
-
 #include <QLocale>
+#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 

@@ -5,9 +5,9 @@
 #include "view/StelvanPrivate.h"
 
 #include <QCheckBox>
-
 #include <QComboBox>
 #include <QDateEdit>
+
 #include <algorithm>
 #include <variant>
 

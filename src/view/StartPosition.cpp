@@ -1,4 +1,5 @@
 #include "view/StartPosition.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -4,7 +4,6 @@
 #include "view/StartPosition.h"
 
 #include <QCheckBox>
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,43 +1,34 @@
 #include "view/StelvanPrivate.h"
 
 #include "core/HostEvents.h"
-#include "view/FindBar.h"
-
+#include "core/Length.h"
 #include "core/QtUserInterface.h"
 #include "core/Tools.h"
-
 #include "grid/RecordGrid.h"
 #include "labels/LabelSource.h"
 #include "preview/PreviewWindow.h"
 #include "settings/SettingsStore.h"
-
-#include "core/Length.h"
+#include "view/FindBar.h"
 #include "view/StartPositionBox.h"
-
-#include <QCheckBox>
-
-#include <QDateEdit>
-
-#include <QGroupBox>
-#include <QGuiApplication>
-
-#include <QLabel>
-
-#include <QMenuBar>
-
-#include <QShortcut>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace stelvan {

@@ -18,6 +18,7 @@
 #include "view/StelvanView.h"
 #include "view/StockChooser.h"
 #include "view/TemplateChoice.h"
+#include "view/ViewNames.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -46,10 +47,6 @@ struct Stelvan::Services {
 
 namespace view {
 
-// Names the error log and the settings file show.
-inline const QString kObject = QStringLiteral("Stelvan");
-inline const QString kSection = QStringLiteral("Stelvans");
-inline const QString kLayoutSection = QStringLiteral("Layout");
 inline const std::array<QString, kListKindCount> kTemplateFiles = {
     QStringLiteral("PatientLabels.rtf"), QStringLiteral("BirthdayLabels.rtf"), QStringLiteral("RecallLabels.rtf"),
     QStringLiteral("InsuranceLabels.rtf"), QStringLiteral("ReferralLabels.rtf")};

@@ -1,7 +1,6 @@
 #include "view/StelvanView.h"
 
 #include "grid/RecordGrid.h"
-
 #include "view/FindBar.h"
 #include "view/StartPositionBox.h"
 
@@ -10,9 +9,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontDatabase>
-
+#include <QGridLayout>
 #include <QGroupBox>
-
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +19,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>

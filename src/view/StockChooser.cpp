@@ -4,12 +4,11 @@
 #include "core/Failure.h"
 #include "core/UserInterface.h"
 #include "labels/StockFinder.h"
-
 #include "settings/SettingsStore.h"
 #include "view/StartPositionBox.h"
-
 #include "view/StelvanView.h"
 #include "view/StockDialog.h"
+#include "view/ViewNames.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -18,12 +17,12 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QToolButton>
+
 #include <algorithm>
 
 namespace stelvan {
 
 namespace {
-const QString kObject = QStringLiteral("Stelvan");
 const QString kNoStockMatches = QStringLiteral("No stock matches");
 }  // namespace
 
@@ -57,16 +56,16 @@ void StockChooser::wire(QWidget* parent) {
 }
 
 void StockChooser::load() {
-  reporter_.debugTrace(kObject, QStringLiteral("LoadAveryTypes"));
+  reporter_.debugTrace(view::kObject, QStringLiteral("LoadAveryTypes"));
   Result<LabelCatalogue> loaded = LabelCatalogue::load(practice_.appPath, userStocksFile());
   if (!loaded) {
     catalogue_.reset();
-    reporter_.reportError(kObject, QStringLiteral("LoadAveryTypes"), loaded.failure().message(), QVariant(true));
+    reporter_.reportError(view::kObject, QStringLiteral("LoadAveryTypes"), loaded.failure().message(), QVariant(true));
     return;
   }
   catalogue_ = std::move(*loaded);
   if (const std::optional<Failure>& own = catalogue_->userStocksFailure())
-    reporter_.reportError(kObject, QStringLiteral("LoadAveryTypes"), own->message(), QVariant(true));
+    reporter_.reportError(view::kObject, QStringLiteral("LoadAveryTypes"), own->message(), QVariant(true));
   const CatalogueList list = catalogue_->listItems();
   if (list.noLabels) {
     ui_.message({QStringLiteral("Label database is malfunctioning (Get).  Contact support."), QString(),
@@ -76,7 +75,7 @@ void StockChooser::load() {
   const QSignalBlocker block(view_.labelSizeCombo);
   view_.labelSizeCombo->addItems(list.items);
   if (!list.stoppedAt.isEmpty())
-    reporter_.debugTrace(kObject, QStringLiteral("LoadAveryTypes"),
+    reporter_.debugTrace(view::kObject, QStringLiteral("LoadAveryTypes"),
                          list.stoppedIn + QStringLiteral(": ") + list.stoppedAt);
 }
 

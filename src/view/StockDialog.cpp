@@ -5,16 +5,15 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-
-#include <QFormLayout>
-
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+
 #include <array>
 
 namespace stelvan {

@@ -1,9 +1,8 @@
 #include "view/TemplateChoice.h"
 
+#include "core/ErrorReporter.h"
 #include "core/Failure.h"
 #include "core/Tools.h"
-
-#include "core/ErrorReporter.h"
 #include "core/UserInterface.h"
 #include "settings/SettingsStore.h"
 #include "view/StelvanPrivate.h"

@@ -29,10 +29,10 @@ QString TestQueue::next(const QStringList& before) const {
     for (const QString& file : QDir(spool).entryList({QStringLiteral("*.pdf")}, QDir::Files))
       if (!before.contains(file) && (newest.isEmpty() || numberOf(file) > numberOf(newest))) newest = file;
     if (!newest.isEmpty()) {
-      // Whole once its size stops changing.
+      // Whole once it has content and its size stops changing.
       const QString path = QDir(spool).filePath(newest);
       qint64 size = -1;
-      for (int settle = 0; settle < 50 && QFileInfo(path).size() != size; ++settle) {
+      for (int settle = 0; settle < 50 && (size <= 0 || QFileInfo(path).size() != size); ++settle) {
         size = QFileInfo(path).size();
         QTest::qWait(200);
       }
