@@ -121,7 +121,7 @@ class RecordGridModel final : public QAbstractTableModel {
   std::vector<int> order;    // every record in order, collapsed groups included
   std::vector<Entry> shown;  // what the view shows
   std::vector<Group> groups;
-  std::vector<int> positionOf;  // record -> shown row, -1 when hidden
+  std::vector<int> rowOf;  // record -> shown row, -1 when hidden
   QColor groupForeground, groupBackground;
   QFont groupFont;
   // Record rows are painted here rather than by the view's base colour, so the
@@ -214,14 +214,14 @@ class RecordGridModel final : public QAbstractTableModel {
     beginResetModel();
     shown.clear();
     shown.reserve(all.size());
-    positionOf.assign(static_cast<size_t>(rows ? rows->recordCount() : 0), -1);
+    rowOf.assign(static_cast<size_t>(rows ? rows->recordCount() : 0), -1);
     int hiddenBelow = -1;  // level of a collapsed header whose content is skipped
     for (const Entry& e : all) {
       if (hiddenBelow >= 0) {
         if (e.record >= 0 || e.level > hiddenBelow) continue;
         hiddenBelow = -1;
       }
-      if (e.record >= 0) positionOf[static_cast<size_t>(e.record)] = static_cast<int>(shown.size());
+      if (e.record >= 0) rowOf[static_cast<size_t>(e.record)] = static_cast<int>(shown.size());
       shown.push_back(e);
       if (e.record < 0 && groups[static_cast<size_t>(e.group)].collapsed) hiddenBelow = e.level;
     }
@@ -306,7 +306,7 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   auto* ticks = new TickHeader(
       [this](int row) {
-        const int record = rowRecord(row + 1);
+        const int record = rowRecord(row);
         if (record < 0 || static_cast<size_t>(record) >= isSelected_.size()) return -1;
         return int(isSelected_[static_cast<size_t>(record)] != 0);
       },
@@ -314,7 +314,7 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   view_->setVerticalHeader(ticks);
   ticks->setToolTip(QStringLiteral("Tick or untick a record"));
   connect(ticks, &QHeaderView::sectionClicked, this, [this](int row) {
-    if (rowRecord(row + 1) < 0) return;
+    if (rowRecord(row) < 0) return;
     view_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
   });
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, ticks,
@@ -342,25 +342,23 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
     nav->addWidget(b);
   };
   button(Qt::LeftArrow, QStringLiteral("First record"), [this] {
-    for (int p = 1; p <= rowCount(); ++p)
-      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+    for (int row = 0; row < rowCount(); ++row)
+      if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
   button(Qt::UpArrow, QStringLiteral("Previous record"), [this] {
-    const int at = view_->currentIndex().row() + 1;
-    for (int p = at - 1; p >= 1; --p)
-      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+    for (int row = view_->currentIndex().row() - 1; row >= 0; --row)
+      if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
   navigatorText_ = new QLabel(navigator_);
   navigatorText_->setObjectName(QStringLiteral("lblRecordNavigator"));
   nav->addWidget(navigatorText_);
   button(Qt::DownArrow, QStringLiteral("Next record"), [this] {
-    const int at = view_->currentIndex().row() + 1;
-    for (int p = at + 1; p <= rowCount(); ++p)
-      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+    for (int row = view_->currentIndex().row() + 1; row < rowCount(); ++row)
+      if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
   button(Qt::RightArrow, QStringLiteral("Last record"), [this] {
-    for (int p = rowCount(); p >= 1; --p)
-      if (isRecordRow(p)) return moveToRecord(rowRecord(p));
+    for (int row = rowCount() - 1; row >= 0; --row)
+      if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
   nav->addStretch(1);
   layout->addWidget(navigator_);
@@ -582,22 +580,22 @@ void RecordGrid::applyLook() {
 
 int RecordGrid::rowCount() const { return static_cast<int>(model_->shown.size()); }
 
-bool RecordGrid::isRecordRow(int position) const { return rowRecord(position) >= 0; }
+bool RecordGrid::isRecordRow(int row) const { return rowRecord(row) >= 0; }
 
-int RecordGrid::rowRecord(int position) const {
-  if (position < 1 || position > rowCount()) return -1;
-  return model_->shown[static_cast<size_t>(position - 1)].record;
+int RecordGrid::rowRecord(int row) const {
+  if (row < 0 || row >= rowCount()) return -1;
+  return model_->shown[static_cast<size_t>(row)].record;
 }
 
-int RecordGrid::positionOfRecord(int record) const {
-  if (record < 0 || record >= static_cast<int>(model_->positionOf.size())) return 0;
-  return model_->positionOf[static_cast<size_t>(record)] + 1;
+int RecordGrid::rowOfRecord(int record) const {
+  if (record < 0 || record >= static_cast<int>(model_->rowOf.size())) return -1;
+  return model_->rowOf[static_cast<size_t>(record)];
 }
 
 void RecordGrid::moveToRecord(int record) {
-  const int position = positionOfRecord(record);
-  if (position <= 0) return;
-  const QModelIndex index = model_->index(position - 1, 0);
+  const int row = rowOfRecord(record);
+  if (row < 0) return;
+  const QModelIndex index = model_->index(row, 0);
   view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
   view_->scrollTo(index);
   rows_.setBookmark(record);
@@ -605,7 +603,7 @@ void RecordGrid::moveToRecord(int record) {
 
 int RecordGrid::currentRecord() const {
   const QModelIndex index = view_->currentIndex();
-  return index.isValid() ? rowRecord(index.row() + 1) : -1;
+  return index.isValid() ? rowRecord(index.row()) : -1;
 }
 
 void RecordGrid::clearCurrentRow() {
@@ -632,11 +630,11 @@ void RecordGrid::selectRecord(int record) {
   updateCounts();
 }
 
-void RecordGrid::selRemove(int index) {
-  if (index < 1 || index > selectedCount()) return;
+void RecordGrid::untickAt(int index) {
+  if (index < 0 || index >= selectedCount()) return;
   wholeListSelected_ = false;
-  isSelected_[static_cast<size_t>(selected_[static_cast<size_t>(index - 1)])] = 0;
-  selected_.erase(selected_.begin() + (index - 1));
+  isSelected_[static_cast<size_t>(selected_[static_cast<size_t>(index)])] = 0;
+  selected_.erase(selected_.begin() + index);
   syncSelectionToView();
   updateCounts();
 }
@@ -644,8 +642,7 @@ void RecordGrid::selRemove(int index) {
 const std::vector<int>& RecordGrid::recordsInOrder() const { return model_->order; }
 
 void RecordGrid::revealRecord(int record) {
-  if (record < 0 || record >= static_cast<int>(model_->positionOf.size()) ||
-      model_->positionOf[static_cast<size_t>(record)] >= 0)
+  if (record < 0 || record >= static_cast<int>(model_->rowOf.size()) || model_->rowOf[static_cast<size_t>(record)] >= 0)
     return;
   const auto& all = model_->all;
   auto at = std::find_if(all.begin(), all.end(), [record](const auto& e) { return e.record == record; });
@@ -710,15 +707,15 @@ void RecordGrid::onSelectionChanged() {
   const QModelIndexList rows = view_->selectionModel()->selectedRows();
   std::vector<int> added;
   for (const QModelIndex& i : rows) {
-    const int record = rowRecord(i.row() + 1);
+    const int record = rowRecord(i.row());
     if (record < 0) continue;
     now[static_cast<size_t>(record)] = 1;
     if (!isSelected_[static_cast<size_t>(record)]) added.push_back(record);
   }
-  std::sort(added.begin(), added.end(), [this](int a, int b) { return positionOfRecord(a) < positionOfRecord(b); });
+  std::sort(added.begin(), added.end(), [this](int a, int b) { return rowOfRecord(a) < rowOfRecord(b); });
   // Ticked records hidden in a collapsed group stay ticked.
   for (size_t r = 0; r < now.size(); ++r)
-    if (isSelected_[r] && model_->positionOf[r] < 0) now[r] = 1;
+    if (isSelected_[r] && model_->rowOf[r] < 0) now[r] = 1;
   const size_t before = selected_.size();
   std::erase_if(selected_, [&now](int r) { return !now[static_cast<size_t>(r)]; });
   if (!added.empty() || selected_.size() != before) wholeListSelected_ = false;
@@ -816,10 +813,10 @@ void RecordGrid::showSortIndicator() {
 
 void RecordGrid::showFound(int record) {
   model_->found = record;
-  const int position = positionOfRecord(record);
-  if (position <= 0) return;
+  const int row = rowOfRecord(record);
+  if (row < 0) return;
   moveToRecord(record);
-  view_->scrollTo(model_->index(position - 1, 0), QAbstractItemView::PositionAtCenter);
+  view_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
   view_->viewport()->update();
 }
 
@@ -833,7 +830,7 @@ void RecordGrid::updateNavigator() {
   const int record = currentRecord();
   int n = 0;
   if (record >= 0)
-    for (int p = 1; p <= positionOfRecord(record); ++p) n += isRecordRow(p) ? 1 : 0;
+    for (int row = 0; row <= rowOfRecord(record); ++row) n += isRecordRow(row) ? 1 : 0;
   const QLocale locale;
   const int count = rows_.recordCount();
   // With no record current there is no place to give: the count alone.

@@ -41,12 +41,12 @@ class RecordGrid : public QWidget {
   QString connectionString() const;
   static QString connectionStringOf(const QSqlDatabase& db);
 
-  // Rows, group headers included, counted from 1.
+  // Rows as shown, group headers included; rows and records are both counted from 0, like the view's.
   int rowCount() const;
-  bool isRecordRow(int position) const;
+  bool isRecordRow(int row) const;
   // The record of a row (its index in the record set), or -1 for a group header.
-  int rowRecord(int position) const;
-  int positionOfRecord(int record) const;  // 0 when the record's group is collapsed
+  int rowRecord(int row) const;
+  int rowOfRecord(int record) const;  // -1 when the record's group is collapsed
   // Every record in the order shown, those of collapsed groups included.
   const std::vector<int>& recordsInOrder() const;
   // Expands the groups a record sits in, so that it has a row.
@@ -69,17 +69,15 @@ class RecordGrid : public QWidget {
   void selectAllRows();
   void clearRowSelection();
   void selectRecord(int record);
-  // The selected-rows collection by row positions (from 1) and entry indexes (from 1).
-  void selAdd(int position) { selectRecord(rowRecord(position)); }
-  void selRemove(int index);
-  int selRowPosition(int n) const { return positionOfRecord(selected_.at(static_cast<size_t>(n - 1))); }
+  // Unticks the index-th ticked record (in the order they were ticked).
+  void untickAt(int index);
 
   int recordCount() const { return rows_.recordCount(); }
   int selectedCount() const { return static_cast<int>(selected_.size()); }
   // Every row ticked by Select All (not row by row): a job then prints the whole list in its own order.
   bool wholeListSelected() const { return wholeListSelected_ && selectedCount() == recordCount(); }
-  // The record of the n-th ticked row (n from 1).
-  int selectedRow(int n) const { return selected_.at(static_cast<size_t>(n - 1)); }
+  // The record ticked index-th.
+  int selectedRecord(int index) const { return selected_.at(static_cast<size_t>(index)); }
 
   // Arrangement.
   void setSortKeys(const std::vector<GridKey>& keys);

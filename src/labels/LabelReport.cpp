@@ -113,7 +113,7 @@ void LabelReport::dataInitialize() {
   // A month's list is read as the month selects it, unless only some of its patients were ticked.
   fromList_ = dateList_ ? !source_ || source_->wholeList() : source_ && source_->wholeList();
   if (dateList_ && fromList_) list_ = openDateListRecords();
-  sourceRow_ = 1;
+  sourceRow_ = 0;
   firstPosition_ = firstLabelPosition(job_.startRow, job_.startColumn, g.across);
   position_ = 1;
 }
@@ -175,11 +175,11 @@ bool LabelReport::readBatch() {
     if (!list_ || list_->atEnd()) return false;
     batch_ = list_->take(batchSize_);
   } else {
-    if (!source_ || sourceRow_ > source_->selectedCount()) return false;
+    if (!source_ || sourceRow_ >= source_->selectedCount()) return false;
     // The next ticked records, read with one statement and put back in the order they were ticked.
     QVariantList keys;
-    while (sourceRow_ <= source_->selectedCount() && keys.size() < batchSize_) {
-      const int row = source_->selectedRow(sourceRow_);
+    while (sourceRow_ < source_->selectedCount() && keys.size() < batchSize_) {
+      const int row = source_->selectedRecord(sourceRow_);
       ++sourceRow_;
       bool ok = false;
       const qint64 key = source_->keyAt(row, keyField()).trimmed().toLongLong(&ok);

@@ -102,7 +102,7 @@ class LabelReport final : public Report {
   int firstPosition_ = 1;
   int position_ = 1;
   int copy_ = 0;
-  int sourceRow_ = 1;
+  int sourceRow_ = 0;
   int positionsLaid_ = 0;          // positions the engine was given so far, printed or passed over
   bool passingOver_ = false;       // the position is one of a partly used sheet's used ones
   Recordset batch_;                // the records being printed, at the current one

@@ -18,8 +18,8 @@ class LabelSource {
   // The whole list was picked at once (Select All, --all): its records print in the list's own order.
   // Never inferred from the counts: picked records may repeat or be as many as the list by chance.
   virtual bool wholeList() const = 0;
-  // Row index of the n-th ticked row (n from 1).
-  virtual int selectedRow(int n) const = 0;
+  // Row index of the index-th ticked row.
+  virtual int selectedRecord(int index) const = 0;
   // A field of a row (by its index in the list), trimmed.
   virtual QString keyAt(int row, const QString& field) = 0;
 };
@@ -37,7 +37,7 @@ class KeyListSource final : public LabelSource {
   int recordCount() const override { return static_cast<int>(keys_.size()); }
   int selectedCount() const override { return static_cast<int>(keys_.size()); }
   bool wholeList() const override { return whole_; }
-  int selectedRow(int n) const override { return n - 1; }
+  int selectedRecord(int index) const override { return index; }
   QString keyAt(int row, const QString&) override { return QString::number(keys_.value(row)); }
 
  private:

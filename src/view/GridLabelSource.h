@@ -14,7 +14,7 @@ class GridLabelSource final : public LabelSource {
   int recordCount() const override;
   int selectedCount() const override;
   bool wholeList() const override;
-  int selectedRow(int n) const override;
+  int selectedRecord(int index) const override;
   // Positions the grid's record set on the row, as a bookmark would, and reads the field there.
   QString keyAt(int row, const QString& field) override;
 

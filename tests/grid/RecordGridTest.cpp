@@ -62,8 +62,9 @@ struct Grid : ::testing::Test {
   QString current() { return grid.fieldText(grid.currentRecord(), QStringLiteral("PtNum")); }
   QStringList order() {
     QStringList out;
-    for (int p = 1; p <= grid.rowCount(); ++p)
-      out << (grid.isRecordRow(p) ? grid.fieldText(grid.rowRecord(p), QStringLiteral("PtNum")) : QStringLiteral("-"));
+    for (int row = 0; row < grid.rowCount(); ++row)
+      out << (grid.isRecordRow(row) ? grid.fieldText(grid.rowRecord(row), QStringLiteral("PtNum"))
+                                    : QStringLiteral("-"));
     return out;
   }
 };
@@ -266,7 +267,7 @@ TEST_F(Grid, ClicksAndArrowsMoveTheCurrentRowAndTickNothing) {
   grid.selectAllRows();
   ASSERT_EQ(grid.selectedCount(), 5);
   QTest::mouseClick(rows, Qt::LeftButton, {}, at(2));
-  EXPECT_EQ(grid.positionOfRecord(grid.currentRecord()), 3);
+  EXPECT_EQ(grid.rowOfRecord(grid.currentRecord()), 2);
   QTest::keyClick(view, Qt::Key_Down);
   QTest::keyClick(view, Qt::Key_End);
   EXPECT_EQ(grid.selectedCount(), 5);
@@ -297,7 +298,7 @@ TEST_F(Grid, ClicksAndArrowsMoveTheCurrentRowAndTickNothing) {
   EXPECT_EQ(grid.selectedCount(), 2);
   QTest::mouseClick(ticks->viewport(), Qt::LeftButton, {}, box(2));
   ASSERT_EQ(grid.selectedCount(), 1);
-  EXPECT_EQ(grid.positionOfRecord(grid.selectedRow(1)), 5);
+  EXPECT_EQ(grid.rowOfRecord(grid.selectedRecord(0)), 4);
 }
 
 TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
@@ -306,10 +307,10 @@ TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
   grid.selectRecord(0);
   grid.selectRecord(3);
   EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{3, 0}));
-  EXPECT_EQ(grid.fieldText(grid.selectedRow(1), QStringLiteral("PtNum")), QStringLiteral("4"));
-  EXPECT_EQ(grid.selRowPosition(2), 1);  // the record in the first row was ticked second
-  grid.selRemove(1);
-  grid.selAdd(4);
+  EXPECT_EQ(grid.fieldText(grid.selectedRecord(0), QStringLiteral("PtNum")), QStringLiteral("4"));
+  EXPECT_EQ(grid.rowOfRecord(grid.selectedRecord(1)), 0);  // the record in the first row was ticked second
+  grid.untickAt(0);
+  grid.selectRecord(grid.rowRecord(3));
   EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3}));
   // A click in the view adds to the end.
   grid.view()->selectionModel()->select(grid.view()->model()->index(1, 0),
@@ -321,8 +322,8 @@ TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
   EXPECT_EQ(grid.selectedCount(), 5);
   EXPECT_TRUE(grid.wholeListSelected());
   // Every row ticked again by hand is a list of ticks in their order, not Select All.
-  const int first = grid.selectedRow(1);
-  grid.selRemove(1);
+  const int first = grid.selectedRecord(0);
+  grid.untickAt(0);
   EXPECT_FALSE(grid.wholeListSelected());
   grid.selectRecord(first);
   EXPECT_EQ(grid.selectedCount(), 5);
@@ -493,7 +494,7 @@ TEST_F(Grid, TheSsnShowsItsLastFourDigitsUntilTheWholeNumberIsAskedFor) {
   EXPECT_EQ(shownSsn(0), u"\u2022\u2022\u2022-\u2022\u2022-6789"_s);
   EXPECT_EQ(shownSsn(1), u"\u2022\u2022\u2022-\u2022\u2022-4321"_s);
   EXPECT_EQ(shownSsn(2), QString());  // none is none
-  EXPECT_EQ(grid.fieldText(grid.rowRecord(1), QStringLiteral("SSN")),
+  EXPECT_EQ(grid.fieldText(grid.rowRecord(0), QStringLiteral("SSN")),
             QStringLiteral("123456789"));  // finding reads it whole
   grid.setShowFullSsn(true);
   EXPECT_EQ(shownSsn(0), QStringLiteral("123456789"));

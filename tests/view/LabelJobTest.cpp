@@ -167,7 +167,7 @@ TEST_F(Job, TheMonthsPatientsAreListedAndCountedBeforePrinting) {
   find<QLineEdit>("txtFindBirthday")->setText(QStringLiteral("adams"));
   press("cmdBirthdayFindNow");
   EXPECT_EQ(grid->currentRecord(), 0);
-  grid->selRemove(1);
+  grid->untickAt(0);
   ASSERT_EQ(grid->selectedCount(), 1);
   find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
   QStringList printed;
@@ -635,7 +635,7 @@ TEST_F(Job, FindSaysWhenNothingMatchesAndMarksWhatItFound) {
   EXPECT_TRUE(result->text().isEmpty());
   press("cmdPatLabFindNow");
   EXPECT_TRUE(result->text().isEmpty());
-  const int row = grid->positionOfRecord(grid->currentRecord()) - 1;
+  const int row = grid->rowOfRecord(grid->currentRecord());
   ASSERT_EQ(grid->fieldText(grid->currentRecord(), QStringLiteral("PtNum")), QStringLiteral("2"));
   QAbstractItemModel* model = grid->view()->model();
   const QVariant marked = model->data(model->index(row, 0), Qt::BackgroundRole);
