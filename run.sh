@@ -89,7 +89,7 @@ case "$cmd" in
     phase "packages"
     install_missing
     # A new warning fails the run, and so does a file off the house format.
-    export STELVAN_CMAKE_ARGS="-DSTELVAN_WERROR=ON -DSTELVAN_LINE_TABLES_ONLY=ON"
+    export STELVAN_CMAKE_ARGS="-DSTELVAN_WERROR=ON -DSTELVAN_LINE_TABLES_ONLY=ON -DSTELVAN_UNITY_BUILD=ON"
     phase "format check"
     "$here/tools/check-format.sh"
     phase "build (gcc)"
@@ -124,7 +124,7 @@ case "$cmd" in
     if [ ! -f "$sanitized/build.ninja" ]; then
       cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
-        -DSTELVAN_SANITIZE=ON -DSTELVAN_BUILD_BENCHMARKS=OFF -DSTELVAN_WERROR=ON
+        -DSTELVAN_SANITIZE=ON -DSTELVAN_BUILD_BENCHMARKS=OFF -DSTELVAN_WERROR=ON -DSTELVAN_UNITY_BUILD=ON
     else
       cmake -B "$sanitized" -DSTELVAN_WERROR=ON >/dev/null
     fi

@@ -46,7 +46,7 @@ class Mixed final : public Report {
 };
 
 void expectSameItem(const ReportItem& a, const ReportItem& b, int page, size_t i) {
-  SCOPED_TRACE(testing::Message() << "page " << page << " label " << i);
+  SCOPED_TRACE(::testing::Message() << "page " << page << " label " << i);
   EXPECT_EQ(a.cellX, b.cellX);
   EXPECT_EQ(a.cellY, b.cellY);
   EXPECT_EQ(a.cellWidth, b.cellWidth);
