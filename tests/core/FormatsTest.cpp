@@ -15,7 +15,6 @@ struct PosixLocale : ::testing::Test {
   void SetUp() override { QLocale::setDefault(QLocale::c()); }
 };
 using Formats = PosixLocale;
-}  // namespace
 
 TEST_F(Formats, Amounts) {
   EXPECT_EQ(masked::formatAmount(1234.5), QStringLiteral("1234.50"));
@@ -75,3 +74,5 @@ TEST_F(Formats, DaysInMonth) {
   Tools::daysInMonth(m, y);
   EXPECT_EQ(m, QDate::currentDate().month());  // written back
 }
+
+}  // namespace
