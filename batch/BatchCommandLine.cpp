@@ -26,6 +26,9 @@ const Option kOptions[] = {
     {"list-printers", nullptr, "List the print queues of the system's print service and stop."},
     {"find-stock", "TEXT", "List the stocks a maker's number, a size (2.625 x 1, 66.7x25.4mm) or a count names."},
     {"calibration-sheet", nullptr, "Write the stock's calibration sheet (a PDF, --out) and stop."},
+    {"check-template", "FILE",
+     "List the bracketed names of a label template that are no merge fields, and stop: exit 0 when every one "
+     "is a field, 1 when some are not, 2 when the file cannot be read."},
     {"app-path", "DIR", "The application folder that holds Labels.xml (required)."},
     {"stocks-file", "FILE", "Add a catalogue of your own stocks (UserLabels.xml beside the view's settings)."},
     {"database", "TARGET",
@@ -117,6 +120,11 @@ Result<BatchCommand> CommandReader::read() {
     return Failure::because(u"unexpected argument "_s + parser_.positionalArguments().constFirst());
   if (isSet("list-printers")) {
     command.action = BatchCommand::Action::ListPrinters;
+    return command;
+  }
+  if (isSet("check-template")) {
+    command.action = BatchCommand::Action::CheckTemplate;
+    command.checkedTemplate = value("check-template");
     return command;
   }
   BatchJob& job = command.job;

@@ -11,11 +11,21 @@
 namespace stelvan {
 
 struct BatchCommand {
-  enum class Action { PrintLabels, ListStocks, FindStock, ListPrinters, CalibrationSheet, Help, Version };
+  enum class Action {
+    PrintLabels,
+    ListStocks,
+    FindStock,
+    ListPrinters,
+    CalibrationSheet,
+    CheckTemplate,
+    Help,
+    Version
+  };
   Action action = Action::PrintLabels;
-  BatchJob job;          // PrintLabels, and the application folder and stocks file of the stock listings
-  CalibrationJob sheet;  // CalibrationSheet
-  QString findText;      // FindStock
+  BatchJob job;             // PrintLabels, and the application folder and stocks file of the stock listings
+  CalibrationJob sheet;     // CalibrationSheet
+  QString findText;         // FindStock
+  QString checkedTemplate;  // CheckTemplate
 };
 
 // Every option of the tool and what the tool does, for its help text; --help and --version are the caller's.

@@ -149,6 +149,9 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   if (!prepared) return refuse(prepared.failure().reason);
   const LabelJob& label = prepared->job;
   const PaperSize& paper = prepared->paper;
+  // A field name the template misspells prints as typed: said, and the job goes on, as a text in brackets
+  // may be meant as it stands.
+  result.notes << unknownFieldsText(label.templateFile, prepared->unknownFields);
 
   Connection connection;
   const QString database = displayTarget(job.database);

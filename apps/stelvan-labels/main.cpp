@@ -4,6 +4,7 @@
 #include "batch/BatchCommandLine.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/StockFinder.h"
+#include "merge/TemplateCheck.h"
 #include "output/PageWriter.h"
 #include "practice/PracticeDatabase.h"
 
@@ -80,6 +81,24 @@ int calibrationSheet(const stelvan::CalibrationJob& sheet) {
   return 0;
 }
 
+// A template's names that are no fields, one a line; the count, or that there are none, on standard error.
+int checkTemplate(const QString& file) {
+  const stelvan::Result<QList<stelvan::UnknownField>> unknown = stelvan::unknownFieldsInFile(file);
+  if (!unknown) {
+    std::fprintf(stderr, "stelvan-labels: %s\n", qPrintable(unknown.failure().reason));
+    return 2;
+  }
+  for (const stelvan::UnknownField& u : *unknown) std::printf("%s\n", qPrintable(stelvan::unknownFieldText(u)));
+  if (unknown->isEmpty()) {
+    std::fprintf(stderr, "%s: every bracketed name is a field\n", qPrintable(file));
+    return 0;
+  }
+  std::fprintf(stderr, "%s: %lld bracketed %s no field; %s as typed\n", qPrintable(file),
+               static_cast<long long>(unknown->size()), unknown->size() == 1 ? "name is" : "names are",
+               unknown->size() == 1 ? "it prints" : "they print");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +125,8 @@ int main(int argc, char** argv) {
       return findStock(label.appPath, label.stocksFile, command->findText);
     case Action::CalibrationSheet:
       return calibrationSheet(command->sheet);
+    case Action::CheckTemplate:
+      return checkTemplate(command->checkedTemplate);
     case Action::PrintLabels:
       break;
   }

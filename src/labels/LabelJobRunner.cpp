@@ -60,6 +60,10 @@ Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& p
   if (job.templateFile.isEmpty())
     if (const QString why = LabelReport::whyNoLineFits(prepared.geometry, job.stock, job.font); !why.isEmpty())
       return Failure::because(why);
+  // A template that cannot be read is said so by the job itself, as it always was.
+  if (!job.templateFile.isEmpty())
+    if (const Result<QList<UnknownField>> unknown = unknownFieldsInFile(job.templateFile); unknown)
+      prepared.unknownFields = *unknown;
   prepared.paper = paper.value_or(paperFor(prepared.geometry, job.stock));
   if (paper)
     if (Outcome bad = checkStock(prepared.geometry, job.stock, prepared.paper); !bad) return *bad;
@@ -114,6 +118,17 @@ QList<PrintedRecall> recallsOnSheets(const QList<PrintedRecall>& printed, const 
     if (recall.position >= 0 && from <= last && to >= first) on << recall;
   }
   return on;
+}
+
+QStringList unknownFieldsText(const QString& templateFile, const QList<UnknownField>& unknown) {
+  if (unknown.isEmpty()) return {};
+  QStringList lines{QStringLiteral("The template %1 names %2 that %3 not exist; %4 as typed:")
+                        .arg(QFileInfo(templateFile).fileName(),
+                             unknown.size() == 1 ? QStringLiteral("a field") : QStringLiteral("fields"),
+                             unknown.size() == 1 ? QStringLiteral("does") : QStringLiteral("do"),
+                             unknown.size() == 1 ? QStringLiteral("it prints") : QStringLiteral("they print"))};
+  for (const UnknownField& u : unknown) lines << QStringLiteral("  ") + unknownFieldText(u);
+  return lines;
 }
 
 QString damagedRecordLine(const LabelReport::DamagedRecord& record) {

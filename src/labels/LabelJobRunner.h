@@ -8,6 +8,7 @@
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelReport.h"
+#include "merge/TemplateCheck.h"
 #include "output/PrinterMargins.h"
 #include "report/ReportEngine.h"
 
@@ -39,6 +40,8 @@ struct PreparedJob {
   LabelJob job;  // its stock is the catalogue's whole list line
   LabelGeometry geometry;
   PaperSize paper;  // the sheet the labels are laid out on: the stock's own unless the job named another
+  // The template's bracketed texts that name no field: they would print as typed, so each road names them.
+  QList<UnknownField> unknownFields;
 
   // Every label placed from this paper's edge, whatever the printer.
   ReportRunOptions runOptions() const;
@@ -92,6 +95,9 @@ QString barcodesLeftOutText(const ReportDocument& layout, const QString& file);
 QString linesLeftOutText(int labels, const QStringList& records);
 // Records picked by number that the practice does not hold: "Patient 99 is not in the practice database".
 QString missingRecordsText(ListKind kind, const QList<qint64>& keys);
+// The template's texts that name no field, a heading and a line for each:
+// "The template PatientLabels.rtf names fields that do not exist; they print as typed:"
+QStringList unknownFieldsText(const QString& templateFile, const QList<UnknownField>& unknown);
 // The job's name in the print queue: what was printed, for whom to find it there.
 QString printJobTitle(const LabelJob& job);
 // A list that gave no labels: "No recall falls due in March 2026".

@@ -3,6 +3,8 @@
 #include "merge/KeywordMerge.h"
 #include "merge/PatientFields.h"
 
+#include <QSet>
+
 namespace stelvan {
 
 const std::vector<QString>& FieldDictionary::fieldNames() {
@@ -12,6 +14,11 @@ const std::vector<QString>& FieldDictionary::fieldNames() {
     return all;
   }();
   return names;
+}
+
+bool FieldDictionary::isFieldName(const QString& name) {
+  static const QSet<QString> names(fieldNames().begin(), fieldNames().end());
+  return names.contains(name);
 }
 
 MergeField& FieldDictionary::add(const QString& fieldName, const QVariant& value) {

@@ -54,6 +54,8 @@ class FieldDictionary {
   QStringList processDictionary(RichLines& lines, const QString& plain, ErrorReporter& reporter) const;
 
   static const std::vector<QString>& fieldNames();
+  // Whether a keyword may name this field: exactly as declared, letter for letter.
+  static bool isFieldName(const QString& name);
 
  private:
   FieldValues values() const;

@@ -88,51 +88,72 @@ struct Replacement {
   bool removeLine = false;  // an empty "[F\n]": the keyword goes with its line break
 };
 
-// What the text between the brackets asks for, or nothing when it names no field. A width form that
-// cannot be applied throws.
-std::optional<Replacement> replacementFor(const QString& inside, const FieldValues& valueOf) {
+// How the text between the brackets names its field: the name and what follows it.
+struct KeywordParts {
+  QString field;
+  const Ending* ending = nullptr;  // none: a width form
+  QString widthSuffix;             // "R", "RF", "L" or "LF"
+  QString widthText;               // what follows the suffix, a number when the keyword is well formed
+};
+
+// The field the text between the brackets names, or nothing. A name with an ending is tried first, then
+// the longest field name followed by R, RF, L or LF.
+std::optional<KeywordParts> partsOf(const QString& inside, const IsField& isField) {
   for (const Ending& e : kEndings) {
     if (!inside.endsWith(e.text)) continue;
-    const QString* value = valueOf(inside.chopped(e.text.size()));
-    if (!value) continue;
-    Replacement r;
-    const QString text = trimBlanks(*value);
-    if (!text.isEmpty())
-      r.text = text + e.appended;
-    else
-      r.removeLine = e.text == QLatin1String("\\n");
-    return r;
+    const QString name = inside.chopped(e.text.size());
+    if (isField(name)) return KeywordParts{name, &e, {}, {}};
   }
-  // A width form: the longest field name followed by R, RF, L or LF.
   for (qsizetype i = inside.size() - 1; i > 0; --i) {
     const QChar side = inside.at(i);
     if (side != QLatin1Char('R') && side != QLatin1Char('L')) continue;
-    const QString* value = valueOf(inside.left(i));
-    if (!value) continue;
+    const QString name = inside.left(i);
+    if (!isField(name)) continue;
     const bool filled = i + 1 < inside.size() && inside.at(i + 1) == QLatin1Char('F');
     const QString suffix = QString(side) + (filled ? QStringLiteral("F") : QString());
-    Replacement r;
-    r.text = widthValue(suffix, trimBlanks(*value), widthOf(inside.mid(i + suffix.size())));
-    return r;
+    return KeywordParts{name, nullptr, suffix, inside.mid(i + suffix.size())};
   }
   return std::nullopt;
 }
 
-}  // namespace
+// What the text between the brackets asks for, or nothing when it names no field. A width form that
+// cannot be applied throws.
+std::optional<Replacement> replacementFor(const QString& inside, const FieldValues& valueOf) {
+  const std::optional<KeywordParts> parts =
+      partsOf(inside, [&valueOf](const QString& name) { return valueOf(name) != nullptr; });
+  if (!parts) return std::nullopt;
+  const QString text = trimBlanks(*valueOf(parts->field));
+  Replacement r;
+  if (parts->ending) {
+    if (!text.isEmpty())
+      r.text = text + parts->ending->appended;
+    else
+      r.removeLine = parts->ending->text == QLatin1String("\\n");
+  } else {
+    r.text = widthValue(parts->widthSuffix, text, widthOf(parts->widthText));
+  }
+  return r;
+}
 
-namespace {
+// Calls found(open, close) for every bracketed text of the plain text, first to last, as the merge reads
+// them: "[[F]" is the keyword "[F]" after a bracket.
+template <typename Found>
+void forEachBracketed(const QString& plain, Found found) {
+  qsizetype close = -1;
+  for (qsizetype open = plain.indexOf(QLatin1Char('[')); open >= 0; open = plain.indexOf(QLatin1Char('['), open + 1)) {
+    if (close <= open) close = plain.indexOf(QLatin1Char(']'), open + 1);
+    if (close < 0) break;  // no keyword is closed after here
+    const qsizetype nextOpen = plain.indexOf(QLatin1Char('['), open + 1);
+    if (nextOpen >= 0 && nextOpen < close) continue;
+    found(open, close);
+  }
+}
 
 // Every keyword of the template's plain text that names a field, first to last, and what takes its place.
 std::vector<Replacement> replacementsIn(const QString& plain, const FieldValues& valueOf, ErrorReporter& reporter,
                                         QStringList& leftAsTyped) {
   std::vector<Replacement> found;
-  qsizetype close = -1;
-  for (qsizetype open = plain.indexOf(QLatin1Char('[')); open >= 0; open = plain.indexOf(QLatin1Char('['), open + 1)) {
-    if (close <= open) close = plain.indexOf(QLatin1Char(']'), open + 1);
-    if (close < 0) break;  // no keyword is closed after here
-    // "[[F]": the keyword starts at the last bracket before the close.
-    const qsizetype nextOpen = plain.indexOf(QLatin1Char('['), open + 1);
-    if (nextOpen >= 0 && nextOpen < close) continue;
+  forEachBracketed(plain, [&](qsizetype open, qsizetype close) {
     const QString inside = plain.mid(open + 1, close - open - 1);
     try {
       if (std::optional<Replacement> r = replacementFor(inside, valueOf)) {
@@ -148,11 +169,22 @@ std::vector<Replacement> replacementsIn(const QString& plain, const FieldValues&
                                e.description + QStringLiteral(" in ") + keyword,
                            QVariant(false));
     }
-  }
+  });
   return found;
 }
 
 }  // namespace
+
+std::vector<TemplateKeyword> keywordsIn(const QString& plain, const IsField& isField) {
+  std::vector<TemplateKeyword> keywords;
+  forEachBracketed(plain, [&](qsizetype open, qsizetype close) {
+    TemplateKeyword k{open, plain.mid(open, close - open + 1), {}};
+    if (const std::optional<KeywordParts> parts = partsOf(k.text.mid(1, k.text.size() - 2), isField))
+      k.field = parts->field;
+    keywords.push_back(std::move(k));
+  });
+  return keywords;
+}
 
 QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, ErrorReporter& reporter) {
   QStringList leftAsTyped;

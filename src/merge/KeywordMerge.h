@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace stelvan {
 
@@ -20,6 +21,18 @@ struct RichLines;
 
 // The value of the field with exactly this name, or null when there is no such field.
 using FieldValues = std::function<const QString*(const QString& name)>;
+// Whether a field has exactly this name.
+using IsField = std::function<bool(const QString& name)>;
+
+// A bracketed text of a template and the field it names, read as the merge reads it: "[LastNameRF3]" names
+// LastName as "[LastName]" does.
+struct TemplateKeyword {
+  qsizetype at = 0;  // in the plain text
+  QString text;      // with its brackets
+  QString field;     // empty when it names no field
+};
+// Every bracketed text of the template's plain text, first to last.
+std::vector<TemplateKeyword> keywordsIn(const QString& plain, const IsField& isField);
 
 // Merges every keyword of the template in one pass. Gives back the keywords left as typed because their
 // width could not be applied (each also reported); every other keyword of the same field is still merged.

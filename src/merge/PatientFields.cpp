@@ -4,6 +4,7 @@
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
 #include "merge/FieldDictionary.h"
+#include "merge/KeywordMerge.h"
 #include "merge/PatientQueries.h"
 #include "report/Barcode.h"
 
@@ -25,30 +26,6 @@ namespace {
 const QDate kZeroDate(1899, 12, 30);
 
 QString dayFirst(const std::optional<QDate>& d) { return d ? d->toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
-
-// What a patient's own columns and their first lookups give.
-struct Summary {
-  qint64 account = 0;
-  QString birthday, home, work;
-  std::array<QString, 2> assign{QStringLiteral("Assign"), QStringLiteral("Assign")};
-  std::array<QString, 2> mnemonic, carrierName, carrierPhone, memberId;
-  QString doctorName, doctorCode;
-  bool autoBill = false;
-};
-
-// One policy's details, read only when the patient has a primary carrier.
-struct Policy {
-  qint64 carrier = 0;
-  QString group, effective, termination;
-  double copay = 0, percent = 0, deductible = 0;
-};
-
-struct Balances {
-  double charges = 0, payments = 0, unassigned = 0;
-  std::array<double, 5> aging{};  // 0-30, 31-60, 61-90, 91-120, over 120
-  std::array<double, 4> unposted{};
-  std::array<double, 4> dues{};  // primary, secondary, patient, other
-};
 
 // A field of a carrier's or referral source's label: the column it shows, and how.
 struct ColumnField {
@@ -194,6 +171,30 @@ struct PatientFields::Statements {
 
 // Everything one patient's fields are made from, read before any field is filled.
 struct PatientFields::Facts {
+  // What a patient's own columns and their first lookups give.
+  struct Summary {
+    qint64 account = 0;
+    QString birthday, home, work;
+    std::array<QString, 2> assign{QStringLiteral("Assign"), QStringLiteral("Assign")};
+    std::array<QString, 2> mnemonic, carrierName, carrierPhone, memberId;
+    QString doctorName, doctorCode;
+    bool autoBill = false;
+  };
+
+  // One policy's details, read only when the patient has a primary carrier.
+  struct Policy {
+    qint64 carrier = 0;
+    QString group, effective, termination;
+    double copay = 0, percent = 0, deductible = 0;
+  };
+
+  struct Balances {
+    double charges = 0, payments = 0, unassigned = 0;
+    std::array<double, 5> aging{};  // 0-30, 31-60, 61-90, 91-120, over 120
+    std::array<double, 4> unposted{};
+    std::array<double, 4> dues{};  // primary, secondary, patient, other
+  };
+
   Facts(const Recordset& patient, const QDate& on, const QString& now) : row(patient), today(on), time(now) {}
   const Recordset& row;
   QDate today;
@@ -474,18 +475,10 @@ QString PatientFields::money(double value) { return QString::number(value, 'f', 
 QString PatientFields::paddedMoney(double value) { return money(value).rightJustified(8); }
 
 QSet<QString> PatientFields::fieldsNamedIn(const QString& text) {
-  // A field is named by its bracketed name followed by anything but more of a name ("[Age" is not "[Age30").
+  // Read as the merge reads them, so that a field named only in a width form ("[CityL3]") has its value.
   QSet<QString> named;
-  for (const Row& field : rows()) {
-    const QString keyword = QLatin1Char('[') + QLatin1String(field.name);
-    for (qsizetype at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
-      const qsizetype after = at + keyword.size();
-      if (after < text.size() && !text[after].isLetterOrNumber()) {
-        named.insert(QLatin1String(field.name));
-        break;
-      }
-    }
-  }
+  for (const TemplateKeyword& keyword : keywordsIn(text, &FieldDictionary::isFieldName))
+    if (!keyword.field.isEmpty()) named.insert(keyword.field);
   return named;
 }
 
@@ -505,7 +498,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     Facts f(row, today_, QTime::currentTime().toString(QStringLiteral("h:mm AP")));
     f.barcode = barcode_;
     // The patient's own columns.
-    Summary& s = f.s;
+    Facts::Summary& s = f.s;
     s.account = f.row.integer(QStringLiteral("PtNum")).value_or(0);
     // A patient outside the batch read beforehand has its lookups read alone.
     if (lookups != 0 && !q.holds(s.account, lookups)) q.read(row.currentOnly(), lookups);
@@ -567,7 +560,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     }
 
     // Balances, every sum in one reading; a patient without postings has none.
-    Balances& b = f.b;
+    Facts::Balances& b = f.b;
     if (lookups & BalanceLookup) {
       const Recordset sums = q.balances.of(s.account);
       b.charges = numberOr0(sums, QStringLiteral("Charges"));
@@ -587,7 +580,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
     // The substitutions a label shows for what is missing.
     if (s.home.size() < 4) s.home = QStringLiteral("Unknown");
     if (s.work.size() < 4) s.work = QStringLiteral("Unknown");
-    std::array<Policy, 2>& policies = f.policies;
+    std::array<Facts::Policy, 2>& policies = f.policies;
     const bool primary = !s.mnemonic[0].isEmpty();
     if (primary) {
       if (s.memberId[0].isEmpty()) s.memberId[0] = QStringLiteral("None");
@@ -596,7 +589,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
       for (size_t i = 0; i < 2; ++i) {
         if (!policyRows[i]) continue;
         const Recordset& policy = *policyRows[i];
-        Policy& p = policies[i];
+        Facts::Policy& p = policies[i];
         p.carrier = policy.integer(QStringLiteral("InsNum")).value_or(0);
         p.group = policy.text(QStringLiteral("InsGroup"));
         p.effective = Tools::shortDate(policy.date(QStringLiteral("Eff_Date")).value_or(QDate()));

@@ -194,6 +194,16 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
         return;
       }
     }
+    // A misspelt field would print as typed on every label; a text in brackets may also be meant as it
+    // stands, so the user decides.
+    if (!prepared->unknownFields.isEmpty()) {
+      const QStringList lines = unknownFieldsText(job.templateFile, prepared->unknownFields);
+      const QString go = delivery == JobDelivery::Preview ? QStringLiteral("Preview the labels anyway?")
+                                                          : QStringLiteral("Print the labels anyway?");
+      if (ui->message({lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + go, QStringLiteral("Labels"),
+                       MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
+        return;
+    }
 
     const QString defaultPrinterNote = measureDefaultPrinter(*prepared);
 

@@ -279,6 +279,39 @@ int greyAt(const QByteArray& pgm, double x, double y, int dpi) {
 
 }  // namespace
 
+// A misspelt field would print as typed: the job prints every label and names each such name once, with the
+// field meant; the check alone lists them and fails, and passes every shipped template.
+TEST_F(Batch, NamesThatAreNoFieldsAreNamedAndTheCheckFailsOnThem) {
+  const QString misspelt = dir.write(
+      QStringLiteral("misspelt.rtf"),
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 [FirstName] [LastNmae]\\par [Adress1]\\par [Confidential]\\par "
+      "[LastNmae]\\par [LastNameRF3]/[CityL3]/[AccountLF6]\\par}");
+  const Run r = run(
+      {u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,1"_s, u"--template"_s, misspelt, u"--field-delimiter"_s, u"|"_s});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  // A field named only in a width form is filled as its plain name would be.
+  EXPECT_EQ(r.lines, (QStringList{u"Cy [LastNmae]|[Adress1]|[Confidential]|[LastNmae]|ark//3     "_s,
+                                  u"Ann [LastNmae]|[Adress1]|[Confidential]|[LastNmae]|ams//1     "_s}));
+  const QString named =
+      u"The template misspelt.rtf names fields that do not exist; they print as typed:\n"
+      u"  [LastNmae] is not a field (did you mean [LastName]?)\n"
+      u"  [Adress1] is not a field (did you mean [Address]?)\n"
+      u"  [Confidential] is not a field\n"_s;
+  EXPECT_TRUE(r.err.contains(named)) << r.err.toStdString();
+
+  const QString tool = QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels");
+  int code = -1;
+  const QString listed = QString::fromUtf8(runTool(tool, {u"--check-template"_s, misspelt}, &code));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(listed, QString(named).remove(0, named.indexOf(u'\n') + 1).remove(u"  "_s));
+  for (const QString& shipped : QDir(QStringLiteral(STELVAN_APP_DATA "/Template")).entryList({u"*.rtf"_s})) {
+    runTool(tool, {u"--check-template"_s, QStringLiteral(STELVAN_APP_DATA "/Template/") + shipped}, &code);
+    EXPECT_EQ(code, 0) << shipped.toStdString();
+  }
+  runTool(tool, {u"--check-template"_s, dir.file(u"none.rtf"_s)}, &code);
+  EXPECT_EQ(code, 2);
+}
+
 TEST_F(Batch, TheCalibrationSheetOutlinesTheStockAndAJobMovesByTheOffset) {
   const QString sheet = dir.file(QStringLiteral("calibration.pdf"));
   int code = -1;

@@ -731,6 +731,34 @@ TEST_F(Job, EveryListKindPrintsItsShippedTemplateWhenAsked) {
   EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.value(0).text.toStdString();
 }
 
+// A misspelt field would print as typed on every label: the user is shown the names and decides.
+TEST_F(Job, ATemplateNamingNoFieldAsksBeforeItPrints) {
+  const QString misspelt = appDir.write(
+      u"misspelt.rtf"_s, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 [FirstName] [LastNmae]\\par [Confidential]\\par}");
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  press("cmdSelectAllPatients");
+  find<QCheckBox>("chkCustom")->setChecked(true);
+  find<QLineEdit>("txtCustom")->setText(misspelt);
+  QStringList firstLines;
+  ui->onModal = [&](QDialog& d) {
+    for (const ReportPage& p : shown(static_cast<PreviewWindow&>(d).generate()))
+      for (const ReportItem& item : p.items) firstLines << item.text.section(QLatin1Char('\n'), 0, 0);
+    return 0;
+  };
+  ui->answers = {MsgAnswer::No, MsgAnswer::Yes};
+  press("cmdPreview");
+  EXPECT_EQ(ui->modalShown, 0);
+  press("cmdPreview");
+  EXPECT_EQ(ui->modalShown, 1);
+  ASSERT_EQ(ui->messages.size(), 2);
+  EXPECT_EQ(ui->messages[0].text,
+            u"The template misspelt.rtf names fields that do not exist; they print as typed:\r\n"
+            u"  [LastNmae] is not a field (did you mean [LastName]?)\r\n"
+            u"  [Confidential] is not a field\r\n\r\nPreview the labels anyway?"_s);
+  EXPECT_EQ(ui->messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(firstLines, (QStringList{u"Ann [LastNmae]"_s, u"Bob [LastNmae]"_s, u"Cy [LastNmae]"_s}));
+}
+
 // The queue the view prints on is the default printer for this test alone, whatever the machine's is.
 class DefaultPrinter {
  public:
