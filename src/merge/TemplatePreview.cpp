@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/HostEvents.h"
 #include "core/UserInterface.h"
+#include "richtext/RichLines.h"
 #include "richtext/RtfWriter.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPlacement.h"
@@ -182,6 +183,7 @@ void TemplatePreview::printDocument() {
   std::unique_ptr<QTextDocument> printed(selected.hasSelection() ? new QTextDocument
                                                                  : documentView->document()->clone());
   if (selected.hasSelection()) QTextCursor(printed.get()).insertFragment(selected.selection());
+  scaleIndentsToDevice(*printed, &printer);
   printed->documentLayout()->setPaintDevice(&printer);
   printed->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
   printed->print(&printer);

@@ -42,6 +42,7 @@ class PagePainter::RichLabels {
     if (doc.documentMargin() != 0 || doc.textWidth() != width) {
       // What spacing puts below the label is never shown: it is not laid out either.
       dropParagraphsBelow(doc, height, &fineDevice());
+      scaleIndentsToDevice(doc, &fineDevice());
       // All set before the document is first laid out (which making its layout does at once), so that it is
       // laid out just once, at the fine resolution.
       QObject::connect(&doc, &QTextDocument::documentLayoutChanged, &doc,

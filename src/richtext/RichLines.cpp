@@ -1,5 +1,6 @@
 #include "richtext/RichLines.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -254,7 +256,12 @@ bool removeWithLineBreak(RichLines& lines, int at, int length) {
   if (start < 0) return false;  // the stretch crosses a paragraph break: no keyword does
   removeFrom(p, start, length);
   if (place.paragraph + 1 < lines.paragraphs.size()) {
-    joinNext(lines, place.paragraph);
+    // A line that was only the stretch goes away whole, and the next keeps its own format; otherwise the
+    // next line's text joins the end of this one.
+    if (start == 0)
+      lines.paragraphs.erase(lines.paragraphs.begin() + static_cast<std::ptrdiff_t>(place.paragraph));
+    else
+      joinNext(lines, place.paragraph);
   } else if (start == 0 && place.paragraph > 0) {
     // The last line, only the stretch: it goes with the break before it.
     lines.paragraphs.pop_back();
@@ -291,11 +298,50 @@ void dropParagraphsBelow(QTextDocument& document, double height, const QPaintDev
   }
 }
 
+double indentScale(const QPaintDevice* device) {
+  constexpr double kPixelsPerInch = 96;
+  return device ? device->logicalDpiX() / kPixelsPerInch : 1;
+}
+
+void scaleIndentsToDevice(QTextDocument& document, const QPaintDevice* device) {
+  // The scale the margins stand at now, kept with the document so that it is never applied twice.
+  static const char* const kScaled = "stelvanIndentScale";
+  const QVariant before = document.property(kScaled);
+  const double now = before.isValid() ? before.toDouble() : 1;
+  const double wanted = indentScale(device);
+  if (wanted == now) return;
+  const double factor = wanted / now;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0) continue;
+    format.setLeftMargin(format.leftMargin() * factor);
+    format.setRightMargin(format.rightMargin() * factor);
+    format.setTextIndent(format.textIndent() * factor);
+    QTextCursor(block).setBlockFormat(format);
+  }
+  document.setProperty(kScaled, wanted);
+}
+
 RichLinesLayout::RichLinesLayout(QPaintDevice* device) : device_(device) {}
 RichLinesLayout::~RichLinesLayout() = default;
 
+namespace {
+
+// Whether a line of the paragraph is nothing but a line break, with blanks at most before it, or the empty
+// line after the paragraph's last break. (Blanks that end a paragraph are a line of their own type.)
+bool blankLine(const RichParagraph& p, const QTextLine& line) {
+  const int end = line.textStart() + line.textLength();
+  if (line.textLength() > 0 && p.text.at(end - 1) != QChar::LineSeparator) return false;
+  for (int i = line.textStart(); i < end; ++i)
+    if (!p.text.at(i).isSpace()) return false;
+  return true;
+}
+
+}  // namespace
+
 void RichLinesLayout::layOut(const RichLines& lines, double width) {
   const double scaling = spacingScale(device_);
+  const double indents = indentScale(device_);
   const QFont documentFont(lines.font, device_);
   used_ = 0;
   bounds_ = QRectF();
@@ -325,9 +371,10 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
     layout.setFormats(p.formats);
     layout.setCacheEnabled(true);  // drawn from the glyphs shaped here
     layout.setPosition(QPointF(0, y));
-    // Side margins and the first line's indent as they stand, in the device's dots.
-    const double left = fixed(p.format.leftMargin()), right = fixed(width) - fixed(p.format.rightMargin());
-    const double indent = fixed(p.format.textIndent());
+    // Side margins and the first line's indent, in the device's dots.
+    const double left = fixed(p.format.leftMargin() * indents);
+    const double right = fixed(width) - fixed(p.format.rightMargin() * indents);
+    const double indent = fixed(p.format.textIndent() * indents);
     const int heightType = p.format.lineHeightType();
     layout.beginLayout();
     double down = 0;
@@ -339,16 +386,33 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
       if (first && direction == Qt::RightToLeft) lineRight -= indent;
       first = false;
       line.setLineWidth(lineRight - lineLeft);
+      // A line of nothing but a line break (or nothing at all, after a paragraph's last break) is given the
+      // height of the paragraph's own font at least, as a document gives it; left alone, the layout would
+      // give it the height of its default font instead.
+      double ascent = line.ascent(), descent = line.descent(), leading = line.leading();
+      if (!p.text.isEmpty() && blankLine(p, line)) {
+        ascent = descent = leading = 0;
+        auto widen = [&](const QFont& font) {
+          const QFontMetricsF m(font);
+          leading = std::max(leading + ascent, m.leading() + m.ascent()) - std::max(ascent, m.ascent());
+          ascent = std::max(ascent, m.ascent());
+          descent = std::max(descent, m.descent());
+        };
+        for (int i = line.textStart(); i < line.textStart() + line.textLength(); ++i)
+          widen(QFont(formatAt(p, i).font().resolve(documentFont), device_));
+        widen(QFont(p.charFormat.font(), device_));
+      }
       // The paragraph's line height (single, proportional, exact, at least, or with extra distance) from the
       // line's own, rounded up to a whole dot; an exact or least height moves the line within it.
-      const double raw = std::ceil(line.ascent() + line.descent() + line.leading());
+      const double raw = std::ceil(ascent + descent + leading);
       const double height = fixed(p.format.lineHeight(raw, scaling));
       double adjustment = 0;
       if (heightType == QTextBlockFormat::FixedHeight)
-        adjustment = fixed(line.ascent() + std::max(line.leading(), 0.0)) - fixedHeightBaseline(height);
+        adjustment = fixed(ascent + std::max(leading, 0.0)) - fixedHeightBaseline(height);
       else if (heightType == QTextBlockFormat::MinimumHeight)
-        adjustment = fixed(line.height()) - height;
-      line.setPosition(QPointF(lineLeft, down - adjustment));
+        adjustment = fixed(std::ceil(ascent + descent + std::max(leading, 0.0))) - height;
+      // Its text (blanks at most) sits on the baseline of the height it was given.
+      line.setPosition(QPointF(lineLeft, down - adjustment + (ascent - line.ascent())));
       down += height;
       if (!p.text.isEmpty()) {
         bounds_ |= line.naturalTextRect().translated(0, y);

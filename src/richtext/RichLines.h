@@ -68,6 +68,13 @@ bool removeWithLineBreak(RichLines& lines, int at, int length);
 // a label that high, and spacing of thousands of inches is past what a document layout can count in.
 void dropParagraphsBelow(QTextDocument& document, double height, const QPaintDevice* device);
 
+// Paragraph margins and first-line indents are held in pixels of 96 to the inch, as RTF is read; a document
+// lays them out as the device's dots as they stand, so that on a 1200 dpi device an inch of indent would be
+// a twelfth of one. The factor from the one to the other, and the document's margins and indents scaled by
+// it before it is laid out on the device (again on another device: scaled from the last).
+double indentScale(const QPaintDevice* device);
+void scaleIndentsToDevice(QTextDocument& document, const QPaintDevice* device);
+
 // Labels' paragraphs laid out on a device to a width, at the places a document with no margin laid out to
 // that width would give them. One label at a time: each lays out in the paragraph layouts of the last.
 class RichLinesLayout {

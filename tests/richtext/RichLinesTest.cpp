@@ -15,74 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DrawnText.h"
 #include "support/Printers.h"
-#include "support/RecordingDevice.h"
-
-#include <functional>
 
 using namespace stelvan;
+using stelvan::testing::drawnByDocument;
+using stelvan::testing::drawnByParagraphs;
 
 namespace {
-
-// Everything drawn, exactly: text with its place, font and colour, and the box of every other shape
-// (underlines, backgrounds).
-QStringList drawnBy(const std::function<void(QPainter&)>& draw) {
-  stelvan::testing::RecordingDevice device(kFineDpi);
-  QStringList drawn;
-  device.onText = [&](QPainter& painter, const QPointF& p, const QTextItem& item) {
-    const QPointF at = painter.transform().map(p);
-    const QFont f = item.font();
-    drawn << QStringLiteral("text \"%1\" @ %2,%3 %4 %5px w%6 i%7 u%8 %9")
-                 .arg(item.text())
-                 .arg(at.x(), 0, 'f', 4)
-                 .arg(at.y(), 0, 'f', 4)
-                 .arg(f.family())
-                 .arg(f.pixelSize())
-                 .arg(f.weight())
-                 .arg(f.italic())
-                 .arg(f.underline())
-                 .arg(painter.pen().color().name());
-  };
-  device.onShape = [&](QPainter& painter, const QPainterPath& shape) {
-    const QRectF at = painter.transform().mapRect(shape.boundingRect());
-    drawn << QStringLiteral("shape %1,%2 %3x%4 %5")
-                 .arg(at.x(), 0, 'f', 4)
-                 .arg(at.y(), 0, 'f', 4)
-                 .arg(at.width(), 0, 'f', 4)
-                 .arg(at.height(), 0, 'f', 4)
-                 .arg(painter.brush().color().name());
-  };
-  {
-    QPainter painter(&device);
-    painter.setPen(Qt::black);
-    draw(painter);
-  }
-  return drawn;
-}
 
 QByteArray fileBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The label as a document draws it, laid out at the fine resolution to the width.
-QStringList drawnByDocument(QTextDocument& doc, double width, double height) {
-  doc.documentLayout()->setPaintDevice(&fineDevice());
-  doc.setDocumentMargin(0);
-  doc.setTextWidth(width);
-  doc.markContentsDirty(0, doc.characterCount());
-  return drawnBy([&](QPainter& painter) {
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, 0, width, height);
-    context.palette.setColor(QPalette::Text, Qt::black);
-    doc.documentLayout()->draw(&painter, context);
-  });
-}
-
-// Laid out where the labels before it were, as one run lays out label after label.
-QStringList drawnByParagraphs(RichLinesLayout& layout, const RichLines& lines, double width, double height) {
-  layout.layOut(lines, width);
-  return drawnBy([&](QPainter& painter) { layout.draw(painter, QRectF(0, 0, width, height)); });
 }
 
 const char* const kHeader =
