@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -95,7 +97,7 @@ namespace {
 // dots from the box's corner; cell and box on the device.
 bool staysOnLabel(const QRectF& cell, const QRectF& box, const QRectF& lines, double reach, double scale) {
   if (lines.isEmpty()) return true;
-  if (lines.bottom() * scale > box.height()) return false;
+  if (!std::isfinite(reach) || lines.bottom() * scale > box.height()) return false;
   const QRectF ink = lines.adjusted(-reach, -reach, reach, reach);
   return cell.contains(QRectF(box.topLeft() + ink.topLeft() * scale, ink.size() * scale));
 }
@@ -144,7 +146,8 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
     const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
     const Typesetter::Lines lines = typesetter(item.font).set(item.text, fine(m.ascent), fine(m.lineSpacing));
     const QRectF linesBox(0, 0, lines.widest, lines.lastBaseline + fine(m.height - m.ascent));
-    if (staysOnLabel(cell, box, linesBox, fine(m.lineSpacing) / 4, scale))
+    const double reach = holdsMarks(item.text) ? std::numeric_limits<double>::infinity() : fine(m.lineSpacing) / 4;
+    if (staysOnLabel(cell, box, linesBox, reach, scale))
       painter.setClipping(false);
     else
       painter.setClipRect(cell.intersected(box));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace stelvan {
 
@@ -298,6 +299,10 @@ void dropParagraphsBelow(QTextDocument& document, double height, const QPaintDev
   }
 }
 
+bool holdsMarks(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isMark(); });
+}
+
 double indentScale(const QPaintDevice* device) {
   constexpr double kPixelsPerInch = 96;
   return device ? device->logicalDpiX() / kPixelsPerInch : 1;
@@ -416,7 +421,7 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
       down += height;
       if (!p.text.isEmpty()) {
         bounds_ |= line.naturalTextRect().translated(0, y);
-        reach_ = std::max(reach_, line.height() / 4);
+        reach_ = std::max(reach_, holdsMarks(p.text) ? std::numeric_limits<double>::infinity() : line.height() / 4);
       }
     }
     layout.endLayout();

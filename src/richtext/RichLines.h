@@ -75,6 +75,10 @@ void dropParagraphsBelow(QTextDocument& document, double height, const QPaintDev
 double indentScale(const QPaintDevice* device);
 void scaleIndentsToDevice(QTextDocument& document, const QPaintDevice* device);
 
+// Whether the text holds combining marks: stacked on one letter, they reach as far from their line as there
+// are marks, so no estimate of how far a line's ink reaches holds for them.
+bool holdsMarks(const QString& text);
+
 // Labels' paragraphs laid out on a device to a width, at the places a document with no margin laid out to
 // that width would give them. One label at a time: each lays out in the paragraph layouts of the last.
 class RichLinesLayout {
@@ -89,7 +93,7 @@ class RichLinesLayout {
   // none; paragraphs wholly outside the clip are passed over.
   void draw(QPainter& painter, const QRectF& clip) const;
   // Where the lines' text lies, from the top left, and how far past it a glyph may ink (an accent above
-  // its line, an italic's overhang).
+  // its line, an italic's overhang; without bound where marks are stacked).
   QRectF linesBounds() const { return bounds_; }
   double inkReach() const { return reach_; }
 

@@ -3,11 +3,15 @@
 #include "report/LineFit.h"
 #include "report/ReportEngine.h"
 #include "report/ReportRenderer.h"
+#include "richtext/RichLines.h"
+#include "richtext/RtfReader.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <QTextDocument>
 #include <QTextItem>
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <cmath>
 
 using namespace stelvan;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -134,4 +139,57 @@ TEST(LineFit, EveryResolutionDrawsTheSameLinesAtTheSamePlaces) {
   ASSERT_FALSE(pdf.isEmpty());
   // The preview's zooms from 50% to 400% of a 96-dpi screen.
   for (double dpi : {48.0, 96.0, 120.0, 144.0, 240.0, 384.0}) EXPECT_EQ(inkDrawn(doc, dpi), pdf) << dpi;
+}
+
+QByteArray rtfText(const QString& text) {
+  QByteArray out;
+  for (const QChar c : text)
+    out += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(c.unicode()) + "?";
+  return out;
+}
+
+// Accents stacked on a letter reach far above its line: however far, no ink leaves the label's cell, whether
+// the label is composed or a template's paragraphs.
+TEST(LineFit, StackedAccentsNeverInkOutsideTheCell) {
+  QString marks;
+  for (int i = 0; i < 12; ++i) marks += u"\u0302\u0303\u0301\u0300"_s;
+  const QString stacked = u"A"_s + marks + u" Bo"_s + QString(40, QChar(0x0323));
+  FixedTexts report({stacked});
+  report.mainLabel.font.name = u"DejaVu Sans"_s;  // which stacks dots below a letter one under another
+  ReportDocument doc = runReport(report);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  ASSERT_EQ(doc.pages[0].items.size(), 1u);
+  // Away from the sheet's edges, where nothing else would cut the ink short.
+  ReportItem& composed = doc.pages[0].items[0];
+  for (Length* l : {&composed.cellX, &composed.textX}) *l = *l + Length::inches(1);
+  ReportDocument rich = doc;
+  {
+    QTextDocument text;
+    ASSERT_TRUE(
+        readRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\f0\\fs24 " + rtfText(stacked) + "\\par}", text));
+    ReportItem& item = rich.pages[0].items[0];
+    item.isRtf = true;
+    item.lines = std::make_shared<const RichLines>(richLinesOf(text));
+  }
+  constexpr double kDpi = 150;
+  for (const ReportDocument* d : {&doc, &rich}) {
+    const ReportItem& item = d->pages[0].items[0];
+    // The page an inch down a larger image, so that ink above it shows.
+    QImage page(int(8.5 * kDpi), int(4 * kDpi), QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    {
+      QPainter painter(&page);
+      painter.translate(0, kDpi);
+      paintReportPage(painter, *d, 0, kDpi);
+    }
+    const QRect cell(int(item.cellX.toInches() * kDpi), int((item.cellY.toInches() + 1) * kDpi),
+                     int(std::ceil(item.cellWidth.toInches() * kDpi)),
+                     int(std::ceil(item.cellHeight.toInches() * kDpi)));
+    int inked = 0, outside = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 128) (cell.adjusted(-1, -1, 1, 1).contains(x, y) ? inked : outside)++;
+    EXPECT_GT(inked, 0) << (d == &rich ? "template" : "composed");
+    EXPECT_EQ(outside, 0) << (d == &rich ? "template" : "composed");
+  }
 }
