@@ -381,6 +381,8 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
     const double right = fixed(width) - fixed(p.format.rightMargin() * indents);
     const double indent = fixed(p.format.textIndent() * indents);
     const int heightType = p.format.lineHeightType();
+    // Marks stacked on a letter reach past any estimate of a line's ink.
+    const bool marked = holdsMarks(p.text);
     layout.beginLayout();
     double down = 0;
     bool first = true;
@@ -421,7 +423,7 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
       down += height;
       if (!p.text.isEmpty()) {
         bounds_ |= line.naturalTextRect().translated(0, y);
-        reach_ = std::max(reach_, holdsMarks(p.text) ? std::numeric_limits<double>::infinity() : line.height() / 4);
+        reach_ = std::max(reach_, marked ? std::numeric_limits<double>::infinity() : line.height() / 4);
       }
     }
     layout.endLayout();

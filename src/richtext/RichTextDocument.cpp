@@ -104,20 +104,9 @@ bool RichTextDocument::removeSelectionWithLineBreak() {
   if (!end.atBlockEnd()) return false;
   plainValid_ = false;
   QTextCursor cursor(doc_.get());
-  if (const QTextBlock next = end.block().next(); next.isValid()) {
+  if (end.block().next().isValid()) {
     cursor.setPosition(selStart_);
     cursor.setPosition(selStart_ + selLength_ + 1, QTextCursor::KeepAnchor);  // with the break that ends the line
-    // A line that was only the keyword goes away whole: the line after it keeps its own paragraph's format
-    // (a centred name after an empty title stays centred) rather than taking the removed line's.
-    if (cursor.block().position() == selStart_) {
-      const QTextBlockFormat format = next.blockFormat();
-      const QTextCharFormat charFormat = next.charFormat();
-      cursor.removeSelectedText();
-      cursor.setBlockFormat(format);
-      cursor.setBlockCharFormat(charFormat);
-      selLength_ = 0;
-      return true;
-    }
   } else {
     // The last line has no break after it: a line holding only the keyword
     // goes with the break before it.
