@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -75,6 +78,30 @@ void takeScreenshots(QWidget& host, const QString& folder) {
           }
         });
         display->click();
+      }
+      // The template editor on the patients' template, a field being looked for, a misspelt one marked.
+      auto* custom = child<QCheckBox>(host, "chkCustom");
+      auto* edit = child<QPushButton>(host, "cmdEditTemplate");
+      if (ok && custom && edit) {
+        custom->setChecked(true);
+        QTimer::singleShot(1500, &host, [&ok, folder] {
+          QWidget* editor = QApplication::activeModalWidget();
+          if (!editor) return;
+          if (auto* body = editor->findChild<QTextEdit*>(QStringLiteral("rtfTemplate"))) {
+            QTextCursor end(body->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral(" [Adress1]"));
+          }
+          if (auto* fieldFind = editor->findChild<QLineEdit*>(QStringLiteral("txtFindField")))
+            fieldFind->setText(QStringLiteral("carrier"));
+          QTimer::singleShot(800, editor, [&ok, folder, editor] {
+            ok = save(*editor, folder, QStringLiteral("template-editor")) && ok;
+            if (auto* body = editor->findChild<QTextEdit*>(QStringLiteral("rtfTemplate")))
+              body->document()->setModified(false);
+            editor->close();
+          });
+        });
+        edit->click();
       }
     }
     QApplication::exit(ok ? 0 : 1);

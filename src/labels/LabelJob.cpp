@@ -20,4 +20,15 @@ LabelContent labelContentFor(const LabelJob& job) {
   return c;
 }
 
+QString keyFieldOf(ListKind kind) {
+  switch (kind) {
+    case ListKind::Carriers:
+      return QStringLiteral("InsNum");
+    case ListKind::Referrals:
+      return QStringLiteral("Refnum");
+    default:
+      return QStringLiteral("PtNum");
+  }
+}
+
 }  // namespace stelvan

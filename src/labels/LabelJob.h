@@ -24,6 +24,9 @@ std::optional<ListKind> listKindAt(int index);
 constexpr bool isDateList(ListKind kind) { return kind == ListKind::Birthday || kind == ListKind::Recall; }
 constexpr bool isPatientList(ListKind kind) { return kind <= ListKind::Recall; }
 
+// The column that numbers a kind's records: "PtNum", "InsNum" or "Refnum".
+QString keyFieldOf(ListKind kind);
+
 // The print options as the user ticked them.
 struct PrintOptions {
   bool phone = false;

@@ -1,5 +1,6 @@
 #include "labels/LabelJobRunner.h"
 
+#include "labels/LabelSource.h"
 #include "output/PageWriter.h"
 
 #include <QFileInfo>
@@ -106,6 +107,22 @@ JobOutcome runJob(const PreparedJob& prepared, const QSqlDatabase& db, LabelSour
   run.stop = control.stop;
   const ReportDocument laidOut = runReport(*report, run, sink);
   return outcomeOf(*report, laidOut, db);
+}
+
+SampleLabel layOutSample(const PreparedJob& prepared, const QSqlDatabase& db, qint64 key, ErrorReporter& reporter) {
+  PreparedJob one = prepared;
+  one.job.startRow = 1;
+  one.job.startColumn = 1;
+  one.job.copies = 1;
+  KeyListSource source({key});
+  const std::unique_ptr<LabelReport> report = one.makeReport(db, &source, reporter);
+  report->keepAllFields();
+  SampleLabel sample;
+  sample.layout = runReport(*report, one.runOptions());
+  sample.failure = report->failure();
+  sample.found = sample.layout.labelCount > 0;
+  if (sample.found) sample.fields = report->mergedFields().entries();
+  return sample;
 }
 
 QList<PrintedRecall> recallsOnSheets(const QList<PrintedRecall>& printed, const ReportDocument& layout, int first,

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace stelvan {
 
@@ -73,6 +74,15 @@ struct JobRunControl {
 // Runs a prepared job's report into the sink.
 JobOutcome runJob(const PreparedJob& prepared, const QSqlDatabase& db, LabelSource* source, ErrorReporter& reporter,
                   PageSink& sink, const JobRunControl& control = {});
+// One label of the job for the record with that number, laid out as the job lays it out, with every merge
+// field's value for that record: what a template's editor shows while the template is written.
+struct SampleLabel {
+  ReportDocument layout;  // its one page kept
+  std::vector<MergeField> fields;
+  Outcome failure;     // the record could not be read
+  bool found = false;  // the database holds the record
+};
+SampleLabel layOutSample(const PreparedJob& prepared, const QSqlDatabase& db, qint64 key, ErrorReporter& reporter);
 // What a report that ran elsewhere (in the preview) laid out, told the same way.
 JobOutcome outcomeOf(const LabelReport& report, const ReportDocument& layout, const QSqlDatabase& db);
 

@@ -147,16 +147,7 @@ void LabelReport::fail(const DatabaseError& e, const QString& procedure) {
   reporter_.reportError(QStringLiteral("Stelvans"), procedure, errorText(e.number(), e.description()));
 }
 
-QString LabelReport::keyField() const {
-  switch (job_.kind) {
-    case ListKind::Carriers:
-      return QStringLiteral("InsNum");
-    case ListKind::Referrals:
-      return QStringLiteral("Refnum");
-    default:
-      return QStringLiteral("PtNum");
-  }
-}
+QString LabelReport::keyField() const { return keyFieldOf(job_.kind); }
 
 bool LabelReport::nextRecord() {
   if (started_) batch_.moveNext();
@@ -296,12 +287,12 @@ void LabelReport::loadTemplate() {
     pristineLines_ = richLinesOf(pristine.document());
     pristinePlain_ = pristine.plainText();
   }
-  lookups_ = PatientFields::lookupsFor(namedFields_);
+  lookups_ = allFields_ ? PatientFields::AllLookups : PatientFields::lookupsFor(namedFields_);
   fields_.buildDictionary();
   if (isPatientList(job_.kind)) {
     patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
     // A field the template does not name is never shown: its value is not worked out for every label.
-    patientFields_->setFieldsWanted(namedFields_);
+    if (!allFields_) patientFields_->setFieldsWanted(namedFields_);
     patientFields_->setBarcodeKind(job_.print.barcode);
   }
 }

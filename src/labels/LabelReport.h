@@ -57,6 +57,11 @@ class LabelReport final : public Report {
   // How many records are read, and their lookups, with one statement (1: each record on its own).
   void setBatchSize(int records) { batchSize_ = std::max(1, records); }
   int queriesRun() const { return queries_; }
+  // Every field is worked out for every label, named in the template or not, and the last label's values
+  // kept: what a template's editor shows beside each field.
+  void keepAllFields() { allFields_ = true; }
+  // The fields as the last template label was merged.
+  const FieldDictionary& mergedFields() const { return fields_; }
   // Why the records could not be read, when they could not: the run then ended
   // early and its pages are not the job's labels.
   Outcome failure() const override { return failure_; }
@@ -123,6 +128,7 @@ class LabelReport final : public Report {
   unsigned lookups_ = 0;       // the field lookups the template needs
   QSet<QString> namedFields_;  // the fields the template names
   FieldDictionary fields_;
+  bool allFields_ = false;
   std::unique_ptr<PatientFields> patientFields_;
   RichTextDocument merged_;
   QByteArray mergedRtf_;

@@ -4,6 +4,7 @@
 #include "merge/KeywordMerge.h"
 #include "richtext/RichTextDocument.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -77,14 +78,27 @@ QString suggestionFor(const QString& inside) {
 
 }  // namespace
 
+QList<PlacedUnknownField> unknownFieldsAt(const QString& plainText) {
+  QList<PlacedUnknownField> placed;
+  QHash<QString, QString> suggested;  // each keyword's suggestion worked out once
+  for (const TemplateKeyword& keyword : keywordsIn(plainText, &FieldDictionary::isFieldName)) {
+    if (!keyword.field.isEmpty()) continue;
+    auto known = suggested.constFind(keyword.text);
+    if (known == suggested.constEnd())
+      known = suggested.insert(keyword.text, suggestionFor(keyword.text.mid(1, keyword.text.size() - 2)));
+    placed.push_back({keyword.at, {keyword.text, *known}});
+  }
+  return placed;
+}
+
 QList<UnknownField> unknownFieldsIn(const QString& plainText) {
   QList<UnknownField> unknown;
   QSet<QString> named;
-  for (const TemplateKeyword& keyword : keywordsIn(plainText, &FieldDictionary::isFieldName)) {
-    if (!keyword.field.isEmpty() || named.contains(keyword.text)) continue;
-    named.insert(keyword.text);
-    unknown.push_back({keyword.text, suggestionFor(keyword.text.mid(1, keyword.text.size() - 2))});
-  }
+  for (const PlacedUnknownField& place : unknownFieldsAt(plainText))
+    if (!named.contains(place.field.keyword)) {
+      named.insert(place.field.keyword);
+      unknown.push_back(place.field);
+    }
   return unknown;
 }
 

@@ -17,6 +17,12 @@ struct UnknownField {
 
 // Each bracketed text that names no field, once, first to last.
 QList<UnknownField> unknownFieldsIn(const QString& plainText);
+// Every such text where it stands (its first character's place in the plain text), repeats included.
+struct PlacedUnknownField {
+  qsizetype at = 0;
+  UnknownField field;
+};
+QList<PlacedUnknownField> unknownFieldsAt(const QString& plainText);
 // The same for a template file; a failure when it cannot be read.
 Result<QList<UnknownField>> unknownFieldsInFile(const QString& path);
 // "[LastNmae] is not a field (did you mean [LastName]?)", or "[Confidential] is not a field".

@@ -94,8 +94,10 @@ Stelvan::Stelvan(QWidget* parent, Services services)
   d->stocks = std::make_unique<StockChooser>(*d->view, *d->ui, d->reporter, *d->settings, d->practice);
   d->options = std::make_unique<SavedOptions>(*d->view, *d->settings, d->labelFont);
   d->nextFree = std::make_unique<NextFreeLabels>(*d->view, *d->settings);
-  d->templates =
-      std::make_unique<TemplateChoice>(*d->view, *d->ui, *d->launcher, d->reporter, *d->settings, d->practice);
+  d->templates = std::make_unique<TemplateChoice>(
+      *d->view, *d->ui, *d->launcher, d->reporter, *d->settings, d->practice,
+      services.dataFolder.isEmpty() ? TemplateFolders::defaultUserFolder() : services.dataFolder,
+      [this](const QString& file) { return d->templateSample(file); });
   d->recalls = std::make_unique<RecallDates>(
       *d->ui, *d->settings, d->practice, this,
       [this] {

@@ -43,6 +43,7 @@ struct Stelvan::Services {
   std::unique_ptr<UserInterface> ui;
   std::unique_ptr<Launcher> launcher;
   QString settingsFolder;  // empty: beside the component, or the user's configuration folder
+  QString dataFolder;      // the user's own files (changed templates); empty: the desktop's data folder
 };
 
 namespace view {
@@ -140,6 +141,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   QString measureDefaultPrinter(PreparedJob& job);
   // The job the view's choices describe.
   LabelJob labelJob(int startRow, int startColumn, int copies) const;
+  // One label of the view's job from a template file, for the record picked in the grid: what the template
+  // editor shows.
+  TemplateSample templateSample(const QString& templateFile);
 };
 
 }  // namespace stelvan

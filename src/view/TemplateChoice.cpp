@@ -8,6 +8,7 @@
 #include "view/StelvanPrivate.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,21 +17,26 @@ namespace stelvan {
 using namespace view;
 
 TemplateChoice::TemplateChoice(StelvanView& view, UserInterface& ui, Launcher& launcher, ErrorReporter& reporter,
-                               SettingsStore& settings, const HostPractice& practice)
-    : view_(view), ui_(ui), launcher_(launcher), reporter_(reporter), settings_(settings), practice_(practice) {}
+                               SettingsStore& settings, const HostPractice& practice, QString userFolder,
+                               std::function<TemplateSample(const QString&)> sample)
+    : view_(view),
+      ui_(ui),
+      launcher_(launcher),
+      reporter_(reporter),
+      settings_(settings),
+      practice_(practice),
+      userFolder_(std::move(userFolder)),
+      sample_(std::move(sample)) {}
 
 void TemplateChoice::wire(QObject* context) {
   QObject::connect(view_.useTemplateCheck, &QCheckBox::toggled, context, [this] { applyState(); });
   // A path typed or picked shows bold until it is saved with the job.
   QObject::connect(view_.templateEdit, &QLineEdit::textChanged, context, [this] { setBold(true); });
   QObject::connect(view_.browseTemplateButton, &QPushButton::clicked, context, [this] { browse(); });
-  QObject::connect(view_.editTemplateButton, &QPushButton::clicked, context, [this] { edit(); });
+  auto shownKind = [this] { return listKindAt(view_.labelTypeCombo->currentIndex()).value_or(ListKind::Patients); };
+  QObject::connect(view_.editTemplateButton, &QPushButton::clicked, context, [this, shownKind] { edit(shownKind()); });
   QObject::connect(view_.resetTemplateButton, &QPushButton::clicked, context,
-                   [this] { reset(listKindAt(view_.labelTypeCombo->currentIndex()).value_or(ListKind::Patients)); });
-}
-
-QString TemplateChoice::factoryPath(ListKind kind) const {
-  return practice_.appPath + QStringLiteral("/Template/") + kTemplateFiles[static_cast<size_t>(indexOf(kind))];
+                   [this, shownKind] { reset(shownKind()); });
 }
 
 void TemplateChoice::setBold(bool bold) {
@@ -41,8 +47,10 @@ void TemplateChoice::setBold(bool bold) {
 
 void TemplateChoice::show(ListKind kind) {
   const QString number = QString::number(indexOf(kind));
-  const QString path =
-      settings_.getSetting(kLayoutSection, QStringLiteral("CustomLabel_") + number, factoryPath(kind)).toString();
+  const QString path = settings_
+                           .getSetting(kLayoutSection, QStringLiteral("CustomLabel_") + number,
+                                       folders().current(kTemplateFiles[static_cast<size_t>(indexOf(kind))]))
+                           .toString();
   view_.templateEdit->setText(path);
   markSaved();
   const auto use = toInt(settings_.getSetting(kLayoutSection, QStringLiteral("UseCustomLabel_") + number, 0));
@@ -81,21 +89,39 @@ void TemplateChoice::browse() {
   if (const auto chosen = ui_.openFile(r)) view_.templateEdit->setText(*chosen);
 }
 
-void TemplateChoice::edit() {
+void TemplateChoice::edit(ListKind kind) {
+  const QString file = kTemplateFiles[static_cast<size_t>(indexOf(kind))];
+  QString path = view_.templateEdit->text().trimmed();
+  if (path.isEmpty()) path = folders().current(file);
+  if (!QFileInfo(path).isFile()) {
+    ui_.message({QStringLiteral("The custom layout %1 does not exist!").arg(path), QString(), MsgIcon::Exclamation,
+                 MsgButtons::Ok});
+    return;
+  }
+  TemplateEditor editor(ui_, {path, file, folders(), sample_, [this](const QString& p) { openInWordProcessor(p); }},
+                        view_.templateEdit->window());
+  ui_.execModal(editor);
+  // A template saved elsewhere (the user's own copy, or under another name) is the one the kind now uses;
+  // the path turns bold and is kept with the next job.
+  if (!editor.savedPath().isEmpty() && editor.savedPath() != view_.templateEdit->text().trimmed())
+    view_.templateEdit->setText(editor.savedPath());
+}
+
+void TemplateChoice::openInWordProcessor(const QString& path) {
   ignoringFailure("editTemplate", [&] {
-    Tools::shell(QLatin1Char('"') + view_.templateEdit->text() + QLatin1Char('"'), 1, QString(), launcher_, &reporter_);
+    Tools::shell(QLatin1Char('"') + path + QLatin1Char('"'), 1, QString(), launcher_, &reporter_);
   });
 }
 
-void TemplateChoice::reset(ListKind currentKind) {
-  const QString file = kTemplateFiles[static_cast<size_t>(indexOf(currentKind))];
-  const QString folder = practice_.appPath + QStringLiteral("/Template/");
-  try {
-    Tools::copyFileList(folder + QStringLiteral("defaults/"), folder, file);
-  } catch (const ToolsError&) {
-    return;  // the path box stays as it was when the factory copy cannot be put in place
+void TemplateChoice::reset(ListKind kind) {
+  const Result<QString> reset = folders().resetToFactory(kTemplateFiles[static_cast<size_t>(indexOf(kind))]);
+  // The path box stays as it was when the factory copy cannot be put in place.
+  if (!reset) {
+    ui_.message({QStringLiteral("The template could not be reset:\n") + reset.failure().reason, QString(),
+                 MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
   }
-  view_.templateEdit->setText(folder + file);
+  view_.templateEdit->setText(*reset);
 }
 
 }  // namespace stelvan

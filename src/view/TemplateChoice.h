@@ -1,11 +1,16 @@
 #pragma once
 // The rich-text template a list kind's labels may come from instead of name and address: the path
-// shown per kind, whether it is used, and Browse, Edit and Reset. A path not yet saved shows bold.
+// shown per kind, whether it is used, and Browse, Edit and Reset. A path not yet saved shows bold. A kind's
+// own template is the user's copy when there is one (see TemplateFolders).
 
 #include "labels/LabelJob.h"
+#include "labels/TemplateFolders.h"
 #include "view/GridSlots.h"
+#include "view/TemplateEditor.h"
 
 #include <QString>
+
+#include <functional>
 
 class QObject;
 
@@ -19,8 +24,11 @@ class UserInterface;
 
 class TemplateChoice {
  public:
+  // userFolder: where the user's own copies of templates are kept. sample lays one label out from a template
+  // file for the record picked in the grid.
   TemplateChoice(StelvanView& view, UserInterface& ui, Launcher& launcher, ErrorReporter& reporter,
-                 SettingsStore& settings, const HostPractice& practice);
+                 SettingsStore& settings, const HostPractice& practice, QString userFolder,
+                 std::function<TemplateSample(const QString&)> sample);
   void wire(QObject* context);
   // The kind's saved choice: its path (the shipped template when none was saved) and whether it is used.
   void show(ListKind kind);
@@ -32,10 +40,11 @@ class TemplateChoice {
   void save(ListKind kind);
 
  private:
-  QString factoryPath(ListKind kind) const;
+  TemplateFolders folders() const { return {practice_.appPath, userFolder_}; }
   void setBold(bool bold);
   void browse();
-  void edit();
+  void edit(ListKind kind);
+  void openInWordProcessor(const QString& path);
   void reset(ListKind kind);
 
   StelvanView& view_;
@@ -44,6 +53,8 @@ class TemplateChoice {
   ErrorReporter& reporter_;
   SettingsStore& settings_;
   const HostPractice& practice_;
+  QString userFolder_;
+  std::function<TemplateSample(const QString&)> sample_;
 };
 
 }  // namespace stelvan

@@ -1,5 +1,9 @@
+#include "merge/FieldDictionary.h"
+#include "merge/FieldGuide.h"
 #include "merge/PatientFields.h"
 #include "merge/TemplateCheck.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -41,3 +45,22 @@ TEST(TemplateCheck, AFieldNamedOnlyInAWidthFormIsNamed) {
             (QSet<QString>{u"LastName"_s, u"City"_s, u"Account"_s, u"Ins1Name"_s, u"Age"_s}));
   EXPECT_EQ(PatientFields::lookupsFor(u"[Ins1NameL4]"_s), unsigned(PatientFields::InsuranceLookup));
 }
+
+namespace stelvan {
+namespace {
+
+// The list a user picks fields from holds every field once, in the dictionary's order, each said in words.
+TEST(FieldGuide, DescribesEveryFieldOnceInTheDictionarysOrder) {
+  std::vector<QString> guided;
+  for (const FieldGuideEntry& entry : fieldGuide()) {
+    guided.push_back(QLatin1String(entry.name));
+    EXPECT_TRUE(fieldGroups().contains(QLatin1String(entry.group))) << entry.name;
+    EXPECT_GT(std::strlen(entry.description), 0u) << entry.name;
+  }
+  EXPECT_EQ(guided, FieldDictionary::fieldNames());
+  EXPECT_EQ(fieldGroups(), (QStringList{u"Patient"_s, u"Insurance 1"_s, u"Insurance 2"_s, u"Doctor"_s, u"Balances"_s,
+                                        u"Bill to"_s, u"Referral"_s, u"Appointments"_s, u"Barcode"_s}));
+}
+
+}  // namespace
+}  // namespace stelvan

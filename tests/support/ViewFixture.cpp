@@ -21,7 +21,8 @@ std::unique_ptr<Stelvan> ViewFixture::makeView() {
   auto scripted = std::make_unique<ScriptedUserInterface>();
   ui = scripted.get();
   auto view = std::make_unique<Stelvan>(
-      nullptr, Stelvan::Services{std::move(scripted), std::make_unique<RefusingLauncher>(), settingsDir.path()});
+      nullptr,
+      Stelvan::Services{std::move(scripted), std::make_unique<RefusingLauncher>(), settingsDir.path(), dataDir.path()});
   view->setAppPath(appDir.path());
   return view;
 }

@@ -24,6 +24,7 @@ class ViewFixture : public ::testing::Test {
 
   TempFolder settingsDir;
   TempFolder appDir;
+  TempFolder dataDir;  // the user's own files
   QObject host;
   ScriptedUserInterface* ui = nullptr;  // owned by the last view made
   QSqlDatabase db;

@@ -1,0 +1,75 @@
+#include "labels/TemplateFolders.h"
+
+#include "core/AtomicFile.h"
+#include "core/FileRead.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace stelvan {
+
+namespace {
+
+const QString kTemplate = QStringLiteral("/Template/");
+
+// Whether a file may be written in place. It is replaced whole, through a new file renamed over it, so its
+// folder (or the nearest that exists, where the rest would be made) must be writable, and the file too when
+// it is there.
+bool mayWrite(const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists() && !(info.isFile() && info.isWritable())) return false;
+  QFileInfo folder(info.absolutePath());
+  while (!folder.exists() && !folder.isRoot()) folder = QFileInfo(folder.absolutePath());
+  return folder.isDir() && folder.isWritable();
+}
+
+}  // namespace
+
+TemplateFolders::TemplateFolders(QString appPath, QString userFolder)
+    : appPath_(std::move(appPath)), userFolder_(std::move(userFolder)) {}
+
+QString TemplateFolders::defaultUserFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/stelvan");
+}
+
+QString TemplateFolders::factoryCopy(const QString& file) const {
+  return appPath_ + kTemplate + QStringLiteral("defaults/") + file;
+}
+
+QString TemplateFolders::shipped(const QString& file) const { return appPath_ + kTemplate + file; }
+
+QString TemplateFolders::userCopy(const QString& file) const {
+  return userFolder_.isEmpty() ? QString() : userFolder_ + kTemplate + file;
+}
+
+QString TemplateFolders::current(const QString& file) const {
+  const QString own = userCopy(file);
+  return !own.isEmpty() && QFileInfo(own).isFile() ? own : shipped(file);
+}
+
+bool TemplateFolders::isFactoryCopy(const QString& path) const {
+  const QString factoryFolder = QFileInfo(appPath_ + kTemplate + QStringLiteral("defaults")).canonicalFilePath();
+  return !factoryFolder.isEmpty() && QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath() == factoryFolder;
+}
+
+QString TemplateFolders::writableFor(const QString& path) const {
+  const QString name = QFileInfo(path).fileName();
+  if (isFactoryCopy(path)) {
+    const QString read = current(name);
+    return mayWrite(read) ? read : userCopy(name);
+  }
+  return mayWrite(path) ? path : userCopy(name);
+}
+
+Result<QString> TemplateFolders::resetToFactory(const QString& file) const {
+  const Result<QByteArray> factory = readRegularFile(factoryCopy(file), kMostTemplateBytes);
+  if (!factory) return factory.failure();
+  const QString target = writableFor(current(file));
+  if (target.isEmpty()) return Failure::because(QStringLiteral("No folder can hold the template ") + file, file);
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  if (const QString why = replaceFileContent(target, *factory); !why.isEmpty()) return Failure::because(why, target);
+  return target;
+}
+
+}  // namespace stelvan

@@ -1,0 +1,768 @@
+#include "view/TemplateEditor.h"
+
+#include "core/AtomicFile.h"
+#include "core/Failure.h"
+#include "core/Tools.h"
+#include "core/UserInterface.h"
+#include "merge/FieldDictionary.h"
+#include "merge/FieldGuide.h"
+#include "merge/KeywordMerge.h"
+#include "merge/TemplateCheck.h"
+#include "report/ReportRenderer.h"
+#include "richtext/RichTextDocument.h"
+#include "richtext/RtfWriter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QSplitter>
+#include <QSyntaxHighlighter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace stelvan {
+
+namespace {
+
+constexpr int kFieldRole = Qt::UserRole;
+constexpr int kSuggestionRole = Qt::UserRole + 1;
+// The pause in typing after which the label is laid out again.
+constexpr int kTypingPauseMs = 300;
+// Single, one and a half and double spacing, as a word processor offers them.
+constexpr double kSpacings[] = {1.0, 1.5, 2.0};
+
+// Bracketed names that are no field are underlined as a spelling checker underlines a word.
+class UnknownFieldMarks final : public QSyntaxHighlighter {
+ public:
+  using QSyntaxHighlighter::QSyntaxHighlighter;
+
+ protected:
+  void highlightBlock(const QString& text) override {
+    QTextCharFormat mark;
+    mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    mark.setUnderlineColor(Qt::red);
+    for (const PlacedUnknownField& place : unknownFieldsAt(text))
+      setFormat(static_cast<int>(place.at), static_cast<int>(place.field.keyword.size()), mark);
+  }
+};
+
+// The label as the job drew it, at the screen's resolution, with the label's edge around it.
+QPixmap drawnLabel(const SampleLabel& sample, double dpi, qreal ratio) {
+  const ReportPage& page = sample.layout.pages.front();
+  const ReportItem& item = page.items.front();
+  const double dots = dpi * ratio;
+  const QSize size(qCeil(item.cellWidth.toPixels(dots)) + 2, qCeil(item.cellHeight.toPixels(dots)) + 2);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  const int dotsPerMeter = qRound(dots / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.translate(1 - item.cellX.toPixels(dots), 1 - item.cellY.toPixels(dots));
+  PagePainter drawing;
+  ReportPage one;
+  one.items.push_back(item);
+  drawing.paint(painter, sample.layout, one, dots);
+  painter.resetTransform();
+  painter.setPen(QPen(QColor(0x9e, 0x9e, 0x9e), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
+  painter.end();
+  image.setDevicePixelRatio(ratio);
+  return QPixmap::fromImage(image);
+}
+
+QString oneLine(QString value) {
+  value.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+  value.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+  return value;
+}
+
+}  // namespace
+
+// The merged label is laid out from a file, as every job's is: the editor's text is written to this
+// private folder first, under the template's own name so that what the job says names it.
+class TemplateScratch {
+ public:
+  explicit TemplateScratch(const QString& name) : name_(name) {}
+  Result<QString> write(const QByteArray& content) {
+    if (!folder_.isValid()) return Failure::because(QStringLiteral("No temporary folder: ") + folder_.errorString());
+    const QString path = folder_.filePath(name_);
+    if (const QString why = replaceFileContent(path, content); !why.isEmpty()) return Failure::because(why, path);
+    return path;
+  }
+
+ private:
+  QTemporaryDir folder_;
+  QString name_;
+};
+
+FieldPicker::FieldPicker(QWidget* parent)
+    : QWidget(parent), find_(new QLineEdit(this)), list_(new QTreeWidget(this)), description_(new QLabel(this)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* heading = new QLabel(QStringLiteral("&Fields"), this);
+  heading->setBuddy(find_);
+  column->addWidget(heading);
+  find_->setObjectName(QStringLiteral("txtFindField"));
+  find_->setPlaceholderText(QStringLiteral("Find a field by name or meaning"));
+  find_->setClearButtonEnabled(true);
+  column->addWidget(find_);
+  list_->setObjectName(QStringLiteral("lstFields"));
+  list_->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
+  list_->setRootIsDecorated(true);
+  list_->setUniformRowHeights(true);
+  list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  list_->header()->setStretchLastSection(true);
+  column->addWidget(list_, 1);
+  description_->setObjectName(QStringLiteral("lblFieldDescription"));
+  description_->setWordWrap(true);
+  description_->setMinimumHeight(description_->fontMetrics().lineSpacing() * 2);
+  column->addWidget(description_);
+
+  QHash<QString, QTreeWidgetItem*> groups;
+  for (const QString& group : fieldGroups()) {
+    auto* item = new QTreeWidgetItem(list_, {group});
+    QFont bold = item->font(0);
+    bold.setBold(true);
+    item->setFont(0, bold);
+    item->setFirstColumnSpanned(true);
+    groups.insert(group, item);
+  }
+  for (const FieldGuideEntry& entry : fieldGuide()) {
+    auto* item = new QTreeWidgetItem(groups.value(QLatin1String(entry.group)),
+                                     {QLatin1Char('[') + QLatin1String(entry.name) + QLatin1Char(']')});
+    item->setData(0, kFieldRole, QLatin1String(entry.name));
+    item->setToolTip(0, QLatin1String(entry.description));
+  }
+  list_->expandAll();
+
+  connect(find_, &QLineEdit::textChanged, this, &FieldPicker::narrow);
+  connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    if (item->data(0, kFieldRole).isValid())
+      chooseCurrent();
+    else
+      item->setExpanded(!item->isExpanded());
+  });
+  connect(list_, &QTreeWidget::currentItemChanged, this, &FieldPicker::describeCurrent);
+  find_->installEventFilter(this);
+  list_->installEventFilter(this);
+}
+
+void FieldPicker::setValues(const std::vector<MergeField>& fields, const QString& record) {
+  QHash<QString, QString> values;
+  for (const MergeField& field : fields) values.insert(field.name, field.data);
+  list_->headerItem()->setText(1, record.isEmpty() ? QStringLiteral("Value") : QStringLiteral("Value for ") + record);
+  for (int g = 0; g < list_->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = list_->topLevelItem(g);
+    for (int f = 0; f < group->childCount(); ++f) {
+      QTreeWidgetItem* item = group->child(f);
+      const QString value = values.value(item->data(0, kFieldRole).toString());
+      item->setText(1, oneLine(value));
+      item->setToolTip(1, value);
+    }
+  }
+  describeCurrent();
+}
+
+void FieldPicker::narrow(const QString& text) {
+  const QString wanted = text.trimmed();
+  const QString bare = QString(wanted).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+  QTreeWidgetItem* first = nullptr;       // the first field shown
+  QTreeWidgetItem* firstNamed = nullptr;  // the first whose name holds the text, which goes before it
+  for (int g = 0; g < list_->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = list_->topLevelItem(g);
+    const bool groupMatches = group->text(0).contains(bare, Qt::CaseInsensitive);
+    int shown = 0;
+    for (int f = 0; f < group->childCount(); ++f) {
+      QTreeWidgetItem* item = group->child(f);
+      const bool named = item->data(0, kFieldRole).toString().contains(bare, Qt::CaseInsensitive);
+      const bool match =
+          bare.isEmpty() || groupMatches || named || item->toolTip(0).contains(bare, Qt::CaseInsensitive);
+      item->setHidden(!match);
+      if (match) {
+        ++shown;
+        if (!first) first = item;
+        if (named && !firstNamed) firstNamed = item;
+      }
+    }
+    group->setHidden(shown == 0);
+    group->setExpanded(true);
+  }
+  if (firstNamed) first = firstNamed;
+  // An exact name goes first, whatever group comes before its own.
+  for (int g = 0; g < list_->topLevelItemCount() && !bare.isEmpty(); ++g)
+    for (int f = 0; f < list_->topLevelItem(g)->childCount(); ++f) {
+      QTreeWidgetItem* item = list_->topLevelItem(g)->child(f);
+      if (item->data(0, kFieldRole).toString().compare(bare, Qt::CaseInsensitive) == 0) first = item;
+    }
+  if (first) list_->setCurrentItem(first);
+  describeCurrent();
+}
+
+void FieldPicker::chooseCurrent() {
+  const QTreeWidgetItem* item = list_->currentItem();
+  if (item && !item->isHidden() && item->data(0, kFieldRole).isValid())
+    emit fieldChosen(item->data(0, kFieldRole).toString());
+}
+
+void FieldPicker::describeCurrent() {
+  const QTreeWidgetItem* item = list_->currentItem();
+  if (!item || !item->data(0, kFieldRole).isValid() || item->isHidden()) {
+    description_->setText(QStringLiteral("Enter inserts the field chosen."));
+    return;
+  }
+  description_->setText(item->text(0) + QStringLiteral(": ") + item->toolTip(0));
+}
+
+bool FieldPicker::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == find_) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      chooseCurrent();
+      return true;
+    }
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
+      // The search keeps the keyboard: the arrows walk the fields it found.
+      // Group headings are passed over: only a field can be chosen.
+      QTreeWidgetItem* before = list_->currentItem();
+      do {
+        before = list_->currentItem();
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(list_, &copy);
+      } while (list_->currentItem() && list_->currentItem() != before &&
+               !list_->currentItem()->data(0, kFieldRole).isValid());
+      describeCurrent();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+TemplateEditor::TemplateEditor(UserInterface& ui, TemplateEditorSetup setup, QWidget* parent)
+    : QDialog(parent),
+      ui_(ui),
+      setup_(std::move(setup)),
+      scratch_(std::make_unique<TemplateScratch>(QFileInfo(setup_.path).fileName())),
+      editor_(new QTextEdit(this)),
+      picker_(new FieldPicker(this)),
+      unknown_(new QListWidget(this)),
+      unknownHeading_(new QLabel(this)),
+      preview_(new QLabel(this)),
+      previewCaption_(new QLabel(this)),
+      status_(new QLabel(this)),
+      typingPause_(new QTimer(this)) {
+  setObjectName(QStringLiteral("frmTemplateEditor"));
+  setSizeGripEnabled(true);
+  auto* root = new QVBoxLayout(this);
+  auto* bar = new QMenuBar(this);
+  root->setMenuBar(bar);
+  root->addWidget(buildFormatBar());
+
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  auto* left = new QWidget(split);
+  auto* leftColumn = new QVBoxLayout(left);
+  leftColumn->setContentsMargins(0, 0, 0, 0);
+  auto* bodyHeading = new QLabel(QStringLiteral("&Label text"), left);
+  bodyHeading->setBuddy(editor_);
+  leftColumn->addWidget(bodyHeading);
+  editor_->setObjectName(QStringLiteral("rtfTemplate"));
+  editor_->setAcceptRichText(true);
+  editor_->setTabChangesFocus(true);
+  editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+  leftColumn->addWidget(editor_, 3);
+  unknownHeading_->setText(QStringLiteral("Names that are no fields print as typed; click one to correct it:"));
+  unknownHeading_->setWordWrap(true);
+  leftColumn->addWidget(unknownHeading_);
+  unknown_->setObjectName(QStringLiteral("lstUnknownFields"));
+  unknown_->setMaximumHeight(unknown_->fontMetrics().lineSpacing() * 5);
+  leftColumn->addWidget(unknown_, 1);
+  auto* previewBox = new QGroupBox(QStringLiteral("Preview"), left);
+  auto* previewColumn = new QVBoxLayout(previewBox);
+  previewCaption_->setObjectName(QStringLiteral("lblPreviewRecord"));
+  previewCaption_->setWordWrap(true);
+  previewColumn->addWidget(previewCaption_);
+  preview_->setObjectName(QStringLiteral("imgPreview"));
+  preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  preview_->setMinimumHeight(60);
+  previewColumn->addWidget(preview_, 1);
+  leftColumn->addWidget(previewBox, 2);
+  split->addWidget(left);
+  split->addWidget(picker_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  root->addWidget(split, 1);
+  status_->setObjectName(QStringLiteral("lblStatus"));
+  root->addWidget(status_);
+  buildMenus(bar);
+
+  typingPause_->setSingleShot(true);
+  typingPause_->setInterval(kTypingPauseMs);
+  connect(typingPause_, &QTimer::timeout, this, &TemplateEditor::refreshPreview);
+  connect(editor_, &QTextEdit::currentCharFormatChanged, this, &TemplateEditor::showFormat);
+  connect(editor_, &QTextEdit::customContextMenuRequested, this, &TemplateEditor::editorMenu);
+  connect(picker_, &FieldPicker::fieldChosen, this, &TemplateEditor::insertField);
+  auto correct = [this](QListWidgetItem* item) {
+    const QString suggestion = item->data(kSuggestionRole).toString();
+    if (suggestion.isEmpty())
+      setStatus(item->data(kFieldRole).toString() + QStringLiteral(" is near no field; it prints as typed."));
+    else
+      replaceKeyword(item->data(kFieldRole).toString(), suggestion);
+  };
+  connect(unknown_, &QListWidget::itemClicked, this, correct);
+  connect(unknown_, &QListWidget::itemActivated, this, correct);
+
+  load(setup_.path);
+  if (const QScreen* screen = this->screen()) resize(QSize(1000, 660).boundedTo(screen->availableSize()));
+  editor_->setFocus();
+}
+
+TemplateEditor::~TemplateEditor() = default;
+
+QWidget* TemplateEditor::buildFormatBar() {
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("tbFormat"));
+  fontCombo_ = new QFontComboBox(bar);
+  fontCombo_->setObjectName(QStringLiteral("cboFont"));
+  fontCombo_->setToolTip(QStringLiteral("Font (Ctrl+D)"));
+  bar->addWidget(fontCombo_);
+  sizeCombo_ = new QComboBox(bar);
+  sizeCombo_->setObjectName(QStringLiteral("cboFontSize"));
+  sizeCombo_->setEditable(true);
+  sizeCombo_->setToolTip(QStringLiteral("Size (Ctrl+Shift+P)"));
+  for (int points : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36}) sizeCombo_->addItem(QString::number(points));
+  bar->addWidget(sizeCombo_);
+  connect(fontCombo_, &QFontComboBox::textActivated, this, [this](const QString& family) {
+    QTextCharFormat f;
+    f.setFontFamilies({family});
+    mergeFormat(f);
+  });
+  connect(sizeCombo_, &QComboBox::textActivated, this, [this](const QString& text) {
+    bool ok = false;
+    const double points = text.toDouble(&ok);
+    if (!ok || points < 1 || points > 400) return;
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    mergeFormat(f);
+  });
+  bar->addSeparator();
+  auto toggle = [this, bar](const QString& text, const QKeySequence& keys, auto apply) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setCheckable(true);
+    action->setToolTip(text.mid(0).remove(QLatin1Char('&')) + QStringLiteral(" (") +
+                       keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    connect(action, &QAction::triggered, this, apply);
+    bar->addAction(action);
+    return action;
+  };
+  boldAction_ = toggle(QStringLiteral("&Bold"), QKeySequence::Bold, [this](bool on) {
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeFormat(f);
+  });
+  italicAction_ = toggle(QStringLiteral("&Italic"), QKeySequence::Italic, [this](bool on) {
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeFormat(f);
+  });
+  underlineAction_ = toggle(QStringLiteral("&Underline"), QKeySequence::Underline, [this](bool on) {
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    mergeFormat(f);
+  });
+  bar->addSeparator();
+  auto* aligns = new QActionGroup(this);
+  const struct {
+    const char* text;
+    const char* keys;
+    Qt::Alignment alignment;
+  } kAligns[] = {{"Align &Left", "Ctrl+L", Qt::AlignLeft},
+                 {"&Centre", "Ctrl+E", Qt::AlignHCenter},
+                 {"Align &Right", "Ctrl+R", Qt::AlignRight}};
+  for (int i = 0; i < 3; ++i) {
+    const auto& a = kAligns[i];
+    alignActions_[i] = toggle(QLatin1String(a.text), QKeySequence(QLatin1String(a.keys)),
+                              [this, alignment = a.alignment] { setAlignment(alignment); });
+    aligns->addAction(alignActions_[i]);
+  }
+  bar->addSeparator();
+  spacingCombo_ = new QComboBox(bar);
+  spacingCombo_->setObjectName(QStringLiteral("cboLineSpacing"));
+  spacingCombo_->setToolTip(QStringLiteral("Line spacing (Ctrl+1, Ctrl+5, Ctrl+2)"));
+  spacingCombo_->addItems({QStringLiteral("Single"), QStringLiteral("1.5 lines"), QStringLiteral("Double")});
+  connect(spacingCombo_, &QComboBox::activated, this, [this](int index) { setLineSpacing(kSpacings[index]); });
+  bar->addWidget(spacingCombo_);
+  return bar;
+}
+
+void TemplateEditor::buildMenus(QWidget* barWidget) {
+  auto* bar = static_cast<QMenuBar*>(barWidget);
+  auto command = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto run) {
+    QAction* action = menu->addAction(text);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, run);
+    return action;
+  };
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  command(file, QStringLiteral("&Save"), QKeySequence::Save, [this] { save(); });
+  command(file, QStringLiteral("Save &As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
+  command(file, QStringLiteral("Re&vert to Saved"), QKeySequence(QStringLiteral("Ctrl+Shift+R")), [this] { revert(); });
+  command(file, QStringLiteral("Reset to &Factory Copy..."), QKeySequence(QStringLiteral("Ctrl+Shift+D")),
+          [this] { resetToFactory(); });
+  file->addSeparator();
+  command(file, QStringLiteral("Open in &Word Processor"), QKeySequence(QStringLiteral("Ctrl+Shift+O")), [this] {
+    if (editor_->document()->isModified() && !save()) return;
+    if (setup_.openInWordProcessor) setup_.openInWordProcessor(path_);
+  });
+  file->addSeparator();
+  command(file, QStringLiteral("&Close"), QKeySequence(QStringLiteral("Ctrl+W")), [this] { close(); });
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  command(edit, QStringLiteral("&Undo"), QKeySequence::Undo, [this] { editor_->undo(); });
+  command(edit, QStringLiteral("&Redo"), QKeySequence::Redo, [this] { editor_->redo(); });
+  edit->addSeparator();
+  command(edit, QStringLiteral("Insert &Field..."), QKeySequence(QStringLiteral("Ctrl+K")), [this] {
+    picker_->findEdit()->setFocus();
+    picker_->findEdit()->selectAll();
+  });
+  command(edit, QStringLiteral("Refresh &Preview"), QKeySequence(QStringLiteral("F5")), [this] { refreshPreview(); });
+
+  QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
+  format->addActions({boldAction_, italicAction_, underlineAction_});
+  format->addSeparator();
+  format->addActions({alignActions_[0], alignActions_[1], alignActions_[2]});
+  format->addSeparator();
+  const char* spacingKeys[] = {"Ctrl+1", "Ctrl+5", "Ctrl+2"};
+  for (int i = 0; i < 3; ++i)
+    command(format, spacingCombo_->itemText(i) + QStringLiteral(" Spacing"),
+            QKeySequence(QLatin1String(spacingKeys[i])), [this, i] { setLineSpacing(kSpacings[i]); });
+  format->addSeparator();
+  command(format, QStringLiteral("&Font..."), QKeySequence(QStringLiteral("Ctrl+D")), [this] {
+    fontCombo_->setFocus();
+    fontCombo_->showPopup();
+  });
+  command(format, QStringLiteral("&Size..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")), [this] {
+    sizeCombo_->setFocus();
+    sizeCombo_->lineEdit()->selectAll();
+  });
+  command(format, QStringLiteral("&Larger Type"), QKeySequence(QStringLiteral("Ctrl+]")), [this] {
+    QTextCharFormat f;
+    f.setFontPointSize(editor_->currentCharFormat().font().pointSizeF() + 1);
+    mergeFormat(f);
+  });
+  command(format, QStringLiteral("S&maller Type"), QKeySequence(QStringLiteral("Ctrl+[")), [this] {
+    QTextCharFormat f;
+    f.setFontPointSize(std::max(1.0, editor_->currentCharFormat().font().pointSizeF() - 1));
+    mergeFormat(f);
+  });
+  // The size and font boxes hand the keyboard back to the text once a choice is made.
+  connect(sizeCombo_, &QComboBox::textActivated, editor_, qOverload<>(&QWidget::setFocus));
+  connect(fontCombo_, &QFontComboBox::textActivated, editor_, qOverload<>(&QWidget::setFocus));
+}
+
+bool TemplateEditor::load(const QString& path) {
+  RichTextDocument read;
+  if (const Outcome failed = read.loadFile(path); !failed) {
+    ui_.message({QStringLiteral("The template could not be opened:\n") + failed->reason,
+                 QStringLiteral("Edit Template"), MsgIcon::Exclamation, MsgButtons::Ok});
+    return false;
+  }
+  std::unique_ptr<QTextDocument> document = read.releaseDocument();
+  // The editor deletes a document of its own when given another; one this editor gave it is deleted here.
+  const QPointer<QTextDocument> old = editor_->document();
+  document->setParent(editor_);
+  editor_->setDocument(document.release());
+  (new UnknownFieldMarks(editor_->document()))->rehighlight();
+  if (old && old->parent() == editor_) old->deleteLater();
+  editor_->document()->setModified(false);
+  connect(editor_->document(), &QTextDocument::contentsChanged, typingPause_, qOverload<>(&QTimer::start));
+  connect(editor_->document(), &QTextDocument::modificationChanged, this, &TemplateEditor::updateTitle);
+  path_ = path;
+  updateTitle();
+  showFormat(editor_->currentCharFormat());
+  refreshPreview();
+  return true;
+}
+
+void TemplateEditor::updateTitle() {
+  setWindowTitle((editor_->document()->isModified() ? QStringLiteral("*") : QString()) + QFileInfo(path_).fileName() +
+                 QStringLiteral(" - Edit Template"));
+}
+
+void TemplateEditor::setStatus(const QString& text) { status_->setText(text); }
+
+bool TemplateEditor::writeTo(const QString& target) {
+  const bool plain = QFileInfo(target).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+  const QByteArray content =
+      plain ? editor_->document()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8()
+            : writeRtf(*editor_->document());
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  if (const QString why = replaceFileContent(target, content); !why.isEmpty()) {
+    ui_.message({QStringLiteral("The template could not be saved:\n") + why, QStringLiteral("Edit Template"),
+                 MsgIcon::Exclamation, MsgButtons::Ok});
+    return false;
+  }
+  path_ = target;
+  savedPath_ = target;
+  editor_->document()->setModified(false);
+  updateTitle();
+  return true;
+}
+
+bool TemplateEditor::save() {
+  const QString target = setup_.folders.writableFor(path_);
+  if (target.isEmpty()) return saveAs();
+  const QString before = path_;
+  if (!writeTo(target)) return false;
+  setStatus(target == before ? QStringLiteral("Saved %1.").arg(QDir::toNativeSeparators(target))
+                             : QStringLiteral("Saved as %1: %2 may not be changed, so your copy is the one used.")
+                                   .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(before)));
+  return true;
+}
+
+bool TemplateEditor::saveAs() {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Save Template As");
+  request.initialPath = setup_.folders.writableFor(path_);
+  request.filter = QStringLiteral("Rich Text (*.rtf)|*.rtf|Text (*.txt)|*.txt");
+  request.defaultExtension = QStringLiteral("rtf");
+  const std::optional<SavedFile> chosen = ui_.saveFile(request);
+  if (!chosen) return false;
+  if (setup_.folders.isFactoryCopy(chosen->path)) {
+    ui_.message({QStringLiteral("The factory copy %1 stays as it was shipped; please choose another name.")
+                     .arg(QDir::toNativeSeparators(chosen->path)),
+                 QStringLiteral("Edit Template"), MsgIcon::Exclamation, MsgButtons::Ok});
+    return false;
+  }
+  if (!writeTo(chosen->path)) return false;
+  setStatus(QStringLiteral("Saved %1.").arg(QDir::toNativeSeparators(chosen->path)));
+  return true;
+}
+
+void TemplateEditor::revert() {
+  if (editor_->document()->isModified() &&
+      ui_.message({QStringLiteral("Discard the changes made since %1 was saved?").arg(QFileInfo(path_).fileName()),
+                   QStringLiteral("Revert"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
+    return;
+  if (load(path_)) setStatus(QStringLiteral("The template is as it was saved."));
+}
+
+void TemplateEditor::resetToFactory() {
+  if (ui_.message({QStringLiteral("Replace the template with the factory copy of %1? Your changes to it are lost.")
+                       .arg(setup_.factoryFile),
+                   QStringLiteral("Reset to Factory Copy"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) !=
+      MsgAnswer::Yes)
+    return;
+  const Result<QString> reset = setup_.folders.resetToFactory(setup_.factoryFile);
+  if (!reset) {
+    ui_.message({QStringLiteral("The factory copy could not be put in place:\n") + reset.failure().reason,
+                 QStringLiteral("Reset to Factory Copy"), MsgIcon::Exclamation, MsgButtons::Ok});
+    return;
+  }
+  if (load(*reset)) {
+    savedPath_ = *reset;
+    setStatus(QStringLiteral("%1 is the factory copy again.").arg(QDir::toNativeSeparators(*reset)));
+  }
+}
+
+void TemplateEditor::insertField(const QString& field) {
+  editor_->textCursor().insertText(QLatin1Char('[') + field + QLatin1Char(']'));
+  editor_->setFocus();
+}
+
+void TemplateEditor::replaceKeyword(const QString& keyword, const QString& with) {
+  QTextDocument* document = editor_->document();
+  QTextCursor edit(document);
+  edit.beginEditBlock();
+  int replaced = 0;
+  for (QTextCursor found = document->find(keyword, 0, QTextDocument::FindCaseSensitively); !found.isNull();
+       found = document->find(keyword, found, QTextDocument::FindCaseSensitively)) {
+    // The replacement keeps the format of the name it replaces.
+    const QTextCharFormat format = found.charFormat();
+    found.insertText(with, format);
+    ++replaced;
+  }
+  edit.endEditBlock();
+  setStatus(QStringLiteral("%1 replaced with %2 (%3 %4).")
+                .arg(keyword, with)
+                .arg(replaced)
+                .arg(replaced == 1 ? QStringLiteral("place") : QStringLiteral("places")));
+  refreshPreview();
+}
+
+void TemplateEditor::showFormat(const QTextCharFormat& format) {
+  const QFont font = format.font();
+  const QSignalBlocker blockFont(fontCombo_), blockSize(sizeCombo_), blockSpacing(spacingCombo_);
+  fontCombo_->setCurrentFont(font);
+  sizeCombo_->setEditText(QString::number(font.pointSizeF()));
+  boldAction_->setChecked(font.bold());
+  italicAction_->setChecked(font.italic());
+  underlineAction_->setChecked(font.underline());
+  const Qt::Alignment a = editor_->alignment() & Qt::AlignHorizontal_Mask;
+  alignActions_[a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : 0]->setChecked(true);
+  const QTextBlockFormat block = editor_->textCursor().blockFormat();
+  const double twips = block.property(QTextFormat::UserProperty).toInt();
+  const double single = font.pointSizeF() * 1.2 * 20;
+  const double lines = twips > 0 && single > 0 ? twips / single : 1.0;
+  spacingCombo_->setCurrentIndex(lines > 1.75 ? 2 : lines > 1.25 ? 1 : 0);
+}
+
+void TemplateEditor::mergeFormat(const QTextCharFormat& format) {
+  QTextCursor cursor = editor_->textCursor();
+  if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
+  cursor.mergeCharFormat(format);
+  editor_->mergeCurrentCharFormat(format);
+}
+
+void TemplateEditor::setAlignment(Qt::Alignment alignment) {
+  editor_->setAlignment(alignment);
+  showFormat(editor_->currentCharFormat());
+}
+
+void TemplateEditor::setLineSpacing(double lines) {
+  // Kept as a word processor keeps "at least" spacing, in twips: the height of that many lines of the
+  // paragraph's type, so the file reads the same in Word, Writer and here.
+  QTextCursor cursor = editor_->textCursor();
+  cursor.beginEditBlock();
+  const QTextBlock last = editor_->document()->findBlock(cursor.selectionEnd());
+  for (QTextBlock block = editor_->document()->findBlock(cursor.selectionStart()); block.isValid();
+       block = block.next()) {
+    QTextCursor in(block);
+    QTextBlockFormat format = block.blockFormat();
+    double points = block.charFormat().font().pointSizeF();
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      points = std::max(points, it.fragment().charFormat().font().pointSizeF());
+    const int twips = lines > 1.0 ? qRound(points * 1.2 * 20 * lines) : 0;
+    format.setProperty(QTextFormat::UserProperty, twips);
+    if (twips > 0)
+      format.setLineHeight(twips / 15.0, QTextBlockFormat::MinimumHeight);
+    else
+      format.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    in.setBlockFormat(format);
+    if (block == last) break;
+  }
+  cursor.endEditBlock();
+  showFormat(editor_->currentCharFormat());
+}
+
+void TemplateEditor::listUnknownFields() {
+  unknown_->clear();
+  for (const UnknownField& unknown : unknownFieldsIn(editor_->document()->toPlainText())) {
+    auto* item = new QListWidgetItem(unknownFieldText(unknown), unknown_);
+    item->setData(kFieldRole, unknown.keyword);
+    item->setData(kSuggestionRole, unknown.suggestion);
+    item->setForeground(QColor(0xb0, 0x00, 0x20));
+  }
+  unknownHeading_->setVisible(unknown_->count() > 0);
+  unknown_->setVisible(unknown_->count() > 0);
+}
+
+void TemplateEditor::editorMenu(const QPoint& at) {
+  std::unique_ptr<QMenu> menu(editor_->createStandardContextMenu(at));
+  const QTextCursor under = editor_->cursorForPosition(at);
+  const QTextBlock block = under.block();
+  const qsizetype inBlock = under.position() - block.position();
+  for (const PlacedUnknownField& place : unknownFieldsAt(block.text())) {
+    if (inBlock < place.at || inBlock > place.at + place.field.keyword.size()) continue;
+    QAction* first = menu->actions().value(0);
+    QAction* replace =
+        new QAction(place.field.suggestion.isEmpty() ? place.field.keyword + QStringLiteral(" is near no field")
+                                                     : QStringLiteral("Replace with ") + place.field.suggestion,
+                    menu.get());
+    replace->setEnabled(!place.field.suggestion.isEmpty());
+    connect(replace, &QAction::triggered, this,
+            [this, field = place.field] { replaceKeyword(field.keyword, field.suggestion); });
+    menu->insertAction(first, replace);
+    menu->insertSeparator(first);
+    break;
+  }
+  menu->exec(editor_->viewport()->mapToGlobal(at));
+}
+
+void TemplateEditor::refreshPreview() {
+  typingPause_->stop();
+  listUnknownFields();
+  const bool plain = QFileInfo(path_).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+  const QByteArray content = plain ? editor_->document()->toPlainText().toUtf8() : writeRtf(*editor_->document());
+  const Result<QString> written = scratch_->write(content);
+  if (!written) {
+    previewCaption_->setText(QStringLiteral("No preview: ") + written.failure().reason);
+    preview_->clear();
+    return;
+  }
+  sample_ = setup_.layOut ? setup_.layOut(*written) : TemplateSample{};
+  picker_->setValues(sample_.label.fields, sample_.record);
+  if (!sample_.label.found || sample_.label.layout.pages.empty() || sample_.label.layout.pages.front().items.empty()) {
+    previewCaption_->setText(sample_.whyNone.isEmpty() ? QStringLiteral("No label to show.") : sample_.whyNone);
+    preview_->clear();
+    return;
+  }
+  const ReportItem& item = sample_.label.layout.pages.front().items.front();
+  previewCaption_->setText(QStringLiteral("The label for %1, as it prints:").arg(sample_.record));
+  const double dpi = logicalDpiX();
+  preview_->setPixmap(drawnLabel(sample_.label, dpi, devicePixelRatioF()));
+  // The text is written at the width the label gives it, so it breaks where the label breaks it.
+  editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  editor_->setLineWrapColumnOrWidth(qCeil(item.textWidth.toPixels(dpi)));
+}
+
+bool TemplateEditor::mayLeave() {
+  if (!editor_->document()->isModified()) return true;
+  switch (ui_.message({QStringLiteral("Save the changes to %1?").arg(QFileInfo(path_).fileName()),
+                       QStringLiteral("Edit Template"), MsgIcon::Question, MsgButtons::YesNoCancel})) {
+    case MsgAnswer::Yes:
+      return save();
+    case MsgAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TemplateEditor::closeEvent(QCloseEvent* event) {
+  if (!mayLeave()) {
+    event->ignore();
+    return;
+  }
+  editor_->document()->setModified(false);
+  QDialog::closeEvent(event);
+}
+
+void TemplateEditor::reject() {
+  if (mayLeave()) {
+    editor_->document()->setModified(false);
+    QDialog::reject();
+  }
+}
+
+}  // namespace stelvan
