@@ -624,6 +624,9 @@ void TemplateEditor::showFormat(const QTextCharFormat& format) {
   const QFont font = format.font();
   const QSignalBlocker blockFont(fontCombo_), blockSize(sizeCombo_), blockSpacing(spacingCombo_);
   fontCombo_->setCurrentFont(font);
+  // The family as the template names it, even one this desktop lacks and draws with another.
+  if (!format.fontFamilies().toStringList().isEmpty())
+    fontCombo_->setEditText(format.fontFamilies().toStringList().constFirst());
   sizeCombo_->setEditText(QString::number(font.pointSizeF()));
   boldAction_->setChecked(font.bold());
   italicAction_->setChecked(font.italic());
