@@ -128,6 +128,11 @@ QByteArray RichTextDocument::textRTF() const { return writeRtf(*doc_); }
 void RichTextDocument::copyFrom(const RichTextDocument& other) {
   doc_.reset(other.doc_->clone());
   doc_->setDocumentMargin(0);
+  // A clone is made through a fragment, which leaves the first paragraph's own formats behind: an empty
+  // first line would lose its alignment, spacing and type.
+  QTextCursor first(doc_.get());
+  first.setBlockFormat(other.doc_->firstBlock().blockFormat());
+  first.setBlockCharFormat(other.doc_->firstBlock().charFormat());
   selStart_ = selLength_ = 0;
   plain_ = other.plain_;
   plainValid_ = other.plainValid_;

@@ -220,3 +220,19 @@ TEST(RtfWriter, NonAsciiHasAnAnsiFallback) {
   EXPECT_TRUE(rtf.contains("Zo\\u235\\'eb \\u8364\\'80 \\u26085?"));
   EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
 }
+
+// Every label starts from a copy of the template: an empty first line keeps its alignment, spacing and
+// type, and so its height, as every other line does.
+TEST(RichTextDocument, ACopyKeepsTheFormatsOfAnEmptyFirstParagraph) {
+  RichTextDocument pristine;
+  ASSERT_TRUE(
+      pristine.setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\sb240\\f0\\fs40\\par\\pard B\\par}"));
+  RichTextDocument copy;
+  copy.copyFrom(pristine);
+  const QTextBlock before = pristine.document().firstBlock(), after = copy.document().firstBlock();
+  ASSERT_TRUE(after.text().isEmpty());
+  EXPECT_EQ(after.blockFormat().alignment(), before.blockFormat().alignment());
+  EXPECT_EQ(after.blockFormat().topMargin(), before.blockFormat().topMargin());
+  EXPECT_EQ(after.charFormat().fontPointSize(), 20);
+  EXPECT_EQ(copy.document().toPlainText(), pristine.document().toPlainText());
+}
