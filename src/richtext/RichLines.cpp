@@ -376,9 +376,10 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
     layout.setFormats(p.formats);
     layout.setCacheEnabled(true);  // drawn from the glyphs shaped here
     layout.setPosition(QPointF(0, y));
-    // Side margins and the first line's indent, in the device's dots.
-    const double left = fixed(p.format.leftMargin() * indents);
-    const double right = fixed(width) - fixed(p.format.rightMargin() * indents);
+    // Side margins and the first line's indent, in the device's dots. A side margin below nought is nought,
+    // as the document takes it; only a first line may hang out past the margin.
+    const double left = fixed(std::max(0.0, p.format.leftMargin()) * indents);
+    const double right = fixed(width) - fixed(std::max(0.0, p.format.rightMargin()) * indents);
     const double indent = fixed(p.format.textIndent() * indents);
     const int heightType = p.format.lineHeightType();
     // Marks stacked on a letter reach past any estimate of a line's ink.
