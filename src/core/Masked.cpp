@@ -22,4 +22,13 @@ QString formatAmountWidth(double amount, int width) {
   return amountText(amount).rightJustified(width, QLatin1Char(' '));
 }
 
+QString maskedSsn(const QString& ssn) {
+  QString digits;
+  for (const QChar c : ssn)
+    if (c.isDigit()) digits += c;
+  if (digits.isEmpty())
+    return ssn.isEmpty() ? QString() : QStringLiteral("\u2022\u2022\u2022-\u2022\u2022-\u2022\u2022\u2022\u2022");
+  return QStringLiteral("\u2022\u2022\u2022-\u2022\u2022-") + digits.right(4);
+}
+
 }  // namespace stelvan::masked

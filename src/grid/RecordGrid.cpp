@@ -1,5 +1,6 @@
 #include "grid/RecordGrid.h"
 
+#include "core/Masked.h"
 #include "core/Tools.h"
 
 #include <QAbstractTableModel>
@@ -163,7 +164,7 @@ class RecordGridModel final : public QAbstractTableModel {
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
       const int column = columns[static_cast<size_t>(index.column())];
       const QString shownText = text(e.record, column);
-      if (!showFullSsn && column == ssnColumn) return maskedSsn(shownText);
+      if (!showFullSsn && column == ssnColumn) return masked::maskedSsn(shownText);
       return shownText;
     }
     if (role == Qt::BackgroundRole) {
@@ -172,16 +173,6 @@ class RecordGridModel final : public QAbstractTableModel {
       return index.row() % 2 == 0 ? oddRows : evenRows;
     }
     return {};
-  }
-
-  // "•••-••-1234": enough to tell two patients apart at the desk, not enough to be of use to anyone else.
-  static QString maskedSsn(const QString& ssn) {
-    QString digits;
-    for (const QChar c : ssn)
-      if (c.isDigit()) digits += c;
-    if (digits.isEmpty())
-      return ssn.isEmpty() ? QString() : QStringLiteral("\u2022\u2022\u2022-\u2022\u2022-\u2022\u2022\u2022\u2022");
-    return QStringLiteral("\u2022\u2022\u2022-\u2022\u2022-") + digits.right(4);
   }
 
   QString text(int record, int column) const {

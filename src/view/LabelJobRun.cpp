@@ -86,19 +86,20 @@ LabelJob Stelvan::Impl::labelJob(int startRow, int startColumn, int copies) cons
   return job;
 }
 
-TemplateSample Stelvan::Impl::templateSample(const QString& templateFile) {
-  TemplateSample sample;
-  if (view->labelSizeCombo->currentIndex() <= 0) {
-    sample.whyNone = QStringLiteral("Please select a label size to see the label as it prints.");
-    return sample;
-  }
+TemplateSampler Stelvan::Impl::templateSampler(const QString& templateFile) {
+  auto none = [](const QString& why) {
+    return [why](const QString&) {
+      TemplateSample sample;
+      sample.whyNone = why;
+      return sample;
+    };
+  };
+  if (view->labelSizeCombo->currentIndex() <= 0)
+    return none(QStringLiteral("Please select a label size to see the label as it prints."));
   LabelJob job = labelJob(1, 1, 1);
   job.templateFile = templateFile;
-  const Result<PreparedJob> prepared = prepareStock(job);
-  if (!prepared) {
-    sample.whyNone = prepared.failure().reason;
-    return sample;
-  }
+  Result<PreparedJob> prepared = prepareStock(job);
+  if (!prepared) return none(prepared.failure().reason);
   // The record picked in the list: the current row, else the first ticked, else the first of the list.
   static const char* const kNouns[] = {"patient", "patient", "patient", "carrier", "referral source"};
   const QString noun = QLatin1String(kNouns[indexOf(job.kind)]);
@@ -108,17 +109,21 @@ TemplateSample Stelvan::Impl::templateSample(const QString& templateFile) {
   if (grid && record < 0 && grid->recordCount() > 0) record = 0;
   bool numbered = false;
   const qint64 key = record < 0 ? 0 : grid->fieldText(record, keyFieldOf(job.kind)).trimmed().toLongLong(&numbered);
-  if (!numbered) {
-    sample.whyNone = QStringLiteral("Pick a %1 in the list to see their label.").arg(noun);
+  if (!numbered) return none(QStringLiteral("Pick a %1 in the list to see their label.").arg(noun));
+  const QString name = noun + QLatin1Char(' ') + QString::number(key);
+  const bool fullSsn = grid->showsFullSsn();
+  return [this, one = std::move(*prepared), key, name, fullSsn](const QString& file) mutable {
+    one.job.templateFile = file;
+    TemplateSample sample;
+    sample.record = name;
+    sample.fullSsn = fullSsn;
+    sample.label = layOutSample(one, practice.connection, key, reporter);
+    if (!sample.label.failure.ok())
+      sample.whyNone = QStringLiteral("The %1 could not be read: %2").arg(name, sample.label.failure->reason);
+    else if (!sample.label.found)
+      sample.whyNone = QStringLiteral("The practice database does not hold %1.").arg(name);
     return sample;
-  }
-  sample.record = noun + QLatin1Char(' ') + QString::number(key);
-  sample.label = layOutSample(*prepared, practice.connection, key, reporter);
-  if (!sample.label.failure.ok())
-    sample.whyNone = QStringLiteral("The %1 could not be read: %2").arg(sample.record, sample.label.failure->reason);
-  else if (!sample.label.found)
-    sample.whyNone = QStringLiteral("The practice database does not hold %1.").arg(sample.record);
-  return sample;
+  };
 }
 
 void Stelvan::Impl::calibratePrinter() {

@@ -97,7 +97,7 @@ Stelvan::Stelvan(QWidget* parent, Services services)
   d->templates = std::make_unique<TemplateChoice>(
       *d->view, *d->ui, *d->launcher, d->reporter, *d->settings, d->practice,
       services.dataFolder.isEmpty() ? TemplateFolders::defaultUserFolder() : services.dataFolder,
-      [this](const QString& file) { return d->templateSample(file); });
+      [this](const QString& file) { return d->templateSampler(file); });
   d->recalls = std::make_unique<RecallDates>(
       *d->ui, *d->settings, d->practice, this,
       [this] {

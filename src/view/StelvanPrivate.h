@@ -141,9 +141,9 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   QString measureDefaultPrinter(PreparedJob& job);
   // The job the view's choices describe.
   LabelJob labelJob(int startRow, int startColumn, int copies) const;
-  // One label of the view's job from a template file, for the record picked in the grid: what the template
-  // editor shows.
-  TemplateSample templateSample(const QString& templateFile);
+  // Lays out one label of the view's job, for the record picked in the grid, from whatever file the template
+  // editor gives it: the stock is checked and the record picked once, when the editor opens on templateFile.
+  TemplateSampler templateSampler(const QString& templateFile);
 };
 
 }  // namespace stelvan

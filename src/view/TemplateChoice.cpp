@@ -18,7 +18,7 @@ using namespace view;
 
 TemplateChoice::TemplateChoice(StelvanView& view, UserInterface& ui, Launcher& launcher, ErrorReporter& reporter,
                                SettingsStore& settings, const HostPractice& practice, QString userFolder,
-                               std::function<TemplateSample(const QString&)> sample)
+                               std::function<TemplateSampler(const QString&)> sampler)
     : view_(view),
       ui_(ui),
       launcher_(launcher),
@@ -26,7 +26,7 @@ TemplateChoice::TemplateChoice(StelvanView& view, UserInterface& ui, Launcher& l
       settings_(settings),
       practice_(practice),
       userFolder_(std::move(userFolder)),
-      sample_(std::move(sample)) {}
+      sampler_(std::move(sampler)) {}
 
 void TemplateChoice::wire(QObject* context) {
   QObject::connect(view_.useTemplateCheck, &QCheckBox::toggled, context, [this] { applyState(); });
@@ -98,7 +98,9 @@ void TemplateChoice::edit(ListKind kind) {
                  MsgButtons::Ok});
     return;
   }
-  TemplateEditor editor(ui_, {path, file, folders(), sample_, [this](const QString& p) { openInWordProcessor(p); }},
+  TemplateEditor editor(ui_,
+                        {path, file, folders(), sampler_ ? sampler_(path) : TemplateSampler{},
+                         [this](const QString& p) { openInWordProcessor(p); }},
                         view_.templateEdit->window());
   ui_.execModal(editor);
   // A template saved elsewhere (the user's own copy, or under another name) is the one the kind now uses;

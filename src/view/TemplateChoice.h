@@ -24,11 +24,11 @@ class UserInterface;
 
 class TemplateChoice {
  public:
-  // userFolder: where the user's own copies of templates are kept. sample lays one label out from a template
-  // file for the record picked in the grid.
+  // userFolder: where the user's own copies of templates are kept. sampler gives the editor, opened on a
+  // template file, what lays its label out for the record picked in the grid.
   TemplateChoice(StelvanView& view, UserInterface& ui, Launcher& launcher, ErrorReporter& reporter,
                  SettingsStore& settings, const HostPractice& practice, QString userFolder,
-                 std::function<TemplateSample(const QString&)> sample);
+                 std::function<TemplateSampler(const QString&)> sampler);
   void wire(QObject* context);
   // The kind's saved choice: its path (the shipped template when none was saved) and whether it is used.
   void show(ListKind kind);
@@ -54,7 +54,7 @@ class TemplateChoice {
   SettingsStore& settings_;
   const HostPractice& practice_;
   QString userFolder_;
-  std::function<TemplateSample(const QString&)> sample_;
+  std::function<TemplateSampler(const QString&)> sampler_;
 };
 
 }  // namespace stelvan

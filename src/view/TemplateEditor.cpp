@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Failure.h"
+#include "core/Masked.h"
 #include "core/Tools.h"
 #include "core/UserInterface.h"
 #include "merge/FieldDictionary.h"
@@ -100,6 +101,17 @@ QPixmap drawnLabel(const SampleLabel& sample, double dpi, qreal ratio) {
   return QPixmap::fromImage(image);
 }
 
+// The largest type a paragraph holds: single spacing is as high as its lines of that type.
+double largestPoints(const QTextBlock& block) {
+  double points = block.charFormat().font().pointSizeF();
+  for (auto it = block.begin(); !it.atEnd(); ++it)
+    points = std::max(points, it.fragment().charFormat().font().pointSizeF());
+  return points;
+}
+
+// A single line of type of that size, in twips: the size and a fifth for the space between lines.
+double singleLineTwips(double points) { return points * 1.2 * 20; }
+
 QString oneLine(QString value) {
   value.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
   value.replace(QLatin1Char('\n'), QStringLiteral(" / "));
@@ -177,9 +189,11 @@ FieldPicker::FieldPicker(QWidget* parent)
   list_->installEventFilter(this);
 }
 
-void FieldPicker::setValues(const std::vector<MergeField>& fields, const QString& record) {
+void FieldPicker::setValues(const std::vector<MergeField>& fields, const QString& record, bool fullSsn) {
   QHash<QString, QString> values;
-  for (const MergeField& field : fields) values.insert(field.name, field.data);
+  for (const MergeField& field : fields)
+    values.insert(field.name,
+                  !fullSsn && field.name == QLatin1String("SSN") ? masked::maskedSsn(field.data) : field.data);
   list_->headerItem()->setText(1, record.isEmpty() ? QStringLiteral("Value") : QStringLiteral("Value for ") + record);
   for (int g = 0; g < list_->topLevelItemCount(); ++g) {
     QTreeWidgetItem* group = list_->topLevelItem(g);
@@ -194,17 +208,20 @@ void FieldPicker::setValues(const std::vector<MergeField>& fields, const QString
 }
 
 void FieldPicker::narrow(const QString& text) {
-  const QString wanted = text.trimmed();
-  const QString bare = QString(wanted).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-  QTreeWidgetItem* first = nullptr;       // the first field shown
-  QTreeWidgetItem* firstNamed = nullptr;  // the first whose name holds the text, which goes before it
+  const QString bare = text.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+  // The field made current: one of that very name, else the first whose name holds the text, else the
+  // first shown.
+  QTreeWidgetItem* first = nullptr;
+  QTreeWidgetItem* firstNamed = nullptr;
+  QTreeWidgetItem* exact = nullptr;
   for (int g = 0; g < list_->topLevelItemCount(); ++g) {
     QTreeWidgetItem* group = list_->topLevelItem(g);
     const bool groupMatches = group->text(0).contains(bare, Qt::CaseInsensitive);
     int shown = 0;
     for (int f = 0; f < group->childCount(); ++f) {
       QTreeWidgetItem* item = group->child(f);
-      const bool named = item->data(0, kFieldRole).toString().contains(bare, Qt::CaseInsensitive);
+      const QString name = item->data(0, kFieldRole).toString();
+      const bool named = name.contains(bare, Qt::CaseInsensitive);
       const bool match =
           bare.isEmpty() || groupMatches || named || item->toolTip(0).contains(bare, Qt::CaseInsensitive);
       item->setHidden(!match);
@@ -212,19 +229,13 @@ void FieldPicker::narrow(const QString& text) {
         ++shown;
         if (!first) first = item;
         if (named && !firstNamed) firstNamed = item;
+        if (!exact && !bare.isEmpty() && name.compare(bare, Qt::CaseInsensitive) == 0) exact = item;
       }
     }
     group->setHidden(shown == 0);
     group->setExpanded(true);
   }
-  if (firstNamed) first = firstNamed;
-  // An exact name goes first, whatever group comes before its own.
-  for (int g = 0; g < list_->topLevelItemCount() && !bare.isEmpty(); ++g)
-    for (int f = 0; f < list_->topLevelItem(g)->childCount(); ++f) {
-      QTreeWidgetItem* item = list_->topLevelItem(g)->child(f);
-      if (item->data(0, kFieldRole).toString().compare(bare, Qt::CaseInsensitive) == 0) first = item;
-    }
-  if (first) list_->setCurrentItem(first);
+  if (QTreeWidgetItem* chosen = exact ? exact : firstNamed ? firstNamed : first) list_->setCurrentItem(chosen);
   describeCurrent();
 }
 
@@ -254,7 +265,7 @@ bool FieldPicker::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
       // The search keeps the keyboard: the arrows walk the fields it found.
       // Group headings are passed over: only a field can be chosen.
-      QTreeWidgetItem* before = list_->currentItem();
+      QTreeWidgetItem* before = nullptr;
       do {
         before = list_->currentItem();
         QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
@@ -379,7 +390,7 @@ QWidget* TemplateEditor::buildFormatBar() {
     auto* action = new QAction(text, this);
     action->setShortcut(keys);
     action->setCheckable(true);
-    action->setToolTip(text.mid(0).remove(QLatin1Char('&')) + QStringLiteral(" (") +
+    action->setToolTip(QString(text).remove(QLatin1Char('&')) + QStringLiteral(" (") +
                        keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     connect(action, &QAction::triggered, this, apply);
     bar->addAction(action);
@@ -633,17 +644,20 @@ void TemplateEditor::showFormat(const QTextCharFormat& format) {
   underlineAction_->setChecked(font.underline());
   const Qt::Alignment a = editor_->alignment() & Qt::AlignHorizontal_Mask;
   alignActions_[a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : 0]->setChecked(true);
-  const QTextBlockFormat block = editor_->textCursor().blockFormat();
-  const double twips = block.property(QTextFormat::UserProperty).toInt();
-  const double single = font.pointSizeF() * 1.2 * 20;
+  const QTextBlock block = editor_->textCursor().block();
+  const int twips = block.blockFormat().property(QTextFormat::UserProperty).toInt();
+  const double single = singleLineTwips(largestPoints(block));
   const double lines = twips > 0 && single > 0 ? twips / single : 1.0;
   spacingCombo_->setCurrentIndex(lines > 1.75 ? 2 : lines > 1.25 ? 1 : 0);
 }
 
 void TemplateEditor::mergeFormat(const QTextCharFormat& format) {
-  QTextCursor cursor = editor_->textCursor();
-  if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
-  cursor.mergeCharFormat(format);
+  // Without a selection, the word the cursor stands in takes the format, as in a word processor; the
+  // editor's own merge covers a selection and what is typed next.
+  if (QTextCursor cursor = editor_->textCursor(); !cursor.hasSelection()) {
+    cursor.select(QTextCursor::WordUnderCursor);
+    cursor.mergeCharFormat(format);
+  }
   editor_->mergeCurrentCharFormat(format);
 }
 
@@ -662,10 +676,7 @@ void TemplateEditor::setLineSpacing(double lines) {
        block = block.next()) {
     QTextCursor in(block);
     QTextBlockFormat format = block.blockFormat();
-    double points = block.charFormat().font().pointSizeF();
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-      points = std::max(points, it.fragment().charFormat().font().pointSizeF());
-    const int twips = lines > 1.0 ? qRound(points * 1.2 * 20 * lines) : 0;
+    const int twips = lines > 1.0 ? qRound(singleLineTwips(largestPoints(block)) * lines) : 0;
     format.setProperty(QTextFormat::UserProperty, twips);
     if (twips > 0)
       format.setLineHeight(twips / 15.0, QTextBlockFormat::MinimumHeight);
@@ -724,7 +735,7 @@ void TemplateEditor::refreshPreview() {
     return;
   }
   sample_ = setup_.layOut ? setup_.layOut(*written) : TemplateSample{};
-  picker_->setValues(sample_.label.fields, sample_.record);
+  picker_->setValues(sample_.label.fields, sample_.record, sample_.fullSsn);
   if (!sample_.label.found || sample_.label.layout.pages.empty() || sample_.label.layout.pages.front().items.empty()) {
     previewCaption_->setText(sample_.whyNone.isEmpty() ? QStringLiteral("No label to show.") : sample_.whyNone);
     preview_->clear();

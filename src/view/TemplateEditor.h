@@ -33,16 +33,19 @@ class UserInterface;
 // One label of the job for the record picked in the grid, and who that record is.
 struct TemplateSample {
   SampleLabel label;
-  QString record;   // "patient 12"; empty when nothing could be laid out
-  QString whyNone;  // what the preview says instead of a label
+  QString record;        // "patient 12"; empty when nothing could be laid out
+  QString whyNone;       // what the preview says instead of a label
+  bool fullSsn = false;  // the grid shows social security numbers whole: so does the field list
 };
+
+// Lays one label out from a template file, as the job would: the editor calls it after each pause in typing.
+using TemplateSampler = std::function<TemplateSample(const QString& templateFile)>;
 
 struct TemplateEditorSetup {
   QString path;         // the template as the view names it
   QString factoryFile;  // the list kind's template: the name of its factory copy
   TemplateFolders folders;
-  // One label laid out by the job from the template file given.
-  std::function<TemplateSample(const QString& templateFile)> layOut;
+  TemplateSampler layOut;
   // Hands the file to the program the desktop opens it with.
   std::function<void(const QString& path)> openInWordProcessor;
 };
@@ -54,8 +57,9 @@ class FieldPicker : public QWidget {
 
  public:
   explicit FieldPicker(QWidget* parent = nullptr);
-  // Each field's value for the record picked; fields not given show none.
-  void setValues(const std::vector<MergeField>& fields, const QString& record);
+  // Each field's value for the record picked; fields not given show none. A social security number is
+  // shown as the grid shows it.
+  void setValues(const std::vector<MergeField>& fields, const QString& record, bool fullSsn);
   QLineEdit* findEdit() const { return find_; }
   QTreeWidget* list() const { return list_; }
   // Shows the fields whose name, group or description holds the text; the first of them becomes current.

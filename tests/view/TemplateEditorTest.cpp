@@ -45,7 +45,8 @@ struct EditorView : testing::ViewFixture {
   void SetUp() override {
     openPractice();
     Recordset::execute(db, {u"INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (1, 'Adams', 'Ann')"_s, {}});
-    Recordset::execute(db, {u"INSERT INTO Identfil (PtNum, LastNam, FirstNam) VALUES (2, 'Baker', 'Bob')"_s, {}});
+    Recordset::execute(
+        db, {u"INSERT INTO Identfil (PtNum, LastNam, FirstNam, SSN) VALUES (2, 'Baker', 'Bob', '123456789')"_s, {}});
     Recordset::execute(db, {u"INSERT INTO InsIdent (InsNum, CorpName) VALUES (7, 'Molina Healthcare')"_s, {}});
     Recordset::execute(db, {u"INSERT INTO PatIns (PtNum, InsOrder, InsNum) VALUES (2, 1, 7)"_s, {}});
   }
@@ -90,7 +91,7 @@ TEST_F(EditorView, AFieldPickedInTheEditorIsPreviewedSavedForTheUserAndPrinted) 
   ASSERT_GE(bob, 0);
   grid->moveToRecord(bob);
 
-  QString carrierShown, previewed;
+  QString carrierShown, ssnShown, previewed;
   bool saved = false;
   ui->onModal = [&](QDialog& dialog) {
     auto& editor = dynamic_cast<TemplateEditor&>(dialog);
@@ -103,6 +104,7 @@ TEST_F(EditorView, AFieldPickedInTheEditorIsPreviewedSavedForTheUserAndPrinted) 
     QTest::keyClick(search, Qt::Key_Return);
     editor.refreshPreview();
     carrierShown = textOfItem(editor.fields()->list(), u"Ins1Name"_s);
+    ssnShown = textOfItem(editor.fields()->list(), u"SSN"_s);
     const auto& pages = editor.sample().label.layout.pages;
     if (!pages.empty() && !pages.front().items.empty()) previewed = pages.front().items.front().text;
     saved = editor.save();
@@ -112,6 +114,7 @@ TEST_F(EditorView, AFieldPickedInTheEditorIsPreviewedSavedForTheUserAndPrinted) 
   ASSERT_EQ(ui->modalShown, 1);
   EXPECT_TRUE(saved);
   EXPECT_EQ(carrierShown, u"Molina Healthcare"_s);
+  EXPECT_EQ(ssnShown, u"\u2022\u2022\u2022-\u2022\u2022-6789"_s);  // as the grid shows it
   EXPECT_TRUE(previewed.contains(u"Bob"_s) && previewed.contains(u"Molina Healthcare"_s)) << previewed.toStdString();
 
   const QString own = dataDir.file(u"Template/PatientLabels.rtf"_s);
