@@ -6,12 +6,31 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace stelvan::program {
 
+// A job started by cron or a service has no session, so no runtime folder: Qt would warn of it on every
+// run and pick one itself. The tools take that folder up front, made as Qt makes it (the user's own,
+// open to nobody else); one that is there but not so is left for Qt to judge.
+inline void withRuntimeFolder() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const QByteArray folder = "/tmp/runtime-" + QByteArray::number(::getuid());
+  if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) return;
+  struct stat made {};
+  if (::lstat(folder.constData(), &made) != 0 || !S_ISDIR(made.st_mode) || made.st_uid != ::getuid() ||
+      (made.st_mode & 0777) != 0700)
+    return;
+  qputenv("XDG_RUNTIME_DIR", folder);
+}
+
 // The tools measure type and draw pages without a screen, unless the caller chose a platform.
 inline void withoutScreenUnlessChosen() {
+  withRuntimeFolder();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

@@ -1,6 +1,7 @@
 #include "batch/BatchCommandLine.h"
 
 #include "core/FileRead.h"
+#include "core/UserFolders.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -29,7 +30,7 @@ const Option kOptions[] = {
     {"check-template", "FILE",
      "List the bracketed names of a label template that are no merge fields, and stop: exit 0 when every one "
      "is a field, 1 when some are not, 2 when the file cannot be read."},
-    {"app-path", "DIR", "The application folder that holds Labels.xml (required)."},
+    {"app-path", "DIR", "The application folder that holds Labels.xml (default: the installed one)."},
     {"stocks-file", "FILE", "Add a catalogue of your own stocks (UserLabels.xml beside the view's settings)."},
     {"database", "TARGET",
      "The practice database: a file path, a postgresql://user@host:port/database URL (its password from "
@@ -130,7 +131,9 @@ Result<BatchCommand> CommandReader::read() {
   BatchJob& job = command.job;
   LabelJob& label = job.label;
   label.appPath = value("app-path");
-  if (label.appPath.isEmpty()) return Failure::because(u"--app-path is required"_s);
+  if (label.appPath.isEmpty()) label.appPath = UserFolders::shippedApplicationFolder();
+  if (label.appPath.isEmpty())
+    return Failure::because(u"--app-path is required: no application folder is installed with the program"_s);
   label.stocksFile = value("stocks-file");
   if (isSet("stocks-file") && !QFileInfo(label.stocksFile).isFile())
     return Failure::because(u"--stocks-file: there is no file "_s + label.stocksFile);
@@ -310,10 +313,10 @@ Outcome CommandReader::checkWhole(const BatchJob& job) const {
 void describeBatchOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       u"Prints label sheets from the practice database to a file or a print queue, as the label view does.\n\n"
-      "Labels:      --app-path DIR --database TARGET --kind KIND --stock ID\n"
+      "Labels:      [--app-path DIR] --database TARGET --kind KIND --stock ID\n"
       "             (--all | --keys N,N,... | --keys-file FILE) (--out FILE | --printer QUEUE)\n"
-      "Stocks:      --app-path DIR (--list-stocks | --find-stock TEXT)\n"
-      "Calibration: --app-path DIR --calibration-sheet --stock ID --out FILE.pdf\n"
+      "Stocks:      [--app-path DIR] (--list-stocks | --find-stock TEXT)\n"
+      "Calibration: [--app-path DIR] --calibration-sheet --stock ID --out FILE.pdf\n"
       "Printers:    --list-printers"_s);
   for (const Option& o : kOptions)
     parser.addOption(o.valueName ? QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),

@@ -2,6 +2,7 @@
 #include "DemoHost.h"
 #include "Screenshots.h"
 
+#include "core/UserFolders.h"
 #include "database/Recordset.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/SamplePractice.h"
@@ -18,15 +19,18 @@
 
 namespace {
 
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+// The copy lies in the user's private folder and is as private as everything else there.
 bool copyFolder(const QString& from, const QString& to) {
   QDir source(from);
-  if (!source.exists() || !QDir().mkpath(to)) return false;
+  if (!source.exists() || !stelvan::UserFolders::makeFolders(to)) return false;
   for (const QFileInfo& entry : source.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir() ? !copyFolder(entry.filePath(), target)
                       : !(QFile::exists(target) || QFile::copy(entry.filePath(), target)))
       return false;
-    if (entry.isFile()) QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    if (entry.isFile()) QFile::setPermissions(target, kOwnerOnly);
   }
   return true;
 }
@@ -40,6 +44,7 @@ QString shippedFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  stelvan::program::withRuntimeFolder();
   QApplication app(argc, argv);
   QCommandLineParser parser;
   stelvan::program::describe(parser, QStringLiteral("stelvan-demo"),
@@ -62,6 +67,10 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (!stelvan::UserFolders::makePrivateFolder(dataFolder)) {
+    std::fprintf(stderr, "Cannot make the folder %s\n", qPrintable(dataFolder));
+    return 1;
+  }
   QString appFolder = parser.value(appPath);
   if (appFolder.isEmpty()) {
     // The demo works on its own copy, so the shipped folder stays as it was built.
@@ -74,11 +83,11 @@ int main(int argc, char** argv) {
   }
 
   QString dbFile = parser.value(database);
-  if (dbFile.isEmpty()) {
-    QDir().mkpath(dataFolder);
-    dbFile = dataFolder + QStringLiteral("/practice.sqlite");
-  }
+  if (dbFile.isEmpty()) dbFile = dataFolder + QStringLiteral("/practice.sqlite");
   const bool fresh = !QFileInfo::exists(dbFile);
+  // Patients' names and addresses: the sample practice is made the user's alone before a row is in it.
+  if (fresh && QFileInfo(dbFile).absolutePath() == dataFolder && QFile(dbFile).open(QIODevice::WriteOnly))
+    QFile::setPermissions(dbFile, kOwnerOnly);
   const stelvan::Result<QSqlDatabase> opened = stelvan::openPracticeDatabase(
       dbFile, QStringLiteral("practice"), fresh ? stelvan::Opening::CreateFile : stelvan::Opening::Existing);
   if (!opened) {

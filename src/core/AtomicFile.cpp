@@ -1,5 +1,7 @@
 #include "core/AtomicFile.h"
 
+#include "core/UserFolders.h"
+
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
@@ -38,10 +40,19 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, Links links) {
     return;
   }
   auto file = std::make_unique<QSaveFile>(path);
-  if (file->open(QIODevice::WriteOnly))
-    file_ = std::move(file);
-  else
+  if (!file->open(QIODevice::WriteOnly)) {
     error_ = file->errorString();
+    return;
+  }
+  // In a folder only its owner may enter, a file is the owner's alone too: the new file is closed to others
+  // before a byte is in it, whatever the one it replaces allowed.
+  if (UserFolders::isPrivateFolder(target.absolutePath()) &&
+      !file->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)) {
+    error_ = file->errorString();
+    file->cancelWriting();
+    return;
+  }
+  file_ = std::move(file);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -126,6 +137,16 @@ QString replaceFileContent(const QString& path, const QByteArray& content, Links
   if (file.isOpen() && file.device().write(content) == content.size() && file.commit()) return {};
   const QString why = file.errorString();
   return why.isEmpty() ? QStringLiteral("it cannot be written") : why;
+}
+
+bool mayReplaceFile(const QString& path) {
+  const QFileInfo info(path);
+  // A file nobody may write is read-only for the administrator too, though the system would let them.
+  constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  if (info.exists() && !(info.isFile() && info.isWritable() && (info.permissions() & kAnyWrite))) return false;
+  QFileInfo folder(info.absolutePath());
+  while (!folder.exists() && !folder.isRoot()) folder = QFileInfo(folder.absolutePath());
+  return folder.isDir() && folder.isWritable() && !UserFolders::isShippedApplicationData(path);
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& content) {

@@ -23,6 +23,10 @@ namespace stelvan {
 enum class Links { FollowedInPrivateFolders, Refused };
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer);
 bool writeFileAtomically(const QString& path, const QByteArray& content);
+// Whether such a replacement may be made: the file, when it is there, and its folder (or the nearest that
+// exists, where the rest would be made) may be written, the file is not marked read-only, and it is none of
+// the application's shipped files.
+bool mayReplaceFile(const QString& path);
 // The same, saying why not (in words for the user) when the file could not be written; empty when it was.
 QString replaceFileContent(const QString& path, const QByteArray& content,
                            Links links = Links::FollowedInPrivateFolders);

@@ -8,9 +8,11 @@ namespace stelvan {
 
 class RecordGrid;
 
-// Copies the factory layout over the working copy (a read-only one too) and
-// loads it; false when any step failed, the grid keeping what it showed.
-bool loadDefaultLayout(RecordGrid& grid, const QString& appPath, const QString& file, const QSqlDatabase& db);
+// Loads the factory layout and writes it as the working copy at workingFile; false when it could not be
+// loaded, the grid keeping what it showed. A working copy that cannot be written is logged: the grid
+// shows the factory layout all the same.
+bool loadDefaultLayout(RecordGrid& grid, const QString& factoryFile, const QString& workingFile,
+                       const QSqlDatabase& db);
 void selectAllRows(RecordGrid& grid);
 void clearRowSelection(RecordGrid& grid);
 

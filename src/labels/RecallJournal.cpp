@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/FileRead.h"
+#include "core/UserFolders.h"
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
 
@@ -125,7 +126,7 @@ Failure RecallJournal::lockedOut(const SharedFileLock& lock) const {
 
 Outcome RecallJournal::add(const RecallClearing& clearing) const {
   // Two workstations clearing two months at once each keep the other's clearing.
-  QDir().mkpath(QFileInfo(file_).absolutePath());
+  UserFolders::makeFolders(QFileInfo(file_).absolutePath());
   const SharedFileLock lock(file_);
   if (!lock.held()) return lockedOut(lock);
   Result<Contents> kept = readContents();

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/FileRead.h"
+#include "core/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,25 +14,12 @@ namespace {
 
 const QString kTemplate = QStringLiteral("/Template/");
 
-// Whether a file may be written in place. It is replaced whole, through a new file renamed over it, so its
-// folder (or the nearest that exists, where the rest would be made) must be writable, and the file too when
-// it is there.
-bool mayWrite(const QString& path) {
-  const QFileInfo info(path);
-  if (info.exists() && !(info.isFile() && info.isWritable())) return false;
-  QFileInfo folder(info.absolutePath());
-  while (!folder.exists() && !folder.isRoot()) folder = QFileInfo(folder.absolutePath());
-  return folder.isDir() && folder.isWritable();
-}
-
 }  // namespace
 
 TemplateFolders::TemplateFolders(QString appPath, QString userFolder)
     : appPath_(std::move(appPath)), userFolder_(std::move(userFolder)) {}
 
-QString TemplateFolders::defaultUserFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/stelvan");
-}
+QString TemplateFolders::defaultUserFolder() { return UserFolders::dataFolder(); }
 
 QString TemplateFolders::factoryCopy(const QString& file) const {
   return appPath_ + kTemplate + QStringLiteral("defaults/") + file;
@@ -57,9 +45,9 @@ QString TemplateFolders::writableFor(const QString& path) const {
   const QString name = QFileInfo(path).fileName();
   if (isFactoryCopy(path)) {
     const QString read = current(name);
-    return mayWrite(read) ? read : userCopy(name);
+    return mayReplaceFile(read) ? read : userCopy(name);
   }
-  return mayWrite(path) ? path : userCopy(name);
+  return mayReplaceFile(path) ? path : userCopy(name);
 }
 
 Result<QString> TemplateFolders::resetToFactory(const QString& file) const {
@@ -67,7 +55,7 @@ Result<QString> TemplateFolders::resetToFactory(const QString& file) const {
   if (!factory) return factory.failure();
   const QString target = writableFor(current(file));
   if (target.isEmpty()) return Failure::because(QStringLiteral("No folder can hold the template ") + file, file);
-  QDir().mkpath(QFileInfo(target).absolutePath());
+  UserFolders::makeFolders(QFileInfo(target).absolutePath());
   if (const QString why = replaceFileContent(target, *factory); !why.isEmpty()) return Failure::because(why, target);
   return target;
 }

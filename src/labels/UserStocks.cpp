@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/FileRead.h"
+#include "core/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,7 @@ Result<QList<UserStock>> readUserStocks(const QString& file) {
 Result<QString> saveUserStock(const QString& file, const UserStock& stock) {
   UserStock saved = stock;
   // Two programs saving a stock at once each keep the other's: the file is read and written under one lock.
-  QDir().mkpath(QFileInfo(file).absolutePath());
+  UserFolders::makeFolders(QFileInfo(file).absolutePath());
   const SharedFileLock lock(file);
   if (!lock.held()) return lockedOut(file, lock);
   pugi::xml_document xml;

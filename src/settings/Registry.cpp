@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
 #include "core/FileRead.h"
+#include "core/UserFolders.h"
 #include "core/UserInterface.h"
 #include "settings/XmlNesting.h"
 
@@ -173,7 +174,7 @@ std::optional<FileRegistry::Tree> FileRegistry::read(RegistryRoot root) {
 }
 
 bool FileRegistry::change(RegistryRoot root, const std::function<bool(Tree&)>& edit) {
-  if (!QDir().mkpath(folder_)) return false;
+  if (!UserFolders::makeFolders(folder_)) return false;
   const QString file = fileOf(root);
   QLockFile lock(file + QStringLiteral(".lock"));
   lock.setStaleLockTime(30000);

@@ -7,6 +7,7 @@
 #include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
 #include "core/Tools.h"
+#include "core/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -408,14 +409,7 @@ void SettingsStore::deleteSetting(const QString& section, const QString& key) {
   }
 }
 
-QString SettingsStore::defaultFolder() {
-  const QString beside = QDir::cleanPath(Tools::componentFolder() + QStringLiteral("/.."));
-  if (QFileInfo(beside).isWritable()) return beside;
-  const QString own =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Stelvan");
-  QDir().mkpath(own);
-  return own;
-}
+QString SettingsStore::defaultFolder() { return UserFolders::configFolder(); }
 
 SettingsBatch::~SettingsBatch() {
   store_.setEnableSave(wasEnabled_);

@@ -1,8 +1,10 @@
 #include "view/GridSlots.h"
 
+#include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
 #include "core/Failure.h"
 #include "core/Tools.h"
+#include "core/UserFolders.h"
 #include "core/UserInterface.h"
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -281,7 +284,7 @@ void GridSlots::loadGridLayout(int slot) {
   };
   // An unreadable working copy must not take the view down: the factory
   // layout stands in, and the user hears of it once.
-  QString layoutFile = practice_.appPath + QStringLiteral("/etc/") + name;
+  QString layoutFile = workingLayout(name);
   Result<GridLayout> layout = readGridLayout(layoutFile);
   if (!layout) {
     const Failure error = layout.failure();
@@ -299,11 +302,28 @@ void GridSlots::loadGridLayout(int slot) {
          QStringLiteral("\r\n\r\nGrid layout: ") + layoutFile);
 }
 
+QString GridSlots::userLayout(const QString& name) const {
+  return practice_.userFolder.isEmpty() ? QString() : practice_.userFolder + QStringLiteral("/etc/") + name;
+}
+
+QString GridSlots::workingLayout(const QString& name) const {
+  const QString own = userLayout(name);
+  return !own.isEmpty() && QFileInfo(own).isFile() ? own : practice_.appPath + QStringLiteral("/etc/") + name;
+}
+
+QString GridSlots::layoutTarget(const QString& name) const {
+  const QString working = workingLayout(name);
+  if (!QFileInfo(working).isFile()) return {};
+  // The suite's shared copy is written as long as the user may; a read-only one, or the application's
+  // shipped files, are left as they are and the change becomes the user's own.
+  return mayReplaceFile(working) ? working : userLayout(name);
+}
+
 void GridSlots::saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot) {
   reporter_.debugTrace(view::kObject, QStringLiteral("SaveLayoutFile"));
   if (snapshot && grid.layoutText() == *snapshot) return;  // unchanged: not written
-  // Only an existing working copy is overwritten (a read-only one too); a missing one is never created.
-  if (!Tools::setAttributes(file, Tools::kAttrNormal)) return;
+  if (file.isEmpty()) return;
+  UserFolders::makeFolders(QFileInfo(file).absolutePath());
   grid.saveLayoutFile(file);
 }
 
@@ -312,8 +332,7 @@ void GridSlots::saveLayouts() {
   for (int slot = 0; slot < kSlots; ++slot)
     if (layoutLoaded_[static_cast<size_t>(slot)])
       ignoringFailure("saveLayouts", [&] {
-        saveLayoutFile(*gridInSlot(slot),
-                       practice_.appPath + QStringLiteral("/etc/") + kLayoutFiles[static_cast<size_t>(slot)],
+        saveLayoutFile(*gridInSlot(slot), layoutTarget(kLayoutFiles[static_cast<size_t>(slot)]),
                        &layoutSnapshot_[static_cast<size_t>(slot)]);
       });
 }
@@ -321,7 +340,10 @@ void GridSlots::saveLayouts() {
 void GridSlots::restoreDefaultLayout(ListKind kind) {
   const auto slot = slotOf(kind);
   if (!slot || !layoutLoaded_[static_cast<size_t>(*slot)]) return;
-  loadDefaultLayout(*gridInSlot(*slot), practice_.appPath, kLayoutFiles[static_cast<size_t>(*slot)],
+  const QString& name = kLayoutFiles[static_cast<size_t>(*slot)];
+  const QString working = workingLayout(name);
+  const QString target = mayReplaceFile(working) ? working : userLayout(name);
+  loadDefaultLayout(*gridInSlot(*slot), practice_.appPath + QStringLiteral("/defaults/") + name, target,
                     practice_.connection);
 }
 

@@ -25,10 +25,11 @@ class FindBar;
 class RecordGrid;
 class UserInterface;
 
-// What the host gave the view: the suite's data folder and the practice.
+// What the host gave the view: the suite's data folder and the practice; and the user's own data folder.
 struct HostPractice {
   QString appPath;
   QSqlDatabase connection;
+  QString userFolder;
 };
 
 class GridSlots {
@@ -64,6 +65,12 @@ class GridSlots {
   void showMonthList(ListKind kind);
   void loadGridLayout(int slot);
   void saveLayoutFile(RecordGrid& grid, const QString& file, const QByteArray* snapshot);
+  // The working copy of a layout the grid reads: the user's own when there is one, else the suite's.
+  QString workingLayout(const QString& name) const;
+  // Where a changed layout is written: the working copy read, when it may be written; otherwise the user's
+  // own copy. Empty when there is no working copy at all, which is never made.
+  QString layoutTarget(const QString& name) const;
+  QString userLayout(const QString& name) const;
   void popUpGridMenu(RecordGrid* grid, const QPoint& at);
   void findNow(int slot);
   void selectAll(RecordGrid* grid);

@@ -89,15 +89,15 @@ Stelvan::Stelvan(QWidget* parent, Services services)
   constexpr int kBalloonRiseTwips = 2000;
   d->balloonTop = screenTwips - kBalloonRiseTwips;
 
+  d->practice.userFolder = services.dataFolder.isEmpty() ? TemplateFolders::defaultUserFolder() : services.dataFolder;
   d->view = std::make_unique<StelvanView>(this);
   d->grids = std::make_unique<GridSlots>(*d->view, *d->ui, d->reporter, d->practice);
   d->stocks = std::make_unique<StockChooser>(*d->view, *d->ui, d->reporter, *d->settings, d->practice);
   d->options = std::make_unique<SavedOptions>(*d->view, *d->settings, d->labelFont);
   d->nextFree = std::make_unique<NextFreeLabels>(*d->view, *d->settings);
-  d->templates = std::make_unique<TemplateChoice>(
-      *d->view, *d->ui, *d->launcher, d->reporter, *d->settings, d->practice,
-      services.dataFolder.isEmpty() ? TemplateFolders::defaultUserFolder() : services.dataFolder,
-      [this](const QString& file) { return d->templateSampler(file); });
+  d->templates = std::make_unique<TemplateChoice>(*d->view, *d->ui, *d->launcher, d->reporter, *d->settings,
+                                                  d->practice, d->practice.userFolder,
+                                                  [this](const QString& file) { return d->templateSampler(file); });
   d->recalls = std::make_unique<RecallDates>(
       *d->ui, *d->settings, d->practice, this,
       [this] {

@@ -42,8 +42,8 @@ class SettingsStore;
 struct Stelvan::Services {
   std::unique_ptr<UserInterface> ui;
   std::unique_ptr<Launcher> launcher;
-  QString settingsFolder;  // empty: beside the component, or the user's configuration folder
-  QString dataFolder;      // the user's own files (changed templates); empty: the desktop's data folder
+  QString settingsFolder;  // empty: the user's configuration folder
+  QString dataFolder;      // the user's own files (changed templates, layouts); empty: the desktop's data folder
 };
 
 namespace view {

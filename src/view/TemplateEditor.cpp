@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/Masked.h"
 #include "core/Tools.h"
+#include "core/UserFolders.h"
 #include "core/UserInterface.h"
 #include "merge/FieldDictionary.h"
 #include "merge/FieldGuide.h"
@@ -537,7 +538,7 @@ bool TemplateEditor::writeTo(const QString& target) {
   const QByteArray content =
       plain ? editor_->document()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8()
             : writeRtf(*editor_->document());
-  QDir().mkpath(QFileInfo(target).absolutePath());
+  UserFolders::makeFolders(QFileInfo(target).absolutePath());
   if (const QString why = replaceFileContent(target, content); !why.isEmpty()) {
     ui_.message({QStringLiteral("The template could not be saved:\n") + why, QStringLiteral("Edit Template"),
                  MsgIcon::Exclamation, MsgButtons::Ok});

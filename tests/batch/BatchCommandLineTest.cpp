@@ -1,5 +1,7 @@
 #include "batch/BatchCommandLine.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace stelvan;
@@ -42,13 +44,20 @@ TEST(BatchCommandLine, ReadsEveryOptionOfAJobOnce) {
   EXPECT_EQ(job.out, u"l.pdf"_s);
 }
 
+TEST(BatchCommandLine, TheInstalledApplicationFolderServesWhenNoneIsGiven) {
+  const auto command =
+      parseBatchJob((u"stelvan-labels --database p.db --stock 1 --out l.pdf --kind patients --all"_s).split(u' '));
+  ASSERT_TRUE(command) << command.failure().reason.toStdString();
+  EXPECT_EQ(command->job.label.appPath, QFileInfo(QStringLiteral(STELVAN_APP_DATA)).canonicalFilePath());
+}
+
 TEST(BatchCommandLine, NamesWhatIsWrong) {
   struct Case {
     QString options;
     QString said;
   };
   const Case cases[] = {
-      {u"--kind patients --keys 1"_s, u"--app-path is required"_s},
+      {u"--kind patients --keys 1"_s, u"--database is required"_s},
       {kJob + u" --kind people --all"_s, u"--kind must be one of patients, birthday, recall"_s},
       {kJob + u" --kind patients"_s, u"give either --all, --keys or --keys-file"_s},
       {kJob + u" --kind patients --all --keys 1"_s, u"give either --all, --keys or --keys-file"_s},

@@ -1,5 +1,6 @@
 // Grid layouts through the life of the view: loaded once per connection,
-// written back only when changed, never created, restored from the factory.
+// written back only when changed, never created, restored from the factory;
+// a suite's read-only copy is left alone and the change becomes the user's.
 
 #include <stelvan/Stelvan.h>
 
@@ -30,6 +31,7 @@ struct Layouts : stelvan::testing::ViewFixture {
   std::unique_ptr<Stelvan> make() { return makeView(); }
   QString working() const { return appDir.file(QStringLiteral("etc/TPatientLabels.lyt")); }
   QString factory() const { return appDir.file(QStringLiteral("defaults/TPatientLabels.lyt")); }
+  QString own() const { return dataDir.file(QStringLiteral("etc/TPatientLabels.lyt")); }
   RecordGrid* patients(Stelvan& c) { return c.findChild<RecordGrid*>(QStringLiteral("grdPatient")); }
 };
 
@@ -46,8 +48,7 @@ TEST_F(Layouts, AnUnchangedLayoutIsNotWritten) {
   EXPECT_EQ(TempFolder::read(working()), before);
 }
 
-TEST_F(Layouts, AChangedLayoutOverwritesAReadOnlyWorkingCopy) {
-  ASSERT_TRUE(Tools::setAttributes(working(), Tools::kAttrReadOnly));
+TEST_F(Layouts, AChangedLayoutOverwritesAWritableWorkingCopy) {
   {
     auto c = make();
     c->Display(db, QStringLiteral("Corvane"), &host);
@@ -56,7 +57,29 @@ TEST_F(Layouts, AChangedLayoutOverwritesAReadOnlyWorkingCopy) {
   const auto saved = readGridLayout(working());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->sortKeys, (std::vector<GridKey>{{u"City"_s, -1}}));
-  EXPECT_TRUE(QFile::permissions(working()) & QFile::WriteOwner);
+  EXPECT_FALSE(QFileInfo::exists(own()));
+}
+
+TEST_F(Layouts, AChangeToAReadOnlyCopyBecomesTheUsersOwnAndIsReadFromThen) {
+  const QByteArray before = TempFolder::read(working());
+  ASSERT_TRUE(Tools::setAttributes(working(), Tools::kAttrReadOnly));
+  {
+    auto c = make();
+    c->Display(db, QStringLiteral("Corvane"), &host);
+    patients(*c)->setSortKeys({{QStringLiteral("City"), -1}});
+  }
+  EXPECT_EQ(TempFolder::read(working()), before);
+  EXPECT_FALSE(QFile::permissions(working()) & QFile::WriteOwner);
+  const auto saved = readGridLayout(own());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->sortKeys, (std::vector<GridKey>{{u"City"_s, -1}}));
+  EXPECT_EQ(QFile::permissions(own()) & QFile::Permissions::fromInt(0x7077), QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(QFile::permissions(QFileInfo(own()).absolutePath()) & QFile::Permissions::fromInt(0x7077),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  auto again = make();
+  again->Display(db, QStringLiteral("Corvane"), &host);
+  EXPECT_EQ(patients(*again)->layout().sortKeys, (std::vector<GridKey>{{u"City"_s, -1}}));
 }
 
 TEST_F(Layouts, AMissingWorkingCopyIsNeverCreated) {
@@ -117,5 +140,7 @@ TEST_F(Layouts, RestoreDefaultLayoutPutsTheFactoryCopyBack) {
     c->findChild<QAction*>(QStringLiteral("mnuRestoreDefaultLayout"))->trigger();
     EXPECT_EQ(patients(*c)->layout(), *readGridLayout(factory()));
   }
-  EXPECT_EQ(*readGridLayout(working()), *readGridLayout(factory()));
+  // The suite's read-only copy keeps the user's sort; the user's own copy is the factory's.
+  EXPECT_EQ(readGridLayout(working())->sortKeys, (std::vector<GridKey>{{u"State"_s, 1}}));
+  EXPECT_EQ(*readGridLayout(own()), *readGridLayout(factory()));
 }
