@@ -17,7 +17,7 @@ packages=(
 )
 
 # The programs exports are checked in, without what they merely recommend.
-lean_packages=(libreoffice-writer-nogui chromium)
+lean_packages=(libreoffice-writer-nogui libreoffice-calc-nogui chromium)
 
 # Each phase of a run is timed, and the times are the run's last lines, so a slow step shows.
 phase_names=()

@@ -20,6 +20,12 @@ namespace {
 // What a worksheet can hold.
 constexpr size_t kCellCharacters = 32767;
 constexpr size_t kSheetRows = 1048576;
+// Where a spreadsheet begins a cell's text inside the cell, in points, and what is kept off a page's sums.
+constexpr double kCellPaddingLeft = 1.0;
+constexpr double kCellPaddingTop = 0.5;
+constexpr double kSlack = 2.0;
+constexpr double kStandardFontPoints = 9;
+constexpr double kStandardDigitPoints = kStandardFontPoints * 1139 / 2048;
 
 // The workbook library writes to a file it names itself, so it is made in a private folder of its own and
 // then copied to the target through the same checked, all-or-nothing write every other export uses: a
@@ -44,14 +50,31 @@ class XlsxWriter final : public PageWriter {
     options.tmpdir = const_cast<char*>(folder.constData());
     book_ = workbook_new_opt(QFile::encodeName(workbookPath()).constData(), &options);
     if (!book_) return refuse(QStringLiteral("the workbook could not be created"));
+    // Column widths count the standard font's digits. Arial's (and Liberation Sans's, which stands in for
+    // it) are 1139/2048 em, which Calc takes as they are at a size of whole pixels; no cell is drawn in it.
+    if (lxw_format* standard = STAILQ_FIRST(book_->formats)) {
+      std::snprintf(standard->font_name, sizeof standard->font_name, "%s", "Arial");
+      standard->font_size = kStandardFontPoints;
+    }
     wrap_ = workbook_add_format(book_);
     format_set_text_wrap(wrap_);
     format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
-    columns_ = layout.columns;
+    columns_ = std::max(1, layout.columns);
     rowsPerSheet_ = std::max(1, layout.rowsPerPage);
-    // As wide as a label, in the default font's characters: 7 pixels each at 96 dpi, less 5 pixels of padding.
-    if (!layout.sheetPositions.empty())
-      columnWidth_ = std::max(1.0, (layout.sheetPositions.front().width.toPoints() * 96 / 72 - 5) / 7);
+    pageWidth_ = layout.pageWidth.toPoints();
+    pageHeight_ = layout.pageHeight.toPoints();
+    if (!layout.sheetPositions.empty()) {
+      // The stock's grid: the first label's corner, its size, and the step to the next label across and down.
+      const auto& positions = layout.sheetPositions;
+      const SheetPosition& first = positions.front();
+      firstX_ = first.x.toPoints();
+      firstY_ = first.y.toPoints();
+      labelWidth_ = first.width.toPoints();
+      labelHeight_ = first.height.toPoints();
+      const auto columns = static_cast<size_t>(columns_);
+      across_ = columns > 1 && positions.size() > 1 ? (positions[1].x - first.x).toPoints() : labelWidth_;
+      down_ = positions.size() > columns ? (positions[columns].y - first.y).toPoints() : labelHeight_;
+    }
     // The stock's paper when it is one a spreadsheet names; otherwise the printer's own.
     auto near = [](Length a, double inches) { return std::abs(a.toInches() - inches) < 0.05; };
     if (near(layout.pageWidth, 8.5) && near(layout.pageHeight, 11))
@@ -66,10 +89,24 @@ class XlsxWriter final : public PageWriter {
     for (const ReportItem& item : page.items) {
       const size_t row =
           static_cast<size_t>(index) * static_cast<size_t>(layout.rowsPerPage) + static_cast<size_t>(item.row);
-      lxw_worksheet* sheet = sheetFor(row / kSheetRows);
-      if (!sheet) return refuse(QStringLiteral("another worksheet could not be added"));
       QString text = item.text;
       text.remove(QChar(0));  // a workbook cannot hold it, and it ends the text that follows
+      // A cell holds the label's lines without the blank ones around them; the first label's leading blank
+      // lines and the label's own inset move the whole grid instead, so the text lands where it prints.
+      qsizetype leading = 0;
+      while (!item.isRtf && leading < text.size() && text[leading] == QLatin1Char('\n')) ++leading;
+      if (!insetKnown_) {
+        const LineMetrics& metrics = layout.lineMetrics[static_cast<size_t>(item.font)];
+        insetX_ = (item.textX - item.cellX).toPoints();
+        insetY_ = (item.textY - item.cellY).toPoints() + static_cast<double>(leading) * metrics.lineSpacing.toPoints();
+        insetKnown_ = true;
+      }
+      if (!item.isRtf) {
+        text.remove(0, leading);
+        while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+      }
+      lxw_worksheet* sheet = sheetFor(row / kSheetRows);
+      if (!sheet) return refuse(QStringLiteral("another worksheet could not be added"));
       if (static_cast<size_t>(text.size()) > kCellCharacters)
         return refuse(QStringLiteral("label %1 of sheet %2 holds %3 characters; a workbook cell holds 32,767")
                           .arg(item.row * layout.columns + item.column + 1)
@@ -77,15 +114,17 @@ class XlsxWriter final : public PageWriter {
                           .arg(text.size()));
       const auto cellRow = static_cast<lxw_row_t>(row % kSheetRows);
       const auto cellColumn = static_cast<lxw_col_t>(item.column);
-      // A row of labels as tall as a label, or as its lines when they need more; set before its cells.
-      if (row != lastRow_) {
-        const FontSpec& font = layout.fonts[static_cast<size_t>(item.font)];
-        double points = item.cellHeight.toPoints();
-        for (const ReportItem& other : page.items)
-          if (other.row == item.row)
-            points = std::max(points, (other.text.count(QLatin1Char('\n')) + 1) * font.points * 1.25);
-        worksheet_set_row(sheet, cellRow, std::min(points, 409.0), nullptr);
-        lastRow_ = row;
+      // Every row up to this one at the stock's pitch, empty ones too (the used part of a sheet), set
+      // before its cells: rows are written in order.
+      if (const auto upTo = static_cast<qint64>(row); upTo > lastRow_) {
+        for (qint64 r = lastRow_ + 1; r <= upTo; ++r) {
+          lxw_worksheet* rowSheet = sheetFor(static_cast<size_t>(r) / kSheetRows);
+          if (!rowSheet) return refuse(QStringLiteral("another worksheet could not be added"));
+          worksheet_set_row(rowSheet, static_cast<lxw_row_t>(static_cast<size_t>(r) % kSheetRows),
+                            std::clamp(rowHeight(static_cast<size_t>(r)), 1.0, 409.0), nullptr);
+          rowsInSheet_[static_cast<size_t>(r) / kSheetRows] = static_cast<size_t>(r) % kSheetRows + 1;
+        }
+        lastRow_ = upTo;
       }
       lxw_error written = LXW_NO_ERROR;
       if (const QByteArray rtf = item.isRtf ? richTextOf(item) : QByteArray(); !rtf.isEmpty()) {
@@ -106,12 +145,14 @@ class XlsxWriter final : public PageWriter {
       return cantWrite(file_, why_.isEmpty() ? QStringLiteral("the workbook could not be created") : why_);
     }
     if (sheets_.empty()) sheetFor(0);  // a workbook holds at least one worksheet
-    // A page break before every sheet of labels, as many as a worksheet takes.
+    // A page break before every sheet of labels after the first, and nowhere else.
     for (size_t s = 0; s < sheets_.size(); ++s) {
       std::vector<lxw_row_t>& breaks = breaks_[s];
-      for (size_t r = static_cast<size_t>(rowsPerSheet_); r < kSheetRows && breaks.size() < LXW_BREAKS_MAX;
-           r += static_cast<size_t>(rowsPerSheet_))
-        breaks.push_back(static_cast<lxw_row_t>(r));
+      const size_t firstRow = s * kSheetRows;
+      const size_t step = static_cast<size_t>(rowsPerSheet_);
+      for (size_t local = 1; local < rowsInSheet_[s] && breaks.size() < LXW_BREAKS_MAX; ++local)
+        if ((firstRow + local) % step == 0) breaks.push_back(static_cast<lxw_row_t>(local));
+      if (breaks.empty()) continue;
       breaks.push_back(0);
       worksheet_set_h_pagebreaks(sheets_[s], breaks.data());
     }
@@ -246,23 +287,47 @@ class XlsxWriter final : public PageWriter {
     return format;
   }
 
-  // Rows past the last a worksheet has go on to the next worksheet.
+  // A row's height: the step down to the next label, but the last row of a sheet of labels ends with its
+  // label, so the page's rows never reach past the paper.
+  double rowHeight(size_t row) const {
+    const bool lastOnSheet = row % static_cast<size_t>(rowsPerSheet_) == static_cast<size_t>(rowsPerSheet_ - 1);
+    return lastOnSheet ? labelHeight_ - insetY_ + kCellPaddingTop : down_;
+  }
+
+  // Rows past the last a worksheet has go on to the next worksheet. Printed, a worksheet is the stock at its
+  // own size: the margins put the first label's text where the label puts it, each column is the step across
+  // to the next label and each row the step down, at 100 %.
   lxw_worksheet* sheetFor(size_t index) {
     while (sheets_.size() <= index) {
       const QByteArray name =
           sheets_.empty() ? QByteArray("Labels") : "Labels " + QByteArray::number(sheets_.size() + 1);
       lxw_worksheet* sheet = workbook_add_worksheet(book_, name.constData());
       if (!sheet) return nullptr;
-      for (int c = 0; c < columns_; ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidth_, nullptr);
+      const double lastWidth = labelWidth_ - insetX_ + kCellPaddingLeft;
+      for (int c = 0; c < columns_; ++c) {
+        const double points = c + 1 < columns_ ? across_ : lastWidth;
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnCharacters(points),
+                             nullptr);
+      }
       if (paper_ != 0) worksheet_set_paper(sheet, paper_);
-      worksheet_set_margins(sheet, 0.25, 0.25, 0.25, 0.25);
-      worksheet_fit_to_pages(sheet, 1, 0);  // a sheet's columns side by side on one page, as on the stock
+      const double left = std::max(0.0, firstX_ + insetX_ - kCellPaddingLeft);
+      const double top = std::max(0.0, firstY_ + insetY_ - kCellPaddingTop);
+      // What is left of the paper past the last column and row, less a little so rounding never pushes
+      // the last of them onto a page of its own.
+      const double right = std::max(0.0, pageWidth_ - left - (columns_ - 1) * across_ - lastWidth - kSlack);
+      const double bottom =
+          std::max(0.0, pageHeight_ - top - (rowsPerSheet_ - 1) * down_ - rowHeight(rowsPerSheet_ - 1) - kSlack);
+      worksheet_set_margins(sheet, left / 72, right / 72, top / 72, bottom / 72);
       sheets_.push_back(sheet);
       breaks_.emplace_back();
+      rowsInSheet_.push_back(0);
     }
     return sheets_[index];
   }
+
+  // A column width in the workbook's unit: digits of the standard font. The library adds the 5/7 of a digit a
+  // column's padding takes, so that is taken off here.
+  static double columnCharacters(double points) { return std::max(0.0, points / kStandardDigitPoints - 5.0 / 7); }
   bool refuse(const QString& why) {
     why_ = why;
     abandon();
@@ -286,9 +351,22 @@ class XlsxWriter final : public PageWriter {
   std::vector<lxw_worksheet*> sheets_;
   int columns_ = 1;
   int rowsPerSheet_ = 1;
-  double columnWidth_ = 36;
+  // The sheet in points: the paper, the first label's corner and size, the steps across and down, and where
+  // a label's text begins inside it (known from the first label).
+  double pageWidth_ = 612;
+  double pageHeight_ = 792;
+  double firstX_ = 0;
+  double firstY_ = 0;
+  double labelWidth_ = 189;
+  double labelHeight_ = 72;
+  double across_ = 189;
+  double down_ = 72;
+  double insetX_ = 0;
+  double insetY_ = 0;
+  bool insetKnown_ = false;
   uint8_t paper_ = 0;
-  size_t lastRow_ = static_cast<size_t>(-1);
+  qint64 lastRow_ = -1;
+  std::vector<size_t> rowsInSheet_;
   std::vector<std::vector<lxw_row_t>> breaks_;  // kept until the workbook is closed, which reads them
   QHash<QString, lxw_format*> fonts_;
   QHash<lxw_format*, lxw_format*> cells_;

@@ -132,19 +132,20 @@ TEST_F(Sheets, XlsxReadsBackCellByCell) {
     EXPECT_TRUE(!c || std::string(c.attribute("t").value()) == "inlineStr") << ref;
     return c ? c.select_node("*[local-name()='is']/*[local-name()='t']").node().child_value() : std::string();
   };
-  EXPECT_EQ(cell("A1"), "P01, Zoë\n1 Elm St\nReno, NV 89501\n");
+  EXPECT_EQ(cell("A1"), "P01, Zoë\n1 Elm St\nReno, NV 89501");  // no blank line around the label's lines
   EXPECT_EQ(cell("C10").substr(0, 3), "P30");
   EXPECT_EQ(cell("A11").substr(0, 3), "P31");  // the second sheet follows the first
   EXPECT_EQ(cell("C11"), "");
 
-  // Printed from the spreadsheet: each row as tall as a label (an inch), the stock's Letter paper, and a
-  // page break where the second sheet starts.
+  // Printed from the spreadsheet: each row the step down to the next label (an inch), the stock's Letter
+  // paper at its own size, and one page break, where the second sheet starts.
   const auto row1 = s.select_node("//*[local-name()='row'][@r='1']").node();
   EXPECT_EQ(std::string(row1.attribute("ht").value()), "72") << row1.attribute("ht").value();
   EXPECT_EQ(std::string(s.select_node("//*[local-name()='pageSetup']").node().attribute("paperSize").value()), "1");
-  EXPECT_EQ(
-      std::string(s.select_node("//*[local-name()='rowBreaks']/*[local-name()='brk']").node().attribute("id").value()),
-      "10");
+  EXPECT_FALSE(s.select_node("//*[local-name()='pageSetUpPr'][@fitToPage='1']"));
+  const auto breaks = s.select_nodes("//*[local-name()='rowBreaks']/*[local-name()='brk']");
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(std::string(breaks.first().node().attribute("id").value()), "10");
   // The label's own font on its cell.
   const QByteArray styles = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")});
   EXPECT_TRUE(styles.contains("Liberation Sans") || styles.contains("Arial")) << styles.left(400).toStdString();
@@ -238,6 +239,62 @@ TEST_F(Sheets, WriterAndABrowserShowEachSheetOnAPageOfItsOwnWhereThePdfPutsIt) {
     EXPECT_NEAR(got.x, expected.x, 2.0) << program;
     EXPECT_NEAR(got.y, expected.y, 2.0) << program;
   }
+}
+
+namespace {
+
+// Every word of a PDF where it starts, in points from its page's top left, page by page.
+struct PlacedWord {
+  int page = 0;
+  double x = 0, y = 0;
+  QString text;
+};
+std::vector<PlacedWord> wordsOf(const QString& pdf) {
+  std::vector<PlacedWord> words;
+  const QString boxes = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, u"-"_s}));
+  const QStringList pages = boxes.split(QStringLiteral("<page "));
+  for (qsizetype p = 1; p < pages.size(); ++p) {
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (const QRegularExpressionMatch& m : word.globalMatch(pages[p]))
+      words.push_back({static_cast<int>(p), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+  }
+  return words;
+}
+
+}  // namespace
+
+// Printed from Calc, the workbook is the stock at its own size: every line of every label begins within a
+// millimetre of where the PDF export puts it, each sheet of labels on a page of its own.
+TEST_F(Sheets, CalcPrintsTheWorkbookWhereThePdfPutsEveryLabel) {
+  const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  const QString pdf = dir.file(QStringLiteral("labels.pdf"));
+  ASSERT_TRUE(exportPdf(doc, pdf).ok());
+  const QString xlsx = dir.file(QStringLiteral("labels.xlsx"));
+  ASSERT_TRUE(exportXlsx(doc, xlsx).ok());
+  const QString converted = dir.file(QStringLiteral("converted"));
+  QProcess calc;
+  calc.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profile")),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                      QStringLiteral("--outdir"), converted, xlsx});
+  ASSERT_TRUE(calc.waitForFinished(180000));
+  const std::vector<PlacedWord> expected = wordsOf(pdf);
+  const std::vector<PlacedWord> printed = wordsOf(converted + QStringLiteral("/labels.pdf"));
+  ASSERT_EQ(printed.size(), expected.size());
+  constexpr double kMillimetre = 72 / 25.4;
+  int lines = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const PlacedWord& want = expected[i];
+    const PlacedWord& got = printed[i];
+    ASSERT_EQ(got.text, want.text) << "word " << i;
+    EXPECT_EQ(got.page, want.page) << want.text.toStdString();
+    EXPECT_NEAR(got.y, want.y, kMillimetre) << want.text.toStdString();
+    if (i > 0 && expected[i - 1].y == want.y) continue;  // within a line the programs space words their own way
+    EXPECT_NEAR(got.x, want.x, kMillimetre) << want.text.toStdString();
+    ++lines;
+  }
+  EXPECT_EQ(lines, 32 * 3);
 }
 
 TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
