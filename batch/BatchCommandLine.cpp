@@ -62,8 +62,9 @@ const Option kOptions[] = {
     {"start-col", "C", "The first free column of that row."},
     {"copies", "N", "Labels for each record."},
     {"field-delimiter", "D", "Between a label's lines in a text file (\"\": a line each, labels a blank line apart)."},
-    {"page-delimiter", "D", "Between sheets in a text file."},
-    {"out", "FILE", "The file to write: .pdf, .html, .xlsx, .rtf or .txt."},
+    {"page-delimiter", "D", "Between sheets in a text file (none in a comma, semicolon or tab data file)."},
+    {"header-row", nullptr, "A comma, semicolon or tab data file begins with a row naming its columns."},
+    {"out", "FILE", "The file to write: .pdf, .html, .xlsx, .rtf, .txt or .csv."},
     {"printer", "QUEUE", "Print on this queue instead of writing a file (its stored calibration applies)."},
     {"offset-x", "MM", "Move every label this far right (negative: left), for a known printer."},
     {"offset-y", "MM", "Move every label this far down (negative: up)."},
@@ -73,7 +74,7 @@ const Option kOptions[] = {
 
 const QStringList kKinds = {u"patients"_s, u"birthday"_s, u"recall"_s, u"carriers"_s, u"referrals"_s};
 const QStringList kPapers = {u"auto"_s, u"letter"_s, u"a4"_s};
-const QStringList kExtensions = {u"pdf"_s, u"html"_s, u"htm"_s, u"xlsx"_s, u"rtf"_s, u"txt"_s};
+const QStringList kExtensions = {u"pdf"_s, u"html"_s, u"htm"_s, u"xlsx"_s, u"rtf"_s, u"txt"_s, u"csv"_s};
 
 // A list of record numbers: a million of them is some 10 MB.
 constexpr qint64 kMostKeysFileBytes = 64 * 1024 * 1024;
@@ -289,6 +290,7 @@ Outcome CommandReader::readLook(BatchJob& job) const {
     }
   if (isSet("field-delimiter")) job.text.fieldDelimiter = value("field-delimiter");
   if (isSet("page-delimiter")) job.text.pageDelimiter = value("page-delimiter");
+  job.text.headerRow = isSet("header-row");
   return {};
 }
 
@@ -304,7 +306,7 @@ Outcome CommandReader::checkWhole(const BatchJob& job) const {
   if (label.kind == ListKind::Recall && !label.recallMonth.isValid())
     return Failure::because(u"--recall-date is required for recall labels"_s);
   if (!job.out.isEmpty() && !kExtensions.contains(job.out.section(QLatin1Char('.'), -1).toLower()))
-    return Failure::because(u"--out must end in .pdf, .html, .xlsx, .rtf or .txt"_s);
+    return Failure::because(u"--out must end in .pdf, .html, .xlsx, .rtf, .txt or .csv"_s);
   return {};
 }
 

@@ -43,7 +43,18 @@ QString maskZip(const QString& stored) {
   return applyMask(trimmed.size() > 5 ? QStringLiteral("@@@@@-@@@@") : QStringLiteral("@@@@@"), trimmed).trimmed();
 }
 
-QString composeLabel(const LabelContent& o, const FieldReader& f, const DateReader& date) {
+namespace {
+
+// What a label is made of, before it is set as lines.
+struct LabelParts {
+  QString name, address1, address2, cityLine, dob, account, phone;
+};
+
+bool isPatientKind(ListKind kind) {
+  return kind == ListKind::Patients || kind == ListKind::Birthday || kind == ListKind::Recall;
+}
+
+LabelParts labelParts(const LabelContent& o, const FieldReader& f, const DateReader& date) {
   QString name, address1, address2, cityLine, dob, account, phone;
   switch (o.kind) {
     case ListKind::Patients:
@@ -83,7 +94,43 @@ QString composeLabel(const LabelContent& o, const FieldReader& f, const DateRead
                  maskZip(f(QStringLiteral("Zip")));
       break;
   }
+  return {name, address1, address2, cityLine, dob, account, phone};
+}
 
+// The columns of a data file's row, by what the label shows.
+struct Column {
+  const char* name;
+  QString LabelParts::*part;
+  bool (*shown)(const LabelContent&);
+};
+const Column kColumns[] = {
+    {"Name", &LabelParts::name, [](const LabelContent&) { return true; }},
+    {"Address 1", &LabelParts::address1, [](const LabelContent& o) { return !o.excludeAddress; }},
+    {"Address 2", &LabelParts::address2, [](const LabelContent& o) { return !o.excludeAddress; }},
+    {"City, State ZIP", &LabelParts::cityLine, [](const LabelContent& o) { return !o.excludeAddress; }},
+    {"Account", &LabelParts::account,
+     [](const LabelContent& o) { return o.printAcctNum && o.kind != ListKind::Referrals; }},
+    {"Birth Date", &LabelParts::dob, [](const LabelContent& o) { return o.printDOB && isPatientKind(o.kind); }},
+    {"Phone", &LabelParts::phone, [](const LabelContent& o) { return o.printPhone && o.kind != ListKind::Referrals; }},
+};
+
+}  // namespace
+
+QStringList composedColumns(const LabelContent& o) {
+  QStringList names;
+  for (const Column& c : kColumns)
+    if (c.shown(o)) names << QString::fromLatin1(c.name);
+  return names;
+}
+
+QString composeLabel(const LabelContent& o, const FieldReader& f, const DateReader& date, QStringList* fields) {
+  const LabelParts parts = labelParts(o, f, date);
+  if (fields) {
+    fields->clear();
+    for (const Column& c : kColumns)
+      if (c.shown(o)) *fields << (parts.*c.part).trimmed();
+  }
+  const auto& [name, address1, address2, cityLine, dob, account, phone] = parts;
   QString text = name + kCrLf;
   if (!o.excludeAddress) {
     text += address1 + kCrLf;

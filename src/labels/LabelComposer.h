@@ -5,6 +5,7 @@
 #include "labels/LabelJob.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,11 @@ using DateReader = std::function<QString(const QString& field)>;
 // The ZIP code as labels print it: "@@@@@-@@@@" past five characters, else "@@@@@".
 QString maskZip(const QString& stored);
 
-QString composeLabel(const LabelContent& content, const FieldReader& field, const DateReader& date);
+// With fields, the same label as a data file's row too: one field per column of composedColumns, in that
+// order, an empty one where the label leaves a line out (a second address line it has not), so every row
+// has as many.
+QString composeLabel(const LabelContent& content, const FieldReader& field, const DateReader& date,
+                     QStringList* fields = nullptr);
+QStringList composedColumns(const LabelContent& content);
 
 }  // namespace stelvan

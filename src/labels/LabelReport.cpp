@@ -356,6 +356,8 @@ void LabelReport::mergeTemplate() {
   mergedDocument_ = std::shared_ptr<QTextDocument>(merged_.releaseDocument());
 }
 
+QStringList LabelReport::fieldNames() const { return useTemplate_ ? QStringList() : composedColumns(content_); }
+
 void LabelReport::composeLabel() {
   if (useTemplate_) return mergeTemplate();
   const Recordset& rs = batch_;
@@ -379,7 +381,9 @@ void LabelReport::composeLabel() {
         if (!d && !rs.isNull(field) && !rs.text(field).isEmpty())
           damagedDate = QStringLiteral("%1: \"%2\" is no date").arg(field, rs.text(field));
         return d ? Tools::shortDate(*d) : QString();
-      });
+      },
+      &mainLabel.fields);
+  for (QString& field : mainLabel.fields) field = withoutPrivateCharacters(std::move(field));
   if (!damagedDate.isEmpty()) noteDamage({damagedDate});
   labelText_ = withoutPrivateCharacters(std::move(labelText_));  // as for template labels
   // A patient's account number as a barcode, placed by the layout in the label's free space.

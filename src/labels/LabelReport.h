@@ -49,6 +49,7 @@ class LabelReport final : public Report {
 
   const LabelGeometry& geometry() const { return geometry_; }
   // The job's barcode choice, or a template naming [AccountBarcode], on patients' labels.
+  QStringList fieldNames() const override;
   bool carriesBarcodes() const override {
     return (useTemplate_ ? namedFields_.contains(QStringLiteral("AccountBarcode"))
                          : job_.print.barcode != BarcodeKind::None) &&

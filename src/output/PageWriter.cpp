@@ -69,10 +69,10 @@ Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const
   if (ext == QLatin1String("html") || ext == QLatin1String("htm")) return htmlWriter(file);
   if (ext == QLatin1String("xlsx")) return xlsxWriter(file);
   if (ext == QLatin1String("rtf")) return rtfWriter(file);
-  if (ext == QLatin1String("txt")) return textWriter(file, text);
+  if (ext == QLatin1String("txt") || ext == QLatin1String("csv")) return textWriter(file, text);
   Failure f;
-  f.reason =
-      QStringLiteral("Unknown export format: ") + file + QStringLiteral(" (use .pdf, .html, .xlsx, .rtf or .txt)");
+  f.reason = QStringLiteral("Unknown export format: ") + file +
+             QStringLiteral(" (use .pdf, .html, .xlsx, .rtf, .txt or .csv)");
   f.file = file;
   return f;
 }

@@ -21,7 +21,11 @@ struct TextExportOptions {
   QString pageDelimiter = QStringLiteral(" ");
   bool unicode = false;
   bool suppressBlankLines = false;
+  bool headerRow = false;  // a data file's first row names its columns
 };
+
+// Whether a delimiter makes a text export a data file a spreadsheet reads: comma, semicolon or tab.
+bool isDataDelimiter(const QString& delimiter);
 
 // A file being written from pages. The target is replaced only when finish() says the whole file was
 // written; a writer dropped before that leaves the old file as it was.

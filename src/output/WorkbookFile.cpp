@@ -96,9 +96,11 @@ class XlsxWriter final : public PageWriter {
       qsizetype leading = 0;
       while (!item.isRtf && leading < text.size() && text[leading] == QLatin1Char('\n')) ++leading;
       if (!insetKnown_) {
-        const LineMetrics& metrics = layout.lineMetrics[static_cast<size_t>(item.font)];
+        const auto font = static_cast<size_t>(item.font);
+        const double lineSpacing = font < layout.lineMetrics.size() ? layout.lineMetrics[font].lineSpacing.toPoints()
+                                                                    : layout.fonts[font].points * 1.15;
         insetX_ = (item.textX - item.cellX).toPoints();
-        insetY_ = (item.textY - item.cellY).toPoints() + static_cast<double>(leading) * metrics.lineSpacing.toPoints();
+        insetY_ = (item.textY - item.cellY).toPoints() + static_cast<double>(leading) * lineSpacing;
         insetKnown_ = true;
       }
       if (!item.isRtf) {

@@ -106,8 +106,11 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   suppressBlankCheck->setObjectName(QStringLiteral("chkSuppressBlank"));
   unicodeCheck = new QCheckBox(QStringLiteral("&Unicode"), this);
   unicodeCheck->setObjectName(QStringLiteral("chkUnicaode"));
+  headerRowCheck = new QCheckBox(QStringLiteral("&Header Row (comma, semicolon or tab)"), this);
+  headerRowCheck->setObjectName(QStringLiteral("chkHeaderRow"));
   form->addRow(suppressBlankCheck);
   form->addRow(unicodeCheck);
+  form->addRow(headerRowCheck);
   okButton = new QPushButton(QStringLiteral("OK"), this);
   okButton->setObjectName(QStringLiteral("btnOK"));
   okButton->setDefault(true);
@@ -140,7 +143,8 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   connect(browseButton, &QPushButton::clicked, this, [this, &ui] {
     FileDialogRequest request;
     request.title = QStringLiteral("Export to Text");
-    request.filter = QStringLiteral("Text Files (*.txt)| *.txt;All Files (*.*)| *.*");
+    request.filter =
+        QStringLiteral("Text Files (*.txt)| *.txt;Comma-Separated Values (*.csv)| *.csv;All Files (*.*)| *.*");
     request.defaultExtension = QStringLiteral("txt");
     if (const auto chosen = ui.saveFile(request)) fileNameEdit->setText(chosen->path);
   });
@@ -541,7 +545,8 @@ void PreviewWindow::exportText() {
   }
   if (!hasPages()) return;
   const TextExportOptions options{dialog.fieldDelimiterEdit->text(), dialog.pageDelimiterEdit->text(),
-                                  dialog.unicodeCheck->isChecked(), dialog.suppressBlankCheck->isChecked()};
+                                  dialog.unicodeCheck->isChecked(), dialog.suppressBlankCheck->isChecked(),
+                                  dialog.headerRowCheck->isChecked()};
   if (const Outcome e = writeShown(*textWriter(file, options)); !e) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;

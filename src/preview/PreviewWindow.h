@@ -142,6 +142,7 @@ class TextExportDialog : public QDialog {
   QLineEdit* pageDelimiterEdit;
   QCheckBox* suppressBlankCheck;
   QCheckBox* unicodeCheck;
+  QCheckBox* headerRowCheck;
   QPushButton* browseButton;
   QPushButton* okButton;
   QPushButton* cancelButton;

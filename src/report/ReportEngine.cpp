@@ -235,6 +235,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
   report.initialize();
   report.dataInitialize();
   doc.carriesBarcodes = report.carriesBarcodes();
+  doc.fieldNames = report.fieldNames();
 
   const int columns = std::max(1, report.columnCount);
   // The print width is shared out among the columns after the spacing between them.
@@ -297,6 +298,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
     item.textHeight = c.height;
     item.isRtf = c.isRtf;
     item.text = plainLines(c.text);
+    if (!doc.fieldNames.isEmpty()) item.fields = c.fields;
     if (c.isRtf) {
       item.rtf = c.rtf;
       item.document = c.document;

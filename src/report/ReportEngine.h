@@ -33,7 +33,8 @@ struct RichTextControl {
   Length width;
   Length height;
   FontSpec font;
-  QString text;  // what the label says, as plain text
+  QString text;        // what the label says, as plain text
+  QStringList fields;  // the same as a data file's row, when the report names its fields
   bool isRtf = false;
   QByteArray rtf;  // rich labels: the label as RTF, drawn with its own fonts, sizes and alignment
   // The same label as a document, when the report has it: drawn as it is, without reading its RTF again.
@@ -49,9 +50,10 @@ struct RichTextControl {
 struct ReportItem {
   Length cellX, cellY, cellWidth, cellHeight;
   Length textX, textY, textWidth, textHeight;
-  int row = 0;     // row of the cell on its page, from 0
-  int column = 0;  // column of the cell, from 0
-  QString text;    // plain text, lines separated by "\n": only the whole lines that fit
+  int row = 0;         // row of the cell on its page, from 0
+  int column = 0;      // column of the cell, from 0
+  QString text;        // plain text, lines separated by "\n": only the whole lines that fit
+  QStringList fields;  // the label as a data file's row, one field per ReportDocument::fieldNames
   bool isRtf = false;
   QByteArray rtf;  // a rich label as RTF (shared by its copies); its text is then the plain form
   std::shared_ptr<QTextDocument> document;       // the same, ready to draw, while the page is on its way
@@ -81,6 +83,7 @@ struct ReportDocument {
   int rowsPerPage = 1;
   std::vector<FontSpec> fonts;
   std::vector<LineMetrics> lineMetrics;       // of each font, measured once
+  QStringList fieldNames;                     // of the labels' rows in a data file; none: their lines
   std::vector<SheetPosition> sheetPositions;  // every label of a sheet, across then down
   int skippedAtStart = 0;         // positions of the first sheet passed over before the first label (a used sheet)
   std::vector<ReportPage> pages;  // when the run kept its pages; a streamed run leaves it empty
@@ -134,6 +137,9 @@ class Report {
   virtual QString recordName() const { return {}; }
   // Whether the labels carry barcodes, known once the data is initialized.
   virtual bool carriesBarcodes() const { return false; }
+  // The names of the fields each label's row holds in a data file (mainLabel.fields); none when the labels
+  // are read as their lines.
+  virtual QStringList fieldNames() const { return {}; }
 
   // Page set-up, as the report leaves it after DataInitialize.
   Length marginLeft, marginTop, marginRight, marginBottom;

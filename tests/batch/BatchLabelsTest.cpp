@@ -86,7 +86,7 @@ TEST_F(Batch, PrintsPickedRecordsInTheOrderGiven) {
   const Run r = run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,1"_s, u"--field-delimiter"_s, u"|"_s});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   // A blank first line (the stock is an inch tall), the name, an empty address, an empty city line.
-  EXPECT_EQ(r.lines, (QStringList{u"Cy Clark||,  |"_s, u"Ann Adams||,  |"_s}));
+  EXPECT_EQ(r.lines, (QStringList{u"Cy Clark||,  "_s, u"Ann Adams||,  "_s}));
 }
 
 // A number that is not in the practice gets no label and is named: the job is done, with something to look at.
@@ -243,7 +243,7 @@ TEST_F(Batch, DamagedRecordsPrintWithBlankFieldsAndAreNamed) {
   EXPECT_EQ(r.code, 3) << r.err.toStdString();
   EXPECT_EQ(r.lines.size(), 3);  // every label, the damaged ones too
   // The fields that could not be read are blank; the rest of the label prints.
-  EXPECT_EQ(r.lines, (QStringList{u"Ann Adams "_s, u"Bob Baker 04/01/1980"_s, u"Cy Clark 03/30/1990"_s}));
+  EXPECT_EQ(r.lines, (QStringList{u"Ann Adams"_s, u"Bob Baker 04/01/1980"_s, u"Cy Clark 03/30/1990"_s}));
   const QStringList named = {
       QStringLiteral("patient 1 (Adams, Ann): Birthday: \"soon\" is no date; DocCode: the doctor ZZ is not in the "
                      "database"),
@@ -485,14 +485,14 @@ TEST_F(Batch, BarcodesScanAsTheAccountNumbers) {
 TEST_F(Batch, KeysPrintExactlyAsGiven) {
   // As many keys as the list has records is still a list of keys, not Select All.
   EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,3,3"_s, u"--field-delimiter"_s, u"|"_s}).lines,
-            QStringList(3, QStringLiteral("Cy Clark||,  |")));
+            QStringList(3, QStringLiteral("Cy Clark||,  ")));
   EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,2,1"_s, u"--field-delimiter"_s, u"|"_s}).lines,
-            (QStringList{u"Cy Clark||,  |"_s, u"Bob Baker||,  |"_s, u"Ann Adams||,  |"_s}));
+            (QStringList{u"Cy Clark||,  "_s, u"Bob Baker||,  "_s, u"Ann Adams||,  "_s}));
   dir.write(QStringLiteral("keys.txt"), "2\n\n1\n2\n");
   EXPECT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys-file"_s, dir.file(QStringLiteral("keys.txt")),
                  u"--field-delimiter"_s, u"|"_s})
                 .lines,
-            (QStringList{u"Bob Baker||,  |"_s, u"Ann Adams||,  |"_s, u"Bob Baker||,  |"_s}));
+            (QStringList{u"Bob Baker||,  "_s, u"Ann Adams||,  "_s, u"Bob Baker||,  "_s}));
   dir.write(QStringLiteral("bad-keys.txt"), "2\nseven\n");
   const Run bad = run({u"--kind"_s, u"patients"_s, u"--keys-file"_s, dir.file(QStringLiteral("bad-keys.txt"))});
   EXPECT_EQ(bad.code, 2);

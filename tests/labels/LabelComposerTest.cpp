@@ -163,3 +163,27 @@ TEST(LabelContentFor, EachListKindDecidesWhatItsLabelsShow) {
   job.print.mnemonic = true;
   EXPECT_TRUE(labelContentFor(job).printAcctNum);
 }
+
+// A data file's row keeps every column the options show, a second address line the record lacks as an empty
+// field, so rows with and without one line up.
+TEST(ComposeLabel, DataRowsHaveTheSameColumnsWhateverTheRecordLacks) {
+  LabelContent options;
+  options.printAcctNum = true;
+  options.printPhone = true;
+  EXPECT_EQ(composedColumns(options),
+            (QStringList{u"Name"_s, u"Address 1"_s, u"Address 2"_s, u"City, State ZIP"_s, u"Account"_s, u"Phone"_s}));
+  QMap<QString, QString> withSuite = kPatient;
+  withSuite[u"Address2"_s] = u"Suite 4"_s;
+  for (const auto& [record, second] : {std::pair{kPatient, u""_s}, std::pair{withSuite, u"Suite 4"_s}}) {
+    QStringList row;
+    composeLabel(
+        options, [&](const QString& f) { return record.value(f); }, [](const QString&) { return QString(); }, &row);
+    EXPECT_EQ(row, (QStringList{u"Dr. Mary K O'Brien"_s, u"12 Oak Ave"_s, second, u"Boise, ID 83702-1234"_s, u"12345"_s,
+                                u"(800)555-1234"_s}));
+  }
+  LabelContent referral;
+  referral.kind = ListKind::Referrals;
+  referral.excludeAddress = true;
+  referral.printPhone = true;
+  EXPECT_EQ(composedColumns(referral), QStringList{u"Name"_s});
+}

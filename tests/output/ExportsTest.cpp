@@ -305,16 +305,22 @@ TEST_F(Sheets, TextHonoursDelimitersEncodingAndBlankLines) {
   EXPECT_EQ(lines[0], QStringLiteral("P01, Zoë|1 Elm St|Reno, NV 89501"));
   EXPECT_EQ(lines[30], QStringLiteral("<<page>>"));
 
-  // Comma-delimited, a field holding a comma is quoted so a spreadsheet keeps it whole.
-  ASSERT_TRUE(exportText(doc, txt, {QStringLiteral(","), QStringLiteral(" "), false, false}).ok());
-  EXPECT_TRUE(TempFolder::read(txt).startsWith("\"P01, Zo\xC3\xAB\",1 Elm St,\"Reno, NV 89501\",\r\n"))
-      << TempFolder::read(txt).left(60).toStdString();
+  // Comma-delimited it is a data file: a row per label in fixed columns (the missing second address line
+  // keeps its column), a field holding a comma quoted so a spreadsheet keeps it whole, no trailing field
+  // and no row between sheets; a file named .csv is comma-separated whatever delimiter was left in place.
+  const QString csv = dir.file(QStringLiteral("labels.csv"));
+  ASSERT_TRUE(exportText(doc, csv, {QStringLiteral(" "), QStringLiteral("<<page>>"), false, false, true}).ok());
+  const QStringList rows = QString::fromUtf8(TempFolder::read(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 33);
+  EXPECT_EQ(rows[0], QStringLiteral("Name,Address 1,Address 2,\"City, State ZIP\""));
+  EXPECT_EQ(rows[1], QStringLiteral("\"P01, Zoë\",1 Elm St,,\"Reno, NV 89501\""));
+  EXPECT_EQ(rows[31], QStringLiteral("\"P31, Zoë\",1 Elm St,,\"Reno, NV 89501\""));
 
   ASSERT_TRUE(exportText(doc, txt, {QStringLiteral(";"), QStringLiteral(" "), true, false}).ok());
   const QByteArray utf16 = TempFolder::read(txt);
   ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
   EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2)
-                  .startsWith(QStringLiteral("P01, Zoë;1 Elm St;Reno, NV 89501;\r\n")));
+                  .startsWith(QStringLiteral("P01, Zoë;1 Elm St;;Reno, NV 89501\r\n")));
 
   // No delimiter: each label as it reads, a line each, one blank line between labels (whatever blank lines
   // the label ends in, kept or not).
