@@ -34,7 +34,7 @@ DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : datab
 
 void DemoHost::buildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+  file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
   QMenu* debug = menuBar()->addMenu(QStringLiteral("&Debug"));
   QAction* toLog = debug->addAction(QStringLiteral("Write traces to the &log file"));
   toLog->setCheckable(true);

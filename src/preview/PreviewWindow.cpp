@@ -51,12 +51,8 @@ const QString kFitPage = QStringLiteral("Fit Page");
 const QString kFitWidth = QStringLiteral("Fit Width");
 const QString kPreviewSection = QStringLiteral("Preview");
 
-// A small printer: paper in, body, paper out.
-QIcon printerIcon() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
+// A small printer: paper in, body, paper out; drawn for each size a screen asks of it, sharp at any scale.
+void drawPrinter(QPainter& p) {
   p.setPen(QPen(QColor(0x40, 0x48, 0x55), 1.5));
   p.setBrush(Qt::white);
   p.drawRect(QRectF(9, 3, 14, 9));
@@ -70,7 +66,20 @@ QIcon printerIcon() {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0x5c, 0xc0, 0x6c));
   p.drawEllipse(QPointF(25, 15), 1.5, 1.5);
-  return QIcon(pixmap);
+}
+
+QIcon printerIcon() {
+  QIcon icon;
+  for (const int size : {16, 22, 24, 32, 48, 64, 96}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    drawPrinter(p);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 const QString kBilling = QStringLiteral("Billing");
 
@@ -185,23 +194,44 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  auto standard = [this](QStyle::StandardPixmap icon) { return style()->standardIcon(icon); };
-  tool(QStringLiteral("&Print"), printerIcon(), QStringLiteral("Print the labels"), 1, [this] { printReport(); });
-  exportAction_ = tool(QStringLiteral("E&xport"), standard(QStyle::SP_DialogSaveButton),
+  // The desktop's own icons where its theme has them; the style's, or our printer, where it has not.
+  auto standard = [this](const char* themed, QStyle::StandardPixmap icon) {
+    return QIcon::fromTheme(QLatin1String(themed), style()->standardIcon(icon));
+  };
+  QAction* print = tool(
+      QStringLiteral("&Print"), QIcon::fromTheme(QStringLiteral("document-print"), printerIcon()),
+      QStringLiteral("Print the labels (%1)").arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)),
+      1, [this] { printReport(); });
+  print->setShortcuts(QKeySequence::Print);
+  exportAction_ = tool(QStringLiteral("E&xport"), standard("document-save-as", QStyle::SP_DialogSaveButton),
                        QStringLiteral("Report Export Options"), kExportId, [this] { popUpFileMenu(); });
   toolbar_->addSeparator()->setData(1000);
-  tool(QString(), standard(QStyle::SP_FileDialogDetailedView), QStringLiteral("Show/Hide Ruler"), kRulerId,
-       [this] { toggleRuler(); });
-  QAction* outlines = tool(QStringLiteral("Outlines"), standard(QStyle::SP_FileDialogListView),
+  tool(QString(), standard("view-list-details", QStyle::SP_FileDialogDetailedView), QStringLiteral("Show/Hide Ruler"),
+       kRulerId, [this] { toggleRuler(); });
+  QAction* outlines = tool(QStringLiteral("Outlines"), standard("view-grid", QStyle::SP_FileDialogListView),
                            QStringLiteral("Show the outline of every label on the sheet (never printed)"), kOutlinesId,
                            [this](bool on) { viewer_->setOutlinesVisible(on); });
   outlines->setObjectName(QStringLiteral("actOutlines"));
   outlines->setCheckable(true);
   outlines->setChecked(true);
-  tool(QStringLiteral("Zoom In"), standard(QStyle::SP_ArrowUp), QStringLiteral("Zoom in (Ctrl+wheel)"), 5001,
-       [this] { viewer_->setZoom(viewer_->zoom() * 1.25); });
-  tool(QStringLiteral("Zoom Out"), standard(QStyle::SP_ArrowDown), QStringLiteral("Zoom out (Ctrl+wheel)"), 5002,
-       [this] { viewer_->setZoom(viewer_->zoom() / 1.25); });
+  QAction* zoomIn =
+      tool(QStringLiteral("Zoom In"), standard("zoom-in", QStyle::SP_ArrowUp),
+           QStringLiteral("Zoom in (Ctrl++, Ctrl+wheel)"), 5001, [this] { viewer_->setZoom(viewer_->zoom() * 1.25); });
+  zoomIn->setShortcuts(QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal));
+  QAction* zoomOut =
+      tool(QStringLiteral("Zoom Out"), standard("zoom-out", QStyle::SP_ArrowDown),
+           QStringLiteral("Zoom out (Ctrl+-, Ctrl+wheel)"), 5002, [this] { viewer_->setZoom(viewer_->zoom() / 1.25); });
+  zoomOut->setShortcuts(QKeySequence::ZoomOut);
+  auto* actualSize = new QAction(QStringLiteral("Actual Size"), this);
+  actualSize->setObjectName(QStringLiteral("actActualSize"));
+  actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  connect(actualSize, &QAction::triggered, this, [this] { applyZoomText(QStringLiteral("100%")); });
+  addAction(actualSize);
+  auto* closeWindow = new QAction(QStringLiteral("Close"), this);
+  closeWindow->setObjectName(QStringLiteral("actClose"));
+  closeWindow->setShortcuts(QKeySequence::Close);
+  connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+  addAction(closeWindow);
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName(QStringLiteral("zoomBox"));
   zoomBox_->setEditable(true);
@@ -214,10 +244,13 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   toolbar_->addWidget(zoomBox_);
   connect(zoomBox_, &QComboBox::textActivated, this, [this](const QString& text) { applyZoomText(text); });
   toolbar_->addSeparator();
-  tool(QString(), standard(QStyle::SP_MediaSkipBackward), QStringLiteral("Move to beginning (Home)"), kFirstId,
-       [this] { viewer_->showPage(0); });
-  tool(QString(), standard(QStyle::SP_MediaSeekBackward), QStringLiteral("Previous page (Page Up)"), 5006,
-       [this] { viewer_->showPage(viewer_->currentPage() - 1); });
+  // The page keys move through the sheets from anywhere in the window, but a box being typed in keeps them.
+  tool(QString(), standard("go-first", QStyle::SP_MediaSkipBackward), QStringLiteral("Move to beginning (Home)"),
+       kFirstId, [this] { viewer_->showPage(0); })
+      ->setShortcut(Qt::CTRL | Qt::Key_Home);
+  tool(QString(), standard("go-previous", QStyle::SP_MediaSeekBackward), QStringLiteral("Previous page (Page Up)"),
+       5006, [this] { viewer_->showPage(viewer_->currentPage() - 1); })
+      ->setShortcut(Qt::CTRL | Qt::Key_PageUp);
   pageNumber_ = new QSpinBox(this);
   pageNumber_->setObjectName(QStringLiteral("pageNumber"));
   pageNumber_->setToolTip(QStringLiteral("Go to sheet"));
@@ -233,13 +266,15 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   pageLabel_->setMinimumWidth(70);
   pageLabel_->setContentsMargins(4, 0, 4, 0);
   toolbar_->addWidget(pageLabel_);
-  tool(QString(), standard(QStyle::SP_MediaSeekForward), QStringLiteral("Next page (Page Down)"), 5007,
-       [this] { viewer_->showPage(viewer_->currentPage() + 1); });
-  tool(QString(), standard(QStyle::SP_MediaSkipForward), QStringLiteral("Move to end (End)"), kLastId,
-       [this] { viewer_->showPage(viewer_->pageCount() - 1); });
+  tool(QString(), standard("go-next", QStyle::SP_MediaSeekForward), QStringLiteral("Next page (Page Down)"), 5007,
+       [this] { viewer_->showPage(viewer_->currentPage() + 1); })
+      ->setShortcut(Qt::CTRL | Qt::Key_PageDown);
+  tool(QString(), standard("go-last", QStyle::SP_MediaSkipForward), QStringLiteral("Move to end (End)"), kLastId,
+       [this] { viewer_->showPage(viewer_->pageCount() - 1); })
+      ->setShortcut(Qt::CTRL | Qt::Key_End);
   toolbar_->addSeparator();
-  stopAction_ = tool(QStringLiteral("Stop"), standard(QStyle::SP_BrowserStop), QStringLiteral("Stop the report"), 5008,
-                     [this] { stopReport(); });
+  stopAction_ = tool(QStringLiteral("Stop"), standard("process-stop", QStyle::SP_BrowserStop),
+                     QStringLiteral("Stop the report"), 5008, [this] { stopReport(); });
   stopAction_->setEnabled(false);
   // The button Qt adds when the tools do not all fit.
   if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))

@@ -324,11 +324,18 @@ void Stelvan::Impl::wire() {
     if (pages && last == pages->pageCount() - 1) nextFree->remember(pages->layout(), pages->pageAt(last));
   });
 
-  auto shortcut = [this](const QKeySequence& keys, auto&& action) {
-    auto* s = new QShortcut(keys, q);
+  auto shortcut = [this](const auto& keys, auto&& action) {
+    auto* s = new QShortcut(keys, q);  // a standard key with every binding the desktop gives it
     s->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(s, &QShortcut::activated, q, action);
   };
+  // The desktop's keys for printing and closing, as the buttons do them.
+  shortcut(QKeySequence::Print, [this] {
+    if (view->printButton->isVisible() && view->printButton->isEnabled()) view->printButton->click();
+  });
+  shortcut(QKeySequence::Close, [this] {
+    if (view->closeButton->isVisible() && view->closeButton->isEnabled()) view->closeButton->click();
+  });
   shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] {
     // The group-by box on or off: the grid's quick display switch.
     if (RecordGrid* grid = grids->gridOf(shownKind())) {

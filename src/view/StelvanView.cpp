@@ -364,7 +364,8 @@ void StelvanView::addJobRow(QWidget* owner, QVBoxLayout* root) {
   calibrateButton = named(new QPushButton(QStringLiteral("Calib&rate..."), owner), "cmdCalibrate");
   calibrateButton->setToolTip(QStringLiteral("Put right how far a printer moves what it prints"));
   closeButton = named(new QToolButton(owner), "cmdClose");
-  closeButton->setIcon(owner->style()->standardIcon(QStyle::SP_ArrowBack));
+  closeButton->setIcon(
+      QIcon::fromTheme(QStringLiteral("go-previous"), owner->style()->standardIcon(QStyle::SP_ArrowBack)));
   closeButton->setToolTip(QStringLiteral("Go back to main menu (Alt+1)."));
   closeButton->setAccessibleName(QStringLiteral("Go back to main menu"));
   closeButton->setAutoRaise(true);

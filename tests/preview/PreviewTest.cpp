@@ -245,6 +245,20 @@ TEST_F(Preview, SheetsByKeysAndPageBoxZoomByBoxAndWheel) {
   window->resize(window->width() + 200, window->height());
   QApplication::processEvents();
   EXPECT_GT(viewer->zoom(), fitted);  // the width follows the window
+
+  // The desktop's keys from anywhere in the window: larger, smaller, actual size, last and first sheet.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(number, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(viewer->zoom(), 1.0);
+  QTest::keyClick(number, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(viewer->zoom(), 1.25);
+  QTest::keyClick(number, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(viewer->zoom(), 1.0);
+  QTest::keyClick(viewer, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(viewer->currentPage(), 1);
+  QTest::keyClick(viewer, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(viewer->currentPage(), 0);
 }
 
 TEST_F(Preview, OutlinesAreOnUntilSwitchedOff) {

@@ -227,9 +227,11 @@ TEST_F(Component, CloseAndEscapeAskTheHostToCloseTheModule) {
   find<QToolButton>(*c, "cmdClose")->click();
   find<QLineEdit>(*c, "txtFindBy")->setFocus();
   QTest::keyClick(find<QLineEdit>(*c, "txtFindBy"), Qt::Key_Escape);
-  ASSERT_EQ(spy.size(), 2);
-  EXPECT_EQ(spy[0][0].value<short>(), -1);
-  EXPECT_EQ(spy[1][0].value<short>(), -1);
+  c->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+  QTest::keyClick(find<QLineEdit>(*c, "txtFindBy"), Qt::Key_W, Qt::ControlModifier);  // the desktop's Close
+  ASSERT_EQ(spy.size(), 3);
+  for (const QList<QVariant>& signal : spy) EXPECT_EQ(signal[0].value<short>(), -1);
   EXPECT_TRUE(c->isVisible());
 }
 
