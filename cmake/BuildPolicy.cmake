@@ -19,3 +19,40 @@ set(STELVAN_PRECOMPILED_HEADERS
   <QPainter> <QPointer> <QSqlDatabase> <QSqlQuery> <QString> <QStringList> <QTextDocument>
   <QVariant> <QWidget>
   <algorithm> <array> <functional> <memory> <optional> <string> <utility> <vector>)
+
+# The library and the tools read RTF, XML and databases from outside: they are built with the hardening
+# the distribution builds its own programs with (stack protector, fortified calls, stack clash and control
+# flow protection, relocations read-only and bound at start), as dpkg-buildflags gives it with every
+# hardening feature on. The sanitizer build checks memory its own way and goes without.
+option(STELVAN_HARDENING "Build with the distribution's hardening flags" ON)
+if(STELVAN_HARDENING AND NOT STELVAN_SANITIZE)
+  set(hardening_compile -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Werror=format-security)
+  set(hardening_link -Wl,-z,relro -Wl,-z,now)
+  find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+  if(DPKG_BUILDFLAGS)
+    set(hardening_compile "")
+    set(hardening_link "")
+    foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                              ${DPKG_BUILDFLAGS} --get ${kind}
+                      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+      separate_arguments(flags UNIX_COMMAND "${flags}")
+      foreach(flag IN LISTS flags)
+        if(flag MATCHES "^-Wl,-z,")
+          list(APPEND hardening_link ${flag})
+        elseif(flag MATCHES "^(-fstack-protector|-fstack-clash-protection|-fcf-protection|-D_FORTIFY_SOURCE=|-Wformat$|-Werror=format-security)")
+          list(APPEND hardening_compile ${flag})
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+  # Fortified calls need the optimiser; an unoptimised debug build goes without them.
+  foreach(flag IN LISTS hardening_compile)
+    if(flag MATCHES "^-D_FORTIFY_SOURCE=(.*)")
+      target_compile_definitions(stelvan_build_policy INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=${CMAKE_MATCH_1}>)
+    else()
+      target_compile_options(stelvan_build_policy INTERFACE ${flag})
+    endif()
+  endforeach()
+  target_link_options(stelvan_build_policy INTERFACE ${hardening_link})
+endif()
