@@ -176,8 +176,9 @@ TEST(ComposeLabel, DataRowsHaveTheSameColumnsWhateverTheRecordLacks) {
   withSuite[u"Address2"_s] = u"Suite 4"_s;
   for (const auto& [record, second] : {std::pair{kPatient, u""_s}, std::pair{withSuite, u"Suite 4"_s}}) {
     QStringList row;
+    const QMap<QString, QString>& fields = record;  // a lambda cannot take a structured binding in C++20
     composeLabel(
-        options, [&](const QString& f) { return record.value(f); }, [](const QString&) { return QString(); }, &row);
+        options, [&](const QString& f) { return fields.value(f); }, [](const QString&) { return QString(); }, &row);
     EXPECT_EQ(row, (QStringList{u"Dr. Mary K O'Brien"_s, u"12 Oak Ave"_s, second, u"Boise, ID 83702-1234"_s, u"12345"_s,
                                 u"(800)555-1234"_s}));
   }
