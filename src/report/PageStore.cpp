@@ -6,6 +6,8 @@ namespace stelvan {
 
 namespace {
 
+constexpr char kFieldSeparator = '\x1f';  // the unit separator
+
 void takeLayout(ReportDocument& into, const ReportDocument& from) {
   into = from;
   into.pages.clear();
@@ -45,6 +47,11 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
   kept.labels.reserve(page.items.size());
   for (const ReportItem& item : page.items) {
     kept.text += item.text.toUtf8();
+    const auto textEnd = static_cast<std::uint32_t>(kept.text.size());
+    // A data file's fields, when the report names them, follow the text, each after a separator no
+    // field holds.
+    for (const QString& field : item.fields)
+      kept.text += kFieldSeparator + QString(field).replace(QLatin1Char(kFieldSeparator), QLatin1Char(' ')).toUtf8();
     std::int32_t rtf = -1;
     if (item.isRtf) {
       // Copies of a label share one merged text; keep it once.
@@ -60,7 +67,7 @@ bool PageStore::page(const ReportDocument& layout, int, const ReportPage& page) 
       barcode = static_cast<std::int32_t>(kept.barcodes.size());
       kept.barcodes.push_back({item.barcode->kind, item.barcode->data, item.barcodePlace});
     }
-    kept.labels.push_back({item.row * columns + item.column, rtf, static_cast<std::uint32_t>(kept.text.size()),
+    kept.labels.push_back({item.row * columns + item.column, rtf, textEnd, static_cast<std::uint32_t>(kept.text.size()),
                            static_cast<std::uint16_t>(item.font), frameOf(item), item.linesLeftOut, barcode});
   }
   kept.text.squeeze();
@@ -100,6 +107,12 @@ ReportPage PageStore::pageAt(int n) const {
     item.font = label.font;
     item.linesLeftOut = label.linesLeftOut;
     item.text = QString::fromUtf8(kept.text.constData() + start, static_cast<qsizetype>(label.textEnd - start));
+    if (label.fieldsEnd > label.textEnd) {
+      item.fields = QString::fromUtf8(kept.text.constData() + label.textEnd,
+                                      static_cast<qsizetype>(label.fieldsEnd - label.textEnd))
+                        .split(QLatin1Char(kFieldSeparator));
+      item.fields.removeFirst();  // what comes before the first separator
+    }
     if (label.rtf >= 0) {
       item.isRtf = true;
       item.rtf = rtf_[static_cast<size_t>(label.rtf)].rtf;
@@ -112,7 +125,7 @@ ReportPage PageStore::pageAt(int n) const {
         item.barcodePlace = b.place;
       }
     }
-    start = label.textEnd;
+    start = label.fieldsEnd;
     page.items.push_back(std::move(item));
   }
   return page;

@@ -43,9 +43,10 @@ class PageStore final : public PageSink {
     bool operator==(const Frame&) const = default;
   };
   struct Label {
-    std::int32_t position;  // on the sheet, across then down
-    std::int32_t rtf;       // into rtf_, or -1
-    std::uint32_t textEnd;  // in the page's text
+    std::int32_t position;    // on the sheet, across then down
+    std::int32_t rtf;         // into rtf_, or -1
+    std::uint32_t textEnd;    // in the page's text
+    std::uint32_t fieldsEnd;  // the label's data-file fields after its text, each after a separator
     std::uint16_t font;
     std::uint16_t frame;
     bool linesLeftOut;

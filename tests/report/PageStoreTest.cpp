@@ -7,12 +7,15 @@
 
 #include "support/Printers.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace stelvan;
 
 namespace {
 
 // Labels on a 2 x 3 sheet: every fifth position passed over, a font that changes part-way, rich labels
-// whose copies share one text, and passed-over positions after the last label.
+// whose copies share one text, and passed-over positions after the last label; each with its data-file
+// fields, an empty one among them.
 class Mixed final : public Report {
  public:
   explicit Mixed(int positions) : positions_(positions) {
@@ -37,8 +40,10 @@ class Mixed final : public Report {
     if (mainLabel.isRtf && (n_ / 3) % 2 == 1)  // a new merged label, then its copy
       mainLabel.rtf = QByteArray("{\\rtf1 Label ") + QByteArray::number(n_) + "}";
     mainLabel.text = QStringLiteral("L%1\nsecond line é\n").arg(n_);
+    mainLabel.fields = {QStringLiteral("L%1").arg(n_), QString(), QStringLiteral("é, \x1f")};
     return LayoutAction::PrintAndMoveOn;
   }
+  QStringList fieldNames() const override { return {u"Name"_s, u"Address 2"_s, u"City"_s}; }
 
  private:
   int positions_;
@@ -58,6 +63,10 @@ void expectSameItem(const ReportItem& a, const ReportItem& b, int page, size_t i
   EXPECT_EQ(a.row, b.row);
   EXPECT_EQ(a.column, b.column);
   EXPECT_EQ(a.text, b.text);
+  EXPECT_EQ(a.fields.size(), 3);
+  EXPECT_EQ(a.fields.value(0), b.fields.value(0));
+  EXPECT_EQ(a.fields.value(1), b.fields.value(1));
+  EXPECT_EQ(a.fields.value(2), QStringLiteral("é,  "));  // the separator a field cannot hold is a blank
   EXPECT_EQ(a.isRtf, b.isRtf);
   EXPECT_EQ(a.rtf, b.rtf);
   EXPECT_EQ(a.font, b.font);

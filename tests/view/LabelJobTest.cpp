@@ -1017,3 +1017,31 @@ TEST_F(Job, APrintFromThePreviewLeavesTheSheetAsThePrintButtonDoes) {
   EXPECT_EQ(find<QLabel>("lblNextFree")->text(),
             QStringLiteral("Continue on the partly used sheet at row 2, column 1"));
 }
+
+// The preview exports what the batch tool does: a comma-separated file of the labels it shows, one row per
+// label in the same columns, the missing second address line an empty field, and a header row on request.
+TEST_F(Job, ThePreviewsCsvExportHasTheSameColumnsOnEveryRow) {
+  Recordset::execute(db, {QStringLiteral("UPDATE Identfil SET Address1 = ?, Address2 = ?, City = ?, State = ?, "
+                                         "ZIP = ? WHERE PtNum = 3"),
+                          {u"9 Elm St"_s, u"Apt 4"_s, u"Reno"_s, u"NV"_s, u"89501"_s}});
+  c->setLabelType(1);
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 3, 1));
+  const QString csv = appDir.file(QStringLiteral("birthdays.csv"));
+  ui->onModal = [&](QDialog& d) {
+    if (auto* options = qobject_cast<TextExportDialog*>(&d)) {
+      options->fileNameEdit->setText(csv);
+      options->headerRowCheck->setChecked(true);
+      options->okButton->click();
+      return 1;
+    }
+    auto& preview = static_cast<PreviewWindow&>(d);
+    preview.generate();
+    preview.exportText();
+    return 0;
+  };
+  press("cmdPreview");
+  EXPECT_EQ(QString::fromUtf8(TempFolder::read(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+            (QStringList{u"Name,Address 1,Address 2,\"City, State ZIP\""_s, u"Ann Adams,,,\",\""_s,
+                         u"Cy Clark,9 Elm St,Apt 4,\"Reno, NV 89501\""_s}));
+}
