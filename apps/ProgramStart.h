@@ -4,22 +4,28 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <cerrno>
 #include <cstdio>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace stelvan::program {
 
 // A job started by cron or a service has no session, so no runtime folder: Qt would warn of it on every
-// run and pick one itself. The tools take that folder up front, made as Qt makes it (the user's own,
-// open to nobody else); one that is there but not so is left for Qt to judge.
+// run and pick one itself. The tools take the folder Qt would pick (runtime-USER in the temporary folder),
+// made as Qt makes it (the user's own, open to nobody else); one that is there but not so is left for Qt
+// to judge.
 inline void withRuntimeFolder() {
   if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
-  const QByteArray folder = "/tmp/runtime-" + QByteArray::number(::getuid());
+  const passwd* user = ::getpwuid(::getuid());
+  if (!user) return;
+  const QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray(user->pw_name);
   if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) return;
   struct stat made {};
   if (::lstat(folder.constData(), &made) != 0 || !S_ISDIR(made.st_mode) || made.st_uid != ::getuid() ||

@@ -27,7 +27,6 @@ ${help}
 .BR stelvan-sampledb (1),
 .BR stelvan-demo (1)
 ")
-get_filename_component(dir ${OUT} DIRECTORY)
 string(REGEX REPLACE "\\.gz$" "" plain ${OUT})
 file(WRITE ${plain} "${page}")
 execute_process(COMMAND gzip -9nf ${plain} RESULT_VARIABLE rc)

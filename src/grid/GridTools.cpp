@@ -1,8 +1,6 @@
 #include "grid/GridTools.h"
 
-#include "core/AtomicFile.h"
 #include "core/Failure.h"
-#include "core/FileRead.h"
 #include "core/UserFolders.h"
 #include "grid/RecordGrid.h"
 
@@ -12,12 +10,10 @@ namespace stelvan {
 
 bool loadDefaultLayout(RecordGrid& grid, const QString& factoryFile, const QString& workingFile,
                        const QSqlDatabase& db) {
-  const Result<QByteArray> factory = readRegularFile(factoryFile, kMostSettingsBytes);
-  if (!factory) return false;
   if (!grid.loadLayoutFile(factoryFile, db.isValid() ? db : QSqlDatabase()).ok()) return false;
   UserFolders::makeFolders(QFileInfo(workingFile).absolutePath());
-  if (const QString why = replaceFileContent(workingFile, *factory); !why.isEmpty())
-    qCWarning(lcStelvan, "the standard layout was not written to %s: %s", qPrintable(workingFile), qPrintable(why));
+  if (!grid.saveLayoutFile(workingFile))
+    qCWarning(lcStelvan, "the standard layout was not written to %s", qPrintable(workingFile));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "output/FileWriter.h"
 #include "report/BarcodeText.h"
+#include "report/LineFit.h"
 #include "richtext/RtfReader.h"
 #include "richtext/TablePlace.h"
 
@@ -97,8 +98,9 @@ class XlsxWriter final : public PageWriter {
       while (!item.isRtf && leading < text.size() && text[leading] == QLatin1Char('\n')) ++leading;
       if (!insetKnown_) {
         const auto font = static_cast<size_t>(item.font);
-        const double lineSpacing = font < layout.lineMetrics.size() ? layout.lineMetrics[font].lineSpacing.toPoints()
-                                                                    : layout.fonts[font].points * 1.15;
+        const double lineSpacing =
+            (font < layout.lineMetrics.size() ? layout.lineMetrics[font] : lineMetricsOf(layout.fonts[font]))
+                .lineSpacing.toPoints();
         insetX_ = (item.textX - item.cellX).toPoints();
         insetY_ = (item.textY - item.cellY).toPoints() + static_cast<double>(leading) * lineSpacing;
         insetKnown_ = true;

@@ -311,9 +311,9 @@ QString GridSlots::workingLayout(const QString& name) const {
   return !own.isEmpty() && QFileInfo(own).isFile() ? own : practice_.appPath + QStringLiteral("/etc/") + name;
 }
 
-QString GridSlots::layoutTarget(const QString& name) const {
+QString GridSlots::layoutTarget(const QString& name, Missing missing) const {
   const QString working = workingLayout(name);
-  if (!QFileInfo(working).isFile()) return {};
+  if (missing == Missing::Left && !QFileInfo(working).isFile()) return {};
   // The suite's shared copy is written as long as the user may; a read-only one, or the application's
   // shipped files, are left as they are and the change becomes the user's own.
   return mayReplaceFile(working) ? working : userLayout(name);
@@ -332,7 +332,7 @@ void GridSlots::saveLayouts() {
   for (int slot = 0; slot < kSlots; ++slot)
     if (layoutLoaded_[static_cast<size_t>(slot)])
       ignoringFailure("saveLayouts", [&] {
-        saveLayoutFile(*gridInSlot(slot), layoutTarget(kLayoutFiles[static_cast<size_t>(slot)]),
+        saveLayoutFile(*gridInSlot(slot), layoutTarget(kLayoutFiles[static_cast<size_t>(slot)], Missing::Left),
                        &layoutSnapshot_[static_cast<size_t>(slot)]);
       });
 }
@@ -340,11 +340,10 @@ void GridSlots::saveLayouts() {
 void GridSlots::restoreDefaultLayout(ListKind kind) {
   const auto slot = slotOf(kind);
   if (!slot || !layoutLoaded_[static_cast<size_t>(*slot)]) return;
+  // The factory layout becomes the working copy, made where there was none.
   const QString& name = kLayoutFiles[static_cast<size_t>(*slot)];
-  const QString working = workingLayout(name);
-  const QString target = mayReplaceFile(working) ? working : userLayout(name);
-  loadDefaultLayout(*gridInSlot(*slot), practice_.appPath + QStringLiteral("/defaults/") + name, target,
-                    practice_.connection);
+  loadDefaultLayout(*gridInSlot(*slot), practice_.appPath + QStringLiteral("/defaults/") + name,
+                    layoutTarget(name, Missing::Made), practice_.connection);
 }
 
 void GridSlots::popUpGridMenu(RecordGrid* grid, const QPoint& at) {

@@ -68,8 +68,9 @@ class GridSlots {
   // The working copy of a layout the grid reads: the user's own when there is one, else the suite's.
   QString workingLayout(const QString& name) const;
   // Where a changed layout is written: the working copy read, when it may be written; otherwise the user's
-  // own copy. Empty when there is no working copy at all, which is never made.
-  QString layoutTarget(const QString& name) const;
+  // own copy. Empty when there is no working copy at all and none is to be made.
+  enum class Missing { Left, Made };
+  QString layoutTarget(const QString& name, Missing missing) const;
   QString userLayout(const QString& name) const;
   void popUpGridMenu(RecordGrid* grid, const QPoint& at);
   void findNow(int slot);
