@@ -13,8 +13,8 @@
 #include <QTimer>
 
 DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : database_(database) {
-  setWindowTitle(QStringLiteral("Corvane - Labels"));
-  labels_ = new stelvan::Stelvan(this);
+  labels_ = new stelvan::Stelvan(this);  // first: it brings the translations of the texts below
+  setWindowTitle(tr("Corvane - Labels"));
   setCentralWidget(labels_);
   labels_->setAppPath(appPath);
   connect(labels_, &stelvan::Stelvan::LabelTypeChanged, this, [this](short kind) {
@@ -33,12 +33,12 @@ DemoHost::DemoHost(const QString& appPath, const QSqlDatabase& database) : datab
 }
 
 void DemoHost::buildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
-  QMenu* debug = menuBar()->addMenu(QStringLiteral("&Debug"));
-  QAction* toLog = debug->addAction(QStringLiteral("Write traces to the &log file"));
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+  QMenu* debug = menuBar()->addMenu(tr("&Debug"));
+  QAction* toLog = debug->addAction(tr("Write traces to the &log file"));
   toLog->setCheckable(true);
-  QAction* inBox = debug->addAction(QStringLiteral("Show traces in &boxes"));
+  QAction* inBox = debug->addAction(tr("Show traces in &boxes"));
   inBox->setCheckable(true);
   auto applyFlags = [this, toLog, inBox] {
     debugFlag_ = (toLog->isChecked() ? 1 : 0) | (inBox->isChecked() ? 2 : 0);
@@ -46,9 +46,9 @@ void DemoHost::buildMenus() {
   };
   connect(toLog, &QAction::toggled, this, applyFlags);
   connect(inBox, &QAction::toggled, this, applyFlags);
-  debug->addAction(QStringLiteral("Choose log &file..."), this, [this] {
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Debug log file"), debugLogFile_,
-                                                        QStringLiteral("Log files (*.log *.txt);;All files (*)"));
+  debug->addAction(tr("Choose log &file..."), this, [this] {
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Debug log file"), debugLogFile_,
+                                                        tr("Log files (*.log *.txt);;All files (*)"));
     if (!chosen.isEmpty()) {
       debugLogFile_ = chosen;
       redisplay();

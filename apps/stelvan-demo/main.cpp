@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -65,6 +68,12 @@ int main(int argc, char** argv) {
   parser.addOption(quitAfterPaint);
   parser.addOption(screenshots);
   parser.process(app);
+  // The host's part of speaking the user's language: Qt's own texts (the standard buttons, the file and
+  // print dialogs). The label view installs its own.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (!stelvan::UserFolders::makePrivateFolder(dataFolder)) {

@@ -2,6 +2,7 @@
 
 #include "../ProgramStart.h"
 #include "batch/BatchCommandLine.h"
+#include "core/Translations.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/StockFinder.h"
 #include "merge/TemplateCheck.h"
@@ -9,6 +10,7 @@
 #include "practice/PracticeDatabase.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <unistd.h>
@@ -104,6 +106,8 @@ int checkTemplate(const QString& file) {
 int main(int argc, char** argv) {
   stelvan::program::withoutScreenUnlessChosen();
   QGuiApplication app(argc, argv);
+  // The tools speak English, for the scripts that read them; "1 label" still reads as one.
+  stelvan::Translations::install(QLocale::c());
   QCommandLineParser help;
   stelvan::program::describe(help, QStringLiteral("stelvan-labels"), QString());
   stelvan::describeBatchOptions(help);

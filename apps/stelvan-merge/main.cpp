@@ -5,11 +5,13 @@
 #include "batch/ConsoleUserInterface.h"
 #include "core/AtomicFile.h"
 #include "core/ErrorReporter.h"
+#include "core/Translations.h"
 #include "merge/FieldDictionary.h"
 #include "richtext/RichTextDocument.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cstdio>
@@ -17,6 +19,8 @@
 int main(int argc, char** argv) {
   stelvan::program::withoutScreenUnlessChosen();
   QGuiApplication app(argc, argv);
+  // The tools speak English, for the scripts that read them; "1 label" still reads as one.
+  stelvan::Translations::install(QLocale::c());
   QCommandLineParser parser;
   stelvan::program::describe(parser, QStringLiteral("stelvan-merge"),
                              QStringLiteral("Merges field values into a label template. NAME is a merge field, such "

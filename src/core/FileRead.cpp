@@ -1,5 +1,6 @@
 #include "core/FileRead.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 
@@ -11,6 +12,13 @@
 #include <cstring>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(FileRead)
+};
+}  // namespace
 namespace {
 
 Failure unreadable(const QString& path, const QString& why) {
@@ -21,11 +29,11 @@ Failure unreadable(const QString& path, const QString& why) {
 }
 
 QString kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("a folder");
-  if (S_ISFIFO(mode)) return QStringLiteral("a pipe");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
-  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-  return QStringLiteral("not a regular file");
+  if (S_ISDIR(mode)) return Text::tr("a folder");
+  if (S_ISFIFO(mode)) return Text::tr("a pipe");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Text::tr("a device");
+  if (S_ISSOCK(mode)) return Text::tr("a socket");
+  return Text::tr("not a regular file");
 }
 
 }  // namespace
@@ -43,12 +51,11 @@ Result<QByteArray> readRegularFile(const QString& path, qint64 most) {
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) return unreadable(path, QString::fromLocal8Bit(std::strerror(errno)));
-  if (!S_ISREG(info.st_mode)) return unreadable(path, QStringLiteral("it is %1, not a file").arg(kindOf(info.st_mode)));
-  const QLocale english(QLocale::English);
+  if (!S_ISREG(info.st_mode)) return unreadable(path, Text::tr("it is %1, not a file").arg(kindOf(info.st_mode)));
+  const QLocale locale;
   auto tooLarge = [&] {
     return unreadable(
-        path,
-        QStringLiteral("it is larger than %1 bytes, far more than such a file holds").arg(english.toString(most)));
+        path, Text::tr("it is larger than %1 bytes, far more than such a file holds").arg(locale.toString(most)));
   };
   if (info.st_size > most) return tooLarge();
   // The size is checked again while reading: the file may grow after it was looked at.

@@ -222,7 +222,16 @@ int daysInMonth(int& month, int& year) {
   }
 }
 
-QString shortDate(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString(); }
+QString shortDate(const QDate& date) {
+  if (!date.isValid()) return {};
+  const QLocale locale;
+  // Without a language (LANG=C, a service) dates read as the suite always wrote them.
+  if (locale.language() == QLocale::C) return date.toString(QStringLiteral("M/d/yyyy"));
+  // The host's short form, with the whole year: a birth date in 1925 must not read as one in 2025.
+  QString format = locale.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  return locale.toString(date, format);
+}
 
 }  // namespace Tools
 }  // namespace stelvan

@@ -52,7 +52,8 @@ QString formatSSN(const QString& number);
 bool tryParseDouble(const QVariant& value, double& number);
 // A month or year of 0 is replaced by the current one and written back.
 int daysInMonth(int& month, int& year);
-// The short date form of labels and statements: month/day/four-digit year.
+// The short date form of grids, labels and statements: the host locale's, with a four-digit year
+// (month/day/year for American English and when no language is set).
 QString shortDate(const QDate& date);
 
 }  // namespace Tools

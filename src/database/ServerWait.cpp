@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 #include <condition_variable>
@@ -12,6 +13,13 @@
 #include <sys/socket.h>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(ServerWait)
+};
+}  // namespace
 namespace {
 
 thread_local ServerWait* innermost = nullptr;
@@ -119,9 +127,7 @@ const ServerWait* ServerWait::endedOnThisThread() {
 }
 
 QString ServerWait::endedText() const {
-  return QStringLiteral(
-             "The practice's database server did not answer for %1 seconds; the connection to it was "
-             "closed")
+  return Text::tr("The practice's database server did not answer for %1 seconds; the connection to it was closed")
       .arg(std::chrono::duration_cast<std::chrono::seconds>(most_).count());
 }
 

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -13,6 +14,30 @@
 #include <sstream>
 
 namespace stelvan {
+
+namespace {
+
+// The captions of the shipped layouts, for the translators; stored layouts keep them in English.
+[[maybe_unused]] constexpr const char* kShippedCaptions[] = {
+    QT_TRANSLATE_NOOP("GridColumn", "Account"),    QT_TRANSLATE_NOOP("GridColumn", "Address"),
+    QT_TRANSLATE_NOOP("GridColumn", "Birthday"),   QT_TRANSLATE_NOOP("GridColumn", "Carrier #"),
+    QT_TRANSLATE_NOOP("GridColumn", "Carrier"),    QT_TRANSLATE_NOOP("GridColumn", "City"),
+    QT_TRANSLATE_NOOP("GridColumn", "Contact"),    QT_TRANSLATE_NOOP("GridColumn", "Doctor"),
+    QT_TRANSLATE_NOOP("GridColumn", "First Name"), QT_TRANSLATE_NOOP("GridColumn", "Home Phone"),
+    QT_TRANSLATE_NOOP("GridColumn", "Last Name"),  QT_TRANSLATE_NOOP("GridColumn", "MI"),
+    QT_TRANSLATE_NOOP("GridColumn", "Mnemonic"),   QT_TRANSLATE_NOOP("GridColumn", "Next Recall"),
+    QT_TRANSLATE_NOOP("GridColumn", "Phone"),      QT_TRANSLATE_NOOP("GridColumn", "Ref #"),
+    QT_TRANSLATE_NOOP("GridColumn", "SSN"),        QT_TRANSLATE_NOOP("GridColumn", "State"),
+    QT_TRANSLATE_NOOP("GridColumn", "Title"),      QT_TRANSLATE_NOOP("GridColumn", "Work Phone"),
+    QT_TRANSLATE_NOOP("GridColumn", "ZIP"),        QT_TRANSLATE_NOOP("GridColumn", "Zip"),
+    QT_TRANSLATE_NOOP("GridColumn", "Recall")};
+
+}  // namespace
+
+QString GridColumn::shownCaption() const {
+  if (caption.isEmpty()) return field;
+  return QCoreApplication::translate("GridColumn", caption.toUtf8().constData());
+}
 namespace {
 
 const char* const kColorNames[GridColorCount] = {

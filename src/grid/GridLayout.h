@@ -20,6 +20,9 @@ struct GridColumn {
   bool visible = true;
   int width = 100;  // pixels at 96 dpi
   int type = 0;     // 1: not offered for grouping (notes and the like)
+  // What the header says: the caption in the user's language (the shipped layouts' captions are
+  // translated; one the user typed shows as typed), else the field's name.
+  QString shownCaption() const;
   friend bool operator==(const GridColumn&, const GridColumn&) = default;
 };
 

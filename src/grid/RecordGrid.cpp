@@ -191,7 +191,7 @@ class RecordGridModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (o == Qt::Horizontal && role == Qt::DisplayRole) return captions.value(section);
     if (o == Qt::Horizontal && role == Qt::ToolTipRole)
-      return QStringLiteral("Click to sort by this column, again to reverse; Shift+click adds it to the sort");
+      return RecordGrid::tr("Click to sort by this column, again to reverse; Shift+click adds it to the sort");
     return {};
   }
 
@@ -289,7 +289,7 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   layout->addWidget(groupBar_);
   view_ = new TickingTableView(this);
   view_->setAccessibleDescription(
-      QStringLiteral("Space ticks or unticks the current row, Ctrl+click one row, Shift+click a range"));
+      tr("Space ticks or unticks the current row, Ctrl+click one row, Shift+click a range"));
   view_->setModel(model_.get());
   setFocusProxy(view_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -303,7 +303,7 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
       },
       view_);
   view_->setVerticalHeader(ticks);
-  ticks->setToolTip(QStringLiteral("Tick or untick a record"));
+  ticks->setToolTip(tr("Tick or untick a record"));
   connect(ticks, &QHeaderView::sectionClicked, this, [this](int row) {
     if (rowRecord(row) < 0) return;
     view_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
@@ -332,22 +332,22 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
     connect(b, &QToolButton::clicked, this, step);
     nav->addWidget(b);
   };
-  button(Qt::LeftArrow, QStringLiteral("First record"), [this] {
+  button(Qt::LeftArrow, tr("First record"), [this] {
     for (int row = 0; row < rowCount(); ++row)
       if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
-  button(Qt::UpArrow, QStringLiteral("Previous record"), [this] {
+  button(Qt::UpArrow, tr("Previous record"), [this] {
     for (int row = view_->currentIndex().row() - 1; row >= 0; --row)
       if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
   navigatorText_ = new QLabel(navigator_);
   navigatorText_->setObjectName(QStringLiteral("lblRecordNavigator"));
   nav->addWidget(navigatorText_);
-  button(Qt::DownArrow, QStringLiteral("Next record"), [this] {
+  button(Qt::DownArrow, tr("Next record"), [this] {
     for (int row = view_->currentIndex().row() + 1; row < rowCount(); ++row)
       if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
-  button(Qt::RightArrow, QStringLiteral("Last record"), [this] {
+  button(Qt::RightArrow, tr("Last record"), [this] {
     for (int row = rowCount() - 1; row >= 0; --row)
       if (isRecordRow(row)) return moveToRecord(rowRecord(row));
   });
@@ -443,7 +443,7 @@ void RecordGrid::rebuild() {
     const int f = rows_.fieldIndex(c.field);
     if (f < 0 || !c.visible) continue;
     m.columns.push_back(f);
-    m.captions << (c.caption.isEmpty() ? c.field : c.caption);
+    m.captions << c.shownCaption();
   }
   // Group keys first, then sort keys: one stable sort of record numbers.
   std::vector<SortColumn> keys;
@@ -455,7 +455,7 @@ void RecordGrid::rebuild() {
       groupColumns.push_back(f);
       QString caption = k.field;
       for (const GridColumn& c : layout_.columns)
-        if (c.field.compare(k.field, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty()) caption = c.caption;
+        if (c.field.compare(k.field, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty()) caption = c.shownCaption();
       captionOf << caption;
     }
   for (const GridKey& k : layout_.sortKeys)
@@ -491,8 +491,7 @@ void RecordGrid::rebuild() {
     for (int l = changedAt; l < levels; ++l) {
       const QString value = m.text(record, groupColumns[static_cast<size_t>(l)]);
       m.groups.push_back(
-          {captionOf.value(l) + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("(none)") : value), l,
-           layout_.groupsCollapsed});
+          {tr("%1: %2").arg(captionOf.value(l), value.isEmpty() ? tr("(none)") : value), l, layout_.groupsCollapsed});
       counts.push_back(0);
       open[static_cast<size_t>(l)] = static_cast<int>(m.groups.size() - 1);
       m.all.push_back({-1, l, open[static_cast<size_t>(l)]});
@@ -502,17 +501,15 @@ void RecordGrid::rebuild() {
     previous = record;
   }
   for (size_t g = 0; g < m.groups.size(); ++g)
-    m.groups[g].label += QStringLiteral(" (%1 %2)")
-                             .arg(counts[g])
-                             .arg(counts[g] == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+    m.groups[g].label += QLatin1Char(' ') + tr("(%Ln item(s))", nullptr, counts[g]);
   m.reshow();
   spanHeaders();
   int shownColumn = 0;
   for (const GridColumn& col : layout_.columns)
     if (col.visible && rows_.fieldIndex(col.field) >= 0) view_->setColumnWidth(shownColumn++, col.width);
   groupBar_->setText(layout_.groupKeys.empty()
-                         ? QStringLiteral("Not grouped")
-                         : QStringLiteral("Grouped by: ") + captionOf.join(QStringLiteral("  \u203A  ")));
+                         ? tr("Not grouped")
+                         : tr("Grouped by: %1").arg(captionOf.join(QStringLiteral("  \u203A  "))));
   syncSelectionToView();
   updateNavigator();
   showSortIndicator();
@@ -750,12 +747,9 @@ void RecordGrid::expandAll() {
   syncSelectionToView();
 }
 
-void RecordGrid::setRecordNouns(const QString& one, const QString& many) {
-  nounOne_ = one;
-  nounMany_ = many;
+void RecordGrid::setRecordNouns(const QString& name, std::function<QString(int)> counted) {
+  counted_ = std::move(counted);
   // A screen reader names the grid by what it lists.
-  QString name = many;
-  if (!name.isEmpty()) name[0] = name[0].toUpper();
   setAccessibleName(name);
   view_->setAccessibleName(name);
   updateCounts();
@@ -764,9 +758,8 @@ void RecordGrid::setRecordNouns(const QString& one, const QString& many) {
 void RecordGrid::updateCounts() {
   const QLocale locale;
   const int records = recordCount();
-  counts_->setText(
-      QStringLiteral("%1 %2  \u00B7  %3 ticked")
-          .arg(locale.toString(records), records == 1 ? nounOne_ : nounMany_, locale.toString(selectedCount())));
+  const QString listed = counted_ ? counted_(records) : tr("%Ln record(s)", nullptr, records);
+  counts_->setText(listed + QStringLiteral("  \u00B7  ") + tr("%Ln ticked", nullptr, selectedCount()));
 }
 
 void RecordGrid::sortByColumn(int section, bool addKey) {
@@ -825,10 +818,8 @@ void RecordGrid::updateNavigator() {
   const QLocale locale;
   const int count = rows_.recordCount();
   // With no record current there is no place to give: the count alone.
-  navigatorText_->setText(record >= 0
-                              ? QStringLiteral("Record %1 of %2").arg(locale.toString(n), locale.toString(count))
-                          : count == 1 ? QStringLiteral("1 record")
-                                       : QStringLiteral("%1 records").arg(locale.toString(count)));
+  navigatorText_->setText(record >= 0 ? tr("Record %1 of %2").arg(locale.toString(n), locale.toString(count))
+                                      : tr("%Ln record(s)", nullptr, count));
 }
 
 bool RecordGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,8 +87,8 @@ class RecordGrid : public QWidget {
   void setAppearance(const GridAppearance& look);
   // A header click: that column becomes the sort (again: reversed); with addKey it joins the sort keys.
   void sortByColumn(int section, bool addKey);
-  // What the records are called under the grid ("patient", "patients").
-  void setRecordNouns(const QString& one, const QString& many);
+  // What the grid lists, for a screen reader ("Patients"), and its count under the grid ("5 patients").
+  void setRecordNouns(const QString& name, std::function<QString(int)> counted);
   int groupCount() const { return static_cast<int>(layout_.groupKeys.size()); }
   // The SSN column shows only the last four digits unless the user asks for the whole number.
   void setShowFullSsn(bool show);
@@ -128,8 +129,7 @@ class RecordGrid : public QWidget {
   QWidget* navigator_;
   QLabel* navigatorText_;
   QLabel* counts_;
-  QString nounOne_ = QStringLiteral("record");
-  QString nounMany_ = QStringLiteral("records");
+  std::function<QString(int)> counted_;
 };
 
 }  // namespace stelvan

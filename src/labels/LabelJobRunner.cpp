@@ -3,12 +3,20 @@
 #include "labels/LabelSource.h"
 #include "output/PageWriter.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(LabelJob)
+};
+}  // namespace
 
 StartOutside startOutside(const LabelGeometry& stock, int row, int column) {
   if (row > stock.down) return StartOutside::Row;
@@ -19,9 +27,9 @@ StartOutside startOutside(const LabelGeometry& stock, int row, int column) {
 QString startOutsideText(StartOutside outside) {
   switch (outside) {
     case StartOutside::Row:
-      return QStringLiteral("Invalid row selection!");
+      return Text::tr("Invalid row selection!");
     case StartOutside::Column:
-      return QStringLiteral("Invalid column selection!");
+      return Text::tr("Invalid column selection!");
     case StartOutside::No:
       break;
   }
@@ -41,7 +49,7 @@ std::unique_ptr<LabelReport> PreparedJob::makeReport(const QSqlDatabase& db, Lab
 }
 
 Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& paper) {
-  if (job.stock.trimmed().isEmpty()) return Failure::because(QStringLiteral("Please select a label size!"));
+  if (job.stock.trimmed().isEmpty()) return Failure::because(Text::tr("Please select a label size!"));
   const Result<LabelCatalogue> catalogue = LabelCatalogue::load(job.appPath, job.stocksFile);
   if (!catalogue) {
     Failure f = catalogue.failure();
@@ -51,7 +59,7 @@ Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& p
   PreparedJob prepared;
   const std::optional<LabelGeometry> geometry = catalogue->geometry(job.stock);
   if (!geometry)
-    return Failure::because(QStringLiteral("No label stock %1 in the catalogue %2")
+    return Failure::because(Text::tr("No label stock %1 in the catalogue %2")
                                 .arg(LabelCatalogue::keyOf(job.stock), LabelCatalogue::fileName(job.appPath)),
                             LabelCatalogue::fileName(job.appPath));
   prepared.geometry = *geometry;
@@ -139,111 +147,129 @@ QList<PrintedRecall> recallsOnSheets(const QList<PrintedRecall>& printed, const 
 
 QStringList unknownFieldsText(const QString& templateFile, const QList<UnknownField>& unknown) {
   if (unknown.isEmpty()) return {};
-  QStringList lines{QStringLiteral("The template %1 names %2 that %3 not exist; %4 as typed:")
-                        .arg(QFileInfo(templateFile).fileName(),
-                             unknown.size() == 1 ? QStringLiteral("a field") : QStringLiteral("fields"),
-                             unknown.size() == 1 ? QStringLiteral("does") : QStringLiteral("do"),
-                             unknown.size() == 1 ? QStringLiteral("it prints") : QStringLiteral("they print"))};
+  QStringList lines{Text::tr("The template %1 names %n field(s) that do not exist; they print as typed:", nullptr,
+                             int(unknown.size()))
+                        .arg(QFileInfo(templateFile).fileName())};
   for (const UnknownField& u : unknown) lines << QStringLiteral("  ") + unknownFieldText(u);
   return lines;
 }
 
 QString damagedRecordLine(const LabelReport::DamagedRecord& record) {
-  return record.record + QStringLiteral(": ") + record.fields.join(QStringLiteral("; "));
+  return Text::tr("%1: %2").arg(record.record, record.fields.join(QStringLiteral("; ")));
 }
 
 namespace {
 
-QString deliveredVerb(JobDelivery delivery, bool one) {
-  const QString was = one ? QStringLiteral("was") : QStringLiteral("were");
-  switch (delivery) {
-    case JobDelivery::Preview:
-      return was + QStringLiteral(" laid out");
-    case JobDelivery::Print:
-      return was + QStringLiteral(" printed");
-    case JobDelivery::File:
-      return was + QStringLiteral(" written");
-  }
-  return was;
-}
-
-QString inches(double value) { return QLocale(QLocale::English).toString(value, 'f', 2) + QStringLiteral(" in"); }
+QString inches(double value) { return Text::tr("%1 in").arg(QLocale().toString(value, 'f', 2)); }
 
 }  // namespace
 
 QString damagedRecordsHeading(qsizetype count, JobDelivery delivery) {
-  if (count == 1)
-    return QStringLiteral(
-               "One record %1 with fields left blank or cut short, because its data could not be printed "
-               "as it stands:")
-        .arg(deliveredVerb(delivery, true));
-  return QStringLiteral(
-             "%1 records %2 with fields left blank or cut short, because their data could not be printed "
-             "as it stands:")
-      .arg(QLocale(QLocale::English).toString(count), deliveredVerb(delivery, false));
+  const int n = int(count);
+  switch (delivery) {
+    case JobDelivery::Preview:
+      return Text::tr(
+          "%Ln record(s) laid out with fields left blank or cut short, because their data could not be "
+          "printed as it stands:",
+          nullptr, n);
+    case JobDelivery::Print:
+      return Text::tr(
+          "%Ln record(s) printed with fields left blank or cut short, because their data could not be "
+          "printed as it stands:",
+          nullptr, n);
+    case JobDelivery::File:
+      break;
+  }
+  return Text::tr(
+      "%Ln record(s) written with fields left blank or cut short, because their data could not be "
+      "printed as it stands:",
+      nullptr, n);
 }
 
 QString withoutBarcodeText(int labels, const QString& why, JobDelivery delivery) {
-  return QStringLiteral(
-             "%1 %2 without the barcode, which would not scan in the room left: %3. A larger stock, "
-             "smaller type or a QR code makes room.")
-      .arg(labels == 1 ? QStringLiteral("1 label") : QStringLiteral("%1 labels").arg(labels),
-           deliveredVerb(delivery, labels == 1), why);
+  switch (delivery) {
+    case JobDelivery::Preview:
+      return Text::tr(
+                 "%Ln label(s) laid out without the barcode, which would not scan in the room left: %1. A larger "
+                 "stock, smaller type or a QR code makes room.",
+                 nullptr, labels)
+          .arg(why);
+    case JobDelivery::Print:
+      return Text::tr(
+                 "%Ln label(s) printed without the barcode, which would not scan in the room left: %1. A larger "
+                 "stock, smaller type or a QR code makes room.",
+                 nullptr, labels)
+          .arg(why);
+    case JobDelivery::File:
+      break;
+  }
+  return Text::tr(
+             "%Ln label(s) written without the barcode, which would not scan in the room left: %1. A larger "
+             "stock, smaller type or a QR code makes room.",
+             nullptr, labels)
+      .arg(why);
 }
 
 QString barcodesLeftOutText(const ReportDocument& layout, const QString& file) {
   if (!layout.carriesBarcodes || holdsBarcodes(file)) return {};
-  return QStringLiteral("The barcodes are left out of %1: a .%2 file cannot hold them (PDF and HTML do).")
+  return Text::tr("The barcodes are left out of %1: a .%2 file cannot hold them (PDF and HTML do).")
       .arg(QFileInfo(file).fileName(), QFileInfo(file).suffix().toLower());
 }
 
 QString linesLeftOutText(int labels, const QStringList& records) {
-  return QStringLiteral("%1 more text than fits even in 6 pt type (%2%3): a larger stock keeps it")
-      .arg(labels == 1 ? QStringLiteral("1 label has") : QStringLiteral("%1 labels have").arg(labels),
-           records.join(QStringLiteral(", ")), labels > records.size() ? QStringLiteral(", ...") : QString());
+  return Text::tr("%Ln label(s) have more text than fits even in 6 pt type (%1%2): a larger stock keeps it", nullptr,
+                  labels)
+      .arg(records.join(QStringLiteral(", ")), labels > records.size() ? QStringLiteral(", ...") : QString());
 }
 
 QString missingRecordsText(ListKind kind, const QList<qint64>& keys) {
-  const QString what = kind == ListKind::Carriers    ? QStringLiteral("carrier")
-                       : kind == ListKind::Referrals ? QStringLiteral("referral source")
-                                                     : QStringLiteral("patient");
   QStringList numbers;
   for (const qint64 key : keys) numbers << QString::number(key);
-  if (keys.size() == 1)
-    return QStringLiteral("No label for %1 %2: the practice database has no such record").arg(what, numbers.front());
-  return QStringLiteral("No labels for %1 %2s: the practice database has no such records: %3")
-      .arg(QLocale(QLocale::English).toString(keys.size()), what, numbers.join(QStringLiteral(", ")));
+  const int n = int(keys.size());
+  const QString listed = numbers.join(QStringLiteral(", "));
+  switch (kind) {
+    case ListKind::Carriers:
+      return Text::tr("No labels for %Ln carriers: the practice database has no such records: %1", nullptr, n)
+          .arg(listed);
+    case ListKind::Referrals:
+      return Text::tr("No labels for %Ln referral sources: the practice database has no such records: %1", nullptr, n)
+          .arg(listed);
+    default:
+      return Text::tr("No labels for %Ln patients: the practice database has no such records: %1", nullptr, n)
+          .arg(listed);
+  }
 }
 
 QString printJobTitle(const LabelJob& job) {
-  const QLocale english(QLocale::English);
+  const QLocale locale;
   switch (job.kind) {
     case ListKind::Birthday:
-      return QStringLiteral("Stelvan - Birthday labels, ") + english.monthName(job.birthdayMonth.month());
+      return Text::tr("Stelvan - Birthday labels, %1").arg(locale.monthName(job.birthdayMonth.month()));
     case ListKind::Recall:
-      return QStringLiteral("Stelvan - Recall labels, ") +
-             english.toString(job.recallMonth, QStringLiteral("MMMM yyyy"));
+      return Text::tr("Stelvan - Recall labels, %1").arg(locale.toString(job.recallMonth, QStringLiteral("MMMM yyyy")));
     case ListKind::Carriers:
-      return QStringLiteral("Stelvan - Insurance carrier labels");
+      return Text::tr("Stelvan - Insurance carrier labels");
     case ListKind::Referrals:
-      return QStringLiteral("Stelvan - Referral source labels");
+      return Text::tr("Stelvan - Referral source labels");
     default:
-      return QStringLiteral("Stelvan - Patient labels");
+      return Text::tr("Stelvan - Patient labels");
   }
 }
 
 QString nothingToPrintText(const LabelJob& job) {
-  const QLocale english(QLocale::English);
+  const QLocale locale;
   switch (job.kind) {
     case ListKind::Birthday:
-      return QStringLiteral("No patient has a birthday in ") + english.monthName(job.birthdayMonth.month()) +
-             (job.withinYears ? QStringLiteral(" born %1 to %2").arg(job.firstYear.year()).arg(job.lastYear.year())
-                              : QString());
+      if (job.withinYears)
+        return Text::tr("No patient has a birthday in %1 born %2 to %3")
+            .arg(locale.monthName(job.birthdayMonth.month()))
+            .arg(job.firstYear.year())
+            .arg(job.lastYear.year());
+      return Text::tr("No patient has a birthday in %1").arg(locale.monthName(job.birthdayMonth.month()));
     case ListKind::Recall:
-      return QStringLiteral("No recall falls due in ") + english.monthName(job.recallMonth.month()) + QLatin1Char(' ') +
-             QString::number(job.recallMonth.year());
+      return Text::tr("No recall falls due in %1").arg(locale.toString(job.recallMonth, QStringLiteral("MMMM yyyy")));
     default:
-      return QStringLiteral("No records to print");
+      return Text::tr("No records to print");
   }
 }
 
@@ -261,22 +287,23 @@ QString outsidePrintableText(const LabelGeometry& stock, const PaperSize& paper,
     const char* where;
   };
   const Strip strips[] = {
-      {margins.left - leftEdge, "the left column"},
-      {rightEdge - (paper.width.toInches() - margins.right), "the right column"},
-      {margins.top - topEdge, "the top row"},
-      {bottomEdge - (paper.height.toInches() - margins.bottom), "the bottom row"},
+      {margins.left - leftEdge, QT_TRANSLATE_NOOP("LabelJob", "the outer %1 of the left column")},
+      {rightEdge - (paper.width.toInches() - margins.right),
+       QT_TRANSLATE_NOOP("LabelJob", "the outer %1 of the right column")},
+      {margins.top - topEdge, QT_TRANSLATE_NOOP("LabelJob", "the outer %1 of the top row")},
+      {bottomEdge - (paper.height.toInches() - margins.bottom),
+       QT_TRANSLATE_NOOP("LabelJob", "the outer %1 of the bottom row")},
   };
   QStringList parts;
   for (const Strip& strip : strips)
-    if (strip.inches >= kLeast)
-      parts << QStringLiteral("the outer %1 of %2").arg(inches(strip.inches), QLatin1String(strip.where));
+    if (strip.inches >= kLeast) parts << Text::tr(strip.where).arg(inches(strip.inches));
   if (parts.isEmpty()) return {};
-  QString said = parts.size() == 1 ? parts.front()
-                                   : QStringList(parts.mid(0, parts.size() - 1)).join(QStringLiteral(", ")) +
-                                         QStringLiteral(" and ") + parts.back();
+  QString said = parts.size() == 1
+                     ? parts.front()
+                     : Text::tr("%1 and %2")
+                           .arg(QStringList(parts.mid(0, parts.size() - 1)).join(QStringLiteral(", ")), parts.back());
   said[0] = said[0].toUpper();
-  return said + (parts.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
-         QStringLiteral(" outside what %1 prints.").arg(queue);
+  return Text::tr("%1 is outside what %2 prints.", nullptr, int(parts.size())).arg(said, queue);
 }
 
 }  // namespace stelvan

@@ -1,11 +1,19 @@
 #include "labels/LabelQueries.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
 #include <functional>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(RecallDates)
+};
+}  // namespace
 namespace {
 
 QDate firstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }
@@ -103,7 +111,7 @@ Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<Printed
   std::sort(printed.begin(), printed.end(),
             [](const PrintedRecall& a, const PrintedRecall& b) { return a.patient < b.patient; });
   RecallsCleared done;
-  const Outcome failed = inOneTransaction(db, QStringLiteral("The recall dates were not cleared: "), [&] {
+  const Outcome failed = inOneTransaction(db, Text::tr("The recall dates were not cleared: "), [&] {
     // A date that is no longer the one printed was set by someone else meanwhile: it stays.
     PreparedStatement clear(db, QStringLiteral("UPDATE IdentFil SET Recall = NULL WHERE PtNum = ? AND Recall = ?"));
     QSet<qint64> seen;

@@ -8,6 +8,7 @@
 #include "merge/PatientQueries.h"
 #include "report/Barcode.h"
 
+#include <QCoreApplication>
 #include <QTime>
 
 #include <functional>
@@ -17,6 +18,13 @@
 #include <span>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(PatientFields)
+};
+}  // namespace
 
 using namespace PatientQueries;
 
@@ -224,12 +232,12 @@ QString own(const PatientFields::Facts& f, const char* column) { return f.row.te
 QString unreadableDate(const Recordset& row, const QString& column) {
   if (row.isNull(column) || row.date(column)) return {};
   const QString text = row.text(column);
-  return text.isEmpty() ? QString() : QLatin1Char('"') + text + QStringLiteral("\" is no date");
+  return text.isEmpty() ? QString() : Text::tr("\"%1\" is no date").arg(text);
 }
 QString unreadableNumber(const Recordset& row, const QString& column) {
   if (row.isNull(column) || row.number(column)) return {};
   const QString text = row.text(column);
-  return text.isEmpty() ? QString() : QLatin1Char('"') + text + QStringLiteral("\" is no number");
+  return text.isEmpty() ? QString() : Text::tr("\"%1\" is no number").arg(text);
 }
 
 // A date column that holds a real date, not the zero date the suite writes for none; one that holds no
@@ -535,8 +543,8 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
         // A policy on a carrier that is gone shows no carrier, as one without a carrier does.
         if (carrierNumber != 0)
           f.damaged(n + QStringLiteral("Name"),
-                    QStringLiteral("the %1 carrier %2 is not in the database")
-                        .arg(order == 1 ? QStringLiteral("primary") : QStringLiteral("secondary"))
+                    (order == 1 ? Text::tr("the primary carrier %1 is not in the database")
+                                : Text::tr("the secondary carrier %1 is not in the database"))
                         .arg(carrierNumber),
                     InsuranceLookup);
         continue;
@@ -554,8 +562,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
         s.doctorCode = doc;
         f.doctor = std::move(found);
       } else if (!doc.isEmpty()) {
-        f.damaged(QStringLiteral("DocCode"), QStringLiteral("the doctor %1 is not in the database").arg(doc),
-                  DoctorLookup);
+        f.damaged(QStringLiteral("DocCode"), Text::tr("the doctor %1 is not in the database").arg(doc), DoctorLookup);
       }
     }
 
@@ -625,10 +632,9 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
       if (!found.isEmpty())
         f.referral = std::move(found);
       else
-        f.damaged(
-            QStringLiteral("RefLastName"),
-            QStringLiteral("the referral source %1 is not in the database").arg(f.row.text(QStringLiteral("Refnum"))),
-            ReferralLookup);
+        f.damaged(QStringLiteral("RefLastName"),
+                  Text::tr("the referral source %1 is not in the database").arg(f.row.text(QStringLiteral("Refnum"))),
+                  ReferralLookup);
     }
     Recordset appointments = (lookups & AppointmentLookup) ? q.appointments.of(s.account) : Recordset();
     for (size_t i = 0; i < 4 && !appointments.atEnd(); ++i, appointments.moveNext())
@@ -650,7 +656,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
       const int type = typeText.toInt(&whole);
       if (!typeText.isEmpty() && !whole) {
         f.damaged(QStringLiteral("Ins%1Type").arg(i + 1),
-                  QStringLiteral("carrier %1 has the insurance type \"%2\", which is no number")
+                  Text::tr("carrier %1 has the insurance type \"%2\", which is no number")
                       .arg(policies[i].carrier)
                       .arg(typeText));
         continue;
@@ -664,7 +670,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
   } catch (const DatabaseError& e) {
     Failure f;
     f.number = e.number();
-    f.reason = QStringLiteral("The merge fields of patient %1 could not be filled: %2")
+    f.reason = Text::tr("The merge fields of patient %1 could not be filled: %2")
                    .arg(row.text(QStringLiteral("PtNum")), e.description());
     return f;
   }
@@ -679,7 +685,7 @@ Outcome PatientFields::prefetch(const Recordset& patients, unsigned lookups) {
     sql_->patients.clear();
     Failure f;
     f.number = e.number();
-    f.reason = QStringLiteral("The merge fields could not be read: ") + e.description();
+    f.reason = Text::tr("The merge fields could not be read: %1").arg(e.description());
     return f;
   }
 }

@@ -4,6 +4,7 @@
 #include "merge/KeywordMerge.h"
 #include "richtext/RichTextDocument.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -13,6 +14,13 @@
 #include <vector>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(TemplateCheck)
+};
+}  // namespace
 namespace {
 
 // Edits (insertions, deletions, changes, and swaps of two neighbours) that turn one name into the other,
@@ -110,8 +118,8 @@ Result<QList<UnknownField>> unknownFieldsInFile(const QString& path) {
 
 QString unknownFieldText(const UnknownField& unknown) {
   return unknown.suggestion.isEmpty()
-             ? QStringLiteral("%1 is not a field").arg(unknown.keyword)
-             : QStringLiteral("%1 is not a field (did you mean %2?)").arg(unknown.keyword, unknown.suggestion);
+             ? Text::tr("%1 is not a field").arg(unknown.keyword)
+             : Text::tr("%1 is not a field (did you mean %2?)").arg(unknown.keyword, unknown.suggestion);
 }
 
 }  // namespace stelvan

@@ -63,7 +63,7 @@ QString withCrLf(QString text) {
 TemplatePreview::TemplatePreview(UserInterface& ui, SettingsStore& settings, QWidget* parent)
     : QDialog(parent), ui_(ui), settings_(settings) {
   setObjectName(QStringLiteral("frmCustomPreview"));
-  setWindowTitle(QStringLiteral("Custom Preview"));
+  setWindowTitle(tr("Custom Preview"));
   setMouseTracking(true);
   auto* root = new QVBoxLayout(this);
   documentView = new QTextEdit(this);
@@ -83,11 +83,11 @@ TemplatePreview::TemplatePreview(UserInterface& ui, SettingsStore& settings, QWi
     return b;
   };
   buttons->addStretch(1);
-  printButton = button("cmdPrint", QStringLiteral("&Print..."));
-  fontButton = button("cmdFont", QStringLiteral("&Font..."));
-  saveButton = button("cmdSave", QStringLiteral("&Save..."));
-  closeButton = button("cmdClose", QStringLiteral("Close"));
-  stopButton = button("cmdStop", QStringLiteral("Sto&p"));
+  printButton = button("cmdPrint", tr("&Print..."));
+  fontButton = button("cmdFont", tr("&Font..."));
+  saveButton = button("cmdSave", tr("&Save..."));
+  closeButton = button("cmdClose", tr("Close"));
+  stopButton = button("cmdStop", tr("Sto&p"));
   stopButton->hide();
   root->addLayout(buttons);
 
@@ -199,13 +199,12 @@ void TemplatePreview::saveDocument() {
   // The filter, not the name chosen, decides the format.
   const bool asRtf = saveAsFilter.contains(QLatin1String("rtf"), Qt::CaseInsensitive);
   auto cannotWrite = [this](const QString& file) {
-    ui_.message({QStringLiteral("Cannot write ") + file +
-                     QStringLiteral(": the file or its folder cannot be written. Nothing was saved."),
-                 QStringLiteral("Save"), MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({tr("Cannot write %1: the file or its folder cannot be written. Nothing was saved.").arg(file),
+                 tr("Save"), MsgIcon::Exclamation, MsgButtons::Ok});
   };
   for (;;) {
     FileDialogRequest request;
-    request.title = QStringLiteral("Save As");
+    request.title = tr("Save As");
     request.initialPath = saveAsFileName;  // its folder is where the dialog opens
     request.filter = saveAsFilter;
     request.filterIndex = 1;
@@ -289,28 +288,28 @@ bool TemplatePreview::eventFilter(QObject* watched, QEvent* event) {
 
 UpdateFileDialog::UpdateFileDialog(const QString& file, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmUpdateFile"));
-  setWindowTitle(QStringLiteral("Updating An Existing File"));
+  setWindowTitle(tr("Updating An Existing File"));
   auto* root = new QVBoxLayout(this);
-  auto* message = new QLabel(QStringLiteral("The file ") + file + QStringLiteral(" already exists."), this);
+  auto* message = new QLabel(tr("The file %1 already exists.").arg(file), this);
   message->setObjectName(QStringLiteral("lblMessage"));
   message->setWordWrap(true);
   root->addWidget(message);
-  root->addWidget(new QLabel(QStringLiteral("Do you want to:"), this));
+  root->addWidget(new QLabel(tr("Do you want to:"), this));
   auto option = [&](const char* name, const QString& text) {
     auto* o = new QRadioButton(text, this);
     o->setObjectName(QLatin1String(name));
     root->addWidget(o);
     return o;
   };
-  replaceRadio = option("optReplace", QStringLiteral("&Replace existing file (overwrite)."));
-  differentNameRadio = option("optDifferentName", QStringLiteral("&Save changes with a different name."));
-  appendRadio = option("optAppend", QStringLiteral("&Merge changes into existing file (append)."));
+  replaceRadio = option("optReplace", tr("&Replace existing file (overwrite)."));
+  differentNameRadio = option("optDifferentName", tr("&Save changes with a different name."));
+  appendRadio = option("optAppend", tr("&Merge changes into existing file (append)."));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   okButton = new QPushButton(QStringLiteral("OK"), this);
   okButton->setObjectName(QStringLiteral("cmdOK"));
   okButton->setDefault(true);
-  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  cancelButton = new QPushButton(tr("Cancel"), this);
   cancelButton->setObjectName(QStringLiteral("cmdCancel"));
   buttons->addWidget(okButton);
   buttons->addWidget(cancelButton);

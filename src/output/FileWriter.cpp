@@ -1,10 +1,19 @@
 #include "output/FileWriter.h"
 
+#include <QCoreApplication>
+
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(Output)
+};
+}  // namespace
 
 Failure cantWrite(const QString& file, const QString& why) {
   Failure f;
-  f.reason = QStringLiteral("Cannot write ") + file + QStringLiteral(": ") + why;
+  f.reason = Text::tr("Cannot write %1: %2").arg(file, why);
   f.file = file;
   return f;
 }

@@ -36,15 +36,15 @@ CalibrationDialog::CalibrationDialog(UserInterface& ui, SettingsStore& settings,
                                      QWidget* parent)
     : QDialog(parent), ui_(ui), settings_(settings), sheet_(std::move(sheet)) {
   setObjectName(QStringLiteral("frmCalibration"));
-  setWindowTitle(QStringLiteral("Calibrate Printer"));
+  setWindowTitle(tr("Calibrate Printer"));
   auto* root = new QVBoxLayout(this);
-  auto* intro = new QLabel(
-      QStringLiteral("Print the calibration sheet of %1 on plain paper, lay it on a sheet of labels and hold both "
-                     "to the light. If the crosses land right of the labels' centres, move the labels left (a "
-                     "negative number), and so on. Each print job sent to this printer is then moved by "
-                     "these amounts; exported files are not.")
-          .arg(sheet_.stock.simplified()),
-      this);
+  auto* intro =
+      new QLabel(tr("Print the calibration sheet of %1 on plain paper, lay it on a sheet of labels and hold both "
+                    "to the light. If the crosses land right of the labels' centres, move the labels left (a "
+                    "negative number), and so on. Each print job sent to this printer is then moved by "
+                    "these amounts; exported files are not.")
+                     .arg(sheet_.stock.simplified()),
+                 this);
   intro->setWordWrap(true);
   root->addWidget(intro);
 
@@ -57,21 +57,21 @@ CalibrationDialog::CalibrationDialog(UserInterface& ui, SettingsStore& settings,
   if (!current.isEmpty() && !printers.contains(current)) printers.prepend(current);
   printerCombo->addItems(printers);
   if (!current.isEmpty()) printerCombo->setCurrentText(current);
-  form->addRow(QStringLiteral("&Printer:"), printerCombo);
-  offsetXBox = spin(this, "txtOffsetX", -25.4, 25.4, 1, 0.1, QStringLiteral(" mm"));
-  offsetYBox = spin(this, "txtOffsetY", -25.4, 25.4, 1, 0.1, QStringLiteral(" mm"));
+  form->addRow(tr("&Printer:"), printerCombo);
+  offsetXBox = spin(this, "txtOffsetX", -25.4, 25.4, 1, 0.1, tr(" mm"));
+  offsetYBox = spin(this, "txtOffsetY", -25.4, 25.4, 1, 0.1, tr(" mm"));
   scaleXBox = spin(this, "txtScaleX", 0.9, 1.1, 4, 0.0005, QString());
   scaleYBox = spin(this, "txtScaleY", 0.9, 1.1, 4, 0.0005, QString());
-  form->addRow(QStringLiteral("Move labels &right by:"), offsetXBox);
-  form->addRow(QStringLiteral("Move labels &down by:"), offsetYBox);
-  form->addRow(QStringLiteral("Scale &across:"), scaleXBox);
-  form->addRow(QStringLiteral("Scale d&own:"), scaleYBox);
+  form->addRow(tr("Move labels &right by:"), offsetXBox);
+  form->addRow(tr("Move labels &down by:"), offsetYBox);
+  form->addRow(tr("Scale &across:"), scaleXBox);
+  form->addRow(tr("Scale d&own:"), scaleYBox);
   root->addLayout(form);
 
   auto* buttons = new QDialogButtonBox(this);
-  printSheetButton = buttons->addButton(QStringLiteral("Print &Calibration Sheet"), QDialogButtonBox::ActionRole);
+  printSheetButton = buttons->addButton(tr("Print &Calibration Sheet"), QDialogButtonBox::ActionRole);
   printSheetButton->setObjectName(QStringLiteral("cmdPrintSheet"));
-  saveButton = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
+  saveButton = buttons->addButton(tr("&Save"), QDialogButtonBox::AcceptRole);
   saveButton->setObjectName(QStringLiteral("cmdSave"));
   cancelButton = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
   cancelButton->setObjectName(QStringLiteral("cmdCancel"));
@@ -112,7 +112,7 @@ void CalibrationDialog::printSheet() {
   if (!range.showPrinter(ui_, printer)) return;
   printer.setFullPage(true);  // again: the print dialog may have changed it
   if (!printCalibrationSheet(printer, sheet))
-    ui_.message({QStringLiteral("The printer could not be started."), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({tr("The printer could not be started."), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 void CalibrationDialog::save() {

@@ -2,6 +2,8 @@
 
 #include "core/AtomicFile.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -10,6 +12,13 @@
 #include <cmath>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(CalibrationSheet)
+};
+}  // namespace
 
 namespace {
 
@@ -62,15 +71,15 @@ void paintCalibrationSheet(QPainter& painter, const CalibrationSheet& sheet, dou
   caption.setPointSizeF(7);
   painter.setFont(caption);
   const QString text =
-      QStringLiteral(
+      Text::tr(
           "Calibration sheet: %1.  Print on plain paper, lay it on a sheet of labels and hold both to the "
           "light. If the crosses land 1 mm right of the labels' centres, move the labels by -1 mm "
-          "across; 1 mm low, by -1 mm down.  Now: %2 mm across, %3 mm down, scale %4 \u00D7 %5.")
+          "across; 1 mm low, by -1 mm down.  Now: %2 mm across, %3 mm down, scale %4 × %5.")
           .arg(sheet.stock.simplified())
-          .arg(c.offsetXmm, 0, 'f', 1)
-          .arg(c.offsetYmm, 0, 'f', 1)
-          .arg(c.scaleX, 0, 'f', 4)
-          .arg(c.scaleY, 0, 'f', 4);
+          .arg(QLocale().toString(c.offsetXmm, 'f', 1))
+          .arg(QLocale().toString(c.offsetYmm, 'f', 1))
+          .arg(QLocale().toString(c.scaleX, 'f', 4))
+          .arg(QLocale().toString(c.scaleY, 'f', 4));
   const QRectF foot(mm(12), px(sheet.paper.height) - mm(11), px(sheet.paper.width) - mm(24), mm(8));
   painter.fillRect(foot, Qt::white);
   painter.drawText(foot, Qt::AlignCenter | Qt::TextWordWrap, text);
@@ -87,7 +96,7 @@ bool printCalibrationSheet(QPagedPaintDevice& device, const CalibrationSheet& sh
 Outcome writeCalibrationPdf(const CalibrationSheet& sheet, const QString& file) {
   auto cannot = [&file](const QString& why) {
     Failure f;
-    f.reason = QStringLiteral("Cannot write ") + file + QStringLiteral(": ") + why;
+    f.reason = Text::tr("Cannot write %1: %2").arg(file, why);
     f.file = file;
     return f;
   };
@@ -99,7 +108,7 @@ Outcome writeCalibrationPdf(const CalibrationSheet& sheet, const QString& file) 
   {
     QPdfWriter pdf(&checked);
     pdf.setCreator(QStringLiteral("Stelvan"));
-    pdf.setTitle(QStringLiteral("Calibration sheet"));
+    pdf.setTitle(Text::tr("Calibration sheet"));
     pdf.setResolution(1200);
     pdf.setPageLayout(
         QPageLayout(QPageSize(QSizeF(sheet.paper.width.toPoints(), sheet.paper.height.toPoints()), QPageSize::Point),
@@ -107,7 +116,7 @@ Outcome writeCalibrationPdf(const CalibrationSheet& sheet, const QString& file) 
     drawn = printCalibrationSheet(pdf, sheet);
   }
   if (!checked.allWritten()) return cannot(checked.whyNot());
-  if (!drawn) return cannot(QStringLiteral("the sheet could not be drawn"));
+  if (!drawn) return cannot(Text::tr("the sheet could not be drawn"));
   if (!out.commit()) return cannot(out.errorString());
   return std::nullopt;
 }

@@ -47,8 +47,8 @@ constexpr int kRulerId = 5003;
 constexpr int kFirstId = 5004;
 constexpr int kLastId = 5005;
 constexpr int kOutlinesId = 5009;
-const QString kFitPage = QStringLiteral("Fit Page");
-const QString kFitWidth = QStringLiteral("Fit Width");
+QString fitPage() { return PreviewWindow::tr("Fit Page"); }
+QString fitWidth() { return PreviewWindow::tr("Fit Width"); }
 const QString kPreviewSection = QStringLiteral("Preview");
 
 // A small printer: paper in, body, paper out; drawn for each size a screen asks of it, sharp at any scale.
@@ -89,7 +89,7 @@ int twipsToPixels(const QWidget& w, int twips) { return twips * w.logicalDpiX() 
 
 TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmTextExportOptions"));
-  setWindowTitle(QStringLiteral("Text Export Options"));
+  setWindowTitle(tr("Text Export Options"));
   setProperty("HelpContextID", 370);
   auto* form = new QFormLayout(this);
   fileNameEdit = new QLineEdit(this);
@@ -99,23 +99,23 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   auto* file = new QHBoxLayout;
   file->addWidget(fileNameEdit, 1);
   file->addWidget(browseButton);
-  auto* fileLabel = new QLabel(QStringLiteral("&File Name"), this);
+  auto* fileLabel = new QLabel(tr("&File Name"), this);
   fileLabel->setBuddy(fileNameEdit);
-  fileNameEdit->setAccessibleName(QStringLiteral("File Name"));
-  browseButton->setAccessibleName(QStringLiteral("Choose the file"));
+  fileNameEdit->setAccessibleName(tr("File Name"));
+  browseButton->setAccessibleName(tr("Choose the file"));
   form->addRow(fileLabel, file);
   fieldDelimiterEdit = new QLineEdit(this);
   fieldDelimiterEdit->setObjectName(QStringLiteral("txtFieldDelimiter"));
-  fieldDelimiterEdit->setPlaceholderText(QStringLiteral("none: each line on a line of its own"));
-  form->addRow(QStringLiteral("Field &Delimiter"), fieldDelimiterEdit);
+  fieldDelimiterEdit->setPlaceholderText(tr("none: each line on a line of its own"));
+  form->addRow(tr("Field &Delimiter"), fieldDelimiterEdit);
   pageDelimiterEdit = new QLineEdit(this);
   pageDelimiterEdit->setObjectName(QStringLiteral("txtPageDelimiter"));
-  form->addRow(QStringLiteral("&Page Delimiter"), pageDelimiterEdit);
-  suppressBlankCheck = new QCheckBox(QStringLiteral("&Suppress Blank Lines"), this);
+  form->addRow(tr("&Page Delimiter"), pageDelimiterEdit);
+  suppressBlankCheck = new QCheckBox(tr("&Suppress Blank Lines"), this);
   suppressBlankCheck->setObjectName(QStringLiteral("chkSuppressBlank"));
-  unicodeCheck = new QCheckBox(QStringLiteral("&Unicode"), this);
+  unicodeCheck = new QCheckBox(tr("&Unicode"), this);
   unicodeCheck->setObjectName(QStringLiteral("chkUnicaode"));
-  headerRowCheck = new QCheckBox(QStringLiteral("&Header Row (comma, semicolon or tab)"), this);
+  headerRowCheck = new QCheckBox(tr("&Header Row (comma, semicolon or tab)"), this);
   headerRowCheck->setObjectName(QStringLiteral("chkHeaderRow"));
   form->addRow(suppressBlankCheck);
   form->addRow(unicodeCheck);
@@ -123,7 +123,7 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   okButton = new QPushButton(QStringLiteral("OK"), this);
   okButton->setObjectName(QStringLiteral("btnOK"));
   okButton->setDefault(true);
-  cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancelButton = new QPushButton(tr("&Cancel"), this);
   cancelButton->setObjectName(QStringLiteral("btnCancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -134,8 +134,8 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
     // A file needs a name; one typed without an extension is a text file.
     const QString name = fileNameEdit->text().trimmed();
     if (name.isEmpty()) {
-      ui.message({QStringLiteral("Please enter the name of the file to export to."), windowTitle(),
-                  MsgIcon::Exclamation, MsgButtons::Ok});
+      ui.message(
+          {tr("Please enter the name of the file to export to."), windowTitle(), MsgIcon::Exclamation, MsgButtons::Ok});
       fileNameEdit->setFocus();
       return;
     }
@@ -151,9 +151,8 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   });
   connect(browseButton, &QPushButton::clicked, this, [this, &ui] {
     FileDialogRequest request;
-    request.title = QStringLiteral("Export to Text");
-    request.filter =
-        QStringLiteral("Text Files (*.txt)| *.txt;Comma-Separated Values (*.csv)| *.csv;All Files (*.*)| *.*");
+    request.title = tr("Export to Text");
+    request.filter = tr("Text Files (*.txt)| *.txt;Comma-Separated Values (*.csv)| *.csv;All Files (*.*)| *.*");
     request.defaultExtension = QStringLiteral("txt");
     if (const auto chosen = ui.saveFile(request)) fileNameEdit->setText(chosen->path);
   });
@@ -162,23 +161,23 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
 PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget* parent)
     : QDialog(parent, Qt::Window), ui_(ui), settings_(settings) {
   setObjectName(QStringLiteral("frmPreview"));
-  setWindowTitle(QStringLiteral("Report Preview"));
+  setWindowTitle(tr("Report Preview"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
   auto* menuBar = new QMenuBar(this);
-  fileMenu_ = menuBar->addMenu(QStringLiteral("&File"));
+  fileMenu_ = menuBar->addMenu(tr("&File"));
   fileMenu_->setObjectName(QStringLiteral("mnuFile"));
   auto item = [this](const char* name, const QString& text, void (PreviewWindow::*slot)()) {
     QAction* a = fileMenu_->addAction(text, this, slot);
     a->setObjectName(QLatin1String(name));
   };
-  item("miFTextExport", QStringLiteral("&Text Export"), &PreviewWindow::exportText);
-  item("miFPDFExport", QStringLiteral("P&DF Export"), &PreviewWindow::exportPdf);
-  item("miFHTMLExport", QStringLiteral("&HTML Export"), &PreviewWindow::exportHtml);
-  item("miFRTFExport", QStringLiteral("&RTF Export"), &PreviewWindow::exportRtf);
-  item("miFExcelExport", QStringLiteral("&Excel Export"), &PreviewWindow::exportExcel);
+  item("miFTextExport", tr("&Text Export"), &PreviewWindow::exportText);
+  item("miFPDFExport", tr("P&DF Export"), &PreviewWindow::exportPdf);
+  item("miFHTMLExport", tr("&HTML Export"), &PreviewWindow::exportHtml);
+  item("miFRTFExport", tr("&RTF Export"), &PreviewWindow::exportRtf);
+  item("miFExcelExport", tr("&Excel Export"), &PreviewWindow::exportExcel);
   layout->setMenuBar(menuBar);
 
   toolbar_ = new QToolBar(this);
@@ -203,26 +202,25 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
       QStringLiteral("Print the labels (%1)").arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)),
       1, [this] { printReport(); });
   print->setShortcuts(QKeySequence::Print);
-  exportAction_ = tool(QStringLiteral("E&xport"), standard("document-save-as", QStyle::SP_DialogSaveButton),
-                       QStringLiteral("Report Export Options"), kExportId, [this] { popUpFileMenu(); });
+  exportAction_ = tool(tr("E&xport"), standard("document-save-as", QStyle::SP_DialogSaveButton),
+                       tr("Report Export Options"), kExportId, [this] { popUpFileMenu(); });
   toolbar_->addSeparator()->setData(1000);
-  tool(QString(), standard("view-list-details", QStyle::SP_FileDialogDetailedView), QStringLiteral("Show/Hide Ruler"),
-       kRulerId, [this] { toggleRuler(); });
+  tool(QString(), standard("view-list-details", QStyle::SP_FileDialogDetailedView), tr("Show/Hide Ruler"), kRulerId,
+       [this] { toggleRuler(); });
   QAction* outlines = tool(QStringLiteral("Outlines"), standard("view-grid", QStyle::SP_FileDialogListView),
-                           QStringLiteral("Show the outline of every label on the sheet (never printed)"), kOutlinesId,
+                           tr("Show the outline of every label on the sheet (never printed)"), kOutlinesId,
                            [this](bool on) { viewer_->setOutlinesVisible(on); });
   outlines->setObjectName(QStringLiteral("actOutlines"));
   outlines->setCheckable(true);
   outlines->setChecked(true);
-  QAction* zoomIn =
-      tool(QStringLiteral("Zoom In"), standard("zoom-in", QStyle::SP_ArrowUp),
-           QStringLiteral("Zoom in (Ctrl++, Ctrl+wheel)"), 5001, [this] { viewer_->setZoom(viewer_->zoom() * 1.25); });
+  QAction* zoomIn = tool(tr("Zoom In"), standard("zoom-in", QStyle::SP_ArrowUp), tr("Zoom in (Ctrl++, Ctrl+wheel)"),
+                         5001, [this] { viewer_->setZoom(viewer_->zoom() * 1.25); });
   zoomIn->setShortcuts(QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal));
   QAction* zoomOut =
-      tool(QStringLiteral("Zoom Out"), standard("zoom-out", QStyle::SP_ArrowDown),
-           QStringLiteral("Zoom out (Ctrl+-, Ctrl+wheel)"), 5002, [this] { viewer_->setZoom(viewer_->zoom() / 1.25); });
+      tool(tr("Zoom Out"), standard("zoom-out", QStyle::SP_ArrowDown), tr("Zoom out (Ctrl+-, Ctrl+wheel)"), 5002,
+           [this] { viewer_->setZoom(viewer_->zoom() / 1.25); });
   zoomOut->setShortcuts(QKeySequence::ZoomOut);
-  auto* actualSize = new QAction(QStringLiteral("Actual Size"), this);
+  auto* actualSize = new QAction(tr("Actual Size"), this);
   actualSize->setObjectName(QStringLiteral("actActualSize"));
   actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   connect(actualSize, &QAction::triggered, this, [this] { applyZoomText(QStringLiteral("100%")); });
@@ -236,7 +234,7 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   zoomBox_->setObjectName(QStringLiteral("zoomBox"));
   zoomBox_->setEditable(true);
   zoomBox_->setInsertPolicy(QComboBox::NoInsert);
-  zoomBox_->addItems({kFitPage, kFitWidth, QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+  zoomBox_->addItems({fitPage(), fitWidth(), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
                       QStringLiteral("125%"), QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("300%"),
                       QStringLiteral("400%")});
   zoomBox_->setMinimumContentsLength(9);
@@ -245,15 +243,15 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   connect(zoomBox_, &QComboBox::textActivated, this, [this](const QString& text) { applyZoomText(text); });
   toolbar_->addSeparator();
   // The page keys move through the sheets from anywhere in the window, but a box being typed in keeps them.
-  tool(QString(), standard("go-first", QStyle::SP_MediaSkipBackward), QStringLiteral("Move to beginning (Home)"),
-       kFirstId, [this] { viewer_->showPage(0); })
-      ->setShortcut(Qt::CTRL | Qt::Key_Home);
-  tool(QString(), standard("go-previous", QStyle::SP_MediaSeekBackward), QStringLiteral("Previous page (Page Up)"),
-       5006, [this] { viewer_->showPage(viewer_->currentPage() - 1); })
-      ->setShortcut(Qt::CTRL | Qt::Key_PageUp);
+  tool(QString(), standard("go-first", QStyle::SP_MediaSkipBackward), tr("Move to beginning (Home)"), kFirstId, [this] {
+    viewer_->showPage(0);
+  })->setShortcut(Qt::CTRL | Qt::Key_Home);
+  tool(QString(), standard("go-previous", QStyle::SP_MediaSeekBackward), tr("Previous page (Page Up)"), 5006, [this] {
+    viewer_->showPage(viewer_->currentPage() - 1);
+  })->setShortcut(Qt::CTRL | Qt::Key_PageUp);
   pageNumber_ = new QSpinBox(this);
   pageNumber_->setObjectName(QStringLiteral("pageNumber"));
-  pageNumber_->setToolTip(QStringLiteral("Go to sheet"));
+  pageNumber_->setToolTip(tr("Go to sheet"));
   pageNumber_->setAccessibleName(QStringLiteral("Sheet"));
   pageNumber_->setKeyboardTracking(false);
   pageNumber_->setRange(0, 0);
@@ -266,19 +264,19 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   pageLabel_->setMinimumWidth(70);
   pageLabel_->setContentsMargins(4, 0, 4, 0);
   toolbar_->addWidget(pageLabel_);
-  tool(QString(), standard("go-next", QStyle::SP_MediaSeekForward), QStringLiteral("Next page (Page Down)"), 5007,
-       [this] { viewer_->showPage(viewer_->currentPage() + 1); })
-      ->setShortcut(Qt::CTRL | Qt::Key_PageDown);
-  tool(QString(), standard("go-last", QStyle::SP_MediaSkipForward), QStringLiteral("Move to end (End)"), kLastId,
-       [this] { viewer_->showPage(viewer_->pageCount() - 1); })
-      ->setShortcut(Qt::CTRL | Qt::Key_End);
+  tool(QString(), standard("go-next", QStyle::SP_MediaSeekForward), tr("Next page (Page Down)"), 5007, [this] {
+    viewer_->showPage(viewer_->currentPage() + 1);
+  })->setShortcut(Qt::CTRL | Qt::Key_PageDown);
+  tool(QString(), standard("go-last", QStyle::SP_MediaSkipForward), tr("Move to end (End)"), kLastId, [this] {
+    viewer_->showPage(viewer_->pageCount() - 1);
+  })->setShortcut(Qt::CTRL | Qt::Key_End);
   toolbar_->addSeparator();
-  stopAction_ = tool(QStringLiteral("Stop"), standard("process-stop", QStyle::SP_BrowserStop),
-                     QStringLiteral("Stop the report"), 5008, [this] { stopReport(); });
+  stopAction_ = tool(QStringLiteral("Stop"), standard("process-stop", QStyle::SP_BrowserStop), tr("Stop the report"),
+                     5008, [this] { stopReport(); });
   stopAction_->setEnabled(false);
   // The button Qt adds when the tools do not all fit.
   if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-    more->setAccessibleName(QStringLiteral("More tools"));
+    more->setAccessibleName(tr("More tools"));
   layout->addWidget(toolbar_);
 
   viewer_ = new ReportViewer(this);
@@ -294,15 +292,15 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   statusText_->setObjectName(QStringLiteral("statusText"));
   statusText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   status->addWidget(statusText_, 1);
-  openFolder_ = new QPushButton(QStringLiteral("Open Folder"), this);
+  openFolder_ = new QPushButton(tr("Open Folder"), this);
   openFolder_->setObjectName(QStringLiteral("openFolder"));
   // Enter in the zoom or page box is for that box: it never opens a browser on the export's folder.
   openFolder_->setAutoDefault(false);
   openFolder_->hide();
   connect(openFolder_, &QPushButton::clicked, this, [this] {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(lastExportFolder_)))
-      ui_.message({QStringLiteral("The folder ") + lastExportFolder_ + QStringLiteral(" could not be opened."),
-                   QString(), MsgIcon::Exclamation, MsgButtons::Ok});
+      ui_.message({tr("The folder %1 could not be opened.").arg(lastExportFolder_), QString(), MsgIcon::Exclamation,
+                   MsgButtons::Ok});
   });
   status->addPermanentWidget(openFolder_);
   progress_ = new QProgressBar(this);
@@ -387,7 +385,7 @@ std::shared_ptr<const PageStore> PreviewWindow::generate() {
   else
     viewer_->setPages(doc_);
   if (const Outcome failed = report_->failure(); !failed)
-    statusText_->setText(QStringLiteral("No labels: ") + failed->reason);
+    statusText_->setText(tr("No labels: %1").arg(failed->reason));
   else
     statusText_->setText(layoutSummary(laidOut) +
                          (sheetNote_.isEmpty() ? QString() : QStringLiteral("  \u00B7  ") + sheetNote_));
@@ -405,29 +403,25 @@ QString layoutSummary(const ReportDocument& doc) {
     text += QStringLiteral(": ") + doc.recordsWithLinesLeftOut.join(QStringLiteral(", ")) +
             (doc.labelsWithLinesLeftOut > doc.recordsWithLinesLeftOut.size() ? QStringLiteral(", \u2026") : QString());
   if (doc.labelsWithoutBarcode > 0)
-    text += QStringLiteral("  \u00B7  %1 without the barcode, for want of room to scan")
-                .arg(doc.labelsWithoutBarcode == 1 ? QStringLiteral("1 label")
-                                                   : QStringLiteral("%1 labels").arg(doc.labelsWithoutBarcode));
+    text +=
+        QStringLiteral("  \u00B7  ") + PreviewWindow::tr("%Ln label(s) without the barcode, for want of room to scan",
+                                                         nullptr, doc.labelsWithoutBarcode);
   return text;
 }
 
 QString layoutSummary(int labels, int sheets, int cut) {
-  const QLocale locale;
-  QString text = QStringLiteral("%1 %2 on %3 %4")
-                     .arg(locale.toString(labels), labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"),
-                          locale.toString(sheets), sheets == 1 ? QStringLiteral("sheet") : QStringLiteral("sheets"));
+  QString text = PreviewWindow::tr("%Ln label(s)", nullptr, labels) + QLatin1Char(' ') +
+                 PreviewWindow::tr("on %Ln sheet(s)", nullptr, sheets);
   if (cut > 0)
-    text +=
-        QStringLiteral("  \u00B7  ") +
-        (cut == 1 ? QStringLiteral("1 label has more text than fits even in 6 pt type")
-                  : QStringLiteral("%1 labels have more text than fits even in 6 pt type").arg(locale.toString(cut)));
+    text += QStringLiteral("  \u00B7  ") +
+            PreviewWindow::tr("%Ln label(s) have more text than fits even in 6 pt type", nullptr, cut);
   return text;
 }
 
 void PreviewWindow::stopReport() {
   if (!report_) return;
   stop_ = true;
-  ui_.message({QStringLiteral("Report Stopped"), QString(), MsgIcon::None, MsgButtons::Ok});
+  ui_.message({tr("Report Stopped"), QString(), MsgIcon::None, MsgButtons::Ok});
 }
 
 void PreviewWindow::toggleRuler() { viewer_->setRulerVisible(!viewer_->rulerVisible()); }
@@ -437,19 +431,19 @@ void PreviewWindow::updatePageLabel(int page, int count) {
   pageNumber_->setRange(count == 0 ? 0 : 1, count);
   pageNumber_->setValue(count == 0 ? 0 : page + 1);
   pageNumber_->setEnabled(count > 1);
-  pageLabel_->setText(count == 0 ? QStringLiteral("No pages") : QStringLiteral("of %1").arg(count));
+  pageLabel_->setText(count == 0 ? tr("No pages") : tr("of %1").arg(count));
 }
 
 void PreviewWindow::showZoom(double zoom) {
   const ReportViewer::Fit fit = viewer_->fit();
-  zoomBox_->setEditText(fit == ReportViewer::Fit::Page    ? kFitPage
-                        : fit == ReportViewer::Fit::Width ? kFitWidth
+  zoomBox_->setEditText(fit == ReportViewer::Fit::Page    ? fitPage()
+                        : fit == ReportViewer::Fit::Width ? fitWidth()
                                                           : QStringLiteral("%1%").arg(qRound(zoom * 100)));
 }
 
 void PreviewWindow::applyZoomText(const QString& text) {
-  if (text == kFitPage) return viewer_->setFit(ReportViewer::Fit::Page);
-  if (text == kFitWidth) return viewer_->setFit(ReportViewer::Fit::Width);
+  if (text == fitPage()) return viewer_->setFit(ReportViewer::Fit::Page);
+  if (text == fitWidth()) return viewer_->setFit(ReportViewer::Fit::Width);
   bool ok = false;
   const double percent = QString(text).remove(QLatin1Char('%')).trimmed().toDouble(&ok);
   if (ok && percent > 0)
@@ -470,11 +464,11 @@ void PreviewWindow::exported(const QString& file) {
   lastExportFolder_ = QFileInfo(file).absolutePath();
   ignoringFailure("rememberExportFolder",
                   [&] { settings_.saveSetting(kPreviewSection, QStringLiteral("ExportFolder"), lastExportFolder_); });
-  QString saved = QStringLiteral("Saved to ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+  QString saved = tr("Saved to %1").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
   // Barcodes go where vector shapes can: a file of another kind holds the labels without them, and says so.
   if (doc_ && doc_->layout().carriesBarcodes && !holdsBarcodes(file))
-    saved += QStringLiteral(". The barcodes are left out: a .%1 file cannot hold them (PDF and HTML do).")
-                 .arg(QFileInfo(file).suffix().toLower());
+    saved += QStringLiteral(". ") + tr("The barcodes are left out: a .%1 file cannot hold them (PDF and HTML do).")
+                                        .arg(QFileInfo(file).suffix().toLower());
   statusText_->setText(saved);
   openFolder_->show();
 }
@@ -516,8 +510,8 @@ void PreviewWindow::exportWith(const QString& title, const QString& filter, cons
 }
 
 void PreviewWindow::exportHtml() {
-  exportWith(QStringLiteral("Export to HTML"), QStringLiteral("Hyper Text Mark-Up Language (*.HTM)| *.HTM"),
-             QStringLiteral("htm"), &stelvan::htmlWriter);
+  exportWith(tr("Export to HTML"), tr("Hyper Text Mark-Up Language (*.HTM)| *.HTM"), QStringLiteral("htm"),
+             &stelvan::htmlWriter);
 }
 
 void PreviewWindow::exportRtf() {
@@ -538,8 +532,8 @@ void PreviewWindow::exportPdf() {
       ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
-  exportWith(QStringLiteral("Export to PDF"), QStringLiteral("Portable Document Format (*.PDF)| *.PDF"),
-             QStringLiteral("pdf"), &stelvan::pdfWriter);
+  exportWith(tr("Export to PDF"), tr("Portable Document Format (*.PDF)| *.PDF"), QStringLiteral("pdf"),
+             &stelvan::pdfWriter);
 }
 
 void PreviewWindow::exportText() {
@@ -575,7 +569,7 @@ void PreviewWindow::exportText() {
   const QString file = dialog.fileNameEdit->text();
   const QString folder = Tools::withoutTrailingSlash(Tools::getPath(file));
   if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !Tools::makePath(folder)) {
-    ui_.message({QStringLiteral("Error creating output file:  ") + file, QString(), MsgIcon::None, MsgButtons::Ok});
+    ui_.message({tr("Error creating output file:  %1").arg(file), QString(), MsgIcon::None, MsgButtons::Ok});
     return;
   }
   if (!hasPages()) return;
@@ -607,7 +601,7 @@ void rememberPrinter(SettingsStore& settings, const QString& queue) {
 }
 
 QString sentText(int labels, int sheets, const QString& queue) {
-  return layoutSummary(labels, sheets, 0) + QStringLiteral(" sent to ") + queue;
+  return PreviewWindow::tr("%1 sent to %2").arg(layoutSummary(labels, sheets, 0), queue);
 }
 
 void PreviewWindow::printReport() {

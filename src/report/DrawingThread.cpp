@@ -1,5 +1,6 @@
 #include "report/DrawingThread.h"
 
+#include <QCoreApplication>
 #include <QTextDocument>
 #include <QThread>
 
@@ -10,6 +11,13 @@
 #include <optional>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(DrawingThread)
+};
+}  // namespace
 
 struct DrawingThread::Queue {
   struct Task {
@@ -87,11 +95,11 @@ struct DrawingThread::Queue {
     } catch (const std::exception& e) {
       why = QString::fromLocal8Bit(e.what());
     } catch (...) {
-      why = QStringLiteral("an unknown error");
+      why = Text::tr("an unknown error");
     }
     std::lock_guard<std::mutex> held(lock);
     refused = true;
-    if (thrown.isEmpty()) thrown = why.isEmpty() ? QStringLiteral("an unknown error") : why;
+    if (thrown.isEmpty()) thrown = why.isEmpty() ? Text::tr("an unknown error") : why;
     return false;
   }
   bool refusedNow() {

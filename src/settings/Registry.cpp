@@ -7,6 +7,7 @@
 #include "core/UserInterface.h"
 #include "settings/XmlNesting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,13 @@
 extern char** environ;
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(Registry)
+};
+}  // namespace
 namespace {
 
 QString rootName(RegistryRoot root) {
@@ -142,7 +150,7 @@ void FileRegistry::reportUnreadable(const Failure& failure) {
   qCWarning(lcStelvan, "%s", qPrintable(failure.reason));
   if (reported_.contains(failure.file)) return;
   reported_ << failure.file;
-  if (ui_) ui_->message({failure.reason, QStringLiteral("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (ui_) ui_->message({failure.reason, Text::tr("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 std::optional<FileRegistry::Tree> FileRegistry::read(RegistryRoot root) {
@@ -160,15 +168,18 @@ std::optional<FileRegistry::Tree> FileRegistry::read(RegistryRoot root) {
     if (!parsed)
       why = QString::fromUtf8(parsed.description());
     else if (!tree->top())
-      why = QStringLiteral("it holds no registry");
+      why = Text::tr("it holds no registry");
     else
       why = xmlNestingFault(tree->xml.document_element());
   }
   if (why.isEmpty()) return tree;
   Failure failure;
   failure.file = file;
-  failure.reason = QStringLiteral("The registry file ") + file + QStringLiteral(" cannot be read (") + why +
-                   QStringLiteral("). It is left as it is, and its keys cannot be used until it is mended.");
+  failure.reason =
+      Text::tr(
+          "The registry file %1 cannot be read (%2). It is left as it is, and its keys cannot be used until it "
+          "is mended.")
+          .arg(file, why);
   reportUnreadable(failure);
   return std::nullopt;
 }
@@ -291,8 +302,7 @@ bool hasEnvironmentReference(const QString& text) {
 RegistryKey::RegistryKey(RegistryBackend& backend, UserInterface& ui) : backend_(backend), ui_(ui) {}
 
 void RegistryKey::report(const QString& message) {
-  if (options_ & kShowErrors)
-    ui_.message({message, QStringLiteral("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (options_ & kShowErrors) ui_.message({message, Text::tr("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 void RegistryKey::closeKey() {

@@ -18,10 +18,10 @@ FindBar::FindBar(RecordGrid& grid, const Names& names, const QString& caption, c
     : QWidget(parent),
       grid_(grid),
       edit_(new QLineEdit(this)),
-      findButton_(new QPushButton(QStringLiteral("Find Now"), this)),
+      findButton_(new QPushButton(tr("Find Now"), this)),
       result_(new QLabel(this)),
-      selectAll_(new QPushButton(QStringLiteral("Se&lect All"), this)),
-      deselectAll_(new QPushButton(QStringLiteral("D&eselect All"), this)),
+      selectAll_(new QPushButton(tr("Se&lect All"), this)),
+      deselectAll_(new QPushButton(tr("D&eselect All"), this)),
       nothingFound_(nothingFound) {
   edit_->setObjectName(QLatin1String(names.edit));
   findButton_->setObjectName(QLatin1String(names.findButton));
@@ -59,12 +59,12 @@ void FindBar::findNext(const QString& findTemplate) {
   ignoringFailure("findNext", [&] { found = findInGrid(grid_, findTemplate, edit_->text(), lastFound_, newSearch_); });
   result_->setText(found ? QString() : nothingFound_);
   if (!found) grid_.clearFound();
-  findButton_->setText(QStringLiteral("Find Next"));
+  findButton_->setText(tr("Find Next"));
 }
 
 void FindBar::startAgain() {
   newSearch_ = true;
-  findButton_->setText(QStringLiteral("Find Now"));
+  findButton_->setText(tr("Find Now"));
   result_->clear();
   grid_.clearFound();
 }

@@ -68,11 +68,15 @@ GridLayout monthLayout(const char* dateColumn, const char* dateCaption) {
     const char* field;
     const char* caption;
     int width;
-  } columns[] = {{"PtNum", "Account", 70},        {"LastNam", "Last Name", 120},
-                 {"FirstNam", "First Name", 100}, {dateColumn, dateCaption, 90},
-                 {"Address1", "Address", 160},    {"City", "City", 110},
-                 {"State", "State", 45},          {"ZIP", "Zip", 70},
-                 {"HomPhone", "Home Phone", 100}};
+  } columns[] = {{"PtNum", QT_TRANSLATE_NOOP("GridColumn", "Account"), 70},
+                 {"LastNam", QT_TRANSLATE_NOOP("GridColumn", "Last Name"), 120},
+                 {"FirstNam", QT_TRANSLATE_NOOP("GridColumn", "First Name"), 100},
+                 {dateColumn, dateCaption, 90},
+                 {"Address1", QT_TRANSLATE_NOOP("GridColumn", "Address"), 160},
+                 {"City", QT_TRANSLATE_NOOP("GridColumn", "City"), 110},
+                 {"State", QT_TRANSLATE_NOOP("GridColumn", "State"), 45},
+                 {"ZIP", QT_TRANSLATE_NOOP("GridColumn", "Zip"), 70},
+                 {"HomPhone", QT_TRANSLATE_NOOP("GridColumn", "Home Phone"), 100}};
   for (const auto& c : columns)
     layout.columns.push_back({QLatin1String(c.field), QLatin1String(c.caption), true, c.width, 0});
   return layout;
@@ -183,8 +187,8 @@ void GridSlots::validateYearRange(QDateEdit* changed) {
   QDateEdit* start = view_.firstYearEdit;
   QDateEdit* end = view_.lastYearEdit;
   if (end->date() >= start->date()) return;
-  ui_.message({QStringLiteral("Ending month must be on or after Beginning month!"), QString(), MsgIcon::Exclamation,
-               MsgButtons::Ok});
+  ui_.message(
+      {tr("Ending month must be on or after Beginning month!"), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
   QDateEdit* other = changed == start ? end : start;
   const QSignalBlocker block(other);
   other->setDate(changed->date());
@@ -237,7 +241,7 @@ void GridSlots::showMonthList(ListKind kind) {
   if (!list || !practice_.connection.isValid()) return;
   const StelvanView& v = view_;
   const SqlDialect dialect = SqlDialect::of(practice_.connection);
-  const QLocale english(QLocale::English);
+  const QLocale locale;
   const bool birthdays = kind == ListKind::Birthday;
   const SqlStatement month =
       birthdays ? birthdayListSQL(dialect, v.birthdayMonthEdit->date(), v.withinYearsCheck->isChecked(),
@@ -247,28 +251,32 @@ void GridSlots::showMonthList(ListKind kind) {
   try {
     rows = Recordset::open(practice_.connection, month);
   } catch (const DatabaseError& e) {
-    list->grid->showRows(monthLayout(birthdays ? "BirthDay" : "Recall", birthdays ? "Birthday" : "Recall"), {});
-    list->count->setText(QStringLiteral("The patients could not be read: ") + e.description());
+    list->grid->showRows(
+        monthLayout(birthdays ? "BirthDay" : "Recall", birthdays ? QT_TRANSLATE_NOOP("GridColumn", "Birthday")
+                                                                 : QT_TRANSLATE_NOOP("GridColumn", "Recall")),
+        {});
+    list->count->setText(tr("The patients could not be read: %1").arg(e.description()));
     reporter_.reportError(view::kObject, QStringLiteral("ShowMonthList"), e.description());
     return;
   }
   const int count = rows.recordCount();
-  list->grid->showRows(monthLayout(birthdays ? "BirthDay" : "Recall", birthdays ? "Birthday" : "Recall"),
-                       std::move(rows));
+  list->grid->showRows(
+      monthLayout(birthdays ? "BirthDay" : "Recall",
+                  birthdays ? QT_TRANSLATE_NOOP("GridColumn", "Birthday") : QT_TRANSLATE_NOOP("GridColumn", "Recall")),
+      std::move(rows));
   // The whole month is ticked: printing without a look prints it all, as it always did.
   selectAllRows(*list->grid);
-  const QString patients = count == 1 ? QStringLiteral("1 patient") : QStringLiteral("%1 patients").arg(count);
   if (birthdays) {
-    QString text = patients + (count == 1 ? QStringLiteral(" has") : QStringLiteral(" have")) +
-                   QStringLiteral(" a birthday in ") + english.monthName(v.birthdayMonthEdit->date().month());
-    if (v.withinYearsCheck->isChecked())
-      text +=
-          QStringLiteral(", born from %1 to %2").arg(v.firstYearEdit->date().year()).arg(v.lastYearEdit->date().year());
-    list->count->setText(text);
+    const QString monthName = locale.monthName(v.birthdayMonthEdit->date().month());
+    list->count->setText(v.withinYearsCheck->isChecked()
+                             ? tr("%n patient(s) have a birthday in %1, born from %2 to %3", nullptr, count)
+                                   .arg(monthName)
+                                   .arg(v.firstYearEdit->date().year())
+                                   .arg(v.lastYearEdit->date().year())
+                             : tr("%n patient(s) have a birthday in %1", nullptr, count).arg(monthName));
   } else {
-    list->count->setText(patients + (count == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
-                         QStringLiteral(" due for recall in ") +
-                         english.toString(v.recallMonthEdit->date(), QStringLiteral("MMMM yyyy")));
+    list->count->setText(tr("%n patient(s) are due for recall in %1", nullptr, count)
+                             .arg(locale.toString(v.recallMonthEdit->date(), QStringLiteral("MMMM yyyy"))));
   }
 }
 
@@ -280,7 +288,7 @@ void GridSlots::loadGridLayout(int slot) {
     reporter_.debugTrace(view::kObject, QStringLiteral("LoadSelectedLayout"), text);
     if (told) return;
     told = true;
-    ui_.message({text, QStringLiteral("Labels"), MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({text, tr("Labels"), MsgIcon::Exclamation, MsgButtons::Ok});
   };
   // An unreadable working copy must not take the view down: the factory
   // layout stands in, and the user hears of it once.
@@ -290,16 +298,16 @@ void GridSlots::loadGridLayout(int slot) {
     const Failure error = layout.failure();
     layoutFile = practice_.appPath + QStringLiteral("/defaults/") + name;
     layout = readGridLayout(layoutFile);
-    tell(QStringLiteral("The grid layout could not be read") +
-         (layout ? QStringLiteral(", so the standard layout is shown instead.")
-                 : QStringLiteral(", nor the standard one.")) +
-         QStringLiteral("\r\n\r\n") + error.message() +
-         (layout ? QString() : QStringLiteral("\r\n") + layout.failure().message()));
+    const QString crlf = QStringLiteral("\r\n");
+    tell(layout ? tr("The grid layout could not be read, so the standard layout is shown instead.") + crlf + crlf +
+                      error.message()
+                : tr("The grid layout could not be read, nor the standard one.") + crlf + crlf + error.message() +
+                      crlf + layout.failure().message());
     if (!layout) return;
   }
   if (const auto failed = grid->loadLayout(*layout, practice_.connection); !failed)
-    tell(QStringLiteral("The records could not be read from the practice database.\r\n\r\n") + failed->reason +
-         QStringLiteral("\r\n\r\nGrid layout: ") + layoutFile);
+    tell(tr("The records could not be read from the practice database.") + QStringLiteral("\r\n\r\n") + failed->reason +
+         QStringLiteral("\r\n\r\n") + tr("Grid layout: %1").arg(layoutFile));
 }
 
 QString GridSlots::userLayout(const QString& name) const {

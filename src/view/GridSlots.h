@@ -7,6 +7,7 @@
 #include "view/StelvanView.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -33,6 +34,8 @@ struct HostPractice {
 };
 
 class GridSlots {
+  Q_DECLARE_TR_FUNCTIONS(GridSlots)
+
  public:
   static constexpr int kSlots = 3;  // patients, carriers, referral sources
 

@@ -95,22 +95,28 @@ TemplateSampler Stelvan::Impl::templateSampler(const QString& templateFile) {
     };
   };
   if (view->labelSizeCombo->currentIndex() <= 0)
-    return none(QStringLiteral("Please select a label size to see the label as it prints."));
+    return none(tr("Please select a label size to see the label as it prints."));
   LabelJob job = labelJob(1, 1, 1);
   job.templateFile = templateFile;
   Result<PreparedJob> prepared = prepareStock(job);
   if (!prepared) return none(prepared.failure().reason);
   // The record picked in the list: the current row, else the first ticked, else the first of the list.
-  static const char* const kNouns[] = {"patient", "patient", "patient", "carrier", "referral source"};
-  const QString noun = QLatin1String(kNouns[indexOf(job.kind)]);
+  static const char* const kPick[] = {QT_TR_NOOP("Pick a patient in the list to see their label."),
+                                      QT_TR_NOOP("Pick a patient in the list to see their label."),
+                                      QT_TR_NOOP("Pick a patient in the list to see their label."),
+                                      QT_TR_NOOP("Pick a carrier in the list to see their label."),
+                                      QT_TR_NOOP("Pick a referral source in the list to see their label.")};
+  static const char* const kRecords[] = {QT_TR_NOOP("patient %1"), QT_TR_NOOP("patient %1"), QT_TR_NOOP("patient %1"),
+                                         QT_TR_NOOP("carrier %1"), QT_TR_NOOP("referral source %1")};
+  const auto kind = static_cast<size_t>(indexOf(job.kind));
   const RecordGrid* grid = grids->gridOf(job.kind);
   int record = grid ? grid->currentRecord() : -1;
   if (grid && record < 0 && grid->selectedCount() > 0) record = grid->selectedRecord(0);
   if (grid && record < 0 && grid->recordCount() > 0) record = 0;
   bool numbered = false;
   const qint64 key = record < 0 ? 0 : grid->fieldText(record, keyFieldOf(job.kind)).trimmed().toLongLong(&numbered);
-  if (!numbered) return none(QStringLiteral("Pick a %1 in the list to see their label.").arg(noun));
-  const QString name = noun + QLatin1Char(' ') + QString::number(key);
+  if (!numbered) return none(tr(kPick[kind]));
+  const QString name = tr(kRecords[kind]).arg(key);
   const bool fullSsn = grid->showsFullSsn();
   return [this, one = std::move(*prepared), key, name, fullSsn](const QString& file) mutable {
     one.job.templateFile = file;
@@ -119,9 +125,9 @@ TemplateSampler Stelvan::Impl::templateSampler(const QString& templateFile) {
     sample.fullSsn = fullSsn;
     sample.label = layOutSample(one, practice.connection, key, reporter);
     if (!sample.label.failure.ok())
-      sample.whyNone = QStringLiteral("The %1 could not be read: %2").arg(name, sample.label.failure->reason);
+      sample.whyNone = tr("The record of %1 could not be read: %2").arg(name, sample.label.failure->reason);
     else if (!sample.label.found)
-      sample.whyNone = QStringLiteral("The practice database does not hold %1.").arg(name);
+      sample.whyNone = tr("The practice database does not hold %1.").arg(name);
     return sample;
   };
 }
@@ -129,7 +135,7 @@ TemplateSampler Stelvan::Impl::templateSampler(const QString& templateFile) {
 void Stelvan::Impl::calibratePrinter() {
   StelvanView& v = *view;
   if (v.labelSizeCombo->currentIndex() <= 0) {
-    showBalloon(QStringLiteral("  Please select a label size!"), v.labelSizeCombo);
+    showBalloon(QStringLiteral("  ") + tr("Please select a label size!"), v.labelSizeCombo);
     return;
   }
   const QString line = v.labelSizeCombo->currentText();
@@ -146,7 +152,7 @@ void Stelvan::Impl::calibratePrinter() {
 void Stelvan::Impl::reportJobFailure(int number, const QString& description) {
   QString text = errorText(number, description);
   if (description.contains(QLatin1String("disconnected")) || description.toLower().contains(QLatin1String("print")))
-    text += QStringLiteral("\r\nThis is probably caused by the printer or printer server being turned off.");
+    text += QStringLiteral("\r\n") + tr("This is probably caused by the printer or printer server being turned off.");
   reporter.reportError(kObject, QStringLiteral("ProcessLabels"), text);
 }
 
@@ -155,17 +161,17 @@ void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged
   for (const LabelReport::DamagedRecord& record : damaged) lines << damagedRecordLine(record);
   // The error log keeps every record, whatever the box shows.
   for (const QString& line : lines)
-    reporter.reportError(kObject, QStringLiteral("ProcessLabels"),
-                         QStringLiteral("Printed with fields left blank: ") + line, QVariant(false));
+    reporter.reportError(kObject, QStringLiteral("ProcessLabels"), tr("Printed with fields left blank: %1").arg(line),
+                         QVariant(false));
   constexpr qsizetype kShown = 5;
   QStringList shown;
   for (const LabelReport::DamagedRecord& record : damaged.mid(0, kShown)) shown << record.record;
   QString text =
       damagedRecordsHeading(damaged.size(), delivery) + QStringLiteral("\r\n\r\n") + shown.join(QStringLiteral("\r\n"));
-  if (damaged.size() > kShown) text += QStringLiteral("\r\nand %1 more.").arg(damaged.size() - kShown);
-  text += QStringLiteral("\r\n\r\nThe details say which fields, and why.");
-  ui->message({text, QStringLiteral("Labels"), MsgIcon::Information, MsgButtons::Ok, std::nullopt,
-               lines.join(QStringLiteral("\r\n"))});
+  if (damaged.size() > kShown) text += QStringLiteral("\r\n") + tr("and %1 more.").arg(damaged.size() - kShown);
+  text += QStringLiteral("\r\n\r\n") + tr("The details say which fields, and why.");
+  ui->message(
+      {text, tr("Labels"), MsgIcon::Information, MsgButtons::Ok, std::nullopt, lines.join(QStringLiteral("\r\n"))});
 }
 
 void Stelvan::Impl::processLabels(JobDelivery delivery) {
@@ -175,7 +181,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
   try {
     templates->save(currentKind);
     if (v.labelSizeCombo->currentIndex() <= 0) {
-      showBalloon(QStringLiteral("  Please select a label size!"), v.labelSizeCombo);
+      showBalloon(QStringLiteral("  ") + tr("Please select a label size!"), v.labelSizeCombo);
       return;
     }
     preview->appName = appName;
@@ -188,7 +194,7 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       preview->setGeometry(placed.isValid() ? placed : hostWindow->geometry());
     }
     if (host) preview->setProperty("HelpContextID", host->property("HelpContextID"));
-    preview->setWindowTitle(QStringLiteral("Labels"));
+    preview->setWindowTitle(tr("Labels"));
 
     stocks->readSheetCounts();
     StartPositionBox& start = *v.start;
@@ -220,16 +226,16 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
     // A month without patients is said so by the job itself.
     if (RecordGrid* grid = grids->gridOf(job.kind);
         grid && grid->selectedCount() == 0 && !(isDateList(job.kind) && grid->recordCount() == 0)) {
-      showBalloon(QStringLiteral("  No records are ticked!"), grid);
+      showBalloon(QStringLiteral("  ") + tr("No records are ticked!"), grid);
       return;
     }
     // A custom layout that is not there is said at once, not found out halfway through the job.
     if (v.useTemplateCheck->isChecked()) {
       const QString templ = v.templateEdit->text().trimmed();
       if (templ.isEmpty() || !QFileInfo(templ).isFile()) {
-        showBalloon(templ.isEmpty() ? QStringLiteral("  Please choose the custom layout file, or clear \"Use Custom "
-                                                     "Layout\"!")
-                                    : QStringLiteral("  The custom layout %1 does not exist!").arg(templ),
+        showBalloon(QStringLiteral("  ") +
+                        (templ.isEmpty() ? tr("Please choose the custom layout file, or clear \"Use Custom Layout\"!")
+                                         : tr("The custom layout %1 does not exist!").arg(templ)),
                     v.templateEdit);
         return;
       }
@@ -238,9 +244,9 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
     // stands, so the user decides.
     if (!prepared->unknownFields.isEmpty()) {
       const QStringList lines = unknownFieldsText(job.templateFile, prepared->unknownFields);
-      const QString go = delivery == JobDelivery::Preview ? QStringLiteral("Preview the labels anyway?")
-                                                          : QStringLiteral("Print the labels anyway?");
-      if (ui->message({lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + go, QStringLiteral("Labels"),
+      const QString go =
+          delivery == JobDelivery::Preview ? tr("Preview the labels anyway?") : tr("Print the labels anyway?");
+      if (ui->message({lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + go, tr("Labels"),
                        MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
         return;
     }
@@ -326,19 +332,19 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
                   queueMargins(printer.printerName(), prepared->paper.width, prepared->paper.height),
                   printer.printerName());
               !note.isEmpty())
-            ui->message({note, QStringLiteral("Labels"), MsgIcon::Information, MsgButtons::Ok});
+            ui->message({note, tr("Labels"), MsgIcon::Information, MsgButtons::Ok});
       }
     }
 
     if (!outcome.damaged.isEmpty()) tellDamaged(outcome.damaged, delivery);
     // A record ticked but gone since (another workstation deleted it) got no label: said, not passed over.
     if (!outcome.missingKeys.isEmpty())
-      ui->message({missingRecordsText(job.kind, outcome.missingKeys), QStringLiteral("Labels"), MsgIcon::Information,
-                   MsgButtons::Ok});
+      ui->message(
+          {missingRecordsText(job.kind, outcome.missingKeys), tr("Labels"), MsgIcon::Information, MsgButtons::Ok});
     // A barcode that would not scan is left off its label, and said once.
     if (outcome.layout.labelsWithoutBarcode > 0)
       ui->message({withoutBarcodeText(outcome.layout.labelsWithoutBarcode, outcome.layout.whyNoBarcode, delivery),
-                   QStringLiteral("Barcodes"), MsgIcon::Information, MsgButtons::Ok});
+                   tr("Barcodes"), MsgIcon::Information, MsgButtons::Ok});
     if (job.kind == ListKind::Recall && v.clearRecallCheck->isChecked() && !recallsPrinted.isEmpty())
       recalls->offerClearing(job.recallMonth, recallsPrinted);
     preview->clearReportSource();

@@ -58,8 +58,7 @@ void NextFreeLabels::offer() {
   const int column = parts.value(1).toInt(&columnOk);
   if (!rowOk || !columnOk || row < 1 || column < 1 || row > v.start->down() || column > v.start->across()) return;
   v.start->startAt(row, column);
-  v.nextFreeNote->setText(
-      QStringLiteral("Continue on the partly used sheet at row %1, column %2").arg(row).arg(column));
+  v.nextFreeNote->setText(tr("Continue on the partly used sheet at row %1, column %2").arg(row).arg(column));
   v.nextFreeNote->show();
   v.dismissNextFreeButton->show();
 }

@@ -2,6 +2,8 @@
 // The rest of a partly used sheet, per stock: where the last printed job left off, offered as the next
 // job's start until the user dismisses it. What is remembered lives in the settings file.
 
+#include <QCoreApplication>
+
 class QObject;
 
 namespace stelvan {
@@ -12,6 +14,8 @@ struct ReportDocument;
 struct ReportPage;
 
 class NextFreeLabels {
+  Q_DECLARE_TR_FUNCTIONS(NextFreeLabels)
+
  public:
   NextFreeLabels(StelvanView& view, SettingsStore& settings);
   // The dismiss button.

@@ -32,16 +32,14 @@ void RecallDates::offerClearing(const QDate& month, const QList<PrintedRecall>& 
   for (const PrintedRecall& recall : printed) patients.insert(recall.patient);
   const qsizetype count = patients.size();
   if (count == 0) return;
-  const QString monthName = QLocale(QLocale::English).toString(month, QStringLiteral("MMMM yyyy"));
+  const QString monthName = QLocale().toString(month, QStringLiteral("MMMM yyyy"));
   // Clearing cannot be undone: the question says what it clears, and Enter answers No. Only the dates the
   // labels were printed for are cleared; one set anew since, here or at another workstation, stays.
   MessageRequest question{
-      QStringLiteral("Clear Recall Dates?\r\n\r\n") +
-          QStringLiteral("This clears the recall dates of the %1 %2 in %3 whose labels were printed.")
-              .arg(count)
-              .arg(count == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
+      tr("Clear Recall Dates?") + QStringLiteral("\r\n\r\n") +
+          tr("This clears the recall dates of the %n patient(s) in %1 whose labels were printed.", nullptr, int(count))
               .arg(monthName),
-      QStringLiteral("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
+      tr("Recall Dates"), MsgIcon::Question, MsgButtons::YesNo};
   question.defaultAnswer = MsgAnswer::No;
   if (ui_.message(question) != MsgAnswer::Yes) return;
   const Result<RecallsCleared> cleared =
@@ -53,21 +51,13 @@ void RecallDates::offerClearing(const QDate& month, const QList<PrintedRecall>& 
   // The list shows the practice as it now is: the cleared patients are no longer due this month.
   changed_();
   if (cleared->leftAlone == 0)
-    ui_.message({QStringLiteral("%1 recall %2 cleared. Restore Recall Dates puts %3 back.")
-                     .arg(cleared->cleared)
-                     .arg(cleared->cleared == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
-                     .arg(cleared->cleared == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
+    ui_.message({tr("%n recall date(s) cleared. Restore Recall Dates puts them back.", nullptr, cleared->cleared),
+                 tr("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
   else
-    ui_.message({QStringLiteral("%1 recall %2 cleared. %3 %4 left as %5: another workstation changed %6 after the "
-                                "labels were printed.")
-                     .arg(cleared->cleared)
-                     .arg(cleared->cleared == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
-                     .arg(cleared->leftAlone)
-                     .arg(cleared->leftAlone == 1 ? QStringLiteral("was") : QStringLiteral("were"))
-                     .arg(cleared->leftAlone == 1 ? QStringLiteral("it was") : QStringLiteral("they were"))
-                     .arg(cleared->leftAlone == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
+    ui_.message({tr("%n recall date(s) cleared.", nullptr, cleared->cleared) + QLatin1Char(' ') +
+                     tr("%n left as they were: another workstation changed them after the labels were printed.",
+                        nullptr, cleared->leftAlone),
+                 tr("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
 }
 
 void RecallDates::restore() {
@@ -78,33 +68,31 @@ void RecallDates::restore() {
     return;
   }
   if (clearings->isEmpty()) {
-    ui_.message({QStringLiteral("No recall dates were cleared here, so there are none to put back."),
-                 QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
+    ui_.message({tr("No recall dates were cleared here, so there are none to put back."), tr("Recall Dates"),
+                 MsgIcon::Information, MsgButtons::Ok});
     return;
   }
-  const QLocale english(QLocale::English);
+  const QLocale locale;
   QDialog choose(parent_);
   choose.setObjectName(QStringLiteral("frmRestoreRecalls"));
-  choose.setWindowTitle(QStringLiteral("Restore Recall Dates"));
+  choose.setWindowTitle(tr("Restore Recall Dates"));
   auto* layout = new QVBoxLayout(&choose);
   auto* list = new QListWidget(&choose);
   list->setObjectName(QStringLiteral("lstClearings"));
-  list->setAccessibleName(QStringLiteral("Recall clearings"));
+  list->setAccessibleName(tr("Recall clearings"));
   for (const RecallClearing& c : *clearings)
-    list->addItem(QStringLiteral("%1: %2 %3, cleared %4")
-                      .arg(english.toString(c.month, QStringLiteral("MMMM yyyy")))
-                      .arg(c.cleared.size())
-                      .arg(c.cleared.size() == 1 ? QStringLiteral("patient") : QStringLiteral("patients"))
-                      .arg(english.toString(c.when, QStringLiteral("d MMM yyyy h:mm AP"))));
+    list->addItem(tr("%1: %n patient(s), cleared %2", nullptr, int(c.cleared.size()))
+                      .arg(locale.toString(c.month, QStringLiteral("MMMM yyyy")),
+                           locale.toString(c.when.date(), QStringLiteral("d MMM yyyy")) + QLatin1Char(' ') +
+                               locale.toString(c.when.time(), QLocale::ShortFormat)));
   list->setCurrentRow(0);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &choose);
-  buttons->addButton(QStringLiteral("&Restore"), QDialogButtonBox::AcceptRole)
-      ->setObjectName(QStringLiteral("cmdRestore"));
+  buttons->addButton(tr("&Restore"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cmdRestore"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, &choose, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &choose, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &choose, &QDialog::accept);
-  layout->addWidget(new QLabel(QStringLiteral("Put back the recall dates of a clearing. A patient whose recall date "
-                                              "was set again since keeps the new date."),
+  layout->addWidget(new QLabel(tr("Put back the recall dates of a clearing. A patient whose recall date "
+                                  "was set again since keeps the new date."),
                                &choose));
   layout->addWidget(list);
   layout->addWidget(buttons);
@@ -121,27 +109,18 @@ void RecallDates::restore() {
   if (const Outcome kept = journal.remove(chosen.when); !kept)
     qCWarning(lcStelvan) << "The restored clearing stays in the journal:" << kept->reason;
   changed_();
-  QString text = QStringLiteral("%1 recall %2 put back for %3.")
-                     .arg(restored->restored)
-                     .arg(restored->restored == 1 ? QStringLiteral("date was") : QStringLiteral("dates were"))
-                     .arg(english.toString(chosen.month, QStringLiteral("MMMM yyyy")));
+  QString text = tr("%n recall date(s) put back for %1.", nullptr, restored->restored)
+                     .arg(locale.toString(chosen.month, QStringLiteral("MMMM yyyy")));
   if (restored->leftAlone > 0)
-    text += QStringLiteral(" %1 %2 a recall date set since, which %3 kept.")
-                .arg(restored->leftAlone)
-                .arg(restored->leftAlone == 1 ? QStringLiteral("patient has") : QStringLiteral("patients have"))
-                .arg(restored->leftAlone == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    text += QLatin1Char(' ') +
+            tr("%n patient(s) have a recall date set since, which is kept.", nullptr, restored->leftAlone);
   if (restored->clearedAgain > 0)
-    text += QStringLiteral(
-                " %1 %2 a newer recall date that a later clearing took; restore that clearing to put %3 "
-                "back.")
-                .arg(restored->clearedAgain)
-                .arg(restored->clearedAgain == 1 ? QStringLiteral("patient had") : QStringLiteral("patients had"))
-                .arg(restored->clearedAgain == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    text += QLatin1Char(' ') + tr("%n patient(s) had a newer recall date that a later clearing took; restore that "
+                                  "clearing to put them back.",
+                                  nullptr, restored->clearedAgain);
   if (restored->gone > 0)
-    text += QStringLiteral(" %1 %2 no longer in the practice.")
-                .arg(restored->gone)
-                .arg(restored->gone == 1 ? QStringLiteral("patient is") : QStringLiteral("patients are"));
-  ui_.message({text, QStringLiteral("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
+    text += QLatin1Char(' ') + tr("%n patient(s) are no longer in the practice.", nullptr, restored->gone);
+  ui_.message({text, tr("Recall Dates"), MsgIcon::Information, MsgButtons::Ok});
 }
 
 }  // namespace stelvan

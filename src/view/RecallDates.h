@@ -4,6 +4,7 @@
 
 #include "view/GridSlots.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -19,6 +20,8 @@ class UserInterface;
 struct PrintedRecall;
 
 class RecallDates {
+  Q_DECLARE_TR_FUNCTIONS(RecallDates)
+
  public:
   // changed runs when the practice's recall dates changed; failed is told a step's error number and why.
   RecallDates(UserInterface& ui, const SettingsStore& settings, const HostPractice& practice, QWidget* parent,

@@ -8,7 +8,7 @@
 namespace stelvan {
 
 SheetDiagram::SheetDiagram(QWidget* parent) : QWidget(parent) {
-  setToolTip(QStringLiteral("Click the first free label of a partly used sheet"));
+  setToolTip(tr("Click the first free label of a partly used sheet"));
   setCursor(Qt::PointingHandCursor);
   setMinimumSize(sizeHint());
 }

@@ -31,21 +31,19 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
 }
 
 StartPositionBox::StartPositionBox(QWidget* parent)
-    : QWidget(parent),
-      startingPoint_(new QCheckBox(QStringLiteral("Set Starting Point"), this)),
-      sheet_(new SheetDiagram(this)) {
+    : QWidget(parent), startingPoint_(new QCheckBox(tr("Set Starting Point"), this)), sheet_(new SheetDiagram(this)) {
   startingPoint_->setObjectName(QStringLiteral("chkStartingPoint"));
   sheet_->setObjectName(QStringLiteral("sheetStart"));
-  sheet_->setAccessibleName(QStringLiteral("The first free label on the sheet"));
+  sheet_->setAccessibleName(tr("The first free label on the sheet"));
   const struct {
     const char* caption;
     const char* edit;
     const char* buttons;
     Axis buttonAxis, keyAxis;
   } kBoxes[BoxCount] = {
-      {"Row:", "txtStartRow", "updStartRow", Axis::Rows, Axis::Rows},
-      {"Col:", "txtStartCol", "updStartCol", Axis::Columns, Axis::Columns},
-      {"Copies:", "txtCopies", "updCopies", Axis::Rows, Axis::Columns},
+      {QT_TR_NOOP("Row:"), "txtStartRow", "updStartRow", Axis::Rows, Axis::Rows},
+      {QT_TR_NOOP("Col:"), "txtStartCol", "updStartCol", Axis::Columns, Axis::Columns},
+      {QT_TR_NOOP("Copies:"), "txtCopies", "updCopies", Axis::Rows, Axis::Columns},
   };
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -58,12 +56,12 @@ StartPositionBox::StartPositionBox(QWidget* parent)
     box.edit->setAlignment(Qt::AlignRight);
     box.buttons = new UpDown(this);
     box.buttons->setObjectName(QLatin1String(kBoxes[i].buttons));
-    const QString what = QLatin1String(kBoxes[i].caption).chopped(1);
-    box.buttons->up->setAccessibleName(what + QStringLiteral(" up"));
-    box.buttons->down->setAccessibleName(what + QStringLiteral(" down"));
+    const QString what = tr(kBoxes[i].caption).chopped(1);
+    box.buttons->up->setAccessibleName(tr("%1 up").arg(what));
+    box.buttons->down->setAccessibleName(tr("%1 down").arg(what));
     box.buttonAxis = kBoxes[i].buttonAxis;
     box.keyAxis = kBoxes[i].keyAxis;
-    auto* caption = new QLabel(QLatin1String(kBoxes[i].caption), this);
+    auto* caption = new QLabel(tr(kBoxes[i].caption), this);
     caption->setBuddy(box.edit);
     row->addWidget(caption);
     row->addWidget(box.edit);

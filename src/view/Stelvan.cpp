@@ -4,6 +4,7 @@
 #include "core/Length.h"
 #include "core/QtUserInterface.h"
 #include "core/Tools.h"
+#include "core/Translations.h"
 #include "grid/RecordGrid.h"
 #include "labels/LabelSource.h"
 #include "preview/PreviewWindow.h"
@@ -74,6 +75,7 @@ Stelvan::Stelvan(QWidget* parent, Services services)
       d(std::make_unique<Impl>(
           this, services.ui ? std::move(services.ui) : std::make_unique<QtUserInterface>(this),
           services.launcher ? std::move(services.launcher) : std::make_unique<DesktopLauncher>())) {
+  Translations::ensureInstalled();
   const QString& settingsFolder = services.settingsFolder;
   setObjectName(QStringLiteral("Stelvan"));
   d->trace(QStringLiteral("UserControl_Initialize"));
@@ -284,9 +286,10 @@ bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
 void Stelvan::Impl::wire() {
   StelvanView& v = *view;
   q->setMouseTracking(true);
-  v.patientGrid->setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
-  v.carrierGrid->setRecordNouns(QStringLiteral("carrier"), QStringLiteral("carriers"));
-  v.referralGrid->setRecordNouns(QStringLiteral("referral source"), QStringLiteral("referral sources"));
+  v.patientGrid->setRecordNouns(tr("Patients"), [](int n) { return tr("%Ln patient(s)", nullptr, n); });
+  v.carrierGrid->setRecordNouns(tr("Carriers"), [](int n) { return tr("%Ln carrier(s)", nullptr, n); });
+  v.referralGrid->setRecordNouns(tr("Referral sources"),
+                                 [](int n) { return tr("%Ln referral source(s)", nullptr, n); });
   for (int kind = 0; kind < kListKindCount; ++kind) {
     v.panel(*listKindAt(kind))->setMouseTracking(true);
     v.panel(*listKindAt(kind))->installEventFilter(q);
@@ -308,9 +311,8 @@ void Stelvan::Impl::wire() {
     nextFree->offer();
   });
   nextFree->wire(q);
-  QObject::connect(v.start, &StartPositionBox::notANumber, q, [this](QLineEdit* box) {
-    showBalloon(QStringLiteral("Value must be formatted as a number!"), box);
-  });
+  QObject::connect(v.start, &StartPositionBox::notANumber, q,
+                   [this](QLineEdit* box) { showBalloon(tr("Value must be formatted as a number!"), box); });
 
   grids->wire(q);
   QObject::connect(v.closeButton, &QToolButton::clicked, q, [this] { askToClose(); });
@@ -355,11 +357,8 @@ void Stelvan::Impl::wire() {
 bool Stelvan::Impl::mayClose() {
   const int unprinted = grids->unprintedTicks();
   if (unprinted == 0) return true;
-  const QString text = unprinted == 1 ? QStringLiteral("Close the labels? The ticked record will be let go.")
-                                      : QStringLiteral("Close the labels? The %1 ticked records will be let go.")
-                                            .arg(QLocale().toString(unprinted));
-  return ui->message({text, QStringLiteral("Labels"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) ==
-         MsgAnswer::Yes;
+  const QString text = tr("Close the labels? The %Ln ticked record(s) will be let go.", nullptr, unprinted);
+  return ui->message({text, tr("Labels"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) == MsgAnswer::Yes;
 }
 
 void Stelvan::Impl::askToClose() {
@@ -376,7 +375,7 @@ void Stelvan::Impl::initializeControl() {
     v.labelTypeCombo->setCurrentIndex(0);
   }
   listKindChanged();
-  v.labelSizeCombo->addItem(QStringLiteral("Select..."));
+  v.labelSizeCombo->addItem(tr("Select..."));
   v.labelSizeCombo->setCurrentIndex(0);
   v.findMethodCombo->setCurrentIndex(0);
   v.patientFind->edit()->clear();
@@ -391,7 +390,7 @@ void Stelvan::Impl::initializeControl() {
 
 void Stelvan::Impl::showBalloon(const QString& text, QWidget* about) {
   BalloonRequest r;
-  r.title = QStringLiteral("Labels");
+  r.title = tr("Labels");
   r.text = text;
   r.posY = balloonTop;
   r.icon = QStringLiteral("i");

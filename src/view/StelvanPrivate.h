@@ -21,6 +21,7 @@
 #include "view/ViewNames.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QPointer>
 #include <QVariant>
@@ -66,6 +67,9 @@ inline QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLit
 
 // Hidden even though it is nested in the exported widget: nothing outside the library may reach it.
 struct STELVAN_NO_EXPORT Stelvan::Impl {
+  Q_DECLARE_TR_FUNCTIONS(LabelView)
+
+ public:
   Stelvan* q;
   std::unique_ptr<UserInterface> ui;
   std::unique_ptr<Launcher> launcher;

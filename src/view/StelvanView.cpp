@@ -110,12 +110,11 @@ StelvanView::MonthList StelvanView::monthList(const char* gridName, const FindBa
   // The patients a month selects, in the grid the other kinds use, before anything is printed.
   MonthList list;
   list.grid = gridView(gridName, panel);
-  list.grid->setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
-  list.find = new FindBar(*list.grid, names, QStringLiteral("Find By &Name:"), QStringLiteral("No patient matches"),
-                          nullptr, panel);
+  list.grid->setRecordNouns(tr("Patients"), [](int n) { return tr("%Ln patient(s)", nullptr, n); });
+  list.find = new FindBar(*list.grid, names, tr("Find By &Name:"), tr("No patient matches"), nullptr, panel);
   list.count = named(new QLabel(panel), countName);
   // The panel's own captions hold Alt+E: here the button is reached with Tab.
-  list.find->deselectAllButton()->setText(QStringLiteral("Deselect All"));
+  list.find->deselectAllButton()->setText(tr("Deselect All"));
   return list;
 }
 
@@ -150,8 +149,8 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   // List kind, label stock and font.
   auto* top = new QHBoxLayout;
   labelTypeCombo = named(new QComboBox(owner), "cboLabelType");
-  labelTypeCombo->addItems({QStringLiteral("Patients"), QStringLiteral("Birthday"), QStringLiteral("Recall"),
-                            QStringLiteral("Insurance Carriers"), QStringLiteral("Referral Source")});
+  labelTypeCombo->addItems(
+      {tr("Patients"), tr("Birthday"), tr("Recall"), tr("Insurance Carriers"), tr("Referral Source")});
   labelSizeCombo = named(new QComboBox(owner), "cboLabelSize");
   QFont fixed(QStringLiteral("Courier New"));
   fixed.setStyleHint(QFont::Monospace);
@@ -160,30 +159,29 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   labelSizeCombo->setFont(fixed);
   labelSizeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   labelSizeCombo->setMinimumContentsLength(60);
-  fontButton = named(new QPushButton(QStringLiteral("Chan&ge Font"), owner), "cmdFont");
+  fontButton = named(new QPushButton(tr("Chan&ge Font"), owner), "cmdFont");
   // A stock of the user's own, measured in a dialog; the menu edits or deletes the one chosen.
   newStockButton = named(static_cast<QToolButton*>(new MenuToolButton(owner)), "cmdNewStock");
-  newStockButton->setAccessibleDescription(QStringLiteral("Alt+Down opens Edit This Stock and Delete This Stock"));
-  newStockButton->setText(QStringLiteral("New Stoc&k..."));
+  newStockButton->setAccessibleDescription(tr("Alt+Down opens Edit This Stock and Delete This Stock"));
+  newStockButton->setText(tr("New Stoc&k..."));
   newStockButton->setPopupMode(QToolButton::MenuButtonPopup);
   newStockButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto* stockMenu = new QMenu(newStockButton);
-  editStockAction = stockMenu->addAction(QStringLiteral("&Edit This Stock..."));
+  editStockAction = stockMenu->addAction(tr("&Edit This Stock..."));
   editStockAction->setObjectName(QStringLiteral("mnuEditStock"));
-  deleteStockAction = stockMenu->addAction(QStringLiteral("&Delete This Stock"));
+  deleteStockAction = stockMenu->addAction(tr("&Delete This Stock"));
   deleteStockAction->setObjectName(QStringLiteral("mnuDeleteStock"));
   newStockButton->setMenu(stockMenu);
   stockFindEdit = named(new QLineEdit(owner), "txtFindStock");
-  stockFindEdit->setPlaceholderText(QStringLiteral("Find stock: 5160, 2.625 x 1, 30"));
-  stockFindEdit->setToolTip(
-      QStringLiteral("Type a maker's number, a label size (2.625 x 1 or 66.7x25.4mm) or labels per sheet"));
+  stockFindEdit->setPlaceholderText(tr("Find stock: 5160, 2.625 x 1, 30"));
+  stockFindEdit->setToolTip(tr("Type a maker's number, a label size (2.625 x 1 or 66.7x25.4mm) or labels per sheet"));
   stockFindEdit->setClearButtonEnabled(true);
-  stockFindEdit->setAccessibleName(QStringLiteral("Find stock"));
+  stockFindEdit->setAccessibleName(tr("Find stock"));
   stockFindEdit->setMinimumWidth(200);
-  top->addWidget(caption(QStringLiteral("Label &Type:"), labelTypeCombo, owner));
+  top->addWidget(caption(tr("Label &Type:"), labelTypeCombo, owner));
   top->addWidget(labelTypeCombo);
   top->addSpacing(12);
-  top->addWidget(caption(QStringLiteral("Label Si&ze:"), labelSizeCombo, owner));
+  top->addWidget(caption(tr("Label Si&ze:"), labelSizeCombo, owner));
   top->addWidget(labelSizeCombo, 1);
   top->addWidget(stockFindEdit);
   top->addWidget(newStockButton);
@@ -194,22 +192,21 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
 void StelvanView::addPrintOptions(QWidget* owner, QVBoxLayout* root) {
   // Print options in one row; the list kinds show the ones that apply.
   printOptions = named(new QWidget(owner), "printOptions");
-  printPhoneCheck = named(new QCheckBox(QStringLiteral("Print P&hone #"), printOptions), "chkPrintPhoneNumber");
-  printAccountCheck = named(new QCheckBox(QStringLiteral("Print &Acct. #"), printOptions), "chkPrintAccountNumber");
-  printMnemonicCheck = named(new QCheckBox(QStringLiteral("Print &Mnemonic"), printOptions), "chkPrintMnemonic");
-  lastNameFirstCheck = named(new QCheckBox(QStringLiteral("Print Last Name First"), printOptions), "chkLastNameFirst");
-  excludeAddressCheck = named(new QCheckBox(QStringLiteral("Exclude Address"), printOptions), "chkExcludeAddress");
+  printPhoneCheck = named(new QCheckBox(tr("Print P&hone #"), printOptions), "chkPrintPhoneNumber");
+  printAccountCheck = named(new QCheckBox(tr("Print &Acct. #"), printOptions), "chkPrintAccountNumber");
+  printMnemonicCheck = named(new QCheckBox(tr("Print &Mnemonic"), printOptions), "chkPrintMnemonic");
+  lastNameFirstCheck = named(new QCheckBox(tr("Print Last Name First"), printOptions), "chkLastNameFirst");
+  excludeAddressCheck = named(new QCheckBox(tr("Exclude Address"), printOptions), "chkExcludeAddress");
   // A patient's account number as a barcode a front-desk scanner reads.
   barcodeChoice = named(new QWidget(printOptions), "barcodeChoice");
   barcodeCombo = named(new QComboBox(barcodeChoice), "cboBarcode");
-  barcodeCombo->addItems(
-      {QStringLiteral("None"), QStringLiteral("Code 128"), QStringLiteral("QR"), QStringLiteral("Data Matrix")});
+  barcodeCombo->addItems({tr("None"), tr("Code 128"), tr("QR"), tr("Data Matrix")});
   barcodeCombo->setToolTip(
-      QStringLiteral("The account number as a barcode beside or below the label's text; a custom layout draws it "
-                     "where it names [AccountBarcode], in Code 128 unless another is chosen here"));
+      tr("The account number as a barcode beside or below the label's text; a custom layout draws it "
+         "where it names [AccountBarcode], in Code 128 unless another is chosen here"));
   auto* barcodeRow = new QHBoxLayout(barcodeChoice);
   barcodeRow->setContentsMargins(0, 0, 0, 0);
-  barcodeRow->addWidget(caption(QStringLiteral("Barc&ode:"), barcodeCombo, barcodeChoice));
+  barcodeRow->addWidget(caption(tr("Barc&ode:"), barcodeCombo, barcodeChoice));
   barcodeRow->addWidget(barcodeCombo);
   auto* options = new QHBoxLayout(printOptions);
   options->setContentsMargins(0, 0, 0, 0);
@@ -227,34 +224,34 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
   panels = named(new QStackedWidget(owner), "panels");
   patientGrid = gridView("grdPatient", owner);
   findMethodCombo = named(new QComboBox(owner), "cboFindMethod");
-  findMethodCombo->addItems({QStringLiteral("Patient Number"), QStringLiteral("Name"), QStringLiteral("SSN"),
-                             QStringLiteral("Birthday"), QStringLiteral("Phone")});
+  findMethodCombo->addItems(
+      {tr("Patient Number"), tr("Name"), tr("SSN"), tr("Birthday", "find by date of birth"), tr("Phone")});
   auto* findMethod = new QWidget(owner);
   auto* fm = new QHBoxLayout(findMethod);
   fm->setContentsMargins(0, 0, 0, 0);
-  fm->addWidget(caption(QStringLiteral("&Find By:"), findMethodCombo, findMethod));
+  fm->addWidget(caption(tr("&Find By:"), findMethodCombo, findMethod));
   fm->addWidget(findMethodCombo);
   patientFind = new FindBar(
       *patientGrid,
       {"txtFindBy", "cmdPatLabFindNow", "lblPatLabFindResult", "cmdSelectAllPatients", "cmdDeselectAllPatients"},
-      QStringLiteral("&Identifier:"), QStringLiteral("No patient matches"), findMethod, owner);
-  patientPanel = gridPanel("fraPatients", QStringLiteral("Patient Label Settings:"), patientFind, patientGrid, owner);
+      tr("&Identifier:"), tr("No patient matches"), findMethod, owner);
+  patientPanel = gridPanel("fraPatients", tr("Patient Label Settings:"), patientFind, patientGrid, owner);
 
-  birthdayPanel = named(new QGroupBox(QStringLiteral("Birthday Label Settings:"), owner), "fraBirthday");
+  birthdayPanel = named(new QGroupBox(tr("Birthday Label Settings:"), owner), "fraBirthday");
   {
     auto* g = new QGridLayout(birthdayPanel);
     birthdayMonthEdit = datePicker("dtpMonth", QStringLiteral("MMMM"), birthdayPanel);
-    printBirthDateCheck = named(new QCheckBox(QStringLiteral("Print Date of &Birth"), birthdayPanel), "chkPrintDOB");
-    withinYearsCheck = named(new QCheckBox(QStringLiteral("&Within Years:"), birthdayPanel), "chkWithinYears");
+    printBirthDateCheck = named(new QCheckBox(tr("Print Date of &Birth"), birthdayPanel), "chkPrintDOB");
+    withinYearsCheck = named(new QCheckBox(tr("&Within Years:"), birthdayPanel), "chkWithinYears");
     firstYearEdit = datePicker("dtpYear1", QStringLiteral("yyyy"), birthdayPanel);
     lastYearEdit = datePicker("dtpYear2", QStringLiteral("yyyy"), birthdayPanel);
-    g->addWidget(caption(QStringLiteral("&Month:"), birthdayMonthEdit, birthdayPanel), 0, 0);
+    g->addWidget(caption(tr("&Month:"), birthdayMonthEdit, birthdayPanel), 0, 0);
     g->addWidget(birthdayMonthEdit, 0, 1);
     g->addWidget(printBirthDateCheck, 0, 3);
     g->addWidget(withinYearsCheck, 1, 0);
-    g->addWidget(caption(QStringLiteral("&Start Year:"), firstYearEdit, birthdayPanel), 1, 1);
+    g->addWidget(caption(tr("&Start Year:"), firstYearEdit, birthdayPanel), 1, 1);
     g->addWidget(firstYearEdit, 1, 2);
-    g->addWidget(caption(QStringLiteral("&End Year:"), lastYearEdit, birthdayPanel), 2, 1);
+    g->addWidget(caption(tr("&End Year:"), lastYearEdit, birthdayPanel), 2, 1);
     g->addWidget(lastYearEdit, 2, 2);
     g->setColumnStretch(4, 1);
     birthdayList = monthList("grdBirthdays",
@@ -267,15 +264,14 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
     g->setRowStretch(5, 1);
   }
 
-  recallPanel = named(new QGroupBox(QStringLiteral("Recall Notice Label Settings:"), owner), "fraRecall");
+  recallPanel = named(new QGroupBox(tr("Recall Notice Label Settings:"), owner), "fraRecall");
   {
     auto* g = new QGridLayout(recallPanel);
     recallMonthEdit = datePicker("dtpRecallDate", QStringLiteral("MMMM yyyy"), recallPanel);
-    clearRecallCheck = named(new QCheckBox(QStringLiteral("&Clear Recall Date"), recallPanel), "chkClearDate");
+    clearRecallCheck = named(new QCheckBox(tr("&Clear Recall Date"), recallPanel), "chkClearDate");
     // Every clearing is journalled, so one made by mistake can be put back.
-    restoreRecallsButton =
-        named(new QPushButton(QStringLiteral("R&estore Recall Dates..."), recallPanel), "cmdRestoreRecalls");
-    g->addWidget(caption(QStringLiteral("&Date:"), recallMonthEdit, recallPanel), 0, 0);
+    restoreRecallsButton = named(new QPushButton(tr("R&estore Recall Dates..."), recallPanel), "cmdRestoreRecalls");
+    g->addWidget(caption(tr("&Date:"), recallMonthEdit, recallPanel), 0, 0);
     g->addWidget(recallMonthEdit, 0, 1);
     g->addWidget(clearRecallCheck, 1, 1);
     g->addWidget(restoreRecallsButton, 2, 1);
@@ -294,18 +290,15 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
   carrierFind = new FindBar(
       *carrierGrid,
       {"txtFindByCarrier", "cmdInsCarFindNow", "lblInsCarFindResult", "cmdSelectAllCarriers", "cmdDeselectAllCarriers"},
-      QStringLiteral("&Find By Carrier Name:"), QStringLiteral("No carrier matches"), nullptr, owner);
-  carrierPanel =
-      gridPanel("fraInsurance", QStringLiteral("Insurance Carrier Label Settings:"), carrierFind, carrierGrid, owner);
+      tr("&Find By Carrier Name:"), tr("No carrier matches"), nullptr, owner);
+  carrierPanel = gridPanel("fraInsurance", tr("Insurance Carrier Label Settings:"), carrierFind, carrierGrid, owner);
 
   referralGrid = gridView("grdReferrals", owner);
   referralFind = new FindBar(*referralGrid,
                              {"txtFindByReferralName", "cmdRefSrcFindNow", "lblRefSrcFindResult",
                               "cmdSelectAllReferrals", "CmdDeselectAllReferrals"},
-                             QStringLiteral("&Find By Referral Name:"), QStringLiteral("No referral source matches"),
-                             nullptr, owner);
-  referralPanel =
-      gridPanel("fraReferral", QStringLiteral("Referral Sources Label Settings:"), referralFind, referralGrid, owner);
+                             tr("&Find By Referral Name:"), tr("No referral source matches"), nullptr, owner);
+  referralPanel = gridPanel("fraReferral", tr("Referral Sources Label Settings:"), referralFind, referralGrid, owner);
 
   // In the order of the list kinds, so a kind's index is its panel's.
   for (QGroupBox* p : {patientPanel, birthdayPanel, recallPanel, carrierPanel, referralPanel}) panels->addWidget(p);
@@ -315,15 +308,15 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
 void StelvanView::addTemplateRow(QWidget* owner, QVBoxLayout* root) {
   // Custom template.
   auto* custom = new QHBoxLayout;
-  useTemplateCheck = named(new QCheckBox(QStringLiteral("&Use Custom Layout"), owner), "chkCustom");
+  useTemplateCheck = named(new QCheckBox(tr("&Use Custom Layout"), owner), "chkCustom");
   templateEdit = named(new QLineEdit(owner), "txtCustom");
   browseTemplateButton = named(new QPushButton(QStringLiteral("..."), owner), "cmdBrowseForTemplate");
   browseTemplateButton->setMaximumWidth(32);
-  browseTemplateButton->setAccessibleName(QStringLiteral("Choose the custom layout file"));
-  templateEdit->setAccessibleName(QStringLiteral("Custom layout file"));
-  editTemplateButton = named(new QPushButton(QStringLiteral("Edit"), owner), "cmdEditTemplate");
-  resetTemplateButton = named(new QPushButton(QStringLiteral("Reset"), owner), "cmdResetCustom");
-  resetTemplateButton->setToolTip(QStringLiteral("Reset to default custom layout."));
+  browseTemplateButton->setAccessibleName(tr("Choose the custom layout file"));
+  templateEdit->setAccessibleName(tr("Custom layout file"));
+  editTemplateButton = named(new QPushButton(tr("Edit"), owner), "cmdEditTemplate");
+  resetTemplateButton = named(new QPushButton(tr("Reset"), owner), "cmdResetCustom");
+  resetTemplateButton->setToolTip(tr("Reset to default custom layout."));
   custom->addWidget(useTemplateCheck);
   custom->addWidget(templateEdit, 1);
   custom->addWidget(browseTemplateButton);
@@ -339,8 +332,8 @@ void StelvanView::addNextFreeNote(QWidget* owner, QVBoxLayout* root) {
   dismissNextFreeButton = named(new QToolButton(owner), "cmdDismissNextFree");
   dismissNextFreeButton->setText(QStringLiteral("\u2715"));
   dismissNextFreeButton->setAutoRaise(true);
-  dismissNextFreeButton->setToolTip(QStringLiteral("Start on a new sheet instead"));
-  dismissNextFreeButton->setAccessibleName(QStringLiteral("Start on a new sheet instead"));
+  dismissNextFreeButton->setToolTip(tr("Start on a new sheet instead"));
+  dismissNextFreeButton->setAccessibleName(tr("Start on a new sheet instead"));
   nextFree->addWidget(nextFreeNote);
   nextFree->addWidget(dismissNextFreeButton);
   nextFree->addStretch(1);
@@ -359,15 +352,15 @@ void StelvanView::addJobRow(QWidget* owner, QVBoxLayout* root) {
   jobNote->setWordWrap(true);
   jobNote->hide();
   bottom->addWidget(jobNote, 2);
-  previewButton = named(new QPushButton(QStringLiteral("Displa&y"), owner), "cmdPreview");
-  printButton = named(new QPushButton(QStringLiteral("&Print"), owner), "cmdPrint");
-  calibrateButton = named(new QPushButton(QStringLiteral("Calib&rate..."), owner), "cmdCalibrate");
-  calibrateButton->setToolTip(QStringLiteral("Put right how far a printer moves what it prints"));
+  previewButton = named(new QPushButton(tr("Displa&y"), owner), "cmdPreview");
+  printButton = named(new QPushButton(tr("&Print"), owner), "cmdPrint");
+  calibrateButton = named(new QPushButton(tr("Calib&rate..."), owner), "cmdCalibrate");
+  calibrateButton->setToolTip(tr("Put right how far a printer moves what it prints"));
   closeButton = named(new QToolButton(owner), "cmdClose");
   closeButton->setIcon(
       QIcon::fromTheme(QStringLiteral("go-previous"), owner->style()->standardIcon(QStyle::SP_ArrowBack)));
-  closeButton->setToolTip(QStringLiteral("Go back to main menu (Alt+1)."));
-  closeButton->setAccessibleName(QStringLiteral("Go back to main menu"));
+  closeButton->setToolTip(tr("Go back to main menu (Alt+1)."));
+  closeButton->setAccessibleName(tr("Go back to main menu"));
   closeButton->setAutoRaise(true);
   bottom->addWidget(previewButton);
   bottom->addWidget(printButton);
@@ -446,18 +439,18 @@ void StelvanView::addGridMenu(QWidget* owner) {
     a->setObjectName(QLatin1String(name));
     return a;
   };
-  showFieldsAction = action(gridMenu, "mnuPopShow", QStringLiteral("Show Fields..."));
-  sortAction = action(gridMenu, "mnuPopSort", QStringLiteral("Sort..."));
-  groupByAction = action(gridMenu, "mnuPopGroupBy", QStringLiteral("Group By..."));
-  formatViewAction = action(gridMenu, "mnuPopFormatView", QStringLiteral("Format View..."));
-  expandCollapseMenu = gridMenu->addMenu(QStringLiteral("Expand/Collapse Groups"));
+  showFieldsAction = action(gridMenu, "mnuPopShow", tr("Show Fields..."));
+  sortAction = action(gridMenu, "mnuPopSort", tr("Sort..."));
+  groupByAction = action(gridMenu, "mnuPopGroupBy", tr("Group By..."));
+  formatViewAction = action(gridMenu, "mnuPopFormatView", tr("Format View..."));
+  expandCollapseMenu = gridMenu->addMenu(tr("Expand/Collapse Groups"));
   expandCollapseMenu->setObjectName(QStringLiteral("mnuPopExCol"));
-  collapseAllAction = action(expandCollapseMenu, "mnuPopColAll", QStringLiteral("Collapse All"));
-  expandAllAction = action(expandCollapseMenu, "mnuPopExAll", QStringLiteral("Expand All"));
-  showFullSsnAction = action(gridMenu, "mnuShowFullSSN", QStringLiteral("Show Full SSN"));
+  collapseAllAction = action(expandCollapseMenu, "mnuPopColAll", tr("Collapse All"));
+  expandAllAction = action(expandCollapseMenu, "mnuPopExAll", tr("Expand All"));
+  showFullSsnAction = action(gridMenu, "mnuShowFullSSN", tr("Show Full SSN"));
   showFullSsnAction->setCheckable(true);
   gridMenu->addSeparator();
-  restoreDefaultLayoutAction = action(gridMenu, "mnuRestoreDefaultLayout", QStringLiteral("Restore Default Layout"));
+  restoreDefaultLayoutAction = action(gridMenu, "mnuRestoreDefaultLayout", tr("Restore Default Layout"));
 }
 
 QGroupBox* StelvanView::panel(ListKind kind) const {

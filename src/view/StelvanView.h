@@ -5,6 +5,7 @@
 #include "labels/LabelJob.h"
 #include "view/FindBar.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 class QAction;
@@ -27,6 +28,9 @@ class RecordGrid;
 class StartPositionBox;
 
 struct StelvanView {
+  Q_DECLARE_TR_FUNCTIONS(StelvanView)
+
+ public:
   explicit StelvanView(QWidget* owner);
 
   QScrollArea* scroller;  // the view scrolls where the screen is smaller than it

@@ -22,10 +22,6 @@
 
 namespace stelvan {
 
-namespace {
-const QString kNoStockMatches = QStringLiteral("No stock matches");
-}  // namespace
-
 StockChooser::StockChooser(StelvanView& view, UserInterface& ui, ErrorReporter& reporter, const SettingsStore& settings,
                            const HostPractice& practice)
     : view_(view), ui_(ui), reporter_(reporter), settings_(settings), practice_(practice) {}
@@ -68,8 +64,8 @@ void StockChooser::load() {
     reporter_.reportError(view::kObject, QStringLiteral("LoadAveryTypes"), own->message(), QVariant(true));
   const CatalogueList list = catalogue_->listItems();
   if (list.noLabels) {
-    ui_.message({QStringLiteral("Label database is malfunctioning (Get).  Contact support."), QString(),
-                 MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({tr("Label database is malfunctioning (Get).  Contact support."), QString(), MsgIcon::Exclamation,
+                 MsgButtons::Ok});
     return;
   }
   const QSignalBlocker block(view_.labelSizeCombo);
@@ -85,7 +81,7 @@ void StockChooser::reload(const QString& selectKey) {
   {
     const QSignalBlocker block(view_.labelSizeCombo);
     view_.labelSizeCombo->clear();
-    view_.labelSizeCombo->addItem(QStringLiteral("Select..."));
+    view_.labelSizeCombo->addItem(tr("Select..."));
   }
   load();
   int at = 0;
@@ -107,7 +103,7 @@ void StockChooser::editStock(bool fresh) {
   if (!fresh) {
     const Result<QList<UserStock>> own = readUserStocks(userStocksFile());
     if (!own) {
-      ui_.message({own.failure().reason, QStringLiteral("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
+      ui_.message({own.failure().reason, tr("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
       return;
     }
     for (const UserStock& s : *own)
@@ -131,7 +127,7 @@ void StockChooser::editStock(bool fresh) {
   if (ui_.execModal(dialog) != QDialog::Accepted) return;
   const Result<QString> saved = saveUserStock(userStocksFile(), dialog.stock());
   if (!saved) {
-    ui_.message({saved.failure().reason, QStringLiteral("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({saved.failure().reason, tr("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
   reload(*saved);
@@ -141,12 +137,12 @@ void StockChooser::deleteStock() {
   const QString chosen = view_.labelSizeCombo->currentText();
   const QString key = LabelCatalogue::keyOf(chosen);
   if (!LabelCatalogue::isUserKey(key)) return;
-  MessageRequest question{QStringLiteral("Delete the stock %1?").arg(chosen.simplified()), QStringLiteral("Stocks"),
-                          MsgIcon::Question, MsgButtons::YesNo};
+  MessageRequest question{tr("Delete the stock %1?").arg(chosen.simplified()), tr("Stocks"), MsgIcon::Question,
+                          MsgButtons::YesNo};
   question.defaultAnswer = MsgAnswer::No;
   if (ui_.message(question) != MsgAnswer::Yes) return;
   if (const Outcome failed = deleteUserStock(userStocksFile(), key); !failed) {
-    ui_.message({failed->reason, QStringLiteral("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({failed->reason, tr("Stocks"), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
   reload({});
@@ -168,7 +164,7 @@ void StockChooser::offerStocks(const QString& text) {
     return;
   }
   // Typing that finds nothing says so, rather than offering nothing at all.
-  if (lines.isEmpty()) lines << kNoStockMatches;
+  if (lines.isEmpty()) lines << tr("No stock matches");
   model->setStringList(lines);
   // As wide as the longest line, so stocks that differ only at the end can be told apart.
   QAbstractItemView* popup = completer->popup();
@@ -179,7 +175,7 @@ void StockChooser::offerStocks(const QString& text) {
 }
 
 void StockChooser::pickStock(const QString& itemText) {
-  if (itemText == kNoStockMatches) return;
+  if (itemText == tr("No stock matches")) return;
   const int at = view_.labelSizeCombo->findText(itemText);
   if (at >= 0) view_.labelSizeCombo->setCurrentIndex(at);
   QMetaObject::invokeMethod(view_.stockFindEdit, &QLineEdit::clear, Qt::QueuedConnection);

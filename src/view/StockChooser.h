@@ -6,6 +6,7 @@
 #include "labels/LabelCatalogue.h"
 #include "view/GridSlots.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,8 @@ struct StelvanView;
 class UserInterface;
 
 class StockChooser {
+  Q_DECLARE_TR_FUNCTIONS(StockChooser)
+
  public:
   StockChooser(StelvanView& view, UserInterface& ui, ErrorReporter& reporter, const SettingsStore& settings,
                const HostPractice& practice);

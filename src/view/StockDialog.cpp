@@ -23,7 +23,7 @@ class StockDialog::SheetDrawing : public QWidget {
  public:
   explicit SheetDrawing(QWidget* parent) : QWidget(parent) {
     setMinimumSize(220, 280);
-    setAccessibleName(QStringLiteral("The sheet as measured"));
+    setAccessibleName(StockDialog::tr("The sheet as measured"));
   }
   void show(const UserStock& stock, bool fits) {
     stock_ = stock;
@@ -84,7 +84,7 @@ QSpinBox* countBox(const char* name, QWidget* parent) {
 StockDialog::StockDialog(const UserStock& stock, UserInterface& ui, QWidget* parent)
     : QDialog(parent), original_(stock), ui_(ui) {
   setObjectName(QStringLiteral("frmStock"));
-  setWindowTitle(stock.key.isEmpty() ? QStringLiteral("New Stock") : QStringLiteral("Edit Stock"));
+  setWindowTitle(stock.key.isEmpty() ? tr("New Stock") : tr("Edit Stock"));
   brand_ = new QLineEdit(stock.brand, this);
   brand_->setObjectName(QStringLiteral("txtBrand"));
   number_ = new QLineEdit(stock.number, this);
@@ -97,7 +97,7 @@ StockDialog::StockDialog(const UserStock& stock, UserInterface& ui, QWidget* par
   paper_->setCurrentIndex(stock.a4 ? 1 : 0);
   units_ = new QComboBox(this);
   units_->setObjectName(QStringLiteral("cboUnits"));
-  units_->addItems({QStringLiteral("Inches"), QStringLiteral("Millimetres")});
+  units_->addItems({tr("Inches"), tr("Millimetres")});
   width_ = lengthBox("spnWidth", this);
   height_ = lengthBox("spnHeight", this);
   acrossPitch_ = lengthBox("spnAcrossPitch", this);
@@ -123,25 +123,25 @@ StockDialog::StockDialog(const UserStock& stock, UserInterface& ui, QWidget* par
   problem_->setWordWrap(true);
   problem_->setStyleSheet(QStringLiteral("color: #b00000"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-  save_ = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
+  save_ = buttons->addButton(tr("&Save"), QDialogButtonBox::AcceptRole);
   save_->setObjectName(QStringLiteral("cmdSaveStock"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("&Maker:"), brand_);
-  form->addRow(QStringLiteral("N&umber:"), number_);
-  form->addRow(QStringLiteral("&Description:"), description_);
-  form->addRow(QStringLiteral("&Paper:"), paper_);
-  form->addRow(QStringLiteral("Un&its:"), units_);
-  form->addRow(QStringLiteral("Label &width:"), width_);
-  form->addRow(QStringLiteral("Label &height:"), height_);
-  form->addRow(QStringLiteral("Colum&ns:"), across_);
-  form->addRow(QStringLiteral("&Rows:"), down_);
-  form->addRow(QStringLiteral("&Across pitch:"), acrossPitch_);
-  form->addRow(QStringLiteral("D&own pitch:"), downPitch_);
-  form->addRow(QStringLiteral("Sid&e margin:"), sideMargin_);
-  form->addRow(QStringLiteral("&Top margin:"), topMargin_);
+  form->addRow(tr("&Maker:"), brand_);
+  form->addRow(tr("N&umber:"), number_);
+  form->addRow(tr("&Description:"), description_);
+  form->addRow(tr("&Paper:"), paper_);
+  form->addRow(tr("Un&its:"), units_);
+  form->addRow(tr("Label &width:"), width_);
+  form->addRow(tr("Label &height:"), height_);
+  form->addRow(tr("Colum&ns:"), across_);
+  form->addRow(tr("&Rows:"), down_);
+  form->addRow(tr("&Across pitch:"), acrossPitch_);
+  form->addRow(tr("D&own pitch:"), downPitch_);
+  form->addRow(tr("Sid&e margin:"), sideMargin_);
+  form->addRow(tr("&Top margin:"), topMargin_);
   auto* row = new QHBoxLayout;
   row->addLayout(form);
   row->addWidget(drawing_, 1);
@@ -162,8 +162,8 @@ StockDialog::StockDialog(const UserStock& stock, UserInterface& ui, QWidget* par
 }
 
 void StockDialog::reject() {
-  if (stock() != shown_ && ui_.message({QStringLiteral("Drop the changes to this stock?"), windowTitle(),
-                                        MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
+  if (stock() != shown_ && ui_.message({tr("Drop the changes to this stock?"), windowTitle(), MsgIcon::Question,
+                                        MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
     return;
   QDialog::reject();
 }

@@ -83,7 +83,7 @@ void TemplateChoice::browse() {
   FileDialogRequest r;
   const QString current = view_.templateEdit->text();
   r.initialPath = current.isEmpty() ? Tools::filesystemRoot() : current;
-  r.filter = QStringLiteral("All Files (*)|*| Text (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf");
+  r.filter = tr("All Files (*)|*| Text (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf");
   const QString ext = Tools::getExtension(current).toLower();
   r.filterIndex = ext == QLatin1String("txt") ? 2 : ext == QLatin1String("rtf") ? 3 : 1;
   if (const auto chosen = ui_.openFile(r)) view_.templateEdit->setText(*chosen);
@@ -94,8 +94,8 @@ void TemplateChoice::edit(ListKind kind) {
   QString path = view_.templateEdit->text().trimmed();
   if (path.isEmpty()) path = folders().current(file);
   if (!QFileInfo(path).isFile()) {
-    ui_.message({QStringLiteral("The custom layout %1 does not exist!").arg(path), QString(), MsgIcon::Exclamation,
-                 MsgButtons::Ok});
+    ui_.message(
+        {tr("The custom layout %1 does not exist!").arg(path), QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
   TemplateEditor editor(ui_,
@@ -119,7 +119,7 @@ void TemplateChoice::reset(ListKind kind) {
   const Result<QString> reset = folders().resetToFactory(kTemplateFiles[static_cast<size_t>(indexOf(kind))]);
   // The path box stays as it was when the factory copy cannot be put in place.
   if (!reset) {
-    ui_.message({QStringLiteral("The template could not be reset:\n") + reset.failure().reason, QString(),
+    ui_.message({tr("The template could not be reset:\n%1").arg(reset.failure().reason), QString(),
                  MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }

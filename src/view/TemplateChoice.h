@@ -8,6 +8,7 @@
 #include "view/GridSlots.h"
 #include "view/TemplateEditor.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,8 @@ struct StelvanView;
 class UserInterface;
 
 class TemplateChoice {
+  Q_DECLARE_TR_FUNCTIONS(TemplateChoice)
+
  public:
   // userFolder: where the user's own copies of templates are kept. sampler gives the editor, opened on a
   // template file, what lays its label out for the record picked in the grid.

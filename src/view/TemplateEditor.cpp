@@ -127,7 +127,8 @@ class TemplateScratch {
  public:
   explicit TemplateScratch(const QString& name) : name_(name) {}
   Result<QString> write(const QByteArray& content) {
-    if (!folder_.isValid()) return Failure::because(QStringLiteral("No temporary folder: ") + folder_.errorString());
+    if (!folder_.isValid())
+      return Failure::because(TemplateEditor::tr("No temporary folder: %1").arg(folder_.errorString()));
     const QString path = folder_.filePath(name_);
     if (const QString why = replaceFileContent(path, content); !why.isEmpty()) return Failure::because(why, path);
     return path;
@@ -142,15 +143,15 @@ FieldPicker::FieldPicker(QWidget* parent)
     : QWidget(parent), find_(new QLineEdit(this)), list_(new QTreeWidget(this)), description_(new QLabel(this)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* heading = new QLabel(QStringLiteral("&Fields"), this);
+  auto* heading = new QLabel(tr("&Fields"), this);
   heading->setBuddy(find_);
   column->addWidget(heading);
   find_->setObjectName(QStringLiteral("txtFindField"));
-  find_->setPlaceholderText(QStringLiteral("Find a field by name or meaning"));
+  find_->setPlaceholderText(tr("Find a field by name or meaning"));
   find_->setClearButtonEnabled(true);
   column->addWidget(find_);
   list_->setObjectName(QStringLiteral("lstFields"));
-  list_->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
+  list_->setHeaderLabels({tr("Field"), tr("Value")});
   list_->setRootIsDecorated(true);
   list_->setUniformRowHeights(true);
   list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -163,7 +164,7 @@ FieldPicker::FieldPicker(QWidget* parent)
 
   QHash<QString, QTreeWidgetItem*> groups;
   for (const QString& group : fieldGroups()) {
-    auto* item = new QTreeWidgetItem(list_, {group});
+    auto* item = new QTreeWidgetItem(list_, {QCoreApplication::translate("FieldGuide", group.toUtf8().constData())});
     QFont bold = item->font(0);
     bold.setBold(true);
     item->setFont(0, bold);
@@ -174,7 +175,7 @@ FieldPicker::FieldPicker(QWidget* parent)
     auto* item = new QTreeWidgetItem(groups.value(QLatin1String(entry.group)),
                                      {QLatin1Char('[') + QLatin1String(entry.name) + QLatin1Char(']')});
     item->setData(0, kFieldRole, QLatin1String(entry.name));
-    item->setToolTip(0, QLatin1String(entry.description));
+    item->setToolTip(0, QCoreApplication::translate("FieldGuide", entry.description));
   }
   list_->expandAll();
 
@@ -195,7 +196,7 @@ void FieldPicker::setValues(const std::vector<MergeField>& fields, const QString
   for (const MergeField& field : fields)
     values.insert(field.name,
                   !fullSsn && field.name == QLatin1String("SSN") ? masked::maskedSsn(field.data) : field.data);
-  list_->headerItem()->setText(1, record.isEmpty() ? QStringLiteral("Value") : QStringLiteral("Value for ") + record);
+  list_->headerItem()->setText(1, record.isEmpty() ? tr("Value") : tr("Value for %1").arg(record));
   for (int g = 0; g < list_->topLevelItemCount(); ++g) {
     QTreeWidgetItem* group = list_->topLevelItem(g);
     for (int f = 0; f < group->childCount(); ++f) {
@@ -249,10 +250,10 @@ void FieldPicker::chooseCurrent() {
 void FieldPicker::describeCurrent() {
   const QTreeWidgetItem* item = list_->currentItem();
   if (!item || !item->data(0, kFieldRole).isValid() || item->isHidden()) {
-    description_->setText(QStringLiteral("Enter inserts the field chosen."));
+    description_->setText(tr("Enter inserts the field chosen."));
     return;
   }
-  description_->setText(item->text(0) + QStringLiteral(": ") + item->toolTip(0));
+  description_->setText(tr("%1: %2").arg(item->text(0), item->toolTip(0)));
 }
 
 bool FieldPicker::eventFilter(QObject* watched, QEvent* event) {
@@ -304,7 +305,7 @@ TemplateEditor::TemplateEditor(UserInterface& ui, TemplateEditorSetup setup, QWi
   auto* left = new QWidget(split);
   auto* leftColumn = new QVBoxLayout(left);
   leftColumn->setContentsMargins(0, 0, 0, 0);
-  auto* bodyHeading = new QLabel(QStringLiteral("&Label text"), left);
+  auto* bodyHeading = new QLabel(tr("&Label text"), left);
   bodyHeading->setBuddy(editor_);
   leftColumn->addWidget(bodyHeading);
   editor_->setObjectName(QStringLiteral("rtfTemplate"));
@@ -312,13 +313,13 @@ TemplateEditor::TemplateEditor(UserInterface& ui, TemplateEditorSetup setup, QWi
   editor_->setTabChangesFocus(true);
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   leftColumn->addWidget(editor_, 3);
-  unknownHeading_->setText(QStringLiteral("Names that are no fields print as typed; click one to correct it:"));
+  unknownHeading_->setText(tr("Names that are no fields print as typed; click one to correct it:"));
   unknownHeading_->setWordWrap(true);
   leftColumn->addWidget(unknownHeading_);
   unknown_->setObjectName(QStringLiteral("lstUnknownFields"));
   unknown_->setMaximumHeight(unknown_->fontMetrics().lineSpacing() * 5);
   leftColumn->addWidget(unknown_, 1);
-  auto* previewBox = new QGroupBox(QStringLiteral("Preview"), left);
+  auto* previewBox = new QGroupBox(tr("Preview"), left);
   auto* previewColumn = new QVBoxLayout(previewBox);
   previewCaption_->setObjectName(QStringLiteral("lblPreviewRecord"));
   previewCaption_->setWordWrap(true);
@@ -346,7 +347,7 @@ TemplateEditor::TemplateEditor(UserInterface& ui, TemplateEditorSetup setup, QWi
   auto correct = [this](QListWidgetItem* item) {
     const QString suggestion = item->data(kSuggestionRole).toString();
     if (suggestion.isEmpty())
-      setStatus(item->data(kFieldRole).toString() + QStringLiteral(" is near no field; it prints as typed."));
+      setStatus(tr("%1 is near no field; it prints as typed.").arg(item->data(kFieldRole).toString()));
     else
       replaceKeyword(item->data(kFieldRole).toString(), suggestion);
   };
@@ -365,12 +366,12 @@ QWidget* TemplateEditor::buildFormatBar() {
   bar->setObjectName(QStringLiteral("tbFormat"));
   fontCombo_ = new QFontComboBox(bar);
   fontCombo_->setObjectName(QStringLiteral("cboFont"));
-  fontCombo_->setToolTip(QStringLiteral("Font (Ctrl+D)"));
+  fontCombo_->setToolTip(tr("Font (Ctrl+D)"));
   bar->addWidget(fontCombo_);
   sizeCombo_ = new QComboBox(bar);
   sizeCombo_->setObjectName(QStringLiteral("cboFontSize"));
   sizeCombo_->setEditable(true);
-  sizeCombo_->setToolTip(QStringLiteral("Size (Ctrl+Shift+P)"));
+  sizeCombo_->setToolTip(tr("Size (Ctrl+Shift+P)"));
   for (int points : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36}) sizeCombo_->addItem(QString::number(points));
   bar->addWidget(sizeCombo_);
   connect(fontCombo_, &QFontComboBox::textActivated, this, [this](const QString& family) {
@@ -391,23 +392,23 @@ QWidget* TemplateEditor::buildFormatBar() {
     auto* action = new QAction(text, this);
     action->setShortcut(keys);
     action->setCheckable(true);
-    action->setToolTip(QString(text).remove(QLatin1Char('&')) + QStringLiteral(" (") +
-                       keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    action->setToolTip(
+        tr("%1 (%2)").arg(QString(text).remove(QLatin1Char('&')), keys.toString(QKeySequence::NativeText)));
     connect(action, &QAction::triggered, this, apply);
     bar->addAction(action);
     return action;
   };
-  boldAction_ = toggle(QStringLiteral("&Bold"), QKeySequence::Bold, [this](bool on) {
+  boldAction_ = toggle(tr("&Bold"), QKeySequence::Bold, [this](bool on) {
     QTextCharFormat f;
     f.setFontWeight(on ? QFont::Bold : QFont::Normal);
     mergeFormat(f);
   });
-  italicAction_ = toggle(QStringLiteral("&Italic"), QKeySequence::Italic, [this](bool on) {
+  italicAction_ = toggle(tr("&Italic"), QKeySequence::Italic, [this](bool on) {
     QTextCharFormat f;
     f.setFontItalic(on);
     mergeFormat(f);
   });
-  underlineAction_ = toggle(QStringLiteral("&Underline"), QKeySequence::Underline, [this](bool on) {
+  underlineAction_ = toggle(tr("&Underline"), QKeySequence::Underline, [this](bool on) {
     QTextCharFormat f;
     f.setFontUnderline(on);
     mergeFormat(f);
@@ -430,8 +431,8 @@ QWidget* TemplateEditor::buildFormatBar() {
   bar->addSeparator();
   spacingCombo_ = new QComboBox(bar);
   spacingCombo_->setObjectName(QStringLiteral("cboLineSpacing"));
-  spacingCombo_->setToolTip(QStringLiteral("Line spacing (Ctrl+1, Ctrl+5, Ctrl+2)"));
-  spacingCombo_->addItems({QStringLiteral("Single"), QStringLiteral("1.5 lines"), QStringLiteral("Double")});
+  spacingCombo_->setToolTip(tr("Line spacing (Ctrl+1, Ctrl+5, Ctrl+2)"));
+  spacingCombo_->addItems({tr("Single"), tr("1.5 lines"), tr("Double")});
   connect(spacingCombo_, &QComboBox::activated, this, [this](int index) { setLineSpacing(kSpacings[index]); });
   bar->addWidget(spacingCombo_);
   return bar;
@@ -445,54 +446,54 @@ void TemplateEditor::buildMenus(QWidget* barWidget) {
     connect(action, &QAction::triggered, this, run);
     return action;
   };
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  command(file, QStringLiteral("&Save"), QKeySequence::Save, [this] { save(); });
-  command(file, QStringLiteral("Save &As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
-  command(file, QStringLiteral("Re&vert to Saved"), QKeySequence(QStringLiteral("Ctrl+Shift+R")), [this] { revert(); });
-  command(file, QStringLiteral("Reset to &Factory Copy..."), QKeySequence(QStringLiteral("Ctrl+Shift+D")),
+  QMenu* file = bar->addMenu(tr("&File"));
+  command(file, tr("&Save"), QKeySequence::Save, [this] { save(); });
+  command(file, tr("Save &As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
+  command(file, tr("Re&vert to Saved"), QKeySequence(QStringLiteral("Ctrl+Shift+R")), [this] { revert(); });
+  command(file, tr("Reset to &Factory Copy..."), QKeySequence(QStringLiteral("Ctrl+Shift+D")),
           [this] { resetToFactory(); });
   file->addSeparator();
-  command(file, QStringLiteral("Open in &Word Processor"), QKeySequence(QStringLiteral("Ctrl+Shift+O")), [this] {
+  command(file, tr("Open in &Word Processor"), QKeySequence(QStringLiteral("Ctrl+Shift+O")), [this] {
     if (editor_->document()->isModified() && !save()) return;
     if (setup_.openInWordProcessor) setup_.openInWordProcessor(path_);
   });
   file->addSeparator();
-  command(file, QStringLiteral("&Close"), QKeySequence(QStringLiteral("Ctrl+W")), [this] { close(); });
+  command(file, tr("&Close"), QKeySequence(QStringLiteral("Ctrl+W")), [this] { close(); });
 
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  command(edit, QStringLiteral("&Undo"), QKeySequence::Undo, [this] { editor_->undo(); });
-  command(edit, QStringLiteral("&Redo"), QKeySequence::Redo, [this] { editor_->redo(); });
+  QMenu* edit = bar->addMenu(tr("&Edit"));
+  command(edit, tr("&Undo"), QKeySequence::Undo, [this] { editor_->undo(); });
+  command(edit, tr("&Redo"), QKeySequence::Redo, [this] { editor_->redo(); });
   edit->addSeparator();
-  command(edit, QStringLiteral("Insert &Field..."), QKeySequence(QStringLiteral("Ctrl+K")), [this] {
+  command(edit, tr("Insert &Field..."), QKeySequence(QStringLiteral("Ctrl+K")), [this] {
     picker_->findEdit()->setFocus();
     picker_->findEdit()->selectAll();
   });
   command(edit, QStringLiteral("Refresh &Preview"), QKeySequence(QStringLiteral("F5")), [this] { refreshPreview(); });
 
-  QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
+  QMenu* format = bar->addMenu(tr("F&ormat"));
   format->addActions({boldAction_, italicAction_, underlineAction_});
   format->addSeparator();
   format->addActions({alignActions_[0], alignActions_[1], alignActions_[2]});
   format->addSeparator();
   const char* spacingKeys[] = {"Ctrl+1", "Ctrl+5", "Ctrl+2"};
   for (int i = 0; i < 3; ++i)
-    command(format, spacingCombo_->itemText(i) + QStringLiteral(" Spacing"),
-            QKeySequence(QLatin1String(spacingKeys[i])), [this, i] { setLineSpacing(kSpacings[i]); });
+    command(format, tr("%1 Spacing").arg(spacingCombo_->itemText(i)), QKeySequence(QLatin1String(spacingKeys[i])),
+            [this, i] { setLineSpacing(kSpacings[i]); });
   format->addSeparator();
-  command(format, QStringLiteral("&Font..."), QKeySequence(QStringLiteral("Ctrl+D")), [this] {
+  command(format, tr("&Font..."), QKeySequence(QStringLiteral("Ctrl+D")), [this] {
     fontCombo_->setFocus();
     fontCombo_->showPopup();
   });
-  command(format, QStringLiteral("&Size..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")), [this] {
+  command(format, tr("&Size..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")), [this] {
     sizeCombo_->setFocus();
     sizeCombo_->lineEdit()->selectAll();
   });
-  command(format, QStringLiteral("&Larger Type"), QKeySequence(QStringLiteral("Ctrl+]")), [this] {
+  command(format, tr("&Larger Type"), QKeySequence(QStringLiteral("Ctrl+]")), [this] {
     QTextCharFormat f;
     f.setFontPointSize(editor_->currentCharFormat().font().pointSizeF() + 1);
     mergeFormat(f);
   });
-  command(format, QStringLiteral("S&maller Type"), QKeySequence(QStringLiteral("Ctrl+[")), [this] {
+  command(format, tr("S&maller Type"), QKeySequence(QStringLiteral("Ctrl+[")), [this] {
     QTextCharFormat f;
     f.setFontPointSize(std::max(1.0, editor_->currentCharFormat().font().pointSizeF() - 1));
     mergeFormat(f);
@@ -505,8 +506,8 @@ void TemplateEditor::buildMenus(QWidget* barWidget) {
 bool TemplateEditor::load(const QString& path) {
   RichTextDocument read;
   if (const Outcome failed = read.loadFile(path); !failed) {
-    ui_.message({QStringLiteral("The template could not be opened:\n") + failed->reason,
-                 QStringLiteral("Edit Template"), MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({tr("The template could not be opened:\n%1").arg(failed->reason), tr("Edit Template"),
+                 MsgIcon::Exclamation, MsgButtons::Ok});
     return false;
   }
   std::unique_ptr<QTextDocument> document = read.releaseDocument();
@@ -527,8 +528,9 @@ bool TemplateEditor::load(const QString& path) {
 }
 
 void TemplateEditor::updateTitle() {
-  setWindowTitle((editor_->document()->isModified() ? QStringLiteral("*") : QString()) + QFileInfo(path_).fileName() +
-                 QStringLiteral(" - Edit Template"));
+  setWindowTitle(
+      tr("%1%2 - Edit Template")
+          .arg(editor_->document()->isModified() ? QStringLiteral("*") : QString(), QFileInfo(path_).fileName()));
 }
 
 void TemplateEditor::setStatus(const QString& text) { status_->setText(text); }
@@ -540,8 +542,8 @@ bool TemplateEditor::writeTo(const QString& target) {
             : writeRtf(*editor_->document());
   UserFolders::makeFolders(QFileInfo(target).absolutePath());
   if (const QString why = replaceFileContent(target, content); !why.isEmpty()) {
-    ui_.message({QStringLiteral("The template could not be saved:\n") + why, QStringLiteral("Edit Template"),
-                 MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({tr("The template could not be saved:\n%1").arg(why), tr("Edit Template"), MsgIcon::Exclamation,
+                 MsgButtons::Ok});
     return false;
   }
   path_ = target;
@@ -556,54 +558,53 @@ bool TemplateEditor::save() {
   if (target.isEmpty()) return saveAs();
   const QString before = path_;
   if (!writeTo(target)) return false;
-  setStatus(target == before ? QStringLiteral("Saved %1.").arg(QDir::toNativeSeparators(target))
-                             : QStringLiteral("Saved as %1: %2 may not be changed, so your copy is the one used.")
+  setStatus(target == before ? tr("Saved %1.").arg(QDir::toNativeSeparators(target))
+                             : tr("Saved as %1: %2 may not be changed, so your copy is the one used.")
                                    .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(before)));
   return true;
 }
 
 bool TemplateEditor::saveAs() {
   FileDialogRequest request;
-  request.title = QStringLiteral("Save Template As");
+  request.title = tr("Save Template As");
   request.initialPath = setup_.folders.writableFor(path_);
-  request.filter = QStringLiteral("Rich Text (*.rtf)|*.rtf|Text (*.txt)|*.txt");
+  request.filter = tr("Rich Text (*.rtf)|*.rtf|Text (*.txt)|*.txt");
   request.defaultExtension = QStringLiteral("rtf");
   const std::optional<SavedFile> chosen = ui_.saveFile(request);
   if (!chosen) return false;
   if (setup_.folders.isFactoryCopy(chosen->path)) {
-    ui_.message({QStringLiteral("The factory copy %1 stays as it was shipped; please choose another name.")
+    ui_.message({tr("The factory copy %1 stays as it was shipped; please choose another name.")
                      .arg(QDir::toNativeSeparators(chosen->path)),
-                 QStringLiteral("Edit Template"), MsgIcon::Exclamation, MsgButtons::Ok});
+                 tr("Edit Template"), MsgIcon::Exclamation, MsgButtons::Ok});
     return false;
   }
   if (!writeTo(chosen->path)) return false;
-  setStatus(QStringLiteral("Saved %1.").arg(QDir::toNativeSeparators(chosen->path)));
+  setStatus(tr("Saved %1.").arg(QDir::toNativeSeparators(chosen->path)));
   return true;
 }
 
 void TemplateEditor::revert() {
   if (editor_->document()->isModified() &&
-      ui_.message({QStringLiteral("Discard the changes made since %1 was saved?").arg(QFileInfo(path_).fileName()),
-                   QStringLiteral("Revert"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
+      ui_.message({tr("Discard the changes made since %1 was saved?").arg(QFileInfo(path_).fileName()), tr("Revert"),
+                   MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
     return;
-  if (load(path_)) setStatus(QStringLiteral("The template is as it was saved."));
+  if (load(path_)) setStatus(tr("The template is as it was saved."));
 }
 
 void TemplateEditor::resetToFactory() {
-  if (ui_.message({QStringLiteral("Replace the template with the factory copy of %1? Your changes to it are lost.")
-                       .arg(setup_.factoryFile),
-                   QStringLiteral("Reset to Factory Copy"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) !=
-      MsgAnswer::Yes)
+  if (ui_.message(
+          {tr("Replace the template with the factory copy of %1? Your changes to it are lost.").arg(setup_.factoryFile),
+           tr("Reset to Factory Copy"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
     return;
   const Result<QString> reset = setup_.folders.resetToFactory(setup_.factoryFile);
   if (!reset) {
-    ui_.message({QStringLiteral("The factory copy could not be put in place:\n") + reset.failure().reason,
-                 QStringLiteral("Reset to Factory Copy"), MsgIcon::Exclamation, MsgButtons::Ok});
+    ui_.message({tr("The factory copy could not be put in place:\n%1").arg(reset.failure().reason),
+                 tr("Reset to Factory Copy"), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
   if (load(*reset)) {
     savedPath_ = *reset;
-    setStatus(QStringLiteral("%1 is the factory copy again.").arg(QDir::toNativeSeparators(*reset)));
+    setStatus(tr("%1 is the factory copy again.").arg(QDir::toNativeSeparators(*reset)));
   }
 }
 
@@ -625,10 +626,7 @@ void TemplateEditor::replaceKeyword(const QString& keyword, const QString& with)
     ++replaced;
   }
   edit.endEditBlock();
-  setStatus(QStringLiteral("%1 replaced with %2 (%3 %4).")
-                .arg(keyword, with)
-                .arg(replaced)
-                .arg(replaced == 1 ? QStringLiteral("place") : QStringLiteral("places")));
+  setStatus(tr("%1 replaced with %2 (%n place(s)).", nullptr, replaced).arg(keyword, with));
   refreshPreview();
 }
 
@@ -710,10 +708,9 @@ void TemplateEditor::editorMenu(const QPoint& at) {
   for (const PlacedUnknownField& place : unknownFieldsAt(block.text())) {
     if (inBlock < place.at || inBlock > place.at + place.field.keyword.size()) continue;
     QAction* first = menu->actions().value(0);
-    QAction* replace =
-        new QAction(place.field.suggestion.isEmpty() ? place.field.keyword + QStringLiteral(" is near no field")
-                                                     : QStringLiteral("Replace with ") + place.field.suggestion,
-                    menu.get());
+    QAction* replace = new QAction(place.field.suggestion.isEmpty() ? tr("%1 is near no field").arg(place.field.keyword)
+                                                                    : tr("Replace with %1").arg(place.field.suggestion),
+                                   menu.get());
     replace->setEnabled(!place.field.suggestion.isEmpty());
     connect(replace, &QAction::triggered, this,
             [this, field = place.field] { replaceKeyword(field.keyword, field.suggestion); });
@@ -731,19 +728,19 @@ void TemplateEditor::refreshPreview() {
   const QByteArray content = plain ? editor_->document()->toPlainText().toUtf8() : writeRtf(*editor_->document());
   const Result<QString> written = scratch_->write(content);
   if (!written) {
-    previewCaption_->setText(QStringLiteral("No preview: ") + written.failure().reason);
+    previewCaption_->setText(tr("No preview: %1").arg(written.failure().reason));
     preview_->clear();
     return;
   }
   sample_ = setup_.layOut ? setup_.layOut(*written) : TemplateSample{};
   picker_->setValues(sample_.label.fields, sample_.record, sample_.fullSsn);
   if (!sample_.label.found || sample_.label.layout.pages.empty() || sample_.label.layout.pages.front().items.empty()) {
-    previewCaption_->setText(sample_.whyNone.isEmpty() ? QStringLiteral("No label to show.") : sample_.whyNone);
+    previewCaption_->setText(sample_.whyNone.isEmpty() ? tr("No label to show.") : sample_.whyNone);
     preview_->clear();
     return;
   }
   const ReportItem& item = sample_.label.layout.pages.front().items.front();
-  previewCaption_->setText(QStringLiteral("The label for %1, as it prints:").arg(sample_.record));
+  previewCaption_->setText(tr("The label for %1, as it prints:").arg(sample_.record));
   const double dpi = logicalDpiX();
   preview_->setPixmap(drawnLabel(sample_.label, dpi, devicePixelRatioF()));
   // The text is written at the width the label gives it, so it breaks where the label breaks it.
@@ -753,8 +750,8 @@ void TemplateEditor::refreshPreview() {
 
 bool TemplateEditor::mayLeave() {
   if (!editor_->document()->isModified()) return true;
-  switch (ui_.message({QStringLiteral("Save the changes to %1?").arg(QFileInfo(path_).fileName()),
-                       QStringLiteral("Edit Template"), MsgIcon::Question, MsgButtons::YesNoCancel})) {
+  switch (ui_.message({tr("Save the changes to %1?").arg(QFileInfo(path_).fileName()), tr("Edit Template"),
+                       MsgIcon::Question, MsgButtons::YesNoCancel})) {
     case MsgAnswer::Yes:
       return save();
     case MsgAnswer::No:

@@ -246,7 +246,7 @@ TEST_F(Grid, HeaderClicksSortAndTheLayoutKeepsIt) {
 }
 
 TEST_F(Grid, CountsShowUnderTheGrid) {
-  grid.setRecordNouns(QStringLiteral("patient"), QStringLiteral("patients"));
+  grid.setRecordNouns(QStringLiteral("Patients"), [](int n) { return QStringLiteral("%1 patients").arg(n); });
   auto* counts = grid.findChild<QLabel*>(QStringLiteral("recordCounts"));
   ASSERT_NE(counts, nullptr);
   EXPECT_EQ(counts->text(), QStringLiteral("5 patients  \u00B7  0 ticked"));
