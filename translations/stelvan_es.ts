@@ -1829,7 +1829,7 @@
     </message>
     <message>
         <source>Find By &amp;Name:</source>
-        <translation>Buscar por &amp;nombre:</translation>
+        <translation>&amp;Buscar por nombre:</translation>
     </message>
     <message>
         <source>No patient matches</source>
@@ -1865,7 +1865,7 @@
     </message>
     <message>
         <source>New Stoc&amp;k...</source>
-        <translation>Nuevo for&amp;mato...</translation>
+        <translation>&amp;Nuevo formato...</translation>
     </message>
     <message>
         <source>&amp;Edit This Stock...</source>
@@ -1897,7 +1897,7 @@
     </message>
     <message>
         <source>Print P&amp;hone #</source>
-        <translation>Imprimir &amp;teléfono</translation>
+        <translation>Imprimir te&amp;léfono</translation>
     </message>
     <message>
         <source>Print &amp;Acct. #</source>
@@ -1905,7 +1905,7 @@
     </message>
     <message>
         <source>Print &amp;Mnemonic</source>
-        <translation>Imprimir a&amp;breviatura</translation>
+        <translation>Imprimir abr&amp;eviatura</translation>
     </message>
     <message>
         <source>Print Last Name First</source>
@@ -1966,7 +1966,7 @@
     </message>
     <message>
         <source>&amp;Identifier:</source>
-        <translation>&amp;Identificador:</translation>
+        <translation>Id&amp;entificador:</translation>
     </message>
     <message>
         <source>Patient Label Settings:</source>
@@ -1978,23 +1978,23 @@
     </message>
     <message>
         <source>Print Date of &amp;Birth</source>
-        <translation>Imprimir fecha de &amp;nacimiento</translation>
+        <translation>Im&amp;primir fecha de nacimiento</translation>
     </message>
     <message>
         <source>&amp;Within Years:</source>
-        <translation>E&amp;ntre los años:</translation>
+        <translation>&amp;Entre los años:</translation>
     </message>
     <message>
         <source>&amp;Month:</source>
-        <translation>&amp;Mes:</translation>
+        <translation>Me&amp;s:</translation>
     </message>
     <message>
         <source>&amp;Start Year:</source>
-        <translation>Año &amp;inicial:</translation>
+        <translation>&amp;Desde:</translation>
     </message>
     <message>
         <source>&amp;End Year:</source>
-        <translation>Año &amp;final:</translation>
+        <translation>&amp;Hasta:</translation>
     </message>
     <message>
         <source>Recall Notice Label Settings:</source>
@@ -2002,7 +2002,7 @@
     </message>
     <message>
         <source>&amp;Clear Recall Date</source>
-        <translation>&amp;Borrar fecha de control</translation>
+        <translation>B&amp;orrar fecha de control</translation>
     </message>
     <message>
         <source>R&amp;estore Recall Dates...</source>
@@ -2010,7 +2010,7 @@
     </message>
     <message>
         <source>&amp;Date:</source>
-        <translation>&amp;Fecha:</translation>
+        <translation>Fec&amp;ha:</translation>
     </message>
     <message>
         <source>&amp;Find By Carrier Name:</source>
@@ -2066,7 +2066,7 @@
     </message>
     <message>
         <source>Displa&amp;y</source>
-        <translation>&amp;Mostrar</translation>
+        <translation>&amp;Vista previa</translation>
     </message>
     <message>
         <source>&amp;Print</source>
@@ -2312,11 +2312,11 @@
     </message>
     <message>
         <source>Se&amp;lect All</source>
-        <translation>Marcar &amp;todo</translation>
+        <translation>M&amp;arcar todo</translation>
     </message>
     <message>
         <source>D&amp;eselect All</source>
-        <translation>Desmarcar t&amp;odo</translation>
+        <translation>&amp;Desmarcar todo</translation>
     </message>
     <message>
         <source>Find Next</source>
@@ -2652,7 +2652,7 @@
     </message>
     <message>
         <source>N&amp;umber:</source>
-        <translation>N&amp;úmero:</translation>
+        <translation>Nú&amp;mero:</translation>
     </message>
     <message>
         <source>&amp;Description:</source>
@@ -2664,7 +2664,7 @@
     </message>
     <message>
         <source>Un&amp;its:</source>
-        <translation>Uni&amp;dades:</translation>
+        <translation>&amp;Unidades:</translation>
     </message>
     <message>
         <source>Label &amp;width:</source>
@@ -2680,7 +2680,7 @@
     </message>
     <message>
         <source>&amp;Rows:</source>
-        <translation>&amp;Filas:</translation>
+        <translation>F&amp;ilas:</translation>
     </message>
     <message>
         <source>&amp;Across pitch:</source>

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,20 @@ TEST(Tools, ShellStartsAProgramWithAnArgumentListWhenNoDocumentOpens) {
 TEST(Tools, CurrentUserNameIsTheLoginName) {
   const QString name = Tools::currentUserName();
   EXPECT_FALSE(name.isEmpty());
+}
+
+// Dates read as the host's short form, with the whole year whatever that form gives: a birth date in 1925
+// must not print as 25. Without a language they read as the suite always wrote them.
+TEST(Tools, ShortDatesFollowTheHostsLocaleWithTheWholeYear) {
+  const struct {
+    const char* locale;
+    const char* shown;
+  } cases[] = {{"en_US", "3/5/1925"},   {"es_US", "5/3/1925"},   {"es_ES", "5/3/1925"},
+               {"de_DE", "05.03.1925"}, {"fr_FR", "05/03/1925"}, {"C", "3/5/1925"}};
+  for (const auto& c : cases) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(Tools::shortDate(QDate(1925, 3, 5)), QString::fromLatin1(c.shown)) << c.locale;
+    EXPECT_EQ(Tools::shortDate(QDate()), QString()) << c.locale;
+  }
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

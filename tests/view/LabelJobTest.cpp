@@ -4,6 +4,7 @@
 #include <stelvan/Stelvan.h>
 
 #include "core/Tools.h"
+#include "core/Translations.h"
 #include "database/Recordset.h"
 #include "database/SqlDialect.h"
 #include "grid/RecordGrid.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -141,6 +143,46 @@ TEST_F(Job, BirthdayLabelsReachThePreview) {
   };
   press("cmdPreview");
   EXPECT_EQ(shown, 2);  // Adams and Clark were born in March
+}
+
+// A host whose user reads Spanish: captions, counts, month names, column headings, dates and messages are
+// Spanish, from the translation the library carries.
+TEST_F(Job, AHostInSpanishShowsTheViewInSpanish) {
+  struct InSpanish {
+    InSpanish() {
+      QLocale::setDefault(QLocale(u"es_US"_s));
+      shipped = Translations::install();
+    }
+    ~InSpanish() {
+      QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+      Translations::install();
+    }
+    bool shipped = false;
+  } spanish;
+  ASSERT_TRUE(spanish.shipped);
+  c = makeView();
+  c->Display(db, QStringLiteral("Corvane"), &host);
+  EXPECT_EQ(find<QPushButton>("cmdPreview")->text(), u"&Vista previa"_s);
+  EXPECT_EQ(find<QComboBox>("cboLabelType")->itemText(1), u"Cumpleaños"_s);
+  EXPECT_EQ(c->findChild<RecordGrid*>(u"grdPatient"_s)->findChild<QLabel*>(u"recordCounts"_s)->text(),
+            u"3 pacientes  \u00B7  0 marcados"_s);
+
+  c->setLabelType(1);
+  find<QDateEdit>("dtpMonth")->setDate(QDate(2000, 3, 1));
+  EXPECT_EQ(find<QLabel>("lblBirthdayCount")->text(), u"2 pacientes cumplen años en marzo"_s);
+  auto* table = c->findChild<RecordGrid*>(u"grdBirthdays"_s)->findChild<QTableView*>();
+  ASSERT_NE(table, nullptr);
+  const QAbstractItemModel* model = table->model();
+  int birthday = -1;
+  for (int column = 0; column < model->columnCount(); ++column)
+    if (model->headerData(column, Qt::Horizontal).toString() == u"Cumpleaños"_s) birthday = column;
+  ASSERT_GE(birthday, 0);
+  EXPECT_EQ(model->index(0, birthday).data().toString(), u"9/3/1970"_s);  // day first, the whole year
+
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(0);
+  press("cmdPreview");
+  ASSERT_EQ(ui->balloons.size(), 1);
+  EXPECT_EQ(ui->balloons[0].text, u"  ¡Seleccione un tamaño de etiqueta!"_s);
 }
 
 // The birthday and recall panels show whom the month selects, and how many, before anything is printed;

@@ -1,6 +1,7 @@
 #include <stelvan/Stelvan.h>
 
 #include "core/Tools.h"
+#include "core/Translations.h"
 #include "database/Recordset.h"
 #include "grid/GridDialogs.h"
 #include "grid/RecordGrid.h"
@@ -278,7 +279,22 @@ TEST_F(Component, EscClosesOnlyWhatIsOpenAndTickedRecordsAskFirst) {
   EXPECT_EQ(spy[0][0].value<short>(), -1);
 }
 
-TEST_F(Component, EveryPanelHasDistinctMnemonicsAndEveryControlAName) {
+// The view in each language it ships: the translated captions keep their mnemonics apart and leave the
+// host its letters as the English ones do.
+struct InEachLanguage : Component, ::testing::WithParamInterface<const char*> {
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(Translations::install());
+    Component::SetUp();
+  }
+  void TearDown() override {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Translations::install();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Languages, InEachLanguage, ::testing::Values("en_US", "es_US"));
+
+TEST_P(InEachLanguage, EveryPanelHasDistinctMnemonicsAndEveryControlAName) {
   auto c = make();
   c->Display(db, QStringLiteral("Corvane"), &host);
   c->resize(1280, 720);
@@ -291,7 +307,7 @@ TEST_F(Component, EveryPanelHasDistinctMnemonicsAndEveryControlAName) {
 
 // In a host whose menu bar opens File, Edit, View and Help with their letters, the view leaves those
 // letters to the host.
-TEST_F(Component, AHostsMenusKeepTheirLetters) {
+TEST_P(InEachLanguage, AHostsMenusKeepTheirLetters) {
   QMainWindow window;
   window.setProperty("DebugFlag", 0);
   window.setProperty("DebugLogFile", QString());
@@ -313,7 +329,7 @@ TEST_F(Component, AHostsMenusKeepTheirLetters) {
 
 // Every dialog the view opens, as it opens it: no two of its controls share a mnemonic, and every control
 // has a name.
-TEST_F(Component, EveryDialogHasDistinctMnemonicsAndEveryControlAName) {
+TEST_P(InEachLanguage, EveryDialogHasDistinctMnemonicsAndEveryControlAName) {
   auto c = make();
   c->Display(db, QStringLiteral("Corvane"), &host);
   Recordset::execute(

@@ -1,0 +1,43 @@
+# Every text the sources mark for translation is translated in every shipped language, and no translation
+# is left of a text the sources no longer have: lupdate is run on a copy of each .ts file, as a translator
+# would run it, and the copy must come back with nothing unfinished or vanished.
+# Inputs: LUPDATE, GENERATOR (Qt's GenerateLUpdateProject.cmake), WORK (a scratch folder), and PROJECTS, a
+# list of "<lupdate project .cmake>|<.ts file>|<extra lupdate option or nothing>".
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(failed "")
+foreach(entry IN LISTS PROJECTS)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 project)
+  list(GET parts 1 ts)
+  list(LENGTH parts count)
+  set(option "")
+  if(count GREATER 2)
+    list(GET parts 2 option)
+  endif()
+  get_filename_component(name "${ts}" NAME)
+  set(json "${WORK}/${name}.json")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DIN_FILE=${project} -DOUT_FILE=${json} -P "${GENERATOR}"
+                  RESULT_VARIABLE generated)
+  if(NOT generated EQUAL 0)
+    message(FATAL_ERROR "The lupdate project ${project} could not be read")
+  endif()
+  configure_file("${ts}" "${WORK}/${name}" COPYONLY)
+  execute_process(COMMAND "${LUPDATE}" -project "${json}" -ts "${WORK}/${name}" -no-obsolete -locations none ${option}
+                  RESULT_VARIABLE updated OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(NOT updated EQUAL 0)
+    message(FATAL_ERROR "lupdate failed on ${name}:\n${said}")
+  endif()
+  file(STRINGS "${WORK}/${name}" open REGEX "type=\"(unfinished|vanished|obsolete)\"")
+  if(open)
+    list(LENGTH open missing)
+    file(READ "${WORK}/${name}" text)
+    string(REGEX MATCHALL "<source>[^<]*</source>\n[ ]*<translation type=\"(unfinished|vanished|obsolete)\"" examples "${text}")
+    list(SUBLIST examples 0 5 examples)
+    string(REPLACE ";" "\n" examples "${examples}")
+    string(APPEND failed "${name}: ${missing} texts are not translated or no longer used; run ninja update_translations and translate them:\n${examples}\n")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}")
+endif()
