@@ -782,7 +782,7 @@
     </message>
     <message>
         <source>Carrier #</source>
-        <translation>N.º aseguradora</translation>
+        <translation>N.º aseg.</translation>
     </message>
     <message>
         <source>Carrier</source>
@@ -814,7 +814,7 @@
     </message>
     <message>
         <source>MI</source>
-        <translation>Inicial</translation>
+        <translation>In.</translation>
     </message>
     <message>
         <source>Mnemonic</source>
@@ -850,11 +850,11 @@
     </message>
     <message>
         <source>ZIP</source>
-        <translation>Código postal</translation>
+        <translation>C.P.</translation>
     </message>
     <message>
         <source>Zip</source>
-        <translation>Código postal</translation>
+        <translation>C.P.</translation>
     </message>
     <message>
         <source>Recall</source>
@@ -1070,6 +1070,10 @@
     <message>
         <source>Allow in-cell editing</source>
         <translation>Permitir editar en la celda</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Colores</translation>
     </message>
 </context>
 <context>
@@ -1657,6 +1661,13 @@
     </message>
 </context>
 <context>
+    <name>QtUserInterface</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>RecallDates</name>
     <message>
         <source>The recall dates were not cleared: </source>
@@ -1799,6 +1810,18 @@
         <source>The registry file %1 cannot be read (%2). It is left as it is, and its keys cannot be used until it is mended.</source>
         <translation>No se puede leer el archivo de registro %1 (%2). Se deja como está, y sus claves no se pueden usar hasta que se repare.</translation>
     </message>
+    <message>
+        <source>No Key name specified!</source>
+        <translation>¡No se indicó el nombre de la clave!</translation>
+    </message>
+    <message>
+        <source>Could not open Registry Key!</source>
+        <translation>¡No se pudo abrir la clave del registro!</translation>
+    </message>
+    <message>
+        <source>Existing value has unsupported data type and will not be overwritten</source>
+        <translation>El valor existente tiene un tipo de datos no admitido y no se sobrescribirá</translation>
+    </message>
 </context>
 <context>
     <name>ServerWait</name>
@@ -1889,11 +1912,11 @@
     </message>
     <message>
         <source>Label &amp;Type:</source>
-        <translation>&amp;Tipo de etiqueta:</translation>
+        <translation>&amp;Tipo:</translation>
     </message>
     <message>
         <source>Label Si&amp;ze:</source>
-        <translation>Ta&amp;maño de etiqueta:</translation>
+        <translation>For&amp;mato:</translation>
     </message>
     <message>
         <source>Print P&amp;hone #</source>
@@ -1909,11 +1932,11 @@
     </message>
     <message>
         <source>Print Last Name First</source>
-        <translation>Imprimir primero el apellido</translation>
+        <translation>Apellido primero</translation>
     </message>
     <message>
         <source>Exclude Address</source>
-        <translation>Excluir la dirección</translation>
+        <translation>Sin dirección</translation>
     </message>
     <message>
         <source>None</source>
@@ -2272,6 +2295,10 @@
         <source>The printer could not be started.</source>
         <translation>No se pudo iniciar la impresora.</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>stelvan::FieldPicker</name>
@@ -2509,6 +2536,50 @@
         <source>%1 sent to %2</source>
         <translation>%1 enviadas a %2</translation>
     </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Print the labels (%1)</source>
+        <translation>Imprimir las etiquetas (%1)</translation>
+    </message>
+    <message>
+        <source>Outlines</source>
+        <translation>Contornos</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Sheet</source>
+        <translation>Hoja</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Export to RTF</source>
+        <translation>Exportar a RTF</translation>
+    </message>
+    <message>
+        <source>Rich Text Format (*.RTF)| *.RTF</source>
+        <translation>Formato de texto enriquecido (*.RTF)| *.RTF</translation>
+    </message>
+    <message>
+        <source>Export to Excel</source>
+        <translation>Exportar a Excel</translation>
+    </message>
+    <message>
+        <source>Excel Format (*.xlsx)| *.xlsx</source>
+        <translation>Formato de Excel (*.xlsx)| *.xlsx</translation>
+    </message>
 </context>
 <context>
     <name>stelvan::RecordGrid</name>
@@ -2701,6 +2772,14 @@
     <message>
         <source>Drop the changes to this stock?</source>
         <translation>¿Descartar los cambios de este formato?</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>Carta (EE. UU.)</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
     </message>
 </context>
 <context>
@@ -2934,6 +3013,22 @@
         <source>Save the changes to %1?</source>
         <translation>¿Guardar los cambios de %1?</translation>
     </message>
+    <message>
+        <source>Align &amp;Left</source>
+        <translation>Alinear a la &amp;izquierda</translation>
+    </message>
+    <message>
+        <source>&amp;Centre</source>
+        <translation>C&amp;entrar</translation>
+    </message>
+    <message>
+        <source>Align &amp;Right</source>
+        <translation>Alinear a la &amp;derecha</translation>
+    </message>
+    <message>
+        <source>Refresh &amp;Preview</source>
+        <translation>Actualizar &amp;vista previa</translation>
+    </message>
 </context>
 <context>
     <name>stelvan::TemplatePreview</name>
@@ -3032,6 +3127,10 @@
         <source>Text Files (*.txt)| *.txt;Comma-Separated Values (*.csv)| *.csv;All Files (*.*)| *.*</source>
         <translation>Archivos de texto (*.txt)| *.txt;Valores separados por comas (*.csv)| *.csv;Todos los archivos (*.*)| *.*</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
 </context>
 <context>
     <name>stelvan::UpdateFileDialog</name>
@@ -3062,6 +3161,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -22,6 +23,13 @@
 #include <QVBoxLayout>
 
 namespace stelvan {
+
+namespace {
+// This file's texts, translated under one name.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(QtUserInterface)
+};
+}  // namespace
 namespace {
 
 QMessageBox::Icon boxIcon(MsgIcon icon) {
@@ -99,7 +107,7 @@ class BalloonTip final : public QWidget {
       auto* close = new QToolButton(this);
       close->setObjectName(QStringLiteral("lblX"));
       close->setText(QStringLiteral("\u2715"));
-      close->setToolTip(QStringLiteral("Close"));
+      close->setToolTip(Text::tr("Close"));
       close->setAutoRaise(true);
       connect(close, &QToolButton::clicked, this, &QWidget::close);
       head->addWidget(close);

@@ -288,7 +288,7 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
     c->addWidget(w);
   layout->addWidget(control, 0, 0);
 
-  auto* colors = new QGroupBox(QStringLiteral("Colors"), this);
+  auto* colors = new QGroupBox(Text::tr("Colors"), this);
   auto* g = new QGridLayout(colors);
   foregroundAreaCombo = named(new QComboBox(colors), "cboFgColors");
   foregroundAreaCombo->addItems({Text::tr("Cell Area"), Text::tr("Header"), Text::tr("Info Text"),

@@ -306,7 +306,7 @@ UpdateFileDialog::UpdateFileDialog(const QString& file, QWidget* parent) : QDial
   appendRadio = option("optAppend", tr("&Merge changes into existing file (append)."));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton = new QPushButton(tr("OK"), this);
   okButton->setObjectName(QStringLiteral("cmdOK"));
   okButton->setDefault(true);
   cancelButton = new QPushButton(tr("Cancel"), this);

@@ -73,7 +73,7 @@ CalibrationDialog::CalibrationDialog(UserInterface& ui, SettingsStore& settings,
   printSheetButton->setObjectName(QStringLiteral("cmdPrintSheet"));
   saveButton = buttons->addButton(tr("&Save"), QDialogButtonBox::AcceptRole);
   saveButton->setObjectName(QStringLiteral("cmdSave"));
-  cancelButton = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  cancelButton = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
   cancelButton->setObjectName(QStringLiteral("cmdCancel"));
   root->addWidget(buttons);
 

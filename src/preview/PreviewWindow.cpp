@@ -120,7 +120,7 @@ TextExportDialog::TextExportDialog(UserInterface& ui, QWidget* parent) : QDialog
   form->addRow(suppressBlankCheck);
   form->addRow(unicodeCheck);
   form->addRow(headerRowCheck);
-  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton = new QPushButton(tr("OK"), this);
   okButton->setObjectName(QStringLiteral("btnOK"));
   okButton->setDefault(true);
   cancelButton = new QPushButton(tr("&Cancel"), this);
@@ -197,17 +197,17 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   auto standard = [this](const char* themed, QStyle::StandardPixmap icon) {
     return QIcon::fromTheme(QLatin1String(themed), style()->standardIcon(icon));
   };
-  QAction* print = tool(
-      QStringLiteral("&Print"), QIcon::fromTheme(QStringLiteral("document-print"), printerIcon()),
-      QStringLiteral("Print the labels (%1)").arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)),
-      1, [this] { printReport(); });
+  QAction* print =
+      tool(tr("&Print"), QIcon::fromTheme(QStringLiteral("document-print"), printerIcon()),
+           tr("Print the labels (%1)").arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)), 1,
+           [this] { printReport(); });
   print->setShortcuts(QKeySequence::Print);
   exportAction_ = tool(tr("E&xport"), standard("document-save-as", QStyle::SP_DialogSaveButton),
                        tr("Report Export Options"), kExportId, [this] { popUpFileMenu(); });
   toolbar_->addSeparator()->setData(1000);
   tool(QString(), standard("view-list-details", QStyle::SP_FileDialogDetailedView), tr("Show/Hide Ruler"), kRulerId,
        [this] { toggleRuler(); });
-  QAction* outlines = tool(QStringLiteral("Outlines"), standard("view-grid", QStyle::SP_FileDialogListView),
+  QAction* outlines = tool(tr("Outlines"), standard("view-grid", QStyle::SP_FileDialogListView),
                            tr("Show the outline of every label on the sheet (never printed)"), kOutlinesId,
                            [this](bool on) { viewer_->setOutlinesVisible(on); });
   outlines->setObjectName(QStringLiteral("actOutlines"));
@@ -225,7 +225,7 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   connect(actualSize, &QAction::triggered, this, [this] { applyZoomText(QStringLiteral("100%")); });
   addAction(actualSize);
-  auto* closeWindow = new QAction(QStringLiteral("Close"), this);
+  auto* closeWindow = new QAction(tr("Close"), this);
   closeWindow->setObjectName(QStringLiteral("actClose"));
   closeWindow->setShortcuts(QKeySequence::Close);
   connect(closeWindow, &QAction::triggered, this, &QWidget::close);
@@ -238,7 +238,7 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
                       QStringLiteral("125%"), QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("300%"),
                       QStringLiteral("400%")});
   zoomBox_->setMinimumContentsLength(9);
-  zoomBox_->setToolTip(QStringLiteral("Zoom"));
+  zoomBox_->setToolTip(tr("Zoom"));
   toolbar_->addWidget(zoomBox_);
   connect(zoomBox_, &QComboBox::textActivated, this, [this](const QString& text) { applyZoomText(text); });
   toolbar_->addSeparator();
@@ -252,7 +252,7 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
   pageNumber_ = new QSpinBox(this);
   pageNumber_->setObjectName(QStringLiteral("pageNumber"));
   pageNumber_->setToolTip(tr("Go to sheet"));
-  pageNumber_->setAccessibleName(QStringLiteral("Sheet"));
+  pageNumber_->setAccessibleName(tr("Sheet"));
   pageNumber_->setKeyboardTracking(false);
   pageNumber_->setRange(0, 0);
   toolbar_->addWidget(pageNumber_);
@@ -271,8 +271,8 @@ PreviewWindow::PreviewWindow(UserInterface& ui, SettingsStore& settings, QWidget
     viewer_->showPage(viewer_->pageCount() - 1);
   })->setShortcut(Qt::CTRL | Qt::Key_End);
   toolbar_->addSeparator();
-  stopAction_ = tool(QStringLiteral("Stop"), standard("process-stop", QStyle::SP_BrowserStop), tr("Stop the report"),
-                     5008, [this] { stopReport(); });
+  stopAction_ = tool(tr("Stop"), standard("process-stop", QStyle::SP_BrowserStop), tr("Stop the report"), 5008,
+                     [this] { stopReport(); });
   stopAction_->setEnabled(false);
   // The button Qt adds when the tools do not all fit.
   if (auto* more = toolbar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
@@ -515,14 +515,12 @@ void PreviewWindow::exportHtml() {
 }
 
 void PreviewWindow::exportRtf() {
-  exportWith(QStringLiteral("Export to RTF"), QStringLiteral("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("rtf"),
-             &stelvan::rtfWriter);
+  exportWith(tr("Export to RTF"), tr("Rich Text Format (*.RTF)| *.RTF"), QStringLiteral("rtf"), &stelvan::rtfWriter);
 }
 
 // Workbooks are written as Office Open XML, so they carry that format's name.
 void PreviewWindow::exportExcel() {
-  exportWith(QStringLiteral("Export to Excel"), QStringLiteral("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("xlsx"),
-             &stelvan::xlsxWriter);
+  exportWith(tr("Export to Excel"), tr("Excel Format (*.xlsx)| *.xlsx"), QStringLiteral("xlsx"), &stelvan::xlsxWriter);
 }
 
 void PreviewWindow::exportPdf() {

@@ -323,12 +323,12 @@ bool RegistryKey::openKey() {
 
 bool RegistryKey::ensureOpen() {
   if (key_.isEmpty()) {
-    report(QStringLiteral("No Key name specified!"));
+    report(Text::tr("No Key name specified!"));
     return false;
   }
   if (open_ && opened_ != asked_) closeKey();
   if (!open_ && !openKey()) {
-    report(QStringLiteral("Could not open Registry Key!"));
+    report(Text::tr("Could not open Registry Key!"));
     return false;
   }
   return true;
@@ -419,7 +419,7 @@ void RegistryKey::setValue(const QString& name, const QVariant& given) {
       case RegistryType::MultiText:
         break;
       default:
-        report(QStringLiteral("Existing value has unsupported data type and will not be overwritten"));
+        report(Text::tr("Existing value has unsupported data type and will not be overwritten"));
         return;
     }
   }
@@ -475,7 +475,7 @@ bool RegistryKey::deleteValue(const QString& name) {
 
 bool RegistryKey::deleteKey() {
   if (key_.isEmpty()) {
-    report(QStringLiteral("No Key name specified!"));
+    report(Text::tr("No Key name specified!"));
     return false;
   }
   const qsizetype last = key_.lastIndexOf(QLatin1Char('\\'));
@@ -484,7 +484,7 @@ bool RegistryKey::deleteKey() {
   key_ = key_.left(last);
   asked_ = Access::All;
   if (!openKey()) {
-    report(QStringLiteral("Could not open Registry Key!"));
+    report(Text::tr("Could not open Registry Key!"));
     return false;
   }
   if (!backend_.deleteKey(root_, key_, child, true)) return false;

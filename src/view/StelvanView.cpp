@@ -158,7 +158,9 @@ void StelvanView::addStockRow(QWidget* owner, QVBoxLayout* root) {
   if (!QFontInfo(fixed).fixedPitch()) fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   labelSizeCombo->setFont(fixed);
   labelSizeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  labelSizeCombo->setMinimumContentsLength(60);
+  // Room for a stock's maker, number and size; the list shows each line whole, and a wider window
+  // gives the box the rest.
+  labelSizeCombo->setMinimumContentsLength(40);
   fontButton = named(new QPushButton(tr("Chan&ge Font"), owner), "cmdFont");
   // A stock of the user's own, measured in a dialog; the menu edits or deletes the one chosen.
   newStockButton = named(static_cast<QToolButton*>(new MenuToolButton(owner)), "cmdNewStock");

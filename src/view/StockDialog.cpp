@@ -93,7 +93,7 @@ StockDialog::StockDialog(const UserStock& stock, UserInterface& ui, QWidget* par
   description_->setObjectName(QStringLiteral("txtDescription"));
   paper_ = new QComboBox(this);
   paper_->setObjectName(QStringLiteral("cboPaper"));
-  paper_->addItems({QStringLiteral("US Letter"), QStringLiteral("A4")});
+  paper_->addItems({tr("US Letter"), tr("A4")});
   paper_->setCurrentIndex(stock.a4 ? 1 : 0);
   units_ = new QComboBox(this);
   units_->setObjectName(QStringLiteral("cboUnits"));

@@ -53,6 +53,8 @@ namespace stelvan {
 namespace {
 
 constexpr int kFieldRole = Qt::UserRole;
+// What a field is, in English beside the user's language: a search for either finds it.
+constexpr int kMeaningRole = Qt::UserRole + 2;
 constexpr int kSuggestionRole = Qt::UserRole + 1;
 // The pause in typing after which the label is laid out again.
 constexpr int kTypingPauseMs = 300;
@@ -176,6 +178,7 @@ FieldPicker::FieldPicker(QWidget* parent)
                                      {QLatin1Char('[') + QLatin1String(entry.name) + QLatin1Char(']')});
     item->setData(0, kFieldRole, QLatin1String(entry.name));
     item->setToolTip(0, QCoreApplication::translate("FieldGuide", entry.description));
+    item->setData(0, kMeaningRole, QLatin1String(entry.group) + QLatin1Char(' ') + QLatin1String(entry.description));
   }
   list_->expandAll();
 
@@ -224,8 +227,9 @@ void FieldPicker::narrow(const QString& text) {
       QTreeWidgetItem* item = group->child(f);
       const QString name = item->data(0, kFieldRole).toString();
       const bool named = name.contains(bare, Qt::CaseInsensitive);
-      const bool match =
-          bare.isEmpty() || groupMatches || named || item->toolTip(0).contains(bare, Qt::CaseInsensitive);
+      const bool match = bare.isEmpty() || groupMatches || named ||
+                         item->toolTip(0).contains(bare, Qt::CaseInsensitive) ||
+                         item->data(0, kMeaningRole).toString().contains(bare, Qt::CaseInsensitive);
       item->setHidden(!match);
       if (match) {
         ++shown;
@@ -419,12 +423,12 @@ QWidget* TemplateEditor::buildFormatBar() {
     const char* text;
     const char* keys;
     Qt::Alignment alignment;
-  } kAligns[] = {{"Align &Left", "Ctrl+L", Qt::AlignLeft},
-                 {"&Centre", "Ctrl+E", Qt::AlignHCenter},
-                 {"Align &Right", "Ctrl+R", Qt::AlignRight}};
+  } kAligns[] = {{QT_TR_NOOP("Align &Left"), "Ctrl+L", Qt::AlignLeft},
+                 {QT_TR_NOOP("&Centre"), "Ctrl+E", Qt::AlignHCenter},
+                 {QT_TR_NOOP("Align &Right"), "Ctrl+R", Qt::AlignRight}};
   for (int i = 0; i < 3; ++i) {
     const auto& a = kAligns[i];
-    alignActions_[i] = toggle(QLatin1String(a.text), QKeySequence(QLatin1String(a.keys)),
+    alignActions_[i] = toggle(tr(a.text), QKeySequence(QLatin1String(a.keys)),
                               [this, alignment = a.alignment] { setAlignment(alignment); });
     aligns->addAction(alignActions_[i]);
   }
@@ -468,7 +472,7 @@ void TemplateEditor::buildMenus(QWidget* barWidget) {
     picker_->findEdit()->setFocus();
     picker_->findEdit()->selectAll();
   });
-  command(edit, QStringLiteral("Refresh &Preview"), QKeySequence(QStringLiteral("F5")), [this] { refreshPreview(); });
+  command(edit, tr("Refresh &Preview"), QKeySequence(QStringLiteral("F5")), [this] { refreshPreview(); });
 
   QMenu* format = bar->addMenu(tr("F&ormat"));
   format->addActions({boldAction_, italicAction_, underlineAction_});
