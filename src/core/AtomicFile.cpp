@@ -16,7 +16,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct AtomicFileText {
   Q_DECLARE_TR_FUNCTIONS(AtomicFile)
 };
 }  // namespace
@@ -27,22 +27,24 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, Links links) {
     const QFile::Permissions folder = QFile::permissions(target.absolutePath());
     const bool othersWrite = folder & (QFile::WriteGroup | QFile::WriteOther);
     if (links == Links::Refused || othersWrite) {
-      error_ = othersWrite ? Text::tr("it is a symbolic link in a folder others can write to, which is not followed")
-                           : Text::tr("it is a symbolic link, which is not followed");
+      error_ = othersWrite
+                   ? AtomicFileText::tr("it is a symbolic link in a folder others can write to, which is not followed")
+                   : AtomicFileText::tr("it is a symbolic link, which is not followed");
       return;
     }
   }
   // A device, a pipe or a folder is never replaced by a file of ours.
   if (target.exists() && !target.isFile()) {
-    error_ = target.isDir() ? Text::tr("a folder of that name is there") : Text::tr("it is not a file");
+    error_ =
+        target.isDir() ? AtomicFileText::tr("a folder of that name is there") : AtomicFileText::tr("it is not a file");
     return;
   }
   if (target.exists() && !target.isWritable()) {
-    error_ = Text::tr("the file is read-only");
+    error_ = AtomicFileText::tr("the file is read-only");
     return;
   }
   if (!QFileInfo(target.absolutePath()).isDir()) {
-    error_ = Text::tr("the folder %1 does not exist").arg(target.absolutePath());
+    error_ = AtomicFileText::tr("the folder %1 does not exist").arg(target.absolutePath());
     return;
   }
   auto file = std::make_unique<QSaveFile>(path);
@@ -101,13 +103,13 @@ SharedFileLock::SharedFileLock(const QString& file)
   if (lock_->tryLock(kWaitMs)) return;
   switch (lock_->error()) {
     case QLockFile::LockFailedError:
-      error_ = Text::tr("another program is changing it; try again in a moment");
+      error_ = AtomicFileText::tr("another program is changing it; try again in a moment");
       break;
     case QLockFile::PermissionError:
-      error_ = Text::tr("its lock file %1 cannot be made in that folder").arg(file + QStringLiteral(".lock"));
+      error_ = AtomicFileText::tr("its lock file %1 cannot be made in that folder").arg(file + QStringLiteral(".lock"));
       break;
     default:
-      error_ = Text::tr("its lock file %1 cannot be made").arg(file + QStringLiteral(".lock"));
+      error_ = AtomicFileText::tr("its lock file %1 cannot be made").arg(file + QStringLiteral(".lock"));
       break;
   }
   lock_.reset();
@@ -142,7 +144,7 @@ QString replaceFileContent(const QString& path, const QByteArray& content, Links
   AtomicFileWriter file(path, links);
   if (file.isOpen() && file.device().write(content) == content.size() && file.commit()) return {};
   const QString why = file.errorString();
-  return why.isEmpty() ? Text::tr("it cannot be written") : why;
+  return why.isEmpty() ? AtomicFileText::tr("it cannot be written") : why;
 }
 
 bool mayReplaceFile(const QString& path) {

@@ -15,7 +15,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct FileReadText {
   Q_DECLARE_TR_FUNCTIONS(FileRead)
 };
 }  // namespace
@@ -29,11 +29,11 @@ Failure unreadable(const QString& path, const QString& why) {
 }
 
 QString kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return Text::tr("a folder");
-  if (S_ISFIFO(mode)) return Text::tr("a pipe");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return Text::tr("a device");
-  if (S_ISSOCK(mode)) return Text::tr("a socket");
-  return Text::tr("not a regular file");
+  if (S_ISDIR(mode)) return FileReadText::tr("a folder");
+  if (S_ISFIFO(mode)) return FileReadText::tr("a pipe");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileReadText::tr("a device");
+  if (S_ISSOCK(mode)) return FileReadText::tr("a socket");
+  return FileReadText::tr("not a regular file");
 }
 
 }  // namespace
@@ -51,11 +51,13 @@ Result<QByteArray> readRegularFile(const QString& path, qint64 most) {
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) return unreadable(path, QString::fromLocal8Bit(std::strerror(errno)));
-  if (!S_ISREG(info.st_mode)) return unreadable(path, Text::tr("it is %1, not a file").arg(kindOf(info.st_mode)));
+  if (!S_ISREG(info.st_mode))
+    return unreadable(path, FileReadText::tr("it is %1, not a file").arg(kindOf(info.st_mode)));
   const QLocale locale;
   auto tooLarge = [&] {
     return unreadable(
-        path, Text::tr("it is larger than %1 bytes, far more than such a file holds").arg(locale.toString(most)));
+        path,
+        FileReadText::tr("it is larger than %1 bytes, far more than such a file holds").arg(locale.toString(most)));
   };
   if (info.st_size > most) return tooLarge();
   // The size is checked again while reading: the file may grow after it was looked at.

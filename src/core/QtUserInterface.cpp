@@ -26,7 +26,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct QtUserInterfaceText {
   Q_DECLARE_TR_FUNCTIONS(QtUserInterface)
 };
 }  // namespace
@@ -107,7 +107,7 @@ class BalloonTip final : public QWidget {
       auto* close = new QToolButton(this);
       close->setObjectName(QStringLiteral("lblX"));
       close->setText(QStringLiteral("\u2715"));
-      close->setToolTip(Text::tr("Close"));
+      close->setToolTip(QtUserInterfaceText::tr("Close"));
       close->setAutoRaise(true);
       connect(close, &QToolButton::clicked, this, &QWidget::close);
       head->addWidget(close);

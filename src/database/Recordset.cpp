@@ -21,7 +21,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct RecordsetText {
   Q_DECLARE_TR_FUNCTIONS(Recordset)
 };
 }  // namespace
@@ -325,7 +325,7 @@ Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) 
                         QStringLiteral("Only a single SELECT statement may be run from a layout; this was not run: ") +
                             query.left(200));
   if (const QString name = forbiddenCall(query); !name.isEmpty())
-    throw DatabaseError(0, Text::tr("A layout may only read rows; it may not call %1, so this was not run: %2")
+    throw DatabaseError(0, RecordsetText::tr("A layout may only read rows; it may not call %1, so this was not run: %2")
                                .arg(name, query.left(200)));
   const bool sqlite = db.driverName().startsWith(QLatin1String("QSQLITE"));
   if (sqlite) {
@@ -403,7 +403,8 @@ Outcome inOneTransaction(const QSqlDatabase& db, const QString& notDone, const s
       Recordset::execute(db, {QStringLiteral("SET LOCAL lock_timeout = '20s'"), {}});
     changes();
     if (own && !kept())
-      throw DatabaseError(0, Text::tr("the database did not keep the change: %1").arg(connection.lastError().text()));
+      throw DatabaseError(
+          0, RecordsetText::tr("the database did not keep the change: %1").arg(connection.lastError().text()));
     return std::nullopt;
   } catch (const DatabaseError& e) {
     if (own) connection.rollback();
@@ -414,7 +415,7 @@ Outcome inOneTransaction(const QSqlDatabase& db, const QString& notDone, const s
     return f;
   } catch (const std::bad_alloc&) {
     if (own) connection.rollback();
-    return Failure::because(notDone + Text::tr("there was not enough memory"), db.databaseName());
+    return Failure::because(notDone + RecordsetText::tr("there was not enough memory"), db.databaseName());
   } catch (...) {
     // Whatever went wrong, half the changes are not kept.
     if (own) connection.rollback();

@@ -16,7 +16,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct ServerWaitText {
   Q_DECLARE_TR_FUNCTIONS(ServerWait)
 };
 }  // namespace
@@ -127,7 +127,8 @@ const ServerWait* ServerWait::endedOnThisThread() {
 }
 
 QString ServerWait::endedText() const {
-  return Text::tr("The practice's database server did not answer for %1 seconds; the connection to it was closed")
+  return ServerWaitText::tr(
+             "The practice's database server did not answer for %1 seconds; the connection to it was closed")
       .arg(std::chrono::duration_cast<std::chrono::seconds>(most_).count());
 }
 

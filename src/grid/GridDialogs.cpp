@@ -22,7 +22,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct GridDialogsText {
   Q_DECLARE_TR_FUNCTIONS(GridDialogs)
 };
 }  // namespace
@@ -37,8 +37,8 @@ W* named(W* w, const char* name) {
 QHBoxLayout* okCancel(QDialog* d, QPushButton*& ok, QPushButton*& cancel, bool* flag) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  ok = named(new QPushButton(Text::tr("OK"), d), "cmdOK");
-  cancel = named(new QPushButton(Text::tr("Cancel"), d), "cmdCancel");
+  ok = named(new QPushButton(GridDialogsText::tr("OK"), d), "cmdOK");
+  cancel = named(new QPushButton(GridDialogsText::tr("Cancel"), d), "cmdCancel");
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, d, [d, flag] {
     *flag = true;
@@ -69,27 +69,27 @@ void moveBetween(QListWidget* from, QListWidget* to) {
 
 ColumnsDialog::ColumnsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmShowfields"));
-  setWindowTitle(Text::tr("Show Fields"));
+  setWindowTitle(GridDialogsText::tr("Show Fields"));
   setProperty("HelpContextID", 710);
   auto* grid = new QGridLayout(this);
   availableList = named(new QListWidget(this), "lstAvail");
   visibleList = named(new QListWidget(this), "lstVisible");
-  availableList->setAccessibleName(Text::tr("Available fields"));
-  visibleList->setAccessibleName(Text::tr("Fields shown, in order"));
-  grid->addWidget(new QLabel(Text::tr("Available fields:"), this), 0, 0);
-  grid->addWidget(new QLabel(Text::tr("Show these fields in this order:"), this), 0, 2);
+  availableList->setAccessibleName(GridDialogsText::tr("Available fields"));
+  visibleList->setAccessibleName(GridDialogsText::tr("Fields shown, in order"));
+  grid->addWidget(new QLabel(GridDialogsText::tr("Available fields:"), this), 0, 0);
+  grid->addWidget(new QLabel(GridDialogsText::tr("Show these fields in this order:"), this), 0, 2);
   grid->addWidget(availableList, 1, 0);
   auto* middle = new QVBoxLayout;
-  addButton = named(new QPushButton(Text::tr("Add ->"), this), "cmdAdd");
-  removeButton = named(new QPushButton(Text::tr("<- Remove"), this), "cmdRemove");
+  addButton = named(new QPushButton(GridDialogsText::tr("Add ->"), this), "cmdAdd");
+  removeButton = named(new QPushButton(GridDialogsText::tr("<- Remove"), this), "cmdRemove");
   middle->addWidget(addButton);
   middle->addWidget(removeButton);
   middle->addStretch(1);
   grid->addLayout(middle, 1, 1);
   grid->addWidget(visibleList, 1, 2);
   auto* side = new QVBoxLayout;
-  upButton = named(new QPushButton(Text::tr("Move Up"), this), "cmdUp");
-  downButton = named(new QPushButton(Text::tr("Move Down"), this), "cmdDown");
+  upButton = named(new QPushButton(GridDialogsText::tr("Move Up"), this), "cmdUp");
+  downButton = named(new QPushButton(GridDialogsText::tr("Move Down"), this), "cmdDown");
   side->addWidget(upButton);
   side->addWidget(downButton);
   side->addStretch(1);
@@ -165,19 +165,21 @@ bool showFields(UserInterface& ui, RecordGrid& grid) {
 
 SortGroupDialog::SortGroupDialog(bool grouping, QWidget* parent) : QDialog(parent) {
   setObjectName(grouping ? QStringLiteral("frmGroupBy") : QStringLiteral("frmSort"));
-  setWindowTitle(grouping ? Text::tr("Group By") : Text::tr("Sort"));
+  setWindowTitle(grouping ? GridDialogsText::tr("Group By") : GridDialogsText::tr("Sort"));
   setProperty("HelpContextID", grouping ? 730 : 720);
   auto* layout = new QVBoxLayout(this);
   for (int level = 0; level < 4; ++level) {
     auto* frame = new QGroupBox(
-        level == 0 ? (grouping ? Text::tr("Group Items by") : Text::tr("Sort Items by")) : Text::tr("Then by"), this);
+        level == 0 ? (grouping ? GridDialogsText::tr("Group Items by") : GridDialogsText::tr("Sort Items by"))
+                   : GridDialogsText::tr("Then by"),
+        this);
     auto* row = new QHBoxLayout(frame);
     groupCombos[static_cast<size_t>(level)] = new QComboBox(frame);
     groupCombos[static_cast<size_t>(level)]->setObjectName(QStringLiteral("cboGroups%1").arg(level));
     row->addWidget(groupCombos[static_cast<size_t>(level)], 1);
     auto* buttons = new QButtonGroup(frame);
     for (int k = 0; k < 2; ++k) {
-      auto* r = new QRadioButton(k == 0 ? Text::tr("Ascending") : Text::tr("Descending"), frame);
+      auto* r = new QRadioButton(k == 0 ? GridDialogsText::tr("Ascending") : GridDialogsText::tr("Descending"), frame);
       r->setObjectName(QStringLiteral("optOrder%1").arg(level * 2 + k));
       buttons->addButton(r);
       orderRadios[static_cast<size_t>(level * 2 + k)] = r;
@@ -188,14 +190,14 @@ SortGroupDialog::SortGroupDialog(bool grouping, QWidget* parent) : QDialog(paren
             [this, level] { chooseAt(level); });
   }
   auto* bottom = new QHBoxLayout;
-  clearAllButton = named(new QPushButton(Text::tr("Clear All"), this), "cmdClearAll");
+  clearAllButton = named(new QPushButton(GridDialogsText::tr("Clear All"), this), "cmdClearAll");
   connect(clearAllButton, &QPushButton::clicked, this, [this] { groupCombos[0]->setCurrentIndex(0); });
   bottom->addWidget(clearAllButton);
   if (grouping) {
-    bottom->addWidget(new QLabel(Text::tr("Expand/Collapse:"), this));
+    bottom->addWidget(new QLabel(GridDialogsText::tr("Expand/Collapse:"), this));
     expandCombo = named(new QComboBox(this), "cboExpand");
-    expandCombo->addItem(Text::tr("All Expanded"), 0);
-    expandCombo->addItem(Text::tr("All Collapsed"), -1);
+    expandCombo->addItem(GridDialogsText::tr("All Expanded"), 0);
+    expandCombo->addItem(GridDialogsText::tr("All Collapsed"), -1);
     bottom->addWidget(expandCombo);
   }
   layout->addLayout(bottom);
@@ -221,7 +223,7 @@ void runLevels(UserInterface& ui, RecordGrid& grid, bool grouping) {
   const std::vector<GridColumn>& columns = grid.layout().columns;
   for (QComboBox* c : d.groupCombos) {
     const QSignalBlocker block(c);
-    c->addItem(Text::tr("(None)"), QString());
+    c->addItem(GridDialogsText::tr("(None)"), QString());
     for (const GridColumn& col : columns)
       if (!grouping || col.type != 1) c->addItem(col.shownCaption(), col.field);
   }
@@ -267,46 +269,48 @@ void groupGrid(UserInterface& ui, RecordGrid& grid) { runLevels(ui, grid, true);
 
 QString GridLookDialog::fontSample(const QString& text) {
   const QFont f = fontFromText(text);
-  return Text::tr("%1 pt. %2").arg(static_cast<int>(std::lround(f.pointSizeF()))).arg(f.family());
+  return GridDialogsText::tr("%1 pt. %2").arg(static_cast<int>(std::lround(f.pointSizeF()))).arg(f.family());
 }
 
 GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* parent)
     : QDialog(parent), ui_(ui), grid_(grid) {
   setObjectName(QStringLiteral("frmTableview"));
-  setWindowTitle(Text::tr("Format Table View"));
+  setWindowTitle(GridDialogsText::tr("Format Table View"));
   setProperty("HelpContextID", 740);
   auto* layout = new QGridLayout(this);
 
-  auto* control = new QGroupBox(Text::tr("Control Parameters:"), this);
+  auto* control = new QGroupBox(GridDialogsText::tr("Control Parameters:"), this);
   auto* c = new QVBoxLayout(control);
-  groupByCheck = named(new QCheckBox(Text::tr("Show Group By Box"), control), "chkGroupBy");
-  recordNavigatorCheck = named(new QCheckBox(Text::tr("Show Record Navigator"), control), "chkRecordNav");
-  rowSizingCheck = named(new QCheckBox(Text::tr("Allow Row Sizing"), control), "chkRowSizing");
-  resizeRowsButton = named(new QPushButton(Text::tr("Resize Rows"), control), "cmdResizeRows");
+  groupByCheck = named(new QCheckBox(GridDialogsText::tr("Show Group By Box"), control), "chkGroupBy");
+  recordNavigatorCheck = named(new QCheckBox(GridDialogsText::tr("Show Record Navigator"), control), "chkRecordNav");
+  rowSizingCheck = named(new QCheckBox(GridDialogsText::tr("Allow Row Sizing"), control), "chkRowSizing");
+  resizeRowsButton = named(new QPushButton(GridDialogsText::tr("Resize Rows"), control), "cmdResizeRows");
   for (QWidget* w : {static_cast<QWidget*>(groupByCheck), static_cast<QWidget*>(recordNavigatorCheck),
                      static_cast<QWidget*>(rowSizingCheck), static_cast<QWidget*>(resizeRowsButton)})
     c->addWidget(w);
   layout->addWidget(control, 0, 0);
 
-  auto* colors = new QGroupBox(Text::tr("Colors"), this);
+  auto* colors = new QGroupBox(GridDialogsText::tr("Colors"), this);
   auto* g = new QGridLayout(colors);
   foregroundAreaCombo = named(new QComboBox(colors), "cboFgColors");
-  foregroundAreaCombo->addItems({Text::tr("Cell Area"), Text::tr("Header"), Text::tr("Info Text"),
-                                 Text::tr("Group Rows"), Text::tr("Grid Lines"), Text::tr("Mask"),
-                                 Text::tr("Even Rows"), Text::tr("Odd Rows")});
+  foregroundAreaCombo->addItems({GridDialogsText::tr("Cell Area"), GridDialogsText::tr("Header"),
+                                 GridDialogsText::tr("Info Text"), GridDialogsText::tr("Group Rows"),
+                                 GridDialogsText::tr("Grid Lines"), GridDialogsText::tr("Mask"),
+                                 GridDialogsText::tr("Even Rows"), GridDialogsText::tr("Odd Rows")});
   backgroundAreaCombo = named(new QComboBox(colors), "cboBgColors");
-  backgroundAreaCombo->addItems({Text::tr("Cell Area"), Text::tr("Non-Cell Area"), Text::tr("Header"),
-                                 Text::tr("Group By"), Text::tr("Info Text"), Text::tr("Group Rows")});
-  foregroundColorLabel = named(new QLabel(Text::tr("Foreground Color"), colors), "lblForegroundColor");
-  backgroundColorLabel = named(new QLabel(Text::tr("Background Color"), colors), "lblBackgroundColor");
+  backgroundAreaCombo->addItems({GridDialogsText::tr("Cell Area"), GridDialogsText::tr("Non-Cell Area"),
+                                 GridDialogsText::tr("Header"), GridDialogsText::tr("Group By"),
+                                 GridDialogsText::tr("Info Text"), GridDialogsText::tr("Group Rows")});
+  foregroundColorLabel = named(new QLabel(GridDialogsText::tr("Foreground Color"), colors), "lblForegroundColor");
+  backgroundColorLabel = named(new QLabel(GridDialogsText::tr("Background Color"), colors), "lblBackgroundColor");
   for (QLabel* l : {foregroundColorLabel, backgroundColorLabel}) {
     l->setAutoFillBackground(true);
     l->setFrameShape(QFrame::Box);
   }
   foregroundColorButton = named(new QPushButton(QStringLiteral("..."), colors), "cmdForegroundColors");
   backgroundColorButton = named(new QPushButton(QStringLiteral("..."), colors), "cmdBackgroundColors");
-  oddEvenCheck = named(new QCheckBox(Text::tr("Use Alternating Row Colors"), colors), "chkOddEven");
-  defaultColorsButton = named(new QPushButton(Text::tr("Defaults"), colors), "cmdDefaultColors");
+  oddEvenCheck = named(new QCheckBox(GridDialogsText::tr("Use Alternating Row Colors"), colors), "chkOddEven");
+  defaultColorsButton = named(new QPushButton(GridDialogsText::tr("Defaults"), colors), "cmdDefaultColors");
   g->addWidget(foregroundAreaCombo, 0, 0);
   g->addWidget(foregroundColorLabel, 0, 1);
   g->addWidget(foregroundColorButton, 0, 2);
@@ -317,13 +321,13 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
   g->addWidget(defaultColorsButton, 2, 2);
   layout->addWidget(colors, 0, 1);
 
-  auto* lines = new QGroupBox(Text::tr("Grid Lines"), this);
+  auto* lines = new QGroupBox(GridDialogsText::tr("Grid Lines"), this);
   auto* l = new QVBoxLayout(lines);
-  l->addWidget(new QLabel(Text::tr("Grid line style:"), lines));
+  l->addWidget(new QLabel(GridDialogsText::tr("Grid line style:"), lines));
   gridLinesCombo = named(new QComboBox(lines), "cboGridlines");
-  gridLinesCombo->addItem(Text::tr("Grid lines"), -1);
-  gridLinesCombo->addItem(Text::tr("No grid lines"), 0);
-  groupHeaderCheck = named(new QCheckBox(Text::tr("Shade group headings"), lines), "chkgrouphead");
+  gridLinesCombo->addItem(GridDialogsText::tr("Grid lines"), -1);
+  gridLinesCombo->addItem(GridDialogsText::tr("No grid lines"), 0);
+  groupHeaderCheck = named(new QCheckBox(GridDialogsText::tr("Shade group headings"), lines), "chkgrouphead");
   l->addWidget(gridLinesCombo);
   l->addWidget(groupHeaderCheck);
   layout->addWidget(lines, 1, 0);
@@ -334,9 +338,9 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
   const char* frames[2] = {QT_TRANSLATE_NOOP("GridDialogs", "Column headings"),
                            QT_TRANSLATE_NOOP("GridDialogs", "Rows")};
   for (int i = 0; i < 2; ++i) {
-    auto* frame = new QGroupBox(Text::tr(frames[i]), fontsBox);
+    auto* frame = new QGroupBox(GridDialogsText::tr(frames[i]), fontsBox);
     auto* row = new QHBoxLayout(frame);
-    fontButtons[static_cast<size_t>(i)] = new QPushButton(Text::tr("Font..."), frame);
+    fontButtons[static_cast<size_t>(i)] = new QPushButton(GridDialogsText::tr("Font..."), frame);
     fontButtons[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdfont%1").arg(i));
     currentFontLabels[static_cast<size_t>(i)] = new QLabel(frame);
     currentFontLabels[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblcurrfont%1").arg(i));
@@ -345,8 +349,8 @@ GridLookDialog::GridLookDialog(UserInterface& ui, RecordGrid& grid, QWidget* par
     f->addWidget(frame);
   }
   layout->addWidget(fontsBox, 1, 1);
-  newRowCheck = named(new QCheckBox(Text::tr("Show \"new item\" row"), this), "chknewrow");
-  allowedCheck = named(new QCheckBox(Text::tr("Allow in-cell editing"), this), "chkAllowed");
+  newRowCheck = named(new QCheckBox(GridDialogsText::tr("Show \"new item\" row"), this), "chknewrow");
+  allowedCheck = named(new QCheckBox(GridDialogsText::tr("Allow in-cell editing"), this), "chkAllowed");
   newRowCheck->hide();
   allowedCheck->hide();
   layout->addLayout(okCancel(this, okButton, cancelButton, &ok), 2, 0, 1, 2);

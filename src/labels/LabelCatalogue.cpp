@@ -16,7 +16,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct LabelCatalogueText {
   Q_DECLARE_TR_FUNCTIONS(LabelCatalogue)
 };
 }  // namespace
@@ -98,7 +98,7 @@ constexpr qint64 kMostCatalogueBytes = 16 * 1024 * 1024;
 
 // The catalogue in a file, or why it is not one.
 Result<std::unique_ptr<pugi::xml_document>> readCatalogueFile(
-    const QString& path, const QString& heading = Text::tr("Unable to load the label catalogue ")) {
+    const QString& path, const QString& heading = LabelCatalogueText::tr("Unable to load the label catalogue ")) {
   auto xml = std::make_unique<pugi::xml_document>();
   const Result<QByteArray> read = readRegularFile(path, kMostCatalogueBytes);
   if (!read) return catalogueFailure(heading, path, read.failure().reason, 0, {});
@@ -111,9 +111,9 @@ Result<std::unique_ptr<pugi::xml_document>> readCatalogueFile(
     if (lineEnd < 0) lineEnd = bytes.size();
     QString lineText = QString::fromUtf8(bytes.mid(lineStart, lineEnd - lineStart));
     while (lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
-    return catalogueFailure(heading, path,
-                            result ? Text::tr("No document element") : QString::fromUtf8(result.description()),
-                            static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
+    return catalogueFailure(
+        heading, path, result ? LabelCatalogueText::tr("No document element") : QString::fromUtf8(result.description()),
+        static_cast<int>(bytes.left(offset).count('\n') + 1), lineText);
   }
   return xml;
 }
@@ -131,7 +131,7 @@ Result<LabelCatalogue> LabelCatalogue::load(const QString& appPath, const QStrin
   // The user's own stocks follow the shipped ones; their keys cannot be a shipped stock's.
   if (!userFile.isEmpty() && QFile::exists(userFile)) {
     Result<std::unique_ptr<pugi::xml_document>> own =
-        readCatalogueFile(userFile, Text::tr("Your own stocks could not be read from "));
+        readCatalogueFile(userFile, LabelCatalogueText::tr("Your own stocks could not be read from "));
     if (!own) {
       // One damaged file of the user's own stocks does not take the shipped ones with it.
       catalogue.doc_->userFailure = own.failure();
@@ -175,7 +175,7 @@ CatalogueList LabelCatalogue::listItems() const {
         const qsizetype at = list.items.size();
         const bool own = at >= doc_->shipped;
         list.stoppedIn = own ? doc_->userFile : doc_->shippedFile;
-        list.stoppedAt = Text::tr("Label %1 has no %2 element")
+        list.stoppedAt = LabelCatalogueText::tr("Label %1 has no %2 element")
                              .arg((own ? at - doc_->shipped : at) + 1)
                              .arg(QLatin1String(names[i]));
         return list;
@@ -244,7 +244,8 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
   auto inches = [](Length length, int decimals) { return QLocale().toString(length.toInches(), 'f', decimals); };
   auto refuse = [&itemText](const QString& why) {
     Failure f;
-    f.reason = Text::tr("The label stock %1 cannot be printed: %2.").arg(LabelCatalogue::keyOf(itemText), why);
+    f.reason =
+        LabelCatalogueText::tr("The label stock %1 cannot be printed: %2.").arg(LabelCatalogue::keyOf(itemText), why);
     return f;
   };
   // Beyond any sheet a printer takes; also what keeps the arithmetic below far from overflowing.
@@ -256,23 +257,24 @@ Outcome checkStock(const LabelGeometry& g, const QString& itemText, const std::o
        g.acrossPitch},
       {QT_TRANSLATE_NOOP("LabelCatalogue", "its down pitch must be more than 0 and at most 100 inches"), g.downPitch}};
   for (const auto& [why, value] : sizes)
-    if (value <= Length() || value > largest) return refuse(Text::tr(why));
+    if (value <= Length() || value > largest) return refuse(LabelCatalogueText::tr(why));
   if (g.sideMargin < Length() || g.sideMargin > largest || g.topMargin < Length() || g.topMargin > largest)
-    return refuse(Text::tr("its margins must be between 0 and 100 inches"));
+    return refuse(LabelCatalogueText::tr("its margins must be between 0 and 100 inches"));
   constexpr int kMostOnASheet = 1000;
   if (g.across < 1 || g.across > kMostOnASheet || g.down < 1 || g.down > kMostOnASheet)
-    return refuse(Text::tr("%1 across and %2 down is not a sheet of labels").arg(g.across).arg(g.down));
+    return refuse(LabelCatalogueText::tr("%1 across and %2 down is not a sheet of labels").arg(g.across).arg(g.down));
   // Labels that overlap are no sheet anyone makes: each would print over its neighbour.
   const Length slack = Length::inches(0.001);  // for catalogue rounding
   if ((g.across > 1 && g.width > g.acrossPitch + slack) || (g.down > 1 && g.height > g.downPitch + slack))
-    return refuse(Text::tr("its labels (%1 x %2 inches) are larger than their pitch (%3 x %4 inches), so they "
-                           "would overlap")
-                      .arg(inches(g.width, 3), inches(g.height, 3), inches(g.acrossPitch, 3), inches(g.downPitch, 3)));
+    return refuse(
+        LabelCatalogueText::tr("its labels (%1 x %2 inches) are larger than their pitch (%3 x %4 inches), so they "
+                               "would overlap")
+            .arg(inches(g.width, 3), inches(g.height, 3), inches(g.acrossPitch, 3), inches(g.downPitch, 3)));
   const PaperSize paper = sheet ? *sheet : paperFor(g, itemText);
   const Length right = g.sideMargin + g.acrossPitch * (g.across - 1) + g.width;
   const Length bottom = g.topMargin + g.downPitch * (g.down - 1) + g.height;
   if (right > paper.width + slack || bottom > paper.height + slack)
-    return refuse(Text::tr("its labels reach %1 x %2 inches, past the %3 x %4 inch sheet")
+    return refuse(LabelCatalogueText::tr("its labels reach %1 x %2 inches, past the %3 x %4 inch sheet")
                       .arg(inches(right, 2), inches(bottom, 2), inches(paper.width, 2), inches(paper.height, 2)));
   return std::nullopt;
 }

@@ -13,7 +13,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct LabelJobRunnerText {
   Q_DECLARE_TR_FUNCTIONS(LabelJob)
 };
 }  // namespace
@@ -27,9 +27,9 @@ StartOutside startOutside(const LabelGeometry& stock, int row, int column) {
 QString startOutsideText(StartOutside outside) {
   switch (outside) {
     case StartOutside::Row:
-      return Text::tr("Invalid row selection!");
+      return LabelJobRunnerText::tr("Invalid row selection!");
     case StartOutside::Column:
-      return Text::tr("Invalid column selection!");
+      return LabelJobRunnerText::tr("Invalid column selection!");
     case StartOutside::No:
       break;
   }
@@ -49,7 +49,7 @@ std::unique_ptr<LabelReport> PreparedJob::makeReport(const QSqlDatabase& db, Lab
 }
 
 Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& paper) {
-  if (job.stock.trimmed().isEmpty()) return Failure::because(Text::tr("Please select a label size!"));
+  if (job.stock.trimmed().isEmpty()) return Failure::because(LabelJobRunnerText::tr("Please select a label size!"));
   const Result<LabelCatalogue> catalogue = LabelCatalogue::load(job.appPath, job.stocksFile);
   if (!catalogue) {
     Failure f = catalogue.failure();
@@ -59,7 +59,7 @@ Result<PreparedJob> prepareStock(LabelJob job, const std::optional<PaperSize>& p
   PreparedJob prepared;
   const std::optional<LabelGeometry> geometry = catalogue->geometry(job.stock);
   if (!geometry)
-    return Failure::because(Text::tr("No label stock %1 in the catalogue %2")
+    return Failure::because(LabelJobRunnerText::tr("No label stock %1 in the catalogue %2")
                                 .arg(LabelCatalogue::keyOf(job.stock), LabelCatalogue::fileName(job.appPath)),
                             LabelCatalogue::fileName(job.appPath));
   prepared.geometry = *geometry;
@@ -147,20 +147,20 @@ QList<PrintedRecall> recallsOnSheets(const QList<PrintedRecall>& printed, const 
 
 QStringList unknownFieldsText(const QString& templateFile, const QList<UnknownField>& unknown) {
   if (unknown.isEmpty()) return {};
-  QStringList lines{Text::tr("The template %1 names %n field(s) that do not exist; they print as typed:", nullptr,
-                             int(unknown.size()))
+  QStringList lines{LabelJobRunnerText::tr("The template %1 names %n field(s) that do not exist; they print as typed:",
+                                           nullptr, int(unknown.size()))
                         .arg(QFileInfo(templateFile).fileName())};
   for (const UnknownField& u : unknown) lines << QStringLiteral("  ") + unknownFieldText(u);
   return lines;
 }
 
 QString damagedRecordLine(const LabelReport::DamagedRecord& record) {
-  return Text::tr("%1: %2").arg(record.record, record.fields.join(QStringLiteral("; ")));
+  return LabelJobRunnerText::tr("%1: %2").arg(record.record, record.fields.join(QStringLiteral("; ")));
 }
 
 namespace {
 
-QString inches(double value) { return Text::tr("%1 in").arg(QLocale().toString(value, 'f', 2)); }
+QString inches(double value) { return LabelJobRunnerText::tr("%1 in").arg(QLocale().toString(value, 'f', 2)); }
 
 }  // namespace
 
@@ -168,19 +168,19 @@ QString damagedRecordsHeading(qsizetype count, JobDelivery delivery) {
   const int n = int(count);
   switch (delivery) {
     case JobDelivery::Preview:
-      return Text::tr(
+      return LabelJobRunnerText::tr(
           "%Ln record(s) laid out with fields left blank or cut short, because their data could not be "
           "printed as it stands:",
           nullptr, n);
     case JobDelivery::Print:
-      return Text::tr(
+      return LabelJobRunnerText::tr(
           "%Ln record(s) printed with fields left blank or cut short, because their data could not be "
           "printed as it stands:",
           nullptr, n);
     case JobDelivery::File:
       break;
   }
-  return Text::tr(
+  return LabelJobRunnerText::tr(
       "%Ln record(s) written with fields left blank or cut short, because their data could not be "
       "printed as it stands:",
       nullptr, n);
@@ -189,13 +189,13 @@ QString damagedRecordsHeading(qsizetype count, JobDelivery delivery) {
 QString withoutBarcodeText(int labels, const QString& why, JobDelivery delivery) {
   switch (delivery) {
     case JobDelivery::Preview:
-      return Text::tr(
+      return LabelJobRunnerText::tr(
                  "%Ln label(s) laid out without the barcode, which would not scan in the room left: %1. A larger "
                  "stock, smaller type or a QR code makes room.",
                  nullptr, labels)
           .arg(why);
     case JobDelivery::Print:
-      return Text::tr(
+      return LabelJobRunnerText::tr(
                  "%Ln label(s) printed without the barcode, which would not scan in the room left: %1. A larger "
                  "stock, smaller type or a QR code makes room.",
                  nullptr, labels)
@@ -203,7 +203,7 @@ QString withoutBarcodeText(int labels, const QString& why, JobDelivery delivery)
     case JobDelivery::File:
       break;
   }
-  return Text::tr(
+  return LabelJobRunnerText::tr(
              "%Ln label(s) written without the barcode, which would not scan in the room left: %1. A larger "
              "stock, smaller type or a QR code makes room.",
              nullptr, labels)
@@ -212,13 +212,13 @@ QString withoutBarcodeText(int labels, const QString& why, JobDelivery delivery)
 
 QString barcodesLeftOutText(const ReportDocument& layout, const QString& file) {
   if (!layout.carriesBarcodes || holdsBarcodes(file)) return {};
-  return Text::tr("The barcodes are left out of %1: a .%2 file cannot hold them (PDF and HTML do).")
+  return LabelJobRunnerText::tr("The barcodes are left out of %1: a .%2 file cannot hold them (PDF and HTML do).")
       .arg(QFileInfo(file).fileName(), QFileInfo(file).suffix().toLower());
 }
 
 QString linesLeftOutText(int labels, const QStringList& records) {
-  return Text::tr("%Ln label(s) have more text than fits even in 6 pt type (%1%2): a larger stock keeps it", nullptr,
-                  labels)
+  return LabelJobRunnerText::tr(
+             "%Ln label(s) have more text than fits even in 6 pt type (%1%2): a larger stock keeps it", nullptr, labels)
       .arg(records.join(QStringLiteral(", ")), labels > records.size() ? QStringLiteral(", ...") : QString());
 }
 
@@ -229,13 +229,16 @@ QString missingRecordsText(ListKind kind, const QList<qint64>& keys) {
   const QString listed = numbers.join(QStringLiteral(", "));
   switch (kind) {
     case ListKind::Carriers:
-      return Text::tr("No labels for %Ln carriers: the practice database has no such records: %1", nullptr, n)
+      return LabelJobRunnerText::tr("No labels for %Ln carriers: the practice database has no such records: %1",
+                                    nullptr, n)
           .arg(listed);
     case ListKind::Referrals:
-      return Text::tr("No labels for %Ln referral sources: the practice database has no such records: %1", nullptr, n)
+      return LabelJobRunnerText::tr("No labels for %Ln referral sources: the practice database has no such records: %1",
+                                    nullptr, n)
           .arg(listed);
     default:
-      return Text::tr("No labels for %Ln patients: the practice database has no such records: %1", nullptr, n)
+      return LabelJobRunnerText::tr("No labels for %Ln patients: the practice database has no such records: %1",
+                                    nullptr, n)
           .arg(listed);
   }
 }
@@ -244,15 +247,16 @@ QString printJobTitle(const LabelJob& job) {
   const QLocale locale;
   switch (job.kind) {
     case ListKind::Birthday:
-      return Text::tr("Stelvan - Birthday labels, %1").arg(locale.monthName(job.birthdayMonth.month()));
+      return LabelJobRunnerText::tr("Stelvan - Birthday labels, %1").arg(locale.monthName(job.birthdayMonth.month()));
     case ListKind::Recall:
-      return Text::tr("Stelvan - Recall labels, %1").arg(locale.toString(job.recallMonth, QStringLiteral("MMMM yyyy")));
+      return LabelJobRunnerText::tr("Stelvan - Recall labels, %1")
+          .arg(locale.toString(job.recallMonth, QStringLiteral("MMMM yyyy")));
     case ListKind::Carriers:
-      return Text::tr("Stelvan - Insurance carrier labels");
+      return LabelJobRunnerText::tr("Stelvan - Insurance carrier labels");
     case ListKind::Referrals:
-      return Text::tr("Stelvan - Referral source labels");
+      return LabelJobRunnerText::tr("Stelvan - Referral source labels");
     default:
-      return Text::tr("Stelvan - Patient labels");
+      return LabelJobRunnerText::tr("Stelvan - Patient labels");
   }
 }
 
@@ -261,15 +265,16 @@ QString nothingToPrintText(const LabelJob& job) {
   switch (job.kind) {
     case ListKind::Birthday:
       if (job.withinYears)
-        return Text::tr("No patient has a birthday in %1 born %2 to %3")
+        return LabelJobRunnerText::tr("No patient has a birthday in %1 born %2 to %3")
             .arg(locale.monthName(job.birthdayMonth.month()))
             .arg(job.firstYear.year())
             .arg(job.lastYear.year());
-      return Text::tr("No patient has a birthday in %1").arg(locale.monthName(job.birthdayMonth.month()));
+      return LabelJobRunnerText::tr("No patient has a birthday in %1").arg(locale.monthName(job.birthdayMonth.month()));
     case ListKind::Recall:
-      return Text::tr("No recall falls due in %1").arg(locale.toString(job.recallMonth, QStringLiteral("MMMM yyyy")));
+      return LabelJobRunnerText::tr("No recall falls due in %1")
+          .arg(locale.toString(job.recallMonth, QStringLiteral("MMMM yyyy")));
     default:
-      return Text::tr("No records to print");
+      return LabelJobRunnerText::tr("No records to print");
   }
 }
 
@@ -296,14 +301,14 @@ QString outsidePrintableText(const LabelGeometry& stock, const PaperSize& paper,
   };
   QStringList parts;
   for (const Strip& strip : strips)
-    if (strip.inches >= kLeast) parts << Text::tr(strip.where).arg(inches(strip.inches));
+    if (strip.inches >= kLeast) parts << LabelJobRunnerText::tr(strip.where).arg(inches(strip.inches));
   if (parts.isEmpty()) return {};
   QString said = parts.size() == 1
                      ? parts.front()
-                     : Text::tr("%1 and %2")
+                     : LabelJobRunnerText::tr("%1 and %2")
                            .arg(QStringList(parts.mid(0, parts.size() - 1)).join(QStringLiteral(", ")), parts.back());
   said[0] = said[0].toUpper();
-  return Text::tr("%1 is outside what %2 prints.", nullptr, int(parts.size())).arg(said, queue);
+  return LabelJobRunnerText::tr("%1 is outside what %2 prints.", nullptr, int(parts.size())).arg(said, queue);
 }
 
 }  // namespace stelvan

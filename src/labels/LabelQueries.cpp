@@ -10,7 +10,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct LabelQueriesText {
   Q_DECLARE_TR_FUNCTIONS(RecallDates)
 };
 }  // namespace
@@ -111,7 +111,7 @@ Result<RecallsCleared> clearPrintedRecalls(const QSqlDatabase& db, QList<Printed
   std::sort(printed.begin(), printed.end(),
             [](const PrintedRecall& a, const PrintedRecall& b) { return a.patient < b.patient; });
   RecallsCleared done;
-  const Outcome failed = inOneTransaction(db, Text::tr("The recall dates were not cleared: "), [&] {
+  const Outcome failed = inOneTransaction(db, LabelQueriesText::tr("The recall dates were not cleared: "), [&] {
     // A date that is no longer the one printed was set by someone else meanwhile: it stays.
     PreparedStatement clear(db, QStringLiteral("UPDATE IdentFil SET Recall = NULL WHERE PtNum = ? AND Recall = ?"));
     QSet<qint64> seen;

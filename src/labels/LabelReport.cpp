@@ -19,7 +19,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct LabelReportText {
   Q_DECLARE_TR_FUNCTIONS(LabelReport)
 };
 }  // namespace
@@ -53,17 +53,18 @@ QString LabelReport::whyNoLineFits(const LabelGeometry& stock, const QString& st
   const Length room = std::min(stock.height, stock.downPitch > Length() ? stock.downPitch : stock.height) - textTop();
   const Length across = stock.width - textInset(stock);
   const auto size = [&] {
-    return Text::tr("%1 x %2 in")
+    return LabelReportText::tr("%1 x %2 in")
         .arg(QLocale().toString(stock.width.toInches(), 'f', 2), QLocale().toString(stock.height.toInches(), 'f', 2));
   };
   if (room <= Length() || across <= Length() || linesThatFit(room, lineMetricsOf(smallest)) == 0)
-    return Text::tr("The labels of stock %1 are %2: not even one line of %3 pt type fits on them")
+    return LabelReportText::tr("The labels of stock %1 are %2: not even one line of %3 pt type fits on them")
         .arg(LabelCatalogue::keyOf(stockLine), size(), QString::number(kSmallestPoints));
   // A composed label starts with a name: a label that cannot hold a short one even in the smallest type
   // would print every name cut off.
   static const QString shortName = QStringLiteral("Mrs. Mary G Smith");
   if (widestLine(shortName, smallest) > across)
-    return Text::tr("The labels of stock %1 are %2: not even a short name (\"%3\") fits across them in %4 pt type")
+    return LabelReportText::tr(
+               "The labels of stock %1 are %2: not even a short name (\"%3\") fits across them in %4 pt type")
         .arg(LabelCatalogue::keyOf(stockLine), size(), shortName, QString::number(kSmallestPoints));
   return {};
 }
@@ -259,16 +260,16 @@ constexpr int kMostTemplateCells = 1000;
 Outcome checkTemplateSize(RichTextDocument& templ, const QString& file) {
   const QLocale locale;
   auto tooLarge = [&](const QString& what) {
-    return Failure::because(Text::tr("%1: the template holds %2, far more than a label can show").arg(file, what),
-                            file);
+    return Failure::because(
+        LabelReportText::tr("%1: the template holds %2, far more than a label can show").arg(file, what), file);
   };
   if (templ.plainText().size() > kMostTemplateCharacters)
-    return tooLarge(Text::tr("%1 characters (a label template holds at most %2)")
+    return tooLarge(LabelReportText::tr("%1 characters (a label template holds at most %2)")
                         .arg(locale.toString(templ.plainText().size()), locale.toString(kMostTemplateCharacters)));
   int cells = 0;
   for (QTextBlock b = templ.document().begin(); b.isValid(); b = b.next())
     if (tablePlaceOf(b).endsCell && ++cells > kMostTemplateCells)
-      return tooLarge(Text::tr("tables of more than %1 cells").arg(locale.toString(kMostTemplateCells)));
+      return tooLarge(LabelReportText::tr("tables of more than %1 cells").arg(locale.toString(kMostTemplateCells)));
   return std::nullopt;
 }
 
@@ -279,10 +280,11 @@ void LabelReport::loadTemplate() {
   RichTextDocument& pristine = pristine_;
   Outcome failed = pristine.loadFile(job_.templateFile);
   if (failed.ok() && pristine.plainText().trimmed().isEmpty())
-    failed = Failure::because(Text::tr("%1: the template is empty").arg(job_.templateFile), job_.templateFile);
+    failed =
+        Failure::because(LabelReportText::tr("%1: the template is empty").arg(job_.templateFile), job_.templateFile);
   if (failed.ok()) failed = checkTemplateSize(pristine, job_.templateFile);
   if (!failed) {
-    failed->reason = Text::tr("The label template could not be read: %1").arg(failed->reason);
+    failed->reason = LabelReportText::tr("The label template could not be read: %1").arg(failed->reason);
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_DataInitialize"), failed->reason);
     failure_ = std::move(failed);
     return;
@@ -338,7 +340,7 @@ void LabelReport::mergeTemplate() {
     // A value no label can show (a document pasted into a note, a run of line feeds) is cut to what a
     // template may hold, as the template itself is, rather than laid out whole for every label.
     if (field.data.size() > kMostTemplateCharacters && namedFields_.contains(field.name)) {
-      tooLong << Text::tr("%1: %2 characters, more than a label shows; the first %3 are printed")
+      tooLong << LabelReportText::tr("%1: %2 characters, more than a label shows; the first %3 are printed")
                      .arg(field.name)
                      .arg(field.data.size())
                      .arg(kMostTemplateCharacters);
@@ -386,7 +388,7 @@ void LabelReport::composeLabel() {
         const auto d = rs.date(field);
         // A date that is no date prints as none, and the record is named.
         if (!d && !rs.isNull(field) && !rs.text(field).isEmpty())
-          damagedDate = Text::tr("%1: \"%2\" is no date").arg(field, rs.text(field));
+          damagedDate = LabelReportText::tr("%1: \"%2\" is no date").arg(field, rs.text(field));
         return d ? Tools::shortDate(*d) : QString();
       },
       &mainLabel.fields);
@@ -403,7 +405,7 @@ void LabelReport::composeLabel() {
   }
   if (!missing.isEmpty()) {
     Failure f;
-    f.reason = Text::tr("The practice database has no column %1 in its table %2, which the labels print")
+    f.reason = LabelReportText::tr("The practice database has no column %1 in its table %2, which the labels print")
                    .arg(missing, labelTableOf(job_.kind));
     reporter_.reportError(QStringLiteral("Stelvans"), QStringLiteral("ActiveReport_FetchData"), f.reason);
     failure_ = std::move(f);
@@ -419,11 +421,11 @@ QString LabelReport::recordName() const {
   };
   switch (job_.kind) {
     case ListKind::Carriers:
-      return Text::tr("carrier %1").arg(column("CorpName"));
+      return LabelReportText::tr("carrier %1").arg(column("CorpName"));
     case ListKind::Referrals:
-      return Text::tr("referral source %1 %2").arg(column("Ref_First"), column("Ref_Last")).simplified();
+      return LabelReportText::tr("referral source %1 %2").arg(column("Ref_First"), column("Ref_Last")).simplified();
     default:
-      return Text::tr("patient %1 (%2, %3)").arg(column("PtNum"), column("LastNam"), column("FirstNam"));
+      return LabelReportText::tr("patient %1 (%2, %3)").arg(column("PtNum"), column("LastNam"), column("FirstNam"));
   }
 }
 

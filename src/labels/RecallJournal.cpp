@@ -20,7 +20,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct RecallJournalText {
   Q_DECLARE_TR_FUNCTIONS(RecallDates)
 };
 }  // namespace
@@ -83,11 +83,13 @@ Result<RecallJournal::Contents> RecallJournal::readContents() const {
   if (!QFileInfo::exists(file_) && !QFileInfo(file_).isSymLink()) return contents;
   const Result<QByteArray> bytes = readRegularFile(file_, kMostBytes);
   if (!bytes)
-    return Failure::because(Text::tr("The recall journal could not be read: %1").arg(bytes.failure().reason), file_);
+    return Failure::because(
+        RecallJournalText::tr("The recall journal could not be read: %1").arg(bytes.failure().reason), file_);
   QJsonParseError error;
   const QJsonDocument json = QJsonDocument::fromJson(*bytes, &error);
   if (error.error != QJsonParseError::NoError || !json.isArray())
-    return Failure::because(Text::tr("The recall journal %1 is damaged: %2").arg(file_, error.errorString()), file_);
+    return Failure::because(
+        RecallJournalText::tr("The recall journal %1 is damaged: %2").arg(file_, error.errorString()), file_);
   for (const QJsonValue& entry : json.array()) {
     if (std::optional<RecallClearing> c = clearingOf(entry))
       contents.clearings.push_back(std::move(*c));
@@ -122,12 +124,13 @@ Outcome RecallJournal::write(const Contents& contents) const {
   for (const QJsonValue& entry : contents.unreadable) all.append(entry);
   const QString why = replaceFileContent(file_, QJsonDocument(all).toJson(QJsonDocument::Indented), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
-  return Failure::because(Text::tr("The recall journal %1 could not be written: %2").arg(file_, why), file_);
+  return Failure::because(RecallJournalText::tr("The recall journal %1 could not be written: %2").arg(file_, why),
+                          file_);
 }
 
 Failure RecallJournal::lockedOut(const SharedFileLock& lock) const {
-  return Failure::because(Text::tr("The recall journal %1 could not be written: %2").arg(file_, lock.errorString()),
-                          file_);
+  return Failure::because(
+      RecallJournalText::tr("The recall journal %1 could not be written: %2").arg(file_, lock.errorString()), file_);
 }
 
 Outcome RecallJournal::add(const RecallClearing& clearing) const {
@@ -181,7 +184,7 @@ Result<RecallsRestored> restoreRecalls(const QSqlDatabase& db, const RecallClear
   std::sort(patients.begin(), patients.end(),
             [](const PrintedRecall& a, const PrintedRecall& b) { return a.patient < b.patient; });
   RecallsRestored done;
-  const Outcome failed = inOneTransaction(db, Text::tr("The recall dates were not put back: "), [&] {
+  const Outcome failed = inOneTransaction(db, RecallJournalText::tr("The recall dates were not put back: "), [&] {
     // Only a date still empty is put back: one set since, here or at another workstation, is newer.
     PreparedStatement restore(db, QStringLiteral("UPDATE IdentFil SET Recall = ? WHERE PtNum = ? AND Recall IS NULL"));
     PreparedStatement present(db, QStringLiteral("SELECT COUNT(*) AS n FROM IdentFil WHERE PtNum = ?"));

@@ -13,7 +13,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct TemplateFoldersText {
   Q_DECLARE_TR_FUNCTIONS(TemplateFolders)
 };
 }  // namespace
@@ -62,7 +62,8 @@ Result<QString> TemplateFolders::resetToFactory(const QString& file) const {
   const Result<QByteArray> factory = readRegularFile(factoryCopy(file), kMostTemplateBytes);
   if (!factory) return factory.failure();
   const QString target = writableFor(current(file));
-  if (target.isEmpty()) return Failure::because(Text::tr("No folder can hold the template %1").arg(file), file);
+  if (target.isEmpty())
+    return Failure::because(TemplateFoldersText::tr("No folder can hold the template %1").arg(file), file);
   UserFolders::makeFolders(QFileInfo(target).absolutePath());
   if (const QString why = replaceFileContent(target, *factory); !why.isEmpty()) return Failure::because(why, target);
   return target;

@@ -17,7 +17,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct UserStocksText {
   Q_DECLARE_TR_FUNCTIONS(UserStocks)
 };
 }  // namespace
@@ -38,12 +38,14 @@ constexpr qint64 kMostStocksBytes = 16 * 1024 * 1024;
 Result<pugi::xml_document*> load(const QString& file, pugi::xml_document& xml) {
   if (QFile::exists(file)) {
     const Result<QByteArray> read = readRegularFile(file, kMostStocksBytes);
-    if (!read) return Failure::because(Text::tr("Your stocks could not be read: %1").arg(read.failure().reason), file);
+    if (!read)
+      return Failure::because(UserStocksText::tr("Your stocks could not be read: %1").arg(read.failure().reason), file);
     const QByteArray& bytes = *read;
     const pugi::xml_parse_result parsed = xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (!parsed)
-      return Failure::because(
-          Text::tr("Your stocks in %1 could not be read: %2").arg(file, QString::fromUtf8(parsed.description())), file);
+      return Failure::because(UserStocksText::tr("Your stocks in %1 could not be read: %2")
+                                  .arg(file, QString::fromUtf8(parsed.description())),
+                              file);
   }
   if (!xml.child("Data")) xml.append_child("Data");
   return &xml;
@@ -54,11 +56,12 @@ Outcome store(const QString& file, const pugi::xml_document& xml) {
   xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   const QString why = replaceFileContent(file, QByteArray::fromStdString(out.str()), Links::Refused);
   if (why.isEmpty()) return std::nullopt;
-  return Failure::because(Text::tr("Your stocks could not be saved in %1: %2").arg(file, why), file);
+  return Failure::because(UserStocksText::tr("Your stocks could not be saved in %1: %2").arg(file, why), file);
 }
 
 Failure lockedOut(const QString& file, const SharedFileLock& lock) {
-  return Failure::because(Text::tr("Your stocks in %1 could not be saved: %2").arg(file, lock.errorString()), file);
+  return Failure::because(UserStocksText::tr("Your stocks in %1 could not be saved: %2").arg(file, lock.errorString()),
+                          file);
 }
 
 }  // namespace
@@ -72,15 +75,16 @@ QString typeOf(const UserStock& stock) {
 Outcome checkOwnStock(const UserStock& stock) {
   auto refuse = [](const QString& why) { return Failure::because(why); };
   if (stock.brand.trimmed().isEmpty() && stock.number.trimmed().isEmpty())
-    return refuse(Text::tr("Give the stock a maker or a number, so it can be found."));
+    return refuse(UserStocksText::tr("Give the stock a maker or a number, so it can be found."));
   const LabelGeometry& g = stock.geometry;
   // Labels that overlap are no sheet anyone makes: the pitch is the label and the gap after it.
   if (g.across > 1 && g.width > g.acrossPitch)
-    return refuse(Text::tr("The labels are wider (%L1 in) than the across pitch (%L2 in): they would overlap.")
-                      .arg(g.width.toInches())
-                      .arg(g.acrossPitch.toInches()));
+    return refuse(
+        UserStocksText::tr("The labels are wider (%L1 in) than the across pitch (%L2 in): they would overlap.")
+            .arg(g.width.toInches())
+            .arg(g.acrossPitch.toInches()));
   if (g.down > 1 && g.height > g.downPitch)
-    return refuse(Text::tr("The labels are taller (%L1 in) than the down pitch (%L2 in): they would overlap.")
+    return refuse(UserStocksText::tr("The labels are taller (%L1 in) than the down pitch (%L2 in): they would overlap.")
                       .arg(g.height.toInches())
                       .arg(g.downPitch.toInches()));
   UserStock keyed = stock;
@@ -144,12 +148,13 @@ Result<QString> saveUserStock(const QString& file, const UserStock& stock) {
       if (!taken) saved.key = key;
     }
     if (saved.key.isEmpty())
-      return Failure::because(Text::tr("You have %1 stocks of your own, as many as there can be: delete one first")
-                                  .arg(static_cast<int>(sizeof kKeyCharacters) - 1),
-                              file);
+      return Failure::because(
+          UserStocksText::tr("You have %1 stocks of your own, as many as there can be: delete one first")
+              .arg(static_cast<int>(sizeof kKeyCharacters) - 1),
+          file);
   }
   if (!LabelCatalogue::isUserKey(saved.key))
-    return Failure::because(Text::tr("%1 is a shipped stock's key, not one of yours").arg(saved.key), file);
+    return Failure::because(UserStocksText::tr("%1 is a shipped stock's key, not one of yours").arg(saved.key), file);
   if (const Outcome bad = checkOwnStock(saved); !bad) return *bad;
 
   pugi::xml_node label;
@@ -188,7 +193,7 @@ Outcome deleteUserStock(const QString& file, const QString& key) {
       data.remove_child(label);
       return store(file, xml);
     }
-  return Failure::because(Text::tr("There is no stock of yours with the key %1").arg(key), file);
+  return Failure::because(UserStocksText::tr("There is no stock of yours with the key %1").arg(key), file);
 }
 
 }  // namespace stelvan

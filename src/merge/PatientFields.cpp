@@ -21,7 +21,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct PatientFieldsText {
   Q_DECLARE_TR_FUNCTIONS(PatientFields)
 };
 }  // namespace
@@ -232,12 +232,12 @@ QString own(const PatientFields::Facts& f, const char* column) { return f.row.te
 QString unreadableDate(const Recordset& row, const QString& column) {
   if (row.isNull(column) || row.date(column)) return {};
   const QString text = row.text(column);
-  return text.isEmpty() ? QString() : Text::tr("\"%1\" is no date").arg(text);
+  return text.isEmpty() ? QString() : PatientFieldsText::tr("\"%1\" is no date").arg(text);
 }
 QString unreadableNumber(const Recordset& row, const QString& column) {
   if (row.isNull(column) || row.number(column)) return {};
   const QString text = row.text(column);
-  return text.isEmpty() ? QString() : Text::tr("\"%1\" is no number").arg(text);
+  return text.isEmpty() ? QString() : PatientFieldsText::tr("\"%1\" is no number").arg(text);
 }
 
 // A date column that holds a real date, not the zero date the suite writes for none; one that holds no
@@ -543,8 +543,8 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
         // A policy on a carrier that is gone shows no carrier, as one without a carrier does.
         if (carrierNumber != 0)
           f.damaged(n + QStringLiteral("Name"),
-                    (order == 1 ? Text::tr("the primary carrier %1 is not in the database")
-                                : Text::tr("the secondary carrier %1 is not in the database"))
+                    (order == 1 ? PatientFieldsText::tr("the primary carrier %1 is not in the database")
+                                : PatientFieldsText::tr("the secondary carrier %1 is not in the database"))
                         .arg(carrierNumber),
                     InsuranceLookup);
         continue;
@@ -562,7 +562,8 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
         s.doctorCode = doc;
         f.doctor = std::move(found);
       } else if (!doc.isEmpty()) {
-        f.damaged(QStringLiteral("DocCode"), Text::tr("the doctor %1 is not in the database").arg(doc), DoctorLookup);
+        f.damaged(QStringLiteral("DocCode"), PatientFieldsText::tr("the doctor %1 is not in the database").arg(doc),
+                  DoctorLookup);
       }
     }
 
@@ -633,7 +634,8 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
         f.referral = std::move(found);
       else
         f.damaged(QStringLiteral("RefLastName"),
-                  Text::tr("the referral source %1 is not in the database").arg(f.row.text(QStringLiteral("Refnum"))),
+                  PatientFieldsText::tr("the referral source %1 is not in the database")
+                      .arg(f.row.text(QStringLiteral("Refnum"))),
                   ReferralLookup);
     }
     Recordset appointments = (lookups & AppointmentLookup) ? q.appointments.of(s.account) : Recordset();
@@ -656,7 +658,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
       const int type = typeText.toInt(&whole);
       if (!typeText.isEmpty() && !whole) {
         f.damaged(QStringLiteral("Ins%1Type").arg(i + 1),
-                  Text::tr("carrier %1 has the insurance type \"%2\", which is no number")
+                  PatientFieldsText::tr("carrier %1 has the insurance type \"%2\", which is no number")
                       .arg(policies[i].carrier)
                       .arg(typeText));
         continue;
@@ -670,7 +672,7 @@ Result<QList<PatientFields::Damage>> PatientFields::fill(const Recordset& row, F
   } catch (const DatabaseError& e) {
     Failure f;
     f.number = e.number();
-    f.reason = Text::tr("The merge fields of patient %1 could not be filled: %2")
+    f.reason = PatientFieldsText::tr("The merge fields of patient %1 could not be filled: %2")
                    .arg(row.text(QStringLiteral("PtNum")), e.description());
     return f;
   }
@@ -685,7 +687,7 @@ Outcome PatientFields::prefetch(const Recordset& patients, unsigned lookups) {
     sql_->patients.clear();
     Failure f;
     f.number = e.number();
-    f.reason = Text::tr("The merge fields could not be read: %1").arg(e.description());
+    f.reason = PatientFieldsText::tr("The merge fields could not be read: %1").arg(e.description());
     return f;
   }
 }

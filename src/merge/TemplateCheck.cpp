@@ -17,7 +17,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct TemplateCheckText {
   Q_DECLARE_TR_FUNCTIONS(TemplateCheck)
 };
 }  // namespace
@@ -118,8 +118,8 @@ Result<QList<UnknownField>> unknownFieldsInFile(const QString& path) {
 
 QString unknownFieldText(const UnknownField& unknown) {
   return unknown.suggestion.isEmpty()
-             ? Text::tr("%1 is not a field").arg(unknown.keyword)
-             : Text::tr("%1 is not a field (did you mean %2?)").arg(unknown.keyword, unknown.suggestion);
+             ? TemplateCheckText::tr("%1 is not a field").arg(unknown.keyword)
+             : TemplateCheckText::tr("%1 is not a field (did you mean %2?)").arg(unknown.keyword, unknown.suggestion);
 }
 
 }  // namespace stelvan

@@ -6,14 +6,14 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct FileWriterText {
   Q_DECLARE_TR_FUNCTIONS(Output)
 };
 }  // namespace
 
 Failure cantWrite(const QString& file, const QString& why) {
   Failure f;
-  f.reason = Text::tr("Cannot write %1: %2").arg(file, why);
+  f.reason = FileWriterText::tr("Cannot write %1: %2").arg(file, why);
   f.file = file;
   return f;
 }

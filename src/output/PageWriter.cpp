@@ -11,7 +11,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct PageWriterText {
   Q_DECLARE_TR_FUNCTIONS(Output)
 };
 }  // namespace
@@ -38,7 +38,7 @@ class WriterBeside final : public PageWriter {
     Outcome written;
     const bool finished = thread_->call([this, &written] { written = inner_.finish(); });
     if (const QString thrown = thread_->failure(); !finished || !thrown.isEmpty())
-      return Failure::because(Text::tr("The pages could not be drawn: %1").arg(thrown));
+      return Failure::because(PageWriterText::tr("The pages could not be drawn: %1").arg(thrown));
     return written;
   }
 
@@ -62,7 +62,7 @@ Result<std::unique_ptr<PageWriter>> drawnBeside(const std::function<Result<std::
     return std::move(*writer);
   });
   if (refused) return *refused;
-  if (!made) return Failure::because(Text::tr("The pages could not be drawn: %1").arg(thread->failure()));
+  if (!made) return Failure::because(PageWriterText::tr("The pages could not be drawn: %1").arg(thread->failure()));
   return std::unique_ptr<PageWriter>(std::make_unique<WriterBeside>(std::move(thread), *made));
 }
 
@@ -79,7 +79,7 @@ Result<std::unique_ptr<PageWriter>> writerByExtension(const QString& file, const
   if (ext == QLatin1String("rtf")) return rtfWriter(file);
   if (ext == QLatin1String("txt") || ext == QLatin1String("csv")) return textWriter(file, text);
   Failure f;
-  f.reason = Text::tr("Unknown export format: %1 (use .pdf, .html, .xlsx, .rtf, .txt or .csv)").arg(file);
+  f.reason = PageWriterText::tr("Unknown export format: %1 (use .pdf, .html, .xlsx, .rtf, .txt or .csv)").arg(file);
   f.file = file;
   return f;
 }

@@ -22,7 +22,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct PrinterJobText {
   Q_DECLARE_TR_FUNCTIONS(PrinterJob)
 };
 }  // namespace
@@ -51,7 +51,7 @@ class PrinterWriter final : public PageWriter {
     finished_ = true;
     if (writer_->finish() && printer_.printerState() != QPrinter::Error) return std::nullopt;
     const QString where = printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName();
-    return Failure::because(Text::tr("The print queue %1 did not take the job").arg(where));
+    return Failure::because(PrinterJobText::tr("The print queue %1 did not take the job").arg(where));
   }
 
  private:
@@ -88,17 +88,17 @@ class PrintJobWriter final : public PageWriter {
     return pdf_ && pdf_->page(layout, index, page);
   }
   Outcome finish() override {
-    if (!pdf_) return refused(Text::tr("no temporary file for the job: %1").arg(spool_.errorString()));
+    if (!pdf_) return refused(PrinterJobText::tr("no temporary file for the job: %1").arg(spool_.errorString()));
     const bool whole = pdf_->finish();
     const QString whyNot = pdf_->whyNot();
     pdf_.reset();
-    if (!whole) return refused(Text::tr("the pages could not be drawn: %1").arg(whyNot));
+    if (!whole) return refused(PrinterJobText::tr("the pages could not be drawn: %1").arg(whyNot));
     return submit();
   }
 
  private:
   Outcome refused(const QString& why) const {
-    return Failure::because(Text::tr("The print queue %1 did not take the job: %2").arg(queue_, why));
+    return Failure::because(PrinterJobText::tr("The print queue %1 did not take the job: %2").arg(queue_, why));
   }
   static QString lastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
@@ -107,7 +107,7 @@ class PrintJobWriter final : public PageWriter {
     const QByteArray title = options_.title.toUtf8();
     const QByteArray copies = QByteArray::number(std::max(1, options_.copies));
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kTimeoutMs, nullptr);
-    if (!http) return refused(Text::tr("the print service cannot be reached"));
+    if (!http) return refused(PrinterJobText::tr("the print service cannot be reached"));
     const std::unique_ptr<http_t, void (*)(http_t*)> connection(http, httpClose);
     cups_option_t* options = nullptr;
     int count = 0;
@@ -134,7 +134,7 @@ class PrintJobWriter final : public PageWriter {
     if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) return withdraw(lastError());
     // Taken: the job is the scheduler's now. One it stopped or threw away at once was not printed.
     if (const ipp_jstate_t state = jobState(http, job); state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED)
-      return refused(Text::tr("the scheduler stopped job %1").arg(job));
+      return refused(PrinterJobText::tr("the scheduler stopped job %1").arg(job));
     return std::nullopt;
   }
 
@@ -169,7 +169,8 @@ bool knownQueue(const QString& queue) {
 Result<std::unique_ptr<PageWriter>> printerWriter(const QString& queue, Length paperWidth, Length paperHeight,
                                                   const PrintJobOptions& options) {
   if (!knownQueue(queue))
-    return Failure::because(Text::tr("There is no print queue named \"%1\" (--list-printers lists them)").arg(queue));
+    return Failure::because(
+        PrinterJobText::tr("There is no print queue named \"%1\" (--list-printers lists them)").arg(queue));
   return std::unique_ptr<PageWriter>(std::make_unique<PrintJobWriter>(queue, paperWidth, paperHeight, options));
 }
 
@@ -208,7 +209,8 @@ Result<QStringList> printQueues() {
   // Asked of the scheduler itself: an empty answer from a scheduler that is not there is no list.
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
   if (!http)
-    return Failure::because(Text::tr("The print service cannot be reached at %1").arg(QString::fromUtf8(cupsServer())));
+    return Failure::because(
+        PrinterJobText::tr("The print service cannot be reached at %1").arg(QString::fromUtf8(cupsServer())));
   httpClose(http);
   return QPrinterInfo::availablePrinterNames();
 }

@@ -20,7 +20,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct WorkbookFileText {
   Q_DECLARE_TR_FUNCTIONS(Output)
 };
 }  // namespace
@@ -52,13 +52,13 @@ class XlsxWriter final : public PageWriter {
     QFile::remove(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part"));
     out_ = std::make_unique<AtomicFileWriter>(file_);
     if (!out_->isOpen()) return refuse(out_->errorString());
-    if (!folder_.isValid()) return refuse(Text::tr("no temporary folder: %1").arg(folder_.errorString()));
+    if (!folder_.isValid()) return refuse(WorkbookFileText::tr("no temporary folder: %1").arg(folder_.errorString()));
     const QByteArray folder = QFile::encodeName(folder_.path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.constData());
     book_ = workbook_new_opt(QFile::encodeName(workbookPath()).constData(), &options);
-    if (!book_) return refuse(Text::tr("the workbook could not be created"));
+    if (!book_) return refuse(WorkbookFileText::tr("the workbook could not be created"));
     // Column widths count the standard font's digits. Arial's (and Liberation Sans's, which stands in for
     // it) are 1139/2048 em, which Calc takes as they are at a size of whole pixels; no cell is drawn in it.
     if (lxw_format* standard = STAILQ_FIRST(book_->formats)) {
@@ -118,9 +118,9 @@ class XlsxWriter final : public PageWriter {
         while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
       }
       lxw_worksheet* sheet = sheetFor(row / kSheetRows);
-      if (!sheet) return refuse(Text::tr("another worksheet could not be added"));
+      if (!sheet) return refuse(WorkbookFileText::tr("another worksheet could not be added"));
       if (static_cast<size_t>(text.size()) > kCellCharacters)
-        return refuse(Text::tr("label %1 of sheet %2 holds %3 characters; a workbook cell holds 32,767")
+        return refuse(WorkbookFileText::tr("label %1 of sheet %2 holds %3 characters; a workbook cell holds 32,767")
                           .arg(item.row * layout.columns + item.column + 1)
                           .arg(index + 1)
                           .arg(text.size()));
@@ -131,7 +131,7 @@ class XlsxWriter final : public PageWriter {
       if (const auto upTo = static_cast<qint64>(row); upTo > lastRow_) {
         for (qint64 r = lastRow_ + 1; r <= upTo; ++r) {
           lxw_worksheet* rowSheet = sheetFor(static_cast<size_t>(r) / kSheetRows);
-          if (!rowSheet) return refuse(Text::tr("another worksheet could not be added"));
+          if (!rowSheet) return refuse(WorkbookFileText::tr("another worksheet could not be added"));
           worksheet_set_row(rowSheet, static_cast<lxw_row_t>(static_cast<size_t>(r) % kSheetRows),
                             std::clamp(rowHeight(static_cast<size_t>(r)), 1.0, 409.0), nullptr);
           rowsInSheet_[static_cast<size_t>(r) / kSheetRows] = static_cast<size_t>(r) % kSheetRows + 1;
@@ -154,7 +154,7 @@ class XlsxWriter final : public PageWriter {
   Outcome finish() override {
     if (!book_) {
       abandon();
-      return cantWrite(file_, why_.isEmpty() ? Text::tr("the workbook could not be created") : why_);
+      return cantWrite(file_, why_.isEmpty() ? WorkbookFileText::tr("the workbook could not be created") : why_);
     }
     if (sheets_.empty()) sheetFor(0);  // a workbook holds at least one worksheet
     // A page break before every sheet of labels after the first, and nowhere else.

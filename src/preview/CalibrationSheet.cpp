@@ -15,7 +15,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct CalibrationSheetText {
   Q_DECLARE_TR_FUNCTIONS(CalibrationSheet)
 };
 }  // namespace
@@ -71,7 +71,7 @@ void paintCalibrationSheet(QPainter& painter, const CalibrationSheet& sheet, dou
   caption.setPointSizeF(7);
   painter.setFont(caption);
   const QString text =
-      Text::tr(
+      CalibrationSheetText::tr(
           "Calibration sheet: %1.  Print on plain paper, lay it on a sheet of labels and hold both to the "
           "light. If the crosses land 1 mm right of the labels' centres, move the labels by -1 mm "
           "across; 1 mm low, by -1 mm down.  Now: %2 mm across, %3 mm down, scale %4 × %5.")
@@ -96,7 +96,7 @@ bool printCalibrationSheet(QPagedPaintDevice& device, const CalibrationSheet& sh
 Outcome writeCalibrationPdf(const CalibrationSheet& sheet, const QString& file) {
   auto cannot = [&file](const QString& why) {
     Failure f;
-    f.reason = Text::tr("Cannot write %1: %2").arg(file, why);
+    f.reason = CalibrationSheetText::tr("Cannot write %1: %2").arg(file, why);
     f.file = file;
     return f;
   };
@@ -108,7 +108,7 @@ Outcome writeCalibrationPdf(const CalibrationSheet& sheet, const QString& file) 
   {
     QPdfWriter pdf(&checked);
     pdf.setCreator(QStringLiteral("Stelvan"));
-    pdf.setTitle(Text::tr("Calibration sheet"));
+    pdf.setTitle(CalibrationSheetText::tr("Calibration sheet"));
     pdf.setResolution(1200);
     pdf.setPageLayout(
         QPageLayout(QPageSize(QSizeF(sheet.paper.width.toPoints(), sheet.paper.height.toPoints()), QPageSize::Point),
@@ -116,7 +116,7 @@ Outcome writeCalibrationPdf(const CalibrationSheet& sheet, const QString& file) 
     drawn = printCalibrationSheet(pdf, sheet);
   }
   if (!checked.allWritten()) return cannot(checked.whyNot());
-  if (!drawn) return cannot(Text::tr("the sheet could not be drawn"));
+  if (!drawn) return cannot(CalibrationSheetText::tr("the sheet could not be drawn"));
   if (!out.commit()) return cannot(out.errorString());
   return std::nullopt;
 }

@@ -14,7 +14,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct DrawingThreadText {
   Q_DECLARE_TR_FUNCTIONS(DrawingThread)
 };
 }  // namespace
@@ -95,11 +95,11 @@ struct DrawingThread::Queue {
     } catch (const std::exception& e) {
       why = QString::fromLocal8Bit(e.what());
     } catch (...) {
-      why = Text::tr("an unknown error");
+      why = DrawingThreadText::tr("an unknown error");
     }
     std::lock_guard<std::mutex> held(lock);
     refused = true;
-    if (thrown.isEmpty()) thrown = why.isEmpty() ? Text::tr("an unknown error") : why;
+    if (thrown.isEmpty()) thrown = why.isEmpty() ? DrawingThreadText::tr("an unknown error") : why;
     return false;
   }
   bool refusedNow() {

@@ -26,7 +26,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct RegistryText {
   Q_DECLARE_TR_FUNCTIONS(Registry)
 };
 }  // namespace
@@ -150,7 +150,7 @@ void FileRegistry::reportUnreadable(const Failure& failure) {
   qCWarning(lcStelvan, "%s", qPrintable(failure.reason));
   if (reported_.contains(failure.file)) return;
   reported_ << failure.file;
-  if (ui_) ui_->message({failure.reason, Text::tr("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (ui_) ui_->message({failure.reason, RegistryText::tr("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 std::optional<FileRegistry::Tree> FileRegistry::read(RegistryRoot root) {
@@ -168,7 +168,7 @@ std::optional<FileRegistry::Tree> FileRegistry::read(RegistryRoot root) {
     if (!parsed)
       why = QString::fromUtf8(parsed.description());
     else if (!tree->top())
-      why = Text::tr("it holds no registry");
+      why = RegistryText::tr("it holds no registry");
     else
       why = xmlNestingFault(tree->xml.document_element());
   }
@@ -176,7 +176,7 @@ std::optional<FileRegistry::Tree> FileRegistry::read(RegistryRoot root) {
   Failure failure;
   failure.file = file;
   failure.reason =
-      Text::tr(
+      RegistryText::tr(
           "The registry file %1 cannot be read (%2). It is left as it is, and its keys cannot be used until it "
           "is mended.")
           .arg(file, why);
@@ -302,7 +302,8 @@ bool hasEnvironmentReference(const QString& text) {
 RegistryKey::RegistryKey(RegistryBackend& backend, UserInterface& ui) : backend_(backend), ui_(ui) {}
 
 void RegistryKey::report(const QString& message) {
-  if (options_ & kShowErrors) ui_.message({message, Text::tr("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
+  if (options_ & kShowErrors)
+    ui_.message({message, RegistryText::tr("Registry Error"), MsgIcon::Exclamation, MsgButtons::Ok});
 }
 
 void RegistryKey::closeKey() {
@@ -323,12 +324,12 @@ bool RegistryKey::openKey() {
 
 bool RegistryKey::ensureOpen() {
   if (key_.isEmpty()) {
-    report(Text::tr("No Key name specified!"));
+    report(RegistryText::tr("No Key name specified!"));
     return false;
   }
   if (open_ && opened_ != asked_) closeKey();
   if (!open_ && !openKey()) {
-    report(Text::tr("Could not open Registry Key!"));
+    report(RegistryText::tr("Could not open Registry Key!"));
     return false;
   }
   return true;
@@ -419,7 +420,7 @@ void RegistryKey::setValue(const QString& name, const QVariant& given) {
       case RegistryType::MultiText:
         break;
       default:
-        report(Text::tr("Existing value has unsupported data type and will not be overwritten"));
+        report(RegistryText::tr("Existing value has unsupported data type and will not be overwritten"));
         return;
     }
   }
@@ -475,7 +476,7 @@ bool RegistryKey::deleteValue(const QString& name) {
 
 bool RegistryKey::deleteKey() {
   if (key_.isEmpty()) {
-    report(Text::tr("No Key name specified!"));
+    report(RegistryText::tr("No Key name specified!"));
     return false;
   }
   const qsizetype last = key_.lastIndexOf(QLatin1Char('\\'));
@@ -484,7 +485,7 @@ bool RegistryKey::deleteKey() {
   key_ = key_.left(last);
   asked_ = Access::All;
   if (!openKey()) {
-    report(Text::tr("Could not open Registry Key!"));
+    report(RegistryText::tr("Could not open Registry Key!"));
     return false;
   }
   if (!backend_.deleteKey(root_, key_, child, true)) return false;

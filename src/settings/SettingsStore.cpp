@@ -25,7 +25,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct Text {
+struct SettingsStoreText {
   Q_DECLARE_TR_FUNCTIONS(SettingsStore)
 };
 }  // namespace
@@ -453,7 +453,7 @@ bool SettingsStore::writeDocument() {
   // A read-only file or folder: the user is told once, not at every option, and not never.
   if (unsavedReported_ != boundFile_) {
     unsavedReported_ = boundFile_;
-    const QString message = Text::tr("Options cannot be saved to %1: %2").arg(boundFile_, why);
+    const QString message = SettingsStoreText::tr("Options cannot be saved to %1: %2").arg(boundFile_, why);
     qCWarning(lcStelvan, "%s", qPrintable(message));
     // Logged always; the reporter shows it in a box too when the host asked for errors to be shown.
     reporter_.reportError(QStringLiteral("CXMLReg"), QStringLiteral("SaveFile"), message, QVariant(false));
