@@ -14,7 +14,7 @@ namespace stelvan {
 
 namespace {
 // This file's texts, translated under one name.
-struct BarcodeText {
+struct BarcodeTexts {
   Q_DECLARE_TR_FUNCTIONS(Barcode)
 };
 }  // namespace
@@ -47,7 +47,7 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
                         : kind == BarcodeKind::QrCode ? BARCODE_QRCODE
                                                       : BARCODE_DATAMATRIX;
   std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
-  if (!z || kind == BarcodeKind::None) return Failure::because(BarcodeText::tr("No barcode to make"));
+  if (!z || kind == BarcodeKind::None) return Failure::because(BarcodeTexts::tr("No barcode to make"));
   z->symbology = symbology;
   z->show_hrt = 0;
   z->output_options |= BARCODE_QUIET_ZONES;
@@ -56,7 +56,7 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
   const int encoded = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                       static_cast<int>(bytes.size()));
   if (encoded >= ZINT_ERROR || ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector)
-    return Failure::because(BarcodeText::tr("The %1 barcode of \"%2\" could not be made: %3")
+    return Failure::because(BarcodeTexts::tr("The %1 barcode of \"%2\" could not be made: %3")
                                 .arg(barcodeTitle(kind), data, QString::fromUtf8(z->errtxt)));
   auto symbol = std::make_shared<BarcodeSymbol>();
   symbol->kind = kind;
@@ -106,9 +106,9 @@ std::optional<BarcodePlace> placeBarcode(const BarcodeSymbol& symbol, Length box
     const double least = kLeastModule.toInches() * 25.4;
     const QLocale locale;
     auto mm = [&locale](double value) { return locale.toString(std::max(0.0, value), 'f', 1); };
-    const QString needs = matrix ? BarcodeText::tr("%1 mm across and down").arg(mm(symbol.modulesAcross * least))
-                                 : BarcodeText::tr("%1 mm across and 5 mm down").arg(mm(symbol.modulesAcross * least));
-    *why = BarcodeText::tr(
+    const QString needs = matrix ? BarcodeTexts::tr("%1 mm across and down").arg(mm(symbol.modulesAcross * least))
+                                 : BarcodeTexts::tr("%1 mm across and 5 mm down").arg(mm(symbol.modulesAcross * least));
+    *why = BarcodeTexts::tr(
                "a %1 barcode of %2 needs %3 beside or below the text, and the label has "
                "%4 x %5 mm beside it and %6 x %7 mm below it")
                .arg(barcodeTitle(symbol.kind), symbol.data, needs, mm(areas[0].width.toInches() * 25.4),
