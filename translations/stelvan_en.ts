@@ -115,27 +115,6 @@
 <context>
     <name>LabelView</name>
     <message numerus="yes">
-        <source>%Ln patient(s)</source>
-        <translation>
-            <numerusform>%Ln patient</numerusform>
-            <numerusform>%Ln patients</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln carrier(s)</source>
-        <translation>
-            <numerusform>%Ln carrier</numerusform>
-            <numerusform>%Ln carriers</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln referral source(s)</source>
-        <translation>
-            <numerusform>%Ln referral source</numerusform>
-            <numerusform>%Ln referral sources</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Close the labels? The %Ln ticked record(s) will be let go.</source>
         <translation>
             <numerusform>Close the labels? The ticked record will be let go.</numerusform>
@@ -216,6 +195,20 @@
         <translation>
             <numerusform>%Ln patient</numerusform>
             <numerusform>%Ln patients</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln carrier(s)</source>
+        <translation>
+            <numerusform>%Ln carrier</numerusform>
+            <numerusform>%Ln carriers</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln referral source(s)</source>
+        <translation>
+            <numerusform>%Ln referral source</numerusform>
+            <numerusform>%Ln referral sources</numerusform>
         </translation>
     </message>
 </context>

@@ -1500,39 +1500,6 @@
         <translation>Códigos de barras</translation>
     </message>
     <message>
-        <source>Patients</source>
-        <translation>Pacientes</translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln patient(s)</source>
-        <translation>
-            <numerusform>%Ln paciente</numerusform>
-            <numerusform>%Ln pacientes</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Carriers</source>
-        <translation>Aseguradoras</translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln carrier(s)</source>
-        <translation>
-            <numerusform>%Ln aseguradora</numerusform>
-            <numerusform>%Ln aseguradoras</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Referral sources</source>
-        <translation>Fuentes de referencia</translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln referral source(s)</source>
-        <translation>
-            <numerusform>%Ln fuente de referencia</numerusform>
-            <numerusform>%Ln fuentes de referencia</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Value must be formatted as a number!</source>
         <translation>¡El valor debe ser un número!</translation>
     </message>
@@ -2146,6 +2113,28 @@
     <message>
         <source>Restore Default Layout</source>
         <translation>Restaurar el diseño predeterminado</translation>
+    </message>
+    <message>
+        <source>Carriers</source>
+        <translation>Aseguradoras</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln carrier(s)</source>
+        <translation>
+            <numerusform>%Ln aseguradora</numerusform>
+            <numerusform>%Ln aseguradoras</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Referral sources</source>
+        <translation>Fuentes de referencia</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln referral source(s)</source>
+        <translation>
+            <numerusform>%Ln fuente de referencia</numerusform>
+            <numerusform>%Ln fuentes de referencia</numerusform>
+        </translation>
     </message>
 </context>
 <context>

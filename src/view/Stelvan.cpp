@@ -286,10 +286,6 @@ bool Stelvan::eventFilter(QObject* watched, QEvent* event) {
 void Stelvan::Impl::wire() {
   StelvanView& v = *view;
   q->setMouseTracking(true);
-  v.patientGrid->setRecordNouns(tr("Patients"), [](int n) { return tr("%Ln patient(s)", nullptr, n); });
-  v.carrierGrid->setRecordNouns(tr("Carriers"), [](int n) { return tr("%Ln carrier(s)", nullptr, n); });
-  v.referralGrid->setRecordNouns(tr("Referral sources"),
-                                 [](int n) { return tr("%Ln referral source(s)", nullptr, n); });
   for (int kind = 0; kind < kListKindCount; ++kind) {
     v.panel(*listKindAt(kind))->setMouseTracking(true);
     v.panel(*listKindAt(kind))->installEventFilter(q);

@@ -225,6 +225,7 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
   // The five list-kind panels share one place; one is visible at a time.
   panels = named(new QStackedWidget(owner), "panels");
   patientGrid = gridView("grdPatient", owner);
+  patientGrid->setRecordNouns(tr("Patients"), [](int n) { return tr("%Ln patient(s)", nullptr, n); });
   findMethodCombo = named(new QComboBox(owner), "cboFindMethod");
   findMethodCombo->addItems(
       {tr("Patient Number"), tr("Name"), tr("SSN"), tr("Birthday", "find by date of birth"), tr("Phone")});
@@ -289,6 +290,7 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
   }
 
   carrierGrid = gridView("grdCarriers", owner);
+  carrierGrid->setRecordNouns(tr("Carriers"), [](int n) { return tr("%Ln carrier(s)", nullptr, n); });
   carrierFind = new FindBar(
       *carrierGrid,
       {"txtFindByCarrier", "cmdInsCarFindNow", "lblInsCarFindResult", "cmdSelectAllCarriers", "cmdDeselectAllCarriers"},
@@ -296,6 +298,7 @@ void StelvanView::addPanels(QWidget* owner, QVBoxLayout* root) {
   carrierPanel = gridPanel("fraInsurance", tr("Insurance Carrier Label Settings:"), carrierFind, carrierGrid, owner);
 
   referralGrid = gridView("grdReferrals", owner);
+  referralGrid->setRecordNouns(tr("Referral sources"), [](int n) { return tr("%Ln referral source(s)", nullptr, n); });
   referralFind = new FindBar(*referralGrid,
                              {"txtFindByReferralName", "cmdRefSrcFindNow", "lblRefSrcFindResult",
                               "cmdSelectAllReferrals", "CmdDeselectAllReferrals"},
