@@ -17,8 +17,9 @@ packages=(
   clang-14 libclang-rt-14-dev
 )
 
-# The programs exports are checked in, without what they merely recommend.
-lean_packages=(libreoffice-writer-nogui libreoffice-calc-nogui chromium)
+# The programs exports are checked in, and the packages' hardening check, without what they merely
+# recommend.
+lean_packages=(libreoffice-writer-nogui libreoffice-calc-nogui chromium devscripts)
 
 # Each phase of a run is timed, and the times are the run's last lines, so a slow step shows.
 phase_names=()

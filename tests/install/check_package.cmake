@@ -67,6 +67,30 @@ foreach(checkout ${SOURCE_DIR} ${BUILD_DIR})
   endif()
 endforeach()
 
+# Each stripped binary's debug symbols are in its package's -dbgsym package, found by build ID.
+set(symbol_packages "libstelvan0|${lib}/libstelvan.so.0" "stelvan-tools|/usr/bin/stelvan-labels"
+    "stelvan-demo|/usr/bin/stelvan-demo")
+foreach(entry IN LISTS symbol_packages)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 package)
+  list(GET entry 1 binary)
+  file(GLOB ddeb ${WORK_DIR}/${package}-dbgsym_*.ddeb)
+  list(LENGTH ddeb n)
+  if(NOT n EQUAL 1)
+    message(SEND_ERROR "expected one package ${package}-dbgsym, found: ${ddeb}")
+    continue()
+  endif()
+  list(APPEND debs ${ddeb})
+  execute_process(COMMAND readelf -n -S -W ${unpacked}${binary} OUTPUT_VARIABLE notes)
+  string(REGEX MATCH "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)" found "${notes}")
+  set(symbols ./usr/lib/debug/.build-id/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug)
+  execute_process(COMMAND dpkg-deb -c ${ddeb} OUTPUT_VARIABLE contents)
+  string(FIND "${contents}" "${symbols}" at)
+  if(NOT found OR at EQUAL -1 OR notes MATCHES "\\.debug_info")
+    message(SEND_ERROR "${binary} is not stripped into ${package}-dbgsym (${symbols}):\n${contents}")
+  endif()
+endforeach()
+
 # Hardened: relocations read-only and bound at start, the stack protected, calls fortified; and no
 # library searched for in the working directory.
 foreach(binary ${unpacked}${lib}/libstelvan.so.0 ${unpacked}/usr/bin/stelvan-labels ${unpacked}/usr/bin/stelvan-demo)
@@ -86,6 +110,25 @@ foreach(binary ${unpacked}${lib}/libstelvan.so.0 ${unpacked}/usr/bin/stelvan-lab
     message(SEND_ERROR "${binary} is built without fortified calls")
   endif()
 endforeach()
+
+# Debian's own hardening check agrees, where Debian 12 can pass it: its C runtime objects carry no
+# control flow protection mark, so no program linked with them has one; and the library has no call
+# with a checked form (its copies are of sizes the compiler proves).
+find_program(HARDENING_CHECK hardening-check)
+if(HARDENING_CHECK)
+  set(programs "")
+  foreach(program stelvan-labels stelvan-merge stelvan-sampledb stelvan-demo)
+    list(APPEND programs ${unpacked}/usr/bin/${program})
+  endforeach()
+  execute_process(COMMAND ${HARDENING_CHECK} --nocfprotection ${programs} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  execute_process(COMMAND ${HARDENING_CHECK} --nocfprotection --nofortify ${unpacked}${lib}/libstelvan.so.0
+                  RESULT_VARIABLE lib_rc OUTPUT_VARIABLE lib_out)
+  if(NOT rc EQUAL 0 OR NOT lib_rc EQUAL 0)
+    message(SEND_ERROR "hardening-check fails:\n${out}${lib_out}")
+  endif()
+else()
+  message(SEND_ERROR "hardening-check (devscripts) is not installed")
+endif()
 
 # The manual pages read, and the desktop entry and the AppStream data are valid.
 execute_process(COMMAND man -l ${unpacked}/usr/share/man/man1/stelvan-labels.1.gz OUTPUT_VARIABLE page
