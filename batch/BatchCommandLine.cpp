@@ -30,6 +30,18 @@ const Option kOptions[] = {
     {"check-template", "FILE",
      "List the bracketed names of a label template that are no merge fields, and stop: exit 0 when every one "
      "is a field, 1 when some are not, 2 when the file cannot be read."},
+    {"verify-log", nullptr,
+     "Check the label log of --database and stop: exit 0 when it is whole, 1 naming the first entry that was "
+     "changed, removed or inserted."},
+    {"history", nullptr,
+     "List the label log of --database (who printed or exported which records, when and where) and stop."},
+    {"patient", "N", "With --history: only the entries that printed patient N."},
+    {"since", "YYYY-MM-DD", "With --history: only entries from this day on (UTC)."},
+    {"until", "YYYY-MM-DD", "With --history: only entries up to this day (UTC)."},
+    {"csv", nullptr, "With --history: write the entries as CSV."},
+    {"print-without-log", nullptr,
+     "Print even when the label log cannot be written: the entry goes to a private file in your data folder "
+     "(also the view's option)."},
     {"app-path", "DIR", "The application folder that holds Labels.xml (default: the installed one)."},
     {"stocks-file", "FILE", "Add a catalogue of your own stocks (UserLabels.xml beside the view's settings)."},
     {"database", "TARGET",
@@ -127,6 +139,24 @@ Result<BatchCommand> CommandReader::read() {
   if (isSet("check-template")) {
     command.action = BatchCommand::Action::CheckTemplate;
     command.checkedTemplate = value("check-template");
+    return command;
+  }
+  if (isSet("verify-log") || isSet("history")) {
+    command.action = isSet("verify-log") ? BatchCommand::Action::VerifyLog : BatchCommand::Action::History;
+    command.job.database = value("database");
+    if (command.job.database.isEmpty()) return Failure::because(u"--database is required"_s);
+    if (isSet("patient")) {
+      bool ok = false;
+      command.logFilter.patient = value("patient").toLongLong(&ok);
+      if (!ok) return bad("patient");
+    }
+    for (const auto& [name, into] :
+         {std::pair<const char*, QDate*>{"since", &command.logFilter.since}, {"until", &command.logFilter.until}})
+      if (isSet(name)) {
+        *into = QDate::fromString(value(name), u"yyyy-MM-dd"_s);
+        if (!into->isValid()) return bad(name);
+      }
+    command.csv = isSet("csv");
     return command;
   }
   BatchJob& job = command.job;
@@ -291,6 +321,7 @@ Outcome CommandReader::readLook(BatchJob& job) const {
   if (isSet("field-delimiter")) job.text.fieldDelimiter = value("field-delimiter");
   if (isSet("page-delimiter")) job.text.pageDelimiter = value("page-delimiter");
   job.text.headerRow = isSet("header-row");
+  job.logFallbackFile = isSet("print-without-log") ? LabelLog::defaultFallbackFile() : logFallbackFromSettings();
   return {};
 }
 
@@ -319,7 +350,8 @@ void describeBatchOptions(QCommandLineParser& parser) {
       "             (--all | --keys N,N,... | --keys-file FILE) (--out FILE | --printer QUEUE)\n"
       "Stocks:      [--app-path DIR] (--list-stocks | --find-stock TEXT)\n"
       "Calibration: [--app-path DIR] --calibration-sheet --stock ID --out FILE.pdf\n"
-      "Printers:    --list-printers"_s);
+      "Printers:    --list-printers\n"
+      "Label log:   --database TARGET (--verify-log | --history [--patient N] [--since DAY] [--until DAY] [--csv])"_s);
   for (const Option& o : kOptions)
     parser.addOption(o.valueName ? QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),
                                                       QString::fromLatin1(o.valueName))

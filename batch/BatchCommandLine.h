@@ -18,6 +18,8 @@ struct BatchCommand {
     ListPrinters,
     CalibrationSheet,
     CheckTemplate,
+    VerifyLog,
+    History,
     Help,
     Version
   };
@@ -26,6 +28,8 @@ struct BatchCommand {
   CalibrationJob sheet;     // CalibrationSheet
   QString findText;         // FindStock
   QString checkedTemplate;  // CheckTemplate
+  LogFilter logFilter;      // History
+  bool csv = false;         // History: as CSV
 };
 
 // Every option of the tool and what the tool does, for its help text; --help and --version are the caller's.

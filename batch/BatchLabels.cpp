@@ -7,6 +7,7 @@
 #include "database/Recordset.h"
 #include "labels/LabelCatalogue.h"
 #include "labels/LabelJobRunner.h"
+#include "labels/LabelLog.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
 #include "output/PageWriter.h"
@@ -137,6 +138,70 @@ BatchResult writeCalibrationSheet(const CalibrationJob& job) {
   return result;
 }
 
+QString logFallbackFromSettings() {
+  ConsoleUserInterface quiet(true);
+  ErrorReporter reporter(quiet);
+  SettingsStore store(reporter);
+  store.setAppName(Tools::currentUserName());
+  store.setAppPath(SettingsStore::defaultFolder());
+  if (!QFileInfo(store.fileName()).isFile() || !printsWithoutLog(store)) return {};
+  return LabelLog::defaultFallbackFile();
+}
+
+namespace {
+
+// The practice database named on the command line, open; or why it is not.
+Result<QSqlDatabase> openNamed(Connection& connection, const QString& database) {
+  Result<QSqlDatabase> opened = openPracticeDatabase(database, connection.name);
+  if (opened) connection.db = *opened;
+  return opened;
+}
+
+}  // namespace
+
+LogReport verifyLog(const QString& database) {
+  Connection connection;
+  LogReport report;
+  const Result<QSqlDatabase> opened = openNamed(connection, database);
+  const Result<LogCheck> check = opened ? verifyLabelLog(*opened) : Result<LogCheck>(opened.failure());
+  if (!check) return {1, {}, check.failure().reason};
+  if (check->broken) return {1, {}, check->broken->text()};
+  report.message = QStringLiteral("The label log is whole: %1 %2, %3 %4")
+                       .arg(check->entries)
+                       .arg(check->entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+                       .arg(check->outcomes)
+                       .arg(check->outcomes == 1 ? QStringLiteral("outcome") : QStringLiteral("outcomes"));
+  return report;
+}
+
+LogReport labelHistory(const QString& database, const LogFilter& filter, bool csv) {
+  Connection connection;
+  const Result<QSqlDatabase> opened = openNamed(connection, database);
+  const Result<std::vector<LabelLogEntry>> entries =
+      opened ? labelLogEntries(*opened, filter) : Result<std::vector<LabelLogEntry>>(opened.failure());
+  if (!entries) return {1, {}, entries.failure().reason};
+  LogReport report;
+  if (csv) {
+    report.output = labelLogCsv(*entries);
+    return report;
+  }
+  for (const LabelLogEntry& e : *entries) {
+    const QString who = e.account + QLatin1Char('@') + e.workstation +
+                        (e.hostUser.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(e.hostUser));
+    const QString to = e.destination == QLatin1String("printer")
+                           ? QStringLiteral("printer ") + e.target
+                           : QStringLiteral("file %1 (%2)").arg(e.target, e.format);
+    report.output += QStringLiteral("%1  %2  %3  %4  %5  %6 labels on %7 sheets  %8  %9  records %10\n")
+                         .arg(e.id)
+                         .arg(e.atUtc, who, e.program, e.kind)
+                         .arg(e.labels)
+                         .arg(e.pages)
+                         .arg(to, e.outcome.isEmpty() ? QStringLiteral("no outcome") : e.outcome, e.records);
+  }
+  if (entries->empty()) report.message = QStringLiteral("No entry of the label log matches");
+  return report;
+}
+
 BatchResult runBatchJob(const BatchJob& job, const std::function<void(const BatchProgress&)>& progress) {
   BatchResult result;
   auto refuse = [&result](const QString& why) {
@@ -155,9 +220,8 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
 
   Connection connection;
   const QString database = displayTarget(job.database);
-  Result<QSqlDatabase> opened = openPracticeDatabase(job.database, connection.name);
-  if (!opened) return refuse(opened.failure().reason);
-  connection.db = *opened;
+  if (const Result<QSqlDatabase> opened = openNamed(connection, job.database); !opened)
+    return refuse(opened.failure().reason);
 
   // Select All is said, never inferred: keys print as given, in their order and as often as given.
   std::optional<KeyListSource> source;
@@ -195,6 +259,14 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
   ConsoleUserInterface quiet(true);
   ErrorReporter reportErrors(quiet);
 
+  // Who printed what is written before the labels leave: a log that cannot be written stops the job before
+  // it lays anything out, unless the user prints without it.
+  LabelLog log(connection.db, LogIdentity::ofThisProcess(), job.logFallbackFile);
+  if (const Outcome unlogged = log.prepare(); !unlogged)
+    return refuse(unlogged->reason + QStringLiteral(" (nothing written)"));
+  std::optional<LogReceipt> logged;
+  Outcome logRefused;
+
   const bool printing = !job.printer.isEmpty();
   // The pages are drawn and written beside the reading and laying out of the next ones.
   const Result<std::unique_ptr<PageWriter>> writer = drawnBeside([&] {
@@ -213,8 +285,26 @@ BatchResult runBatchJob(const BatchJob& job, const std::function<void(const Batc
     CalibratedPages pages(file, placement);
     outcome = runJob(*prepared, connection.db, source ? &*source : nullptr, reportErrors, pages, control);
     // A file that would not take its pages is finished all the same, to say why it could not be written.
-    return outcome.failure.ok() && (outcome.layout.labelCount > 0 || outcome.layout.sinkRefused);
+    if (!outcome.failure.ok() || (outcome.layout.labelCount == 0 && !outcome.layout.sinkRefused)) return false;
+    Result<LogReceipt> entry =
+        log.record({LogProgram::BatchTool, label.kind, outcome.printedKeys, outcome.layout.labelCount,
+                    outcome.layout.pageCount, label.templateFile, printing, printing ? job.printer : job.out,
+                    printing ? QStringLiteral("print") : QFileInfo(job.out).suffix().toLower()});
+    if (!entry) {
+      logRefused = entry.failure();
+      return false;  // not logged, not given out: the old file stays, and no print job is handed over
+    }
+    logged = std::move(*entry);
+    return true;
   });
+  if (!logRefused) return refuse(logRefused->reason + QStringLiteral(" (nothing written)"));
+  if (logged) {
+    if (!logged->note.isEmpty()) result.notes << logged->note;
+    const LogOutcome became = !written ? LogOutcome::Failed : printing ? LogOutcome::Printed : LogOutcome::Written;
+    if (const Outcome unfinished = log.complete(*logged, became, written.ok() ? QString() : written->reason);
+        !unfinished)
+      result.notes << unfinished->reason;
+  }
   if (const Outcome& failed = outcome.failure; !failed)
     return refuse(outcome.failedInDatabase
                       ? QStringLiteral("The practice database %1 could not be read: %2 (nothing written)")

@@ -3,6 +3,7 @@
 // straight to a file.
 
 #include "labels/LabelJob.h"
+#include "labels/LabelLog.h"
 #include "output/PageWriter.h"
 #include "report/Calibration.h"
 
@@ -26,7 +27,13 @@ struct BatchJob {
   bool placementGiven = false;   // the placement was asked for: it replaces a queue's stored calibration
   QString out;
   QString printer;  // or print on this queue of the print service
+  // A job whose label log entry the database will not take writes it to this private file and goes on;
+  // empty: the job stops. The user's option "Print even when the log cannot be written" names the default.
+  QString logFallbackFile;
 };
+
+// The job's log as the user's options have it: a fallback file when they print without the log.
+QString logFallbackFromSettings();
 
 // The calibration sheet of a stock, as a PDF.
 struct CalibrationJob {
@@ -67,6 +74,17 @@ inline constexpr qint64 kMostSheets = 1000000;
 
 // One line for a terminal: "12,000 of 30,000 labels · 400 of 1,000 sheets · 3.2 s".
 QString progressLine(const BatchProgress& progress);
+
+// What the label log says, for a terminal or a file.
+struct LogReport {
+  int exitCode = 0;  // 0 whole (or listed), 1 broken (named) or not read
+  QString output;    // for standard output
+  QString message;   // for standard error
+};
+// Walks the label log's chains: exit 0 when it is whole, 1 naming the first entry changed, removed or inserted.
+LogReport verifyLog(const QString& database);
+// The entries the filter lets through, a line each, or as CSV.
+LogReport labelHistory(const QString& database, const LogFilter& filter, bool csv);
 
 // The pages go to the file as they are laid out: a job of any size is never held whole.
 BatchResult runBatchJob(const BatchJob& job, const std::function<void(const BatchProgress&)>& progress = {});

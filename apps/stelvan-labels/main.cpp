@@ -131,6 +131,16 @@ int main(int argc, char** argv) {
       return calibrationSheet(command->sheet);
     case Action::CheckTemplate:
       return checkTemplate(command->checkedTemplate);
+    case Action::VerifyLog:
+    case Action::History: {
+      const stelvan::LogReport report = command->action == Action::VerifyLog
+                                            ? stelvan::verifyLog(job.database)
+                                            : stelvan::labelHistory(job.database, command->logFilter, command->csv);
+      std::fputs(report.output.toUtf8().constData(), stdout);
+      if (!report.message.isEmpty())
+        std::fprintf(stderr, "%s%s\n", report.exitCode != 0 ? "stelvan-labels: " : "", qPrintable(report.message));
+      return report.exitCode;
+    }
     case Action::PrintLabels:
       break;
   }

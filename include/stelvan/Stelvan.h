@@ -32,6 +32,9 @@ class STELVAN_EXPORT Stelvan : public QWidget {
   // Why the host calls again: 0 nothing changed; another value reads the
   // records again; 3 also reloads the grid's layout file.
   Q_PROPERTY(short ReasonForUpdate READ reasonForUpdate WRITE setReasonForUpdate NOTIFY reasonForUpdateChanged)
+  // The suite's user signed in, when the host has one: the label log names them beside the system's account
+  // with every print and export.
+  Q_PROPERTY(QString UserName READ userName WRITE setUserName NOTIFY userNameChanged)
 
  public:
   explicit Stelvan(QWidget* parent = nullptr);
@@ -63,6 +66,8 @@ class STELVAN_EXPORT Stelvan : public QWidget {
   void setReasonForUpdate(short reason);
   short labelType() const;
   void setLabelType(short labelType);
+  QString userName() const;
+  void setUserName(const QString& name);
 
   // The per-user settings file the options are kept in.
   QString settingsFile() const;
@@ -78,6 +83,7 @@ class STELVAN_EXPORT Stelvan : public QWidget {
   void labelTypeChanged(short labelType);
   // Also when the view has acted on the reason and it falls back to 0.
   void reasonForUpdateChanged(short reason);
+  void userNameChanged(const QString& name);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

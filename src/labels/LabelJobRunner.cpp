@@ -103,6 +103,7 @@ JobOutcome outcomeOf(const LabelReport& report, const ReportDocument& layout, co
   outcome.damaged = report.damagedRecords();
   outcome.missingKeys = report.missingKeys();
   outcome.printedRecalls = report.printedRecalls();
+  outcome.printedKeys = report.printedKeys();
   outcome.queries = report.queriesRun();
   return outcome;
 }

@@ -63,6 +63,7 @@ struct JobOutcome {
   QList<LabelReport::DamagedRecord> damaged;
   QList<qint64> missingKeys;  // records picked by number that the database does not hold
   QList<PrintedRecall> printedRecalls;
+  PrintedKeys printedKeys;  // every record given a label, for the label log
   int queries = 0;
 };
 

@@ -447,6 +447,9 @@ Report::LayoutAction LabelReport::detailFormat() {
   }
   // A recall printed is one the view may clear: the patient, and the date the label was printed for.
   const int position = positionsLaid_++;
+  // Every record given a label, by number, for the label log.
+  if (newRecord_ && !batch_.atEnd())
+    printedKeys_.add(batch_.integer(keyFieldOf(job_.kind)).value_or(0), position, std::max(1, job_.copies));
   if (newRecord_ && job_.kind == ListKind::Recall && !batch_.atEnd()) {
     printedRecalls_.push_back({batch_.integer(QStringLiteral("PtNum")).value_or(0),
                                batch_.value(QStringLiteral("Recall")), position, std::max(1, job_.copies)});

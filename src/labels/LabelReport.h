@@ -7,6 +7,7 @@
 #include "labels/LabelComposer.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelQueries.h"
+#include "labels/PrintedKeys.h"
 #include "merge/FieldDictionary.h"
 #include "merge/PatientFields.h"
 #include "report/ReportEngine.h"
@@ -80,6 +81,8 @@ class LabelReport final : public Report {
   const QList<qint64>& missingKeys() const { return missingKeys_; }
   // The recall labels laid out: each patient with the recall date it had when read, in print order.
   const QList<PrintedRecall>& printedRecalls() const { return printedRecalls_; }
+  // Every record given a label, by number, in print order, with its copies and where they went.
+  const PrintedKeys& printedKeys() const { return printedKeys_; }
 
  private:
   // Moves to the next record to print, reading the next batch when this one is done.
@@ -120,6 +123,7 @@ class LabelReport final : public Report {
   int batchSize_ = PatientFields::kLookupBatch;
   KeyedStatements byKeys_;  // ticked records, read by their numbers
   QList<PrintedRecall> printedRecalls_;
+  PrintedKeys printedKeys_;
   Outcome failure_;
   int queries_ = 0;
   QString labelText_;

@@ -331,6 +331,7 @@ void PreviewWindow::setReportSource(std::unique_ptr<Report> report, const Report
 }
 
 void PreviewWindow::clearReportSource() {
+  releaseGate = nullptr;
   report_.reset();
   doc_.reset();
   viewer_->setPages(nullptr);
@@ -481,6 +482,21 @@ QString PreviewWindow::exportFolder() {
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 
+Outcome PreviewWindow::released(const PagesOut& out, const std::function<Outcome()>& release) {
+  if (!releaseGate) return release();
+  const LoggedRelease done = releaseGate(out, release);
+  if (!done.note.isEmpty()) {
+    const DialogsOver over(ui_, this);
+    ui_.message({done.note, tr("Label History"), MsgIcon::Information, MsgButtons::Ok});
+  }
+  return done.outcome;
+}
+
+PagesOut PreviewWindow::toFile(const QString& file, const QString& format) const {
+  return {false, file, format.toLower() == QLatin1String("htm") ? QStringLiteral("html") : format.toLower(), 0,
+          doc_ ? doc_->pageCount() - 1 : 0};
+}
+
 Outcome PreviewWindow::writeShown(PageWriter& writer) const {
   return writePages(writer, [this](PageSink& sink) {
     doc_->replay(sink);
@@ -502,7 +518,7 @@ void PreviewWindow::exportWith(const QString& title, const QString& filter, cons
   if (!chosen || !hasPages()) return;
   const QString name = chosen->path;
   BusyPointer busy(ui_);
-  if (const Outcome e = writeShown(*writer(name)); !e) {
+  if (const Outcome e = released(toFile(name, extension), [&] { return writeShown(*writer(name)); }); !e) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -526,7 +542,9 @@ void PreviewWindow::exportExcel() {
 void PreviewWindow::exportPdf() {
   if (billingAutoSave) {
     if (billingAutoSaveFile.trimmed().isEmpty() || !hasPages()) return;
-    if (const Outcome e = writeShown(*pdfWriter(billingAutoSaveFile)); !e)
+    if (const Outcome e = released(toFile(billingAutoSaveFile, QStringLiteral("pdf")),
+                                   [&] { return writeShown(*pdfWriter(billingAutoSaveFile)); });
+        !e)
       ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -574,7 +592,9 @@ void PreviewWindow::exportText() {
   const TextExportOptions options{dialog.fieldDelimiterEdit->text(), dialog.pageDelimiterEdit->text(),
                                   dialog.unicodeCheck->isChecked(), dialog.suppressBlankCheck->isChecked(),
                                   dialog.headerRowCheck->isChecked()};
-  if (const Outcome e = writeShown(*textWriter(file, options)); !e) {
+  const QString format =
+      QFileInfo(file).suffix().toLower() == QLatin1String("csv") ? QStringLiteral("csv") : QStringLiteral("txt");
+  if (const Outcome e = released(toFile(file, format), [&] { return writeShown(*textWriter(file, options)); }); !e) {
     ui_.message({e->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;
   }
@@ -618,8 +638,15 @@ void PreviewWindow::printReport() {
   printer.setFullPage(true);  // again: the print dialog may have changed it
   BusyPointer busy(ui_);
   const int first = range.fromPage() - 1, last = range.toPage() - 1;
-  if (const Outcome failed = printKeptPages(printer, *doc_, first, last,
-                                            storedCalibration(settings_, printer.printerName()), {printTitle});
+  const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat;
+  const PagesOut out{toQueue, toQueue ? printer.printerName() : printer.outputFileName(),
+                     toQueue ? QStringLiteral("print") : QStringLiteral("pdf"), first, last};
+  if (const Outcome failed = released(out,
+                                      [&] {
+                                        return printKeptPages(printer, *doc_, first, last,
+                                                              storedCalibration(settings_, printer.printerName()),
+                                                              {printTitle});
+                                      });
       !failed) {
     ui_.message({failed->reason, QString(), MsgIcon::Exclamation, MsgButtons::Ok});
     return;

@@ -3,6 +3,7 @@
 // at exact geometry, and exported to text, PDF, HTML, RTF and Excel. The
 // component creates it once and reuses it; the user's close only hides it.
 
+#include "labels/LabelLog.h"
 #include "output/PageWriter.h"
 #include "report/PageStore.h"
 
@@ -39,6 +40,17 @@ void rememberPrinter(SettingsStore& settings, const QString& queue);
 // What a print said it did: "412 labels on 14 sheets sent to QUEUE".
 QString sentText(int labels, int sheets, const QString& queue);
 
+// What a print or export gives out, for whoever must know before it goes (the label log).
+struct PagesOut {
+  bool toPrinter = false;
+  QString target;  // the queue, or the file
+  QString format;  // "print", or the file's kind
+  int firstSheet = 0;
+  int lastSheet = 0;
+};
+// Lets the pages go through `release`, or refuses them; what it says besides is shown to the user.
+using ReleaseGate = std::function<LoggedRelease(const PagesOut& out, const std::function<Outcome()>& release)>;
+
 class PreviewWindow : public QDialog {
   Q_OBJECT
 
@@ -65,6 +77,9 @@ class PreviewWindow : public QDialog {
   // The job's name in the print queue.
   QString printTitle = QStringLiteral("Labels");
   QString billingAutoSaveFile;
+  // Every print and export of the report goes through it; set with the report, let go with it. Empty: the
+  // pages go as they are.
+  ReleaseGate releaseGate;
   void setProgramUnloadOnly(bool value) { programUnloadOnly_ = value; }
 
   // Closes the window for good, whatever ProgramUnloadOnly says.
@@ -98,6 +113,10 @@ class PreviewWindow : public QDialog {
                   std::unique_ptr<PageWriter> (*writer)(const QString&));
   // Writes the pages shown through the writer; nothing when it was written, otherwise why not.
   Outcome writeShown(PageWriter& writer) const;
+  // The pages go out through the release gate, when there is one; what it says besides is shown.
+  Outcome released(const PagesOut& out, const std::function<Outcome()>& release);
+  // Every sheet, written to a file of that kind.
+  PagesOut toFile(const QString& file, const QString& format) const;
   bool hasPages() const { return doc_ && doc_->pageCount() > 0 && !running_; }
   void popUpFileMenu();
   void updatePageLabel(int page, int count);

@@ -1,6 +1,7 @@
 #include "view/StelvanPrivate.h"
 
 #include "grid/RecordGrid.h"
+#include "labels/LabelLog.h"
 #include "labels/LabelQueries.h"
 #include "labels/LabelReport.h"
 #include "output/PageWriter.h"
@@ -174,6 +175,11 @@ void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged
       {text, tr("Labels"), MsgIcon::Information, MsgButtons::Ok, std::nullopt, lines.join(QStringLiteral("\r\n"))});
 }
 
+std::shared_ptr<LabelLog> Stelvan::Impl::labelLog() {
+  return std::make_shared<LabelLog>(practice.connection, LogIdentity::ofThisProcess(hostUserName),
+                                    printsWithoutLog(*settings) ? LabelLog::defaultFallbackFile() : QString());
+}
+
 void Stelvan::Impl::processLabels(JobDelivery delivery) {
   trace(QStringLiteral("ProcessLabels"));
   showJobNote({});
@@ -272,6 +278,17 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
           });
       preview->printTitle = printJobTitle(job);
       preview->setReportSource(std::move(report), prepared->runOptions(), defaultPrinterNote);
+      // A preview on screen gives nothing out; what the preview prints or exports is logged as it goes.
+      const int perSheet = prepared->geometry.across * prepared->geometry.down;
+      preview->releaseGate = [this, made, perSheet, kind = job.kind, templ = job.templateFile](
+                                 const PagesOut& out, const std::function<Outcome()>& release) {
+        const PrintedKeys records = made->printedKeys().onSheets(perSheet, out.firstSheet, out.lastSheet);
+        const std::shared_ptr<LabelLog> log = labelLog();
+        return releaseLogged(*log,
+                             {LogProgram::Preview, kind, records, int(records.labelCount()),
+                              out.lastSheet - out.firstSheet + 1, templ, out.toPrinter, out.target, out.format},
+                             release);
+      };
       ui->execModal(*preview);
       QObject::disconnect(watch);
       const auto shown = preview->pages();
@@ -290,6 +307,14 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
             }
       }
     } else {
+      // Who printed what is written before the labels leave: a log that cannot be written is said before
+      // the job lays anything out.
+      const std::shared_ptr<LabelLog> log = labelLog();
+      if (const Outcome unlogged = log->prepare(); !unlogged) {
+        ui->message({unlogged->reason, tr("Label History"), MsgIcon::Exclamation, MsgButtons::Ok});
+        jobSource.reset();
+        return;
+      }
       PageStore pages;
       outcome = runJob(*prepared, practice.connection, jobSource.get(), reporter, pages);
       pages.finish(outcome.layout);
@@ -306,10 +331,25 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
         const int first = range.fromPage() - 1, last = range.toPage() - 1;
         {
           BusyPointer busy(*ui);
-          if (const Outcome failed =
-                  printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()),
-                                 {printJobTitle(job)});
-              !failed) {
+          const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat;
+          const PrintedKeys records =
+              outcome.printedKeys.onSheets(prepared->geometry.across * prepared->geometry.down, first, last);
+          const LoggedRelease sent = releaseLogged(
+              *log,
+              {LogProgram::View, job.kind, records, int(records.labelCount()), last - first + 1, job.templateFile,
+               toQueue, toQueue ? printer.printerName() : printer.outputFileName(),
+               toQueue ? QStringLiteral("print") : QStringLiteral("pdf")},
+              [&] {
+                return printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()),
+                                      {printJobTitle(job)});
+              });
+          if (!sent.note.isEmpty()) ui->message({sent.note, tr("Label History"), MsgIcon::Information, MsgButtons::Ok});
+          if (sent.refusedByLog) {
+            ui->message({sent.outcome->reason, tr("Label History"), MsgIcon::Exclamation, MsgButtons::Ok});
+            jobSource.reset();
+            return;
+          }
+          if (const Outcome& failed = sent.outcome; !failed) {
             reportJobFailure(kPrinterError, failed->reason);
             return;
           }

@@ -236,6 +236,14 @@ void Stelvan::setReasonForUpdate(short reason) {
   ignoringFailure("loadSelectedLayout", [&] { d->loadSelectedLayout(); });
 }
 
+QString Stelvan::userName() const { return d->hostUserName; }
+
+void Stelvan::setUserName(const QString& name) {
+  if (name == d->hostUserName) return;
+  d->hostUserName = name;
+  emit userNameChanged(name);
+}
+
 short Stelvan::labelType() const { return static_cast<short>(d->view->labelTypeCombo->currentIndex()); }
 
 void Stelvan::setLabelType(short labelType) {

@@ -34,6 +34,7 @@ class QDateEdit;
 namespace stelvan {
 
 class FindBar;
+class LabelLog;
 class LabelSource;
 class PreviewWindow;
 class RecordGrid;
@@ -79,6 +80,7 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
   std::unique_ptr<StelvanView> view;
 
   HostPractice practice;
+  QString hostUserName;  // the host's UserName, for the label log
   bool everConnected = false;
   QPointer<QObject> host;
   QString appName;
@@ -131,6 +133,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   void showBalloon(const QString& text, QWidget* about);
 
+  // The label log of the practice database, as the user's options have it.
+  std::shared_ptr<LabelLog> labelLog();
   // The label job (LabelJobRun.cpp), previewed or printed.
   void processLabels(JobDelivery delivery);
   // Once after a job: the records printed with fields left blank, and why; the whole list in the details

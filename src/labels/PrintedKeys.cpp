@@ -1,0 +1,94 @@
+#include "labels/PrintedKeys.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace stelvan {
+
+namespace {
+struct PrintedKeysText {
+  Q_DECLARE_TR_FUNCTIONS(PrintedKeys)
+};
+}  // namespace
+
+void PrintedKeys::add(qint64 key, int position, int copies) {
+  copies = std::max(1, copies);
+  if (!runs_.empty()) {
+    Run& last = runs_.back();
+    if (last.copies == copies && key == last.firstKey + last.count &&
+        position == last.firstPosition + last.count * copies) {
+      ++last.count;
+      return;
+    }
+  }
+  runs_.push_back({key, position, 1, copies});
+}
+
+PrintedKeys PrintedKeys::onSheets(int labelsPerSheet, int first, int last) const {
+  const qint64 perSheet = std::max(1, labelsPerSheet);
+  const qint64 from = qint64(first) * perSheet, to = (qint64(last) + 1) * perSheet;  // positions [from, to)
+  PrintedKeys on;
+  for (const Run& run : runs_)
+    for (int i = 0; i < run.count; ++i) {
+      const qint64 start = run.firstPosition + qint64(i) * run.copies;
+      const qint64 copies = std::min<qint64>(start + run.copies, to) - std::max<qint64>(start, from);
+      if (copies > 0) on.add(run.firstKey + i, int(std::max<qint64>(start, from)), int(copies));
+    }
+  return on;
+}
+
+qsizetype PrintedKeys::recordCount() const {
+  qsizetype n = 0;
+  for (const Run& run : runs_) n += run.count;
+  return n;
+}
+
+qsizetype PrintedKeys::labelCount() const {
+  qsizetype n = 0;
+  for (const Run& run : runs_) n += qsizetype(run.count) * run.copies;
+  return n;
+}
+
+QList<std::pair<qint64, int>> PrintedKeys::records() const {
+  QList<std::pair<qint64, int>> all;
+  for (const Run& run : runs_)
+    for (int i = 0; i < run.count; ++i) all.push_back({run.firstKey + i, run.copies});
+  return all;
+}
+
+QString PrintedKeys::text() const {
+  QString out;
+  for (const Run& run : runs_) {
+    if (!out.isEmpty()) out += QLatin1Char(',');
+    out += QString::number(run.firstKey);
+    if (run.count > 1) out += QStringLiteral("..") + QString::number(run.firstKey + run.count - 1);
+    if (run.copies > 1) out += QLatin1Char('*') + QString::number(run.copies);
+  }
+  return out;
+}
+
+Result<QList<std::pair<qint64, int>>> PrintedKeys::parse(const QString& text) {
+  QList<std::pair<qint64, int>> all;
+  if (text.isEmpty()) return all;
+  for (const QString& item : text.split(QLatin1Char(','))) {
+    const QStringList timesCopies = item.split(QLatin1Char('*'));
+    const QStringList range = timesCopies.constFirst().split(QStringLiteral(".."));
+    bool ok = timesCopies.size() <= 2 && range.size() <= 2;
+    int copies = 1;
+    if (ok && timesCopies.size() == 2) copies = timesCopies.constLast().toInt(&ok);
+    qint64 firstKey = 0, lastKey = 0;
+    bool firstOk = false, lastOk = false;
+    if (ok) {
+      firstKey = range.constFirst().toLongLong(&firstOk);
+      lastKey = range.constLast().toLongLong(&lastOk);
+    }
+    // A run of more than a million records is no run a job prints.
+    if (!ok || !firstOk || !lastOk || copies < 1 || lastKey < firstKey || lastKey - firstKey > 1000000)
+      return Failure::because(PrintedKeysText::tr("\"%1\" is no list of record numbers").arg(item));
+    for (qint64 key = firstKey; key <= lastKey; ++key) all.push_back({key, copies});
+  }
+  return all;
+}
+
+}  // namespace stelvan
