@@ -213,6 +213,30 @@
     </message>
 </context>
 <context>
+    <name>stelvan::LabelHistoryDialog</name>
+    <message numerus="yes">
+        <source>%n entry(ies)</source>
+        <translation>
+            <numerusform>%n entry</numerusform>
+            <numerusform>%n entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n copies)</source>
+        <translation>
+            <numerusform>(%n copy)</numerusform>
+            <numerusform>(%n copies)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>stelvan::PreviewWindow</name>
     <message numerus="yes">
         <source>%Ln label(s) without the barcode, for want of room to scan</source>

@@ -1355,6 +1355,73 @@
     </message>
 </context>
 <context>
+    <name>LabelLog</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>The label log could not be made in the practice database: </source>
+        <translation>No se pudo crear el registro de etiquetas en la base de datos de la consulta: </translation>
+    </message>
+    <message>
+        <source>The label log in the practice database could not be written: %1</source>
+        <translation>No se pudo escribir en el registro de etiquetas de la base de datos de la consulta: %1</translation>
+    </message>
+    <message>
+        <source>The entry was written to %1 instead.</source>
+        <translation>La entrada se escribió en %1 en su lugar.</translation>
+    </message>
+    <message>
+        <source>What became of the labels could not be written to the label log: %1</source>
+        <translation>No se pudo anotar en el registro de etiquetas qué pasó con las etiquetas: %1</translation>
+    </message>
+    <message>
+        <source>outcome %1</source>
+        <translation>el resultado %1</translation>
+    </message>
+    <message>
+        <source>entry %1</source>
+        <translation>la entrada %1</translation>
+    </message>
+    <message>
+        <source>The label log was tampered with at %1: %2</source>
+        <translation>El registro de etiquetas fue alterado en %1: %2</translation>
+    </message>
+    <message>
+        <source>its content no longer matches its digest (changed)</source>
+        <translation>su contenido ya no coincide con su resumen (modificada)</translation>
+    </message>
+    <message>
+        <source>the one before it, %1, was removed</source>
+        <translation>la anterior, %1, fue eliminada</translation>
+    </message>
+    <message>
+        <source>the ones before it, %1 to %2, were removed</source>
+        <translation>las anteriores, de %1 a %2, fueron eliminadas</translation>
+    </message>
+    <message>
+        <source>it was inserted after %1</source>
+        <translation>fue insertada después de %1</translation>
+    </message>
+    <message>
+        <source>it does not follow the one before it (inserted or replaced)</source>
+        <translation>no sigue a la anterior (insertada o sustituida)</translation>
+    </message>
+    <message>
+        <source>it was removed (outcome %1 completes it)</source>
+        <translation>fue eliminada (el resultado %1 la completa)</translation>
+    </message>
+    <message>
+        <source>it is not the entry outcome %1 completed</source>
+        <translation>no es la entrada que completó el resultado %1</translation>
+    </message>
+    <message>
+        <source>The label log could not be read: %1</source>
+        <translation>No se pudo leer el registro de etiquetas: %1</translation>
+    </message>
+</context>
+<context>
     <name>LabelReport</name>
     <message>
         <source>%1 x %2 in</source>
@@ -1514,6 +1581,10 @@
         <source>Select...</source>
         <translation>Seleccionar...</translation>
     </message>
+    <message>
+        <source>Label History</source>
+        <translation>Historial de etiquetas</translation>
+    </message>
 </context>
 <context>
     <name>NextFreeLabels</name>
@@ -1590,6 +1661,13 @@
     <message>
         <source>The merge fields could not be read: %1</source>
         <translation>No se pudieron leer los campos de combinación: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintedKeys</name>
+    <message>
+        <source>&quot;%1&quot; is no list of record numbers</source>
+        <translation>&quot;%1&quot; no es una lista de números de registro</translation>
     </message>
 </context>
 <context>
@@ -2136,6 +2214,14 @@
             <numerusform>%Ln fuentes de referencia</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Who printed or exported which labels, when and where</source>
+        <translation>Quién imprimió o exportó qué etiquetas, cuándo y dónde</translation>
+    </message>
+    <message>
+        <source>Label History...</source>
+        <translation>Historial de etiquetas...</translation>
+    </message>
 </context>
 <context>
     <name>StockChooser</name>
@@ -2337,6 +2423,138 @@
     <message>
         <source>Find Next</source>
         <translation>Buscar siguiente</translation>
+    </message>
+</context>
+<context>
+    <name>stelvan::LabelHistoryDialog</name>
+    <message>
+        <source>Label History</source>
+        <translation>Historial de etiquetas</translation>
+    </message>
+    <message>
+        <source>every patient</source>
+        <translation>todos los pacientes</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Mostrar</translation>
+    </message>
+    <message>
+        <source>P&amp;atient number:</source>
+        <translation>Número de p&amp;aciente:</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Desde:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>Has&amp;ta:</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>Hora (UTC)</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Workstation</source>
+        <translation>Estación de trabajo</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programa</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Lista</translation>
+    </message>
+    <message>
+        <source>Labels</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Went to</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Label log entries</source>
+        <translation>Entradas del registro de etiquetas</translation>
+    </message>
+    <message>
+        <source>&amp;Records of the entry:</source>
+        <translation>&amp;Registros de la entrada:</translation>
+    </message>
+    <message>
+        <source>Print even when the &amp;log cannot be written</source>
+        <translation>Imprimir aunque no se pueda escribir en el reg&amp;istro</translation>
+    </message>
+    <message>
+        <source>The entry then goes to a private file in your data folder, and you are told</source>
+        <translation>La entrada se guarda entonces en un archivo privado de su carpeta de datos, y se le avisa</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>&amp;Exportar CSV...</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no patient number.</source>
+        <translation>&quot;%1&quot; no es un número de paciente.</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 en %2</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>desconocido</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entry(ies)</source>
+        <translation>
+            <numerusform>%n entrada</numerusform>
+            <numerusform>%n entradas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(%n copies)</source>
+        <translation>
+            <numerusform>(%n copia)</numerusform>
+            <numerusform>(%n copias)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>y %n más</numerusform>
+            <numerusform>y %n más</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Export the label history</source>
+        <translation>Exportar el historial de etiquetas</translation>
+    </message>
+    <message>
+        <source>Comma-separated values (*.csv)|*.csv</source>
+        <translation>Valores separados por comas (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Guardado en %1</translation>
     </message>
 </context>
 <context>
@@ -2568,6 +2786,10 @@
     <message>
         <source>Excel Format (*.xlsx)| *.xlsx</source>
         <translation>Formato de Excel (*.xlsx)| *.xlsx</translation>
+    </message>
+    <message>
+        <source>Label History</source>
+        <translation>Historial de etiquetas</translation>
     </message>
 </context>
 <context>

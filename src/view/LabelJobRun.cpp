@@ -13,6 +13,7 @@
 #include "report/PageStore.h"
 #include "settings/SettingsStore.h"
 #include "view/GridLabelSource.h"
+#include "view/LabelHistoryDialog.h"
 #include "view/StartPositionBox.h"
 
 #include <QCheckBox>
@@ -178,6 +179,19 @@ void Stelvan::Impl::tellDamaged(const QList<LabelReport::DamagedRecord>& damaged
 std::shared_ptr<LabelLog> Stelvan::Impl::labelLog() {
   return std::make_shared<LabelLog>(practice.connection, LogIdentity::ofThisProcess(hostUserName),
                                     printsWithoutLog(*settings) ? LabelLog::defaultFallbackFile() : QString());
+}
+
+void Stelvan::Impl::showLabelHistory() {
+  trace(QStringLiteral("ShowLabelHistory"));
+  qint64 patient = 0;
+  if (const ListKind kind = shownKind(); isPatientList(kind))
+    if (const RecordGrid* grid = grids->gridOf(kind)) {
+      int record = grid->currentRecord();
+      if (record < 0 && grid->selectedCount() > 0) record = grid->selectedRecord(0);
+      if (record >= 0) patient = grid->fieldText(record, QStringLiteral("PtNum")).trimmed().toLongLong();
+    }
+  LabelHistoryDialog dialog(*ui, *settings, practice.connection, patient, QDate::currentDate(), q);
+  ui->execModal(dialog);
 }
 
 void Stelvan::Impl::processLabels(JobDelivery delivery) {

@@ -323,6 +323,7 @@ void Stelvan::Impl::wire() {
   QObject::connect(v.previewButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Preview); });
   QObject::connect(v.printButton, &QPushButton::clicked, q, [this] { processLabels(JobDelivery::Print); });
   QObject::connect(v.calibrateButton, &QPushButton::clicked, q, [this] { calibratePrinter(); });
+  QObject::connect(v.historyButton, &QPushButton::clicked, q, [this] { showLabelHistory(); });
   QObject::connect(v.restoreRecallsButton, &QPushButton::clicked, q, [this] { recalls->restore(); });
   // A print from the preview leaves a sheet in the printer as the view's Print does.
   QObject::connect(preview.get(), &PreviewWindow::printed, q, [this](int, int last) {

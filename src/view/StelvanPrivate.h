@@ -135,6 +135,8 @@ struct STELVAN_NO_EXPORT Stelvan::Impl {
 
   // The label log of the practice database, as the user's options have it.
   std::shared_ptr<LabelLog> labelLog();
+  // "Label History...", on the patient picked in a patient list.
+  void showLabelHistory();
   // The label job (LabelJobRun.cpp), previewed or printed.
   void processLabels(JobDelivery delivery);
   // Once after a job: the records printed with fields left blank, and why; the whole list in the details

@@ -361,6 +361,9 @@ void StelvanView::addJobRow(QWidget* owner, QVBoxLayout* root) {
   printButton = named(new QPushButton(tr("&Print"), owner), "cmdPrint");
   calibrateButton = named(new QPushButton(tr("Calib&rate..."), owner), "cmdCalibrate");
   calibrateButton->setToolTip(tr("Put right how far a printer moves what it prints"));
+  historyButton = named(new QPushButton(tr("Label History..."), owner), "cmdLabelHistory");
+  // Every letter of its caption is another control's already; Tab reaches it beside Calibrate.
+  historyButton->setToolTip(tr("Who printed or exported which labels, when and where"));
   closeButton = named(new QToolButton(owner), "cmdClose");
   closeButton->setIcon(
       QIcon::fromTheme(QStringLiteral("go-previous"), owner->style()->standardIcon(QStyle::SP_ArrowBack)));
@@ -370,6 +373,7 @@ void StelvanView::addJobRow(QWidget* owner, QVBoxLayout* root) {
   bottom->addWidget(previewButton);
   bottom->addWidget(printButton);
   bottom->addWidget(calibrateButton);
+  bottom->addWidget(historyButton);
   bottom->addWidget(closeButton);
   root->addLayout(bottom);
 }
@@ -433,6 +437,7 @@ void StelvanView::setReadingOrder() {
                                    previewButton,
                                    printButton,
                                    calibrateButton,
+                                   historyButton,
                                    closeButton};
   for (qsizetype i = 1; i < reading.size(); ++i) QWidget::setTabOrder(reading[i - 1], reading[i]);
 }

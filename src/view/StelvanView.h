@@ -103,6 +103,7 @@ struct StelvanView {
   QPushButton* printButton;
   QLabel* jobNote;  // "412 labels on 14 sheets sent to QUEUE"
   QPushButton* calibrateButton;
+  QPushButton* historyButton;
   QToolButton* closeButton;
 
   QGroupBox* panel(ListKind kind) const;

@@ -1,8 +1,10 @@
 // The batch tool as scripts call it: arguments, messages and exit codes.
 
 #include "batch/BatchLabels.h"
+#include "core/Tools.h"
 #include "database/Recordset.h"
 #include "labels/LabelCatalogue.h"
+#include "labels/LabelLog.h"
 #include "labels/UserStocks.h"
 #include "practice/PracticeDatabase.h"
 #include "practice/PracticeSchema.h"
@@ -632,6 +634,25 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
   EXPECT_NEAR(shifted.left - expected.left, 5.67 / 72 * kDpi, within);
   EXPECT_NEAR(shifted.top - expected.top, -4.25 / 72 * kDpi, within);
 
+  // Each print is in the label log, with the queue it went to and what the queue said.
+  auto logged = [this] {
+    QSqlDatabase db = stelvan::testing::openedPractice(database, u"log-printed"_s);
+    std::vector<LabelLogEntry> entries = labelLogEntries(db).operator*();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"log-printed"_s);
+    return entries;
+  };
+  const std::vector<LabelLogEntry> entries = logged();
+  ASSERT_EQ(entries.size(), 3u);  // the PDF, then the two prints
+  for (const LabelLogEntry& printed : {entries[1], entries[2]}) {
+    EXPECT_EQ(printed.destination, u"printer"_s);
+    EXPECT_EQ(printed.target, queue.name);
+    EXPECT_EQ(printed.format, u"print"_s);
+    EXPECT_EQ(printed.records, u"1..3"_s);
+    EXPECT_EQ(printed.outcome, u"printed"_s);
+  }
+
   // A queue that does not exist is named, and nothing is printed.
   const auto [missingCode, missingErr] = runLabels(job + QStringList{u"--printer"_s, u"NoSuchQueue"_s});
   EXPECT_EQ(missingCode, 1);
@@ -647,6 +668,10 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
       << refusedErr.toStdString();
   EXPECT_FALSE(refusedErr.contains(u"taken by the print queue"_s));
   EXPECT_EQ(queue.printed(), spooled);
+  const std::vector<LabelLogEntry> afterRefusal = logged();
+  ASSERT_EQ(afterRefusal.size(), 4u);
+  EXPECT_EQ(afterRefusal.back().outcome, u"failed"_s);
+  EXPECT_TRUE(afterRefusal.back().outcomeDetail.contains(u"did not take the job"_s));
 }
 
 // A workstation signs in to the server with a password that is never on a command line: libpq finds it in
@@ -739,4 +764,93 @@ TEST(BatchPrinters, ListingQueuesFailsWhenThePrintServiceCannotBeReached) {
   const QString err = QString::fromUtf8(tool.readAllStandardError());
   EXPECT_TRUE(err.contains(u"The print service cannot be reached at /nonexistent/cups.sock"_s)) << err.toStdString();
   EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
+}
+
+namespace {
+
+// The tool's own words and status for the label log of the test's practice.
+std::pair<int, QString> logCommand(const QString& database, const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(STELVAN_BIN_DIR "/stelvan-labels"), QStringList{u"--database"_s, database} + args);
+  p.waitForFinished(60000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST_F(Batch, EveryExportIsLoggedAndTheLogIsReadAndChecked) {
+  ASSERT_EQ(run({u"--kind"_s, u"patients"_s, u"--keys"_s, u"3,1"_s, u"--copies"_s, u"2"_s}).code, 0);
+  ASSERT_EQ(run({u"--kind"_s, u"carriers"_s, u"--all"_s}).code, 0);
+  ASSERT_EQ(run({u"--kind"_s, u"birthday"_s, u"--month"_s, u"3"_s}).code, 0);
+
+  QSqlDatabase db = stelvan::testing::openedPractice(database, u"log-read"_s);
+  const auto entries = labelLogEntries(db);
+  ASSERT_TRUE(entries) << entries.failure().reason.toStdString();
+  ASSERT_EQ(entries->size(), 3u);
+  const LabelLogEntry& first = entries->front();
+  EXPECT_EQ(first.program, u"batch"_s);
+  EXPECT_EQ(first.kind, u"patients"_s);
+  EXPECT_EQ(first.records, u"3*2,1*2"_s);
+  EXPECT_EQ(first.labels, 4);
+  EXPECT_EQ(first.pages, 1);
+  EXPECT_EQ(first.destination, u"file"_s);
+  EXPECT_EQ(first.target, QFileInfo(dir.file(u"out.txt"_s)).absoluteFilePath());
+  EXPECT_EQ(first.format, u"txt"_s);
+  EXPECT_EQ(first.outcome, u"written"_s);
+  EXPECT_EQ(first.account, Tools::currentUserName());
+  EXPECT_EQ(entries->at(1).records, u"7"_s);
+  EXPECT_EQ(entries->at(2).kind, u"birthdays"_s);
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(u"log-read"_s);
+
+  // Patient 3 was on the first and the birthday labels; the carrier's entry is no patient's.
+  const auto [listed, text] = logCommand(database, {u"--history"_s, u"--patient"_s, u"3"_s, u"--csv"_s});
+  EXPECT_EQ(listed, 0) << text.toStdString();
+  const QStringList rows = text.split(u"\r\n"_s, Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 3) << text.toStdString();
+  EXPECT_TRUE(rows[1].startsWith(u"1,"_s) && rows[2].startsWith(u"3,"_s)) << text.toStdString();
+
+  EXPECT_EQ(logCommand(database, {u"--verify-log"_s}).first, 0);
+  QSqlDatabase raw = stelvan::testing::openedPractice(database, u"log-tamper"_s);
+  Recordset::execute(raw, {u"DROP TRIGGER StelvanLabelLogNoUpdate"_s, {}});
+  Recordset::execute(raw, {u"UPDATE StelvanLabelLog SET RecordKeys = '2' WHERE EntryId = 1"_s, {}});
+  raw.close();
+  raw = QSqlDatabase();
+  QSqlDatabase::removeDatabase(u"log-tamper"_s);
+  const auto [broken, why] = logCommand(database, {u"--verify-log"_s});
+  EXPECT_EQ(broken, 1);
+  EXPECT_TRUE(why.contains(u"at entry 1"_s)) << why.toStdString();
+}
+
+TEST_F(Batch, ALogThatCannotBeWrittenStopsTheJobUnlessTheUserPrintsWithoutIt) {
+  ASSERT_EQ(run({u"--kind"_s, u"patients"_s, u"--all"_s}).code, 0);
+  {
+    QSqlDatabase db = stelvan::testing::openedPractice(database, u"log-full"_s);
+    Recordset::execute(db, {u"CREATE TRIGGER Full BEFORE INSERT ON StelvanLabelLog BEGIN "
+                            "SELECT RAISE(ABORT, 'database or disk is full'); END"_s,
+                            {}});
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(u"log-full"_s);
+
+  const Run refused = run({u"--kind"_s, u"patients"_s, u"--all"_s}, "earlier");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_TRUE(
+      refused.err.contains(u"The label log in the practice database could not be written: database or disk "
+                           u"is full"_s))
+      << refused.err.toStdString();
+  EXPECT_EQ(TempFolder::read(dir.file(u"out.txt"_s)), "earlier");  // not given out
+
+  // The user's choice: the entry goes to a private file in their data folder, and the job says so.
+  qputenv("XDG_DATA_HOME", dir.file(u"data"_s).toUtf8());
+  const Run lenient = run({u"--kind"_s, u"patients"_s, u"--all"_s, u"--print-without-log"_s});
+  qunsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(lenient.code, 0) << lenient.err.toStdString();
+  EXPECT_EQ(lenient.lines.size(), 3);
+  const QString fallback = dir.file(u"data/stelvan/LabelLog.jsonl"_s);
+  EXPECT_TRUE(lenient.err.contains(u"The entry was written to "_s + fallback + u" instead."_s))
+      << lenient.err.toStdString();
+  EXPECT_TRUE(TempFolder::read(fallback).contains("\"RecordKeys\":\"1..3\""))
+      << TempFolder::read(fallback).toStdString();
 }

@@ -9,11 +9,13 @@
 #include "database/SqlDialect.h"
 #include "grid/RecordGrid.h"
 #include "labels/LabelCatalogue.h"
+#include "labels/LabelLog.h"
 #include "practice/PracticeSchema.h"
 #include "preview/CalibrationDialog.h"
 #include "preview/PreviewWindow.h"
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
+#include "view/LabelHistoryDialog.h"
 #include "view/SheetDiagram.h"
 
 #include <QAction>
@@ -859,6 +861,12 @@ TEST_F(Job, ThePrintButtonOnADefaultQueueWithMarginsPrintsWhereTheBatchToolDoes)
   // Named in the queue for what it is, confirmed beside the buttons, and the queue offered first next time.
   EXPECT_TRUE(QFileInfo(printed).fileName().contains(u"Patient_labels"_s)) << printed.toStdString();
   EXPECT_EQ(find<QLabel>("lblJobDone")->text(), u"30 labels on 1 sheet sent to "_s + queue.name);
+  const auto logged = labelLogEntries(db);
+  ASSERT_TRUE(logged && logged->size() == 1);
+  EXPECT_EQ(logged->front().destination, u"printer"_s);
+  EXPECT_EQ(logged->front().target, queue.name);
+  EXPECT_EQ(logged->front().labels, 30);
+  EXPECT_EQ(logged->front().outcome, u"printed"_s);
   {
     const DefaultPrinter elsewhere(u"NoSuchQueue"_s);
     ui->printAnswers.push_back(std::nullopt);
@@ -1086,4 +1094,76 @@ TEST_F(Job, ThePreviewsCsvExportHasTheSameColumnsOnEveryRow) {
   EXPECT_EQ(QString::fromUtf8(TempFolder::read(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
             (QStringList{u"Name,Address 1,Address 2,\"City, State ZIP\""_s, u"Ann Adams,,,\",\""_s,
                          u"Cy Clark,9 Elm St,Apt 4,\"Reno, NV 89501\""_s}));
+}
+
+// The view's Print and the preview's export are each one entry of the label log, naming the host's user; a log
+// the database will not take stops the print before anything is printed.
+TEST_F(Job, PrintsAndExportsFromTheViewAreLoggedBeforeTheyGo) {
+  c->setProperty("UserName", u"Dr. Ann Lee"_s);
+  c->setReasonForUpdate(1);
+  c->findChild<RecordGrid*>(QStringLiteral("grdPatient"))->selectAllRows();
+  find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
+  TempFolder out;
+  ui->printToFile = out.file(u"printed.pdf"_s);
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  press("cmdPrint");
+  ASSERT_TRUE(QFileInfo::exists(ui->printToFile));
+
+  const QString exported = out.file(u"exported.pdf"_s);
+  ui->files.push_back(exported);
+  ui->onModal = [&](QDialog& d) {
+    auto& preview = static_cast<PreviewWindow&>(d);
+    preview.generate();
+    preview.exportPdf();
+    return 0;
+  };
+  press("cmdPreview");
+  ASSERT_TRUE(QFileInfo::exists(exported));
+
+  const auto entries = labelLogEntries(db);
+  ASSERT_TRUE(entries) << entries.failure().reason.toStdString();
+  ASSERT_EQ(entries->size(), 2u);
+  const QString ticked = entries->at(0).records;
+  for (const auto& [e, program, target] :
+       {std::tuple{entries->at(0), "view", ui->printToFile}, std::tuple{entries->at(1), "preview", exported}}) {
+    EXPECT_EQ(e.program, QLatin1String(program));
+    EXPECT_EQ(e.hostUser, u"Dr. Ann Lee"_s);
+    EXPECT_EQ(e.kind, u"patients"_s);
+    EXPECT_EQ(e.records, ticked);
+    EXPECT_EQ(e.labels, 3);
+    EXPECT_EQ(e.target, target);
+    EXPECT_EQ(e.format, u"pdf"_s);
+    EXPECT_EQ(e.outcome, u"written"_s);
+  }
+  EXPECT_EQ(PrintedKeys::parse(ticked)->size(), 3);
+
+  // Label History... lists both for one of the patients, the entry's records by name, and writes them as CSV.
+  const qint64 first = PrintedKeys::parse(ticked)->front().first;
+  const QString csv = out.file(u"history.csv"_s);
+  ui->onModal = [&](QDialog& d) {
+    auto& history = dynamic_cast<LabelHistoryDialog&>(d);
+    history.patientEdit->setText(QString::number(first));
+    EXPECT_TRUE(history.refresh());
+    EXPECT_EQ(history.entries().size(), 2u);
+    EXPECT_EQ(history.records->count(), 3);
+    EXPECT_TRUE(history.records->item(0)->text().startsWith(QString::number(first) + u"  "_s))
+        << history.records->item(0)->text().toStdString();
+    ui->files.push_back(csv);
+    history.exportCsv();
+    return 0;
+  };
+  press("cmdLabelHistory");
+  EXPECT_EQ(QString::fromUtf8(TempFolder::read(csv)).split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 3);
+
+  Recordset::execute(db, {u"CREATE TRIGGER Full BEFORE INSERT ON StelvanLabelLog BEGIN "
+                          "SELECT RAISE(ABORT, 'database or disk is full'); END"_s,
+                          {}});
+  QFile::remove(ui->printToFile);
+  ui->messages.clear();
+  ui->printAnswers.push_back(PageRange{1, 1, 1, 1});
+  press("cmdPrint");
+  EXPECT_FALSE(QFileInfo::exists(ui->printToFile));
+  ASSERT_FALSE(ui->messages.isEmpty());
+  EXPECT_TRUE(ui->messages.back().text.contains(u"could not be written: database or disk is full"_s))
+      << ui->messages.back().text.toStdString();
 }
