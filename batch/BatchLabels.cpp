@@ -191,12 +191,14 @@ LogReport labelHistory(const QString& database, const LogFilter& filter, bool cs
     const QString to = e.destination == QLatin1String("printer")
                            ? QStringLiteral("printer ") + e.target
                            : QStringLiteral("file %1 (%2)").arg(e.target, e.format);
-    report.output += QStringLiteral("%1  %2  %3  %4  %5  %6 labels on %7 sheets  %8  %9  records %10\n")
-                         .arg(e.id)
-                         .arg(e.atUtc, who, e.program, e.kind)
-                         .arg(e.labels)
-                         .arg(e.pages)
-                         .arg(to, e.outcome.isEmpty() ? QStringLiteral("no outcome") : e.outcome, e.records);
+    const QString counts = QStringLiteral("%1 %2 on %3 %4")
+                               .arg(e.labels)
+                               .arg(e.labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"))
+                               .arg(e.pages)
+                               .arg(e.pages == 1 ? QStringLiteral("sheet") : QStringLiteral("sheets"));
+    report.output += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  records %9\n")
+                         .arg(QString::number(e.id), e.atUtc, who, e.program, e.kind, counts, to,
+                              e.outcome.isEmpty() ? QStringLiteral("no outcome") : e.outcome, e.records);
   }
   if (entries->empty()) report.message = QStringLiteral("No entry of the label log matches");
   return report;

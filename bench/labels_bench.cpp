@@ -9,6 +9,7 @@
 #include "BenchPractice.h"
 #include "batch/ConsoleUserInterface.h"
 #include "core/ErrorReporter.h"
+#include "labels/LabelLog.h"
 #include "labels/LabelQueries.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
@@ -266,6 +267,34 @@ void BM_BatchToolToPdf(benchmark::State& state) {
       benchmark::Counter(labels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BatchToolToPdf)->Arg(30000)->Arg(300000)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the label log adds to a 30,000-label job: the numbers gathered as the labels are laid out, the entry
+// written before they leave and its outcome after, on the practice's own database. The records go in the list's
+// order (0), which is a few runs, or in an order of their own (1), each record a number of its own: the
+// entry's size follows the records' count and order, never what their labels say.
+void BM_LabelLogOfThirtyThousandLabels(benchmark::State& state) {
+  const bool scattered = state.range(0) == 1;
+  stelvan::LabelLog log(practice(), stelvan::LogIdentity::ofThisProcess());
+  if (const stelvan::Outcome ready = log.prepare(); !ready) state.SkipWithError(qPrintable(ready->reason));
+  qint64 entryBytes = 0;
+  for (auto _ : state) {
+    stelvan::PrintedKeys keys;
+    for (int i = 0; i < kLabels; ++i) keys.add(scattered ? (i * 7919) % kLabels + 1 : i + 1, i, 1);
+    const stelvan::Result<stelvan::LogReceipt> entry = log.record({stelvan::LogProgram::BatchTool,
+                                                                   stelvan::ListKind::Patients,
+                                                                   keys,
+                                                                   kLabels,
+                                                                   kLabels / 30,
+                                                                   {},
+                                                                   false,
+                                                                   scratch().filePath(QStringLiteral("log.pdf")),
+                                                                   QStringLiteral("pdf")});
+    if (!entry || !log.complete(*entry, stelvan::LogOutcome::Written).ok()) state.SkipWithError("not logged");
+    entryBytes = keys.text().toUtf8().size();
+  }
+  state.counters["records_bytes"] = double(entryBytes);
+}
+BENCHMARK(BM_LabelLogOfThirtyThousandLabels)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Notes the first time the preview's page is painted with a sheet on it.
 class FirstSheetPainted final : public QObject {

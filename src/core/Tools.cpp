@@ -222,15 +222,19 @@ int daysInMonth(int& month, int& year) {
   }
 }
 
-QString shortDate(const QDate& date) {
-  if (!date.isValid()) return {};
+QString shortDateFormat() {
   const QLocale locale;
   // Without a language (LANG=C, a service) dates read as the suite always wrote them.
-  if (locale.language() == QLocale::C) return date.toString(QStringLiteral("M/d/yyyy"));
+  if (locale.language() == QLocale::C) return QStringLiteral("M/d/yyyy");
   // The host's short form, with the whole year: a birth date in 1925 must not read as one in 2025.
   QString format = locale.dateFormat(QLocale::ShortFormat);
   if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-  return locale.toString(date, format);
+  return format;
+}
+
+QString shortDate(const QDate& date) {
+  if (!date.isValid()) return {};
+  return QLocale().toString(date, shortDateFormat());
 }
 
 }  // namespace Tools

@@ -55,6 +55,8 @@ int daysInMonth(int& month, int& year);
 // The short date form of grids, labels and statements: the host locale's, with a four-digit year
 // (month/day/year for American English and when no language is set).
 QString shortDate(const QDate& date);
+// The form shortDate writes dates in.
+QString shortDateFormat();
 
 }  // namespace Tools
 }  // namespace stelvan

@@ -44,6 +44,9 @@ const QStringList kOutcomeColumns = {
 const QStringList kIntegerColumns = {QStringLiteral("EntryId"), QStringLiteral("OutcomeId"), QStringLiteral("Labels"),
                                      QStringLiteral("Pages")};
 
+// The server's advisory lock that orders additions to the entries (and, one up, to the outcomes).
+constexpr qint64 kEntriesLock = 0x5374656C764C6F67;  // "StelvLog"
+
 bool isServer(const QSqlDatabase& db) { return db.driver()->dbmsType() == QSqlDriver::PostgreSQL; }
 
 QString createTable(const QSqlDatabase& db, const QString& table, const QStringList& columns) {
@@ -134,7 +137,10 @@ Outcome appendLinked(const QSqlDatabase& db, const QString& table, const QString
       own = connection.transaction();
       if (own) {
         Recordset::execute(db, {QStringLiteral("SET LOCAL lock_timeout = '20s'"), {}});
-        Recordset::execute(db, {QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table), {}});
+        // A lock of the transaction's own rather than of the table: a role that may only read and add rows
+        // to the log may not lock it against others adding theirs.
+        Recordset::execute(db, {QStringLiteral("SELECT pg_advisory_xact_lock(?)"),
+                                {table == kEntries ? kEntriesLock : kEntriesLock + 1}});
       }
     } else {
       // Taken for writing at once: two programs that both read the chain's end first could not both write.
@@ -415,6 +421,28 @@ Result<LogCheck> verifyLabelLog(const QSqlDatabase& db) {
   return check;
 }
 
+namespace {
+// An entry's texts, by the column each is read from.
+const std::pair<const char*, QString LabelLogEntry::*> kEntryTexts[] = {
+    {"AtUtc", &LabelLogEntry::atUtc},
+    {"Account", &LabelLogEntry::account},
+    {"HostUser", &LabelLogEntry::hostUser},
+    {"Workstation", &LabelLogEntry::workstation},
+    {"Program", &LabelLogEntry::program},
+    {"ListKind", &LabelLogEntry::kind},
+    {"RecordKeys", &LabelLogEntry::records},
+    {"TemplateName", &LabelLogEntry::templateName},
+    {"TemplateDigest", &LabelLogEntry::templateDigest},
+    {"Destination", &LabelLogEntry::destination},
+    {"Target", &LabelLogEntry::target},
+    {"Format", &LabelLogEntry::format},
+    {"PreviousDigest", &LabelLogEntry::previousDigest},
+    {"Digest", &LabelLogEntry::digest},
+    {"Outcome", &LabelLogEntry::outcome},
+    {"OutcomeAt", &LabelLogEntry::outcomeAtUtc},
+    {"Detail", &LabelLogEntry::outcomeDetail}};
+}  // namespace
+
 Result<std::vector<LabelLogEntry>> labelLogEntries(const QSqlDatabase& db, const LogFilter& filter) {
   if (!tablesReadable(db)) return std::vector<LabelLogEntry>{};
   QStringList where;
@@ -440,25 +468,9 @@ Result<std::vector<LabelLogEntry>> labelLogEntries(const QSqlDatabase& db, const
     for (Recordset rows = Recordset::stream(db, {text, values}); !rows.atEnd(); rows.moveNext()) {
       LabelLogEntry e;
       e.id = rows.integer(QStringLiteral("EntryId")).value_or(0);
-      e.atUtc = rows.value(QStringLiteral("AtUtc")).toString();
-      e.account = rows.value(QStringLiteral("Account")).toString();
-      e.hostUser = rows.value(QStringLiteral("HostUser")).toString();
-      e.workstation = rows.value(QStringLiteral("Workstation")).toString();
-      e.program = rows.value(QStringLiteral("Program")).toString();
-      e.kind = rows.value(QStringLiteral("ListKind")).toString();
-      e.records = rows.value(QStringLiteral("RecordKeys")).toString();
+      for (const auto& [column, field] : kEntryTexts) e.*field = rows.value(QLatin1String(column)).toString();
       e.labels = int(rows.integer(QStringLiteral("Labels")).value_or(0));
       e.pages = int(rows.integer(QStringLiteral("Pages")).value_or(0));
-      e.templateName = rows.value(QStringLiteral("TemplateName")).toString();
-      e.templateDigest = rows.value(QStringLiteral("TemplateDigest")).toString();
-      e.destination = rows.value(QStringLiteral("Destination")).toString();
-      e.target = rows.value(QStringLiteral("Target")).toString();
-      e.format = rows.value(QStringLiteral("Format")).toString();
-      e.previousDigest = rows.value(QStringLiteral("PreviousDigest")).toString();
-      e.digest = rows.value(QStringLiteral("Digest")).toString();
-      e.outcome = rows.value(QStringLiteral("Outcome")).toString();
-      e.outcomeAtUtc = rows.value(QStringLiteral("OutcomeAt")).toString();
-      e.outcomeDetail = rows.value(QStringLiteral("Detail")).toString();
       if (filter.patient) {
         static const QStringList kPatientKinds = {listKindName(ListKind::Patients), listKindName(ListKind::Birthday),
                                                   listKindName(ListKind::Recall)};

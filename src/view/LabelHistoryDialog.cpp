@@ -1,6 +1,7 @@
 #include "view/LabelHistoryDialog.h"
 
 #include "core/AtomicFile.h"
+#include "core/Tools.h"
 #include "core/UserInterface.h"
 #include "database/Recordset.h"
 
@@ -52,7 +53,10 @@ LabelHistoryDialog::LabelHistoryDialog(UserInterface& ui, SettingsStore& setting
   if (patient > 0) patientEdit->setText(QString::number(patient));
   sinceEdit = new QDateEdit(today.addYears(-1), this);
   untilEdit = new QDateEdit(today, this);
-  for (QDateEdit* day : {sinceEdit, untilEdit}) day->setCalendarPopup(true);
+  for (QDateEdit* day : {sinceEdit, untilEdit}) {
+    day->setDisplayFormat(Tools::shortDateFormat());
+    day->setCalendarPopup(true);
+  }
   auto* show = new QPushButton(tr("&Show"), this);
   show->setObjectName(QStringLiteral("cmdHistoryShow"));
   const std::pair<QString, QWidget*> fields[] = {
@@ -67,10 +71,10 @@ LabelHistoryDialog::LabelHistoryDialog(UserInterface& ui, SettingsStore& setting
   filters->addStretch(1);
   root->addLayout(filters);
 
-  table = new QTableWidget(0, 9, this);
+  table = new QTableWidget(0, 10, this);
   table->setObjectName(QStringLiteral("grdLabelHistory"));
-  table->setHorizontalHeaderLabels({tr("Entry"), tr("Time (UTC)"), tr("User"), tr("Workstation"), tr("Program"),
-                                    tr("List"), tr("Labels"), tr("Went to"), tr("Outcome")});
+  table->setHorizontalHeaderLabels({tr("Entry"), tr("Time"), tr("User"), tr("Workstation"), tr("Program"), tr("List"),
+                                    tr("Labels"), tr("Sheets"), tr("Outcome"), tr("Went to")});
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -135,15 +139,21 @@ bool LabelHistoryDialog::refresh() {
     const QString user = e.hostUser.isEmpty() ? e.account : QStringLiteral("%1 (%2)").arg(e.hostUser, e.account);
     const QString to =
         e.destination == QLatin1String("printer") ? e.target : QStringLiteral("%1 (%2)").arg(e.target, e.format);
+    // Shown in the user's time; the CSV keeps the stored UTC.
+    const QDateTime at = QDateTime::fromString(e.atUtc, Qt::ISODateWithMs).toLocalTime();
+    const QString when = at.isValid() ? Tools::shortDate(at.date()) + QLatin1Char(' ') +
+                                            QLocale().toString(at.time(), QLocale::ShortFormat)
+                                      : e.atUtc;
     const QStringList cells = {QString::number(e.id),
-                               e.atUtc,
+                               when,
                                user,
                                e.workstation,
                                e.program,
                                e.kind,
-                               tr("%1 on %2").arg(QLocale().toString(e.labels), QLocale().toString(e.pages)),
-                               to,
-                               e.outcome.isEmpty() ? tr("not known") : e.outcome};
+                               QLocale().toString(e.labels),
+                               QLocale().toString(e.pages),
+                               e.outcome.isEmpty() ? tr("not known") : e.outcome,
+                               to};
     for (int column = 0; column < int(cells.size()); ++column)
       table->setItem(row, column, new QTableWidgetItem(cells[column]));
   }
