@@ -750,6 +750,26 @@ TEST(BatchOnServer, APasswordComesFromThePasswordFileOrAServiceAndIsNeverShown) 
     EXPECT_FALSE(said.contains(password)) << said.toStdString();
     EXPECT_EQ(TempFolder::read(out).startsWith("Ann Adams"), c.code == 0);
   }
+
+  // Each job that wrote its file is in the server practice's label log, made on first use; no password in it.
+  {
+    QSqlDatabase admin = stelvan::testing::openedPractice(server.toString(), u"clerk-log"_s);
+    Recordset::execute(admin, {u"SET search_path TO stelvan_clerk"_s, {}});
+    const auto entries = labelLogEntries(admin);
+    ASSERT_TRUE(entries) << entries.failure().reason.toStdString();
+    ASSERT_EQ(entries->size(), 3u);
+    for (const LabelLogEntry& e : *entries) {
+      EXPECT_EQ(e.records, u"1"_s);
+      EXPECT_EQ(e.outcome, u"written"_s);
+      EXPECT_EQ(e.account, Tools::currentUserName());
+      EXPECT_FALSE(e.target.contains(password));
+    }
+    const auto check = verifyLabelLog(admin);
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->broken);
+    admin.close();
+  }
+  QSqlDatabase::removeDatabase(u"clerk-log"_s);
 }
 
 // The queues are listed only when the print service answers: a scheduler that is not there is no empty list.
