@@ -13,6 +13,7 @@
 #include "practice/PracticeSchema.h"
 #include "preview/CalibrationDialog.h"
 #include "preview/PreviewWindow.h"
+#include "support/PracticeDb.h"
 #include "support/TempFolder.h"
 #include "support/ViewFixture.h"
 #include "view/LabelHistoryDialog.h"
@@ -66,6 +67,9 @@ struct Job : stelvan::testing::ViewFixture {
 
   void SetUp() override {
     openPractice();
+    showThreePatients();
+  }
+  void showThreePatients() {
     const SqlDialect d = SqlDialect::of(db);
     const QList<QVariantList> rows = {
         {1, u"Adams"_s, u"Ann"_s, d.dateValue(QDate(1970, 3, 9)), d.dateValue(QDate(2026, 3, 2))},
@@ -1096,9 +1100,28 @@ TEST_F(Job, ThePreviewsCsvExportHasTheSameColumnsOnEveryRow) {
                          u"Cy Clark,9 Elm St,Apt 4,\"Reno, NV 89501\""_s}));
 }
 
+// The same view on each engine: an in-memory file, or a schema of its own on the test server.
+struct JobOnEngine : Job, ::testing::WithParamInterface<std::string> {
+  std::unique_ptr<stelvan::testing::PracticeDb> practice;
+  void SetUp() override {
+    if (GetParam() == "sqlite") return Job::SetUp();
+    practice = std::make_unique<stelvan::testing::PracticeDb>(GetParam());
+    ASSERT_TRUE(practice->ok()) << practice->error().toStdString();
+    host.setProperty("DebugFlag", 0);
+    host.setProperty("DebugLogFile", QString());
+    appDir.copyAppData();
+    db = practice->db();
+    showThreePatients();
+  }
+  void TearDown() override {
+    c.reset();
+    db = QSqlDatabase();
+  }
+};
+
 // The view's Print and the preview's export are each one entry of the label log, naming the host's user; a log
 // the database will not take stops the print before anything is printed.
-TEST_F(Job, PrintsAndExportsFromTheViewAreLoggedBeforeTheyGo) {
+TEST_P(JobOnEngine, PrintsAndExportsFromTheViewAreLoggedBeforeTheyGo) {
   c->setProperty("UserName", u"Dr. Ann Lee"_s);
   c->setReasonForUpdate(1);
   c->findChild<RecordGrid*>(QStringLiteral("grdPatient"))->selectAllRows();
@@ -1155,8 +1178,11 @@ TEST_F(Job, PrintsAndExportsFromTheViewAreLoggedBeforeTheyGo) {
   press("cmdLabelHistory");
   EXPECT_EQ(QString::fromUtf8(TempFolder::read(csv)).split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 3);
 
-  Recordset::execute(db, {u"CREATE TRIGGER Full BEFORE INSERT ON StelvanLabelLog BEGIN "
-                          "SELECT RAISE(ABORT, 'database or disk is full'); END"_s,
+  const bool server = GetParam() == "postgresql";
+  Recordset::execute(db, {server ? u"ALTER TABLE StelvanLabelLog ADD CONSTRAINT database_or_disk_is_full "
+                                   "CHECK (EntryId < 3) NOT VALID"_s
+                                 : u"CREATE TRIGGER Full BEFORE INSERT ON StelvanLabelLog BEGIN "
+                                   "SELECT RAISE(ABORT, 'database or disk is full'); END"_s,
                           {}});
   QFile::remove(ui->printToFile);
   ui->messages.clear();
@@ -1164,6 +1190,10 @@ TEST_F(Job, PrintsAndExportsFromTheViewAreLoggedBeforeTheyGo) {
   press("cmdPrint");
   EXPECT_FALSE(QFileInfo::exists(ui->printToFile));
   ASSERT_FALSE(ui->messages.isEmpty());
-  EXPECT_TRUE(ui->messages.back().text.contains(u"could not be written: database or disk is full"_s))
+  const QString why = server ? u"database_or_disk_is_full"_s : u"database or disk is full"_s;
+  EXPECT_TRUE(ui->messages.back().text.contains(u"could not be written"_s) && ui->messages.back().text.contains(why))
       << ui->messages.back().text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, JobOnEngine, ::testing::ValuesIn(stelvan::testing::kEngines),
+                         stelvan::testing::engineName);
