@@ -38,6 +38,18 @@ PrintedKeys PrintedKeys::onSheets(int labelsPerSheet, int first, int last) const
   return on;
 }
 
+PrintedKeys PrintedKeys::repeated(int times) const {
+  PrintedKeys all;
+  if (runs_.empty()) return all;
+  const Run& last = runs_.back();
+  const int pass = last.firstPosition + last.count * last.copies;
+  for (int n = 0; n < std::max(1, times); ++n)
+    for (const Run& run : runs_)
+      for (int i = 0; i < run.count; ++i)
+        all.add(run.firstKey + i, n * pass + run.firstPosition + i * run.copies, run.copies);
+  return all;
+}
+
 qsizetype PrintedKeys::recordCount() const {
   qsizetype n = 0;
   for (const Run& run : runs_) n += run.count;

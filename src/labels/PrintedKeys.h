@@ -20,6 +20,8 @@ class PrintedKeys {
   void add(qint64 key, int position, int copies);
   // Those of the labels that fell on sheets first to last (from 0, inclusive), each with the copies that did.
   PrintedKeys onSheets(int labelsPerSheet, int first, int last) const;
+  // The same labels printed `times` times over, one whole pass after another (a print job's copies).
+  PrintedKeys repeated(int times) const;
 
   bool isEmpty() const { return runs_.empty(); }
   // The records, in print order; a record printed twice is there twice.

@@ -639,8 +639,12 @@ void PreviewWindow::printReport() {
   BusyPointer busy(ui_);
   const int first = range.fromPage() - 1, last = range.toPage() - 1;
   const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat;
-  const PagesOut out{toQueue, toQueue ? printer.printerName() : printer.outputFileName(),
-                     toQueue ? QStringLiteral("print") : QStringLiteral("pdf"), first, last};
+  const PagesOut out{toQueue,
+                     toQueue ? printer.printerName() : printer.outputFileName(),
+                     toQueue ? QStringLiteral("print") : QStringLiteral("pdf"),
+                     first,
+                     last,
+                     toQueue ? std::max(1, printer.copyCount()) : 1};
   if (const Outcome failed = released(out,
                                       [&] {
                                         return printKeptPages(printer, *doc_, first, last,

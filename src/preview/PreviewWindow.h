@@ -47,6 +47,7 @@ struct PagesOut {
   QString format;  // "print", or the file's kind
   int firstSheet = 0;
   int lastSheet = 0;
+  int copies = 1;  // of the whole job, as a print queue makes them
 };
 // Lets the pages go through `release`, or refuses them; what it says besides is shown to the user.
 using ReleaseGate = std::function<LoggedRelease(const PagesOut& out, const std::function<Outcome()>& release)>;

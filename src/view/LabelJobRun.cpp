@@ -296,12 +296,14 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
       const int perSheet = prepared->geometry.across * prepared->geometry.down;
       preview->releaseGate = [this, made, perSheet, kind = job.kind, templ = job.templateFile](
                                  const PagesOut& out, const std::function<Outcome()>& release) {
-        const PrintedKeys records = made->printedKeys().onSheets(perSheet, out.firstSheet, out.lastSheet);
+        const PrintedKeys records =
+            made->printedKeys().onSheets(perSheet, out.firstSheet, out.lastSheet).repeated(out.copies);
         const std::shared_ptr<LabelLog> log = labelLog();
-        return releaseLogged(*log,
-                             {LogProgram::Preview, kind, records, int(records.labelCount()),
-                              out.lastSheet - out.firstSheet + 1, templ, out.toPrinter, out.target, out.format},
-                             release);
+        return releaseLogged(
+            *log,
+            {LogProgram::Preview, kind, records, int(records.labelCount()),
+             (out.lastSheet - out.firstSheet + 1) * out.copies, templ, out.toPrinter, out.target, out.format},
+            release);
       };
       ui->execModal(*preview);
       QObject::disconnect(watch);
@@ -346,12 +348,15 @@ void Stelvan::Impl::processLabels(JobDelivery delivery) {
         {
           BusyPointer busy(*ui);
           const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat;
+          // A queue prints the whole job as many times as the print dialog said.
+          const int copies = toQueue ? std::max(1, printer.copyCount()) : 1;
           const PrintedKeys records =
-              outcome.printedKeys.onSheets(prepared->geometry.across * prepared->geometry.down, first, last);
+              outcome.printedKeys.onSheets(prepared->geometry.across * prepared->geometry.down, first, last)
+                  .repeated(copies);
           const LoggedRelease sent = releaseLogged(
               *log,
-              {LogProgram::View, job.kind, records, int(records.labelCount()), last - first + 1, job.templateFile,
-               toQueue, toQueue ? printer.printerName() : printer.outputFileName(),
+              {LogProgram::View, job.kind, records, int(records.labelCount()), (last - first + 1) * copies,
+               job.templateFile, toQueue, toQueue ? printer.printerName() : printer.outputFileName(),
                toQueue ? QStringLiteral("print") : QStringLiteral("pdf")},
               [&] {
                 return printKeptPages(printer, pages, first, last, storedCalibration(*settings, printer.printerName()),

@@ -61,6 +61,9 @@ TEST(PrintedKeys, SheetsPrintedKeepTheirRecordsAndCopies) {
   EXPECT_EQ(keys.onSheets(4, 0, 2).text(), u"10..12*3"_s);
   EXPECT_EQ(keys.onSheets(4, 0, 2).labelCount(), 9);
   EXPECT_TRUE(keys.onSheets(4, 3, 5).isEmpty());
+  // A job printed twice over: the whole list again, after the first pass.
+  EXPECT_EQ(keys.onSheets(4, 1, 1).repeated(2).text(), u"11..12*2,11..12*2"_s);
+  EXPECT_EQ(keys.repeated(2).labelCount(), 18);
 }
 
 class Log : public ::testing::TestWithParam<std::string> {
