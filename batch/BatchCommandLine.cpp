@@ -150,12 +150,15 @@ Result<BatchCommand> CommandReader::read() {
       command.logFilter.patient = value("patient").toLongLong(&ok);
       if (!ok) return bad("patient");
     }
-    for (const auto& [name, into] :
-         {std::pair<const char*, QDate*>{"since", &command.logFilter.since}, {"until", &command.logFilter.until}})
-      if (isSet(name)) {
-        *into = QDate::fromString(value(name), u"yyyy-MM-dd"_s);
-        if (!into->isValid()) return bad(name);
+    QDate days[2];  // --since and --until, whole UTC days
+    for (int i = 0; i < 2; ++i)
+      if (const char* name = i == 0 ? "since" : "until"; isSet(name)) {
+        days[i] = QDate::fromString(value(name), u"yyyy-MM-dd"_s);
+        if (!days[i].isValid()) return bad(name);
       }
+    const std::optional<qint64> patient = command.logFilter.patient;
+    command.logFilter = LogFilter::days(days[0], days[1], QTimeZone::utc());
+    command.logFilter.patient = patient;
     command.csv = isSet("csv");
     return command;
   }

@@ -79,6 +79,16 @@ void takeScreenshots(QWidget& host, const QString& folder) {
         });
         display->click();
       }
+      // The label log, on the patient the list has picked.
+      if (auto* history = child<QPushButton>(host, "cmdLabelHistory"); ok && history) {
+        QTimer::singleShot(800, &host, [&ok, folder] {
+          if (QWidget* dialog = QApplication::activeModalWidget()) {
+            ok = save(*dialog, folder, QStringLiteral("label-history")) && ok;
+            dialog->close();
+          }
+        });
+        history->click();
+      }
       // The template editor on the patients' template, a field being looked for, a misspelt one marked.
       auto* custom = child<QCheckBox>(host, "chkCustom");
       auto* edit = child<QPushButton>(host, "cmdEditTemplate");

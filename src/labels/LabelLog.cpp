@@ -109,6 +109,20 @@ QStringList digestedValues(const QStringList& columns, const std::function<QStri
   return values;
 }
 
+// A row's values followed by its digest over them.
+QVariantList chained(QVariantList values) {
+  QStringList text;
+  for (const QVariant& v : values) text << v.toString();
+  values << digestOf(text);
+  return values;
+}
+
+Failure unreadable(const QSqlDatabase& db, const DatabaseError& e) {
+  return Failure{.reason = LabelLogText::tr("The label log could not be read: %1").arg(e.description()),
+                 .file = db.databaseName(),
+                 .number = e.number()};
+}
+
 // A text bound as it is: a null one would be stored as NULL.
 QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
@@ -126,8 +140,9 @@ QString fileDigest(const QString& path) {
 
 // Adds one row at the end of a table's chain: the last row read and the new one written while no other
 // workstation can add one, so two never take the same place.
-Outcome appendLinked(const QSqlDatabase& db, const QString& table, const QString& idColumn,
-                     const std::function<SqlStatement(qint64 id, const QString& previous)>& make, qint64& id) {
+// Gives back the number the row took.
+Result<qint64> appendLinked(const QSqlDatabase& db, const QString& table, const QString& idColumn,
+                            const std::function<SqlStatement(qint64 id, const QString& previous)>& make) {
   QSqlDatabase connection = db;
   const bool server = isServer(db);
   bool own = false;
@@ -148,14 +163,14 @@ Outcome appendLinked(const QSqlDatabase& db, const QString& table, const QString
     }
     const Recordset last = Recordset::open(
         db, {QStringLiteral("SELECT %1, Digest FROM %2 ORDER BY %1 DESC LIMIT 1").arg(idColumn, table), {}});
-    id = last.isEmpty() ? 1 : last.integer(idColumn).value_or(0) + 1;
+    const qint64 id = last.isEmpty() ? 1 : last.integer(idColumn).value_or(0) + 1;
     Recordset::execute(db, make(id, last.isEmpty() ? QString() : last.text(QStringLiteral("Digest"))));
     if (own) {
       const ServerWait wait(db.driver());
       const bool kept = server ? connection.commit() : QSqlQuery(db).exec(QStringLiteral("COMMIT"));
       if (!kept) throw DatabaseError(0, connection.lastError().text());
     }
-    return std::nullopt;
+    return id;
   } catch (const DatabaseError& e) {
     if (own) {
       if (server)
@@ -218,8 +233,7 @@ QString listKindName(ListKind kind) {
 }
 
 QString outcomeName(LogOutcome outcome) {
-  static const QString kNames[] = {QStringLiteral("printed"), QStringLiteral("written"), QStringLiteral("failed"),
-                                   QStringLiteral("cancelled")};
+  static const QString kNames[] = {QStringLiteral("printed"), QStringLiteral("written"), QStringLiteral("failed")};
   return kNames[static_cast<int>(outcome)];
 }
 
@@ -236,7 +250,10 @@ LabelLog::LabelLog(QSqlDatabase db, LogIdentity identity, QString fallbackFile)
 QString LabelLog::defaultFallbackFile() { return UserFolders::dataFolder() + QStringLiteral("/LabelLog.jsonl"); }
 
 Outcome LabelLog::prepare() {
-  if (tablesReadable(db_)) return std::nullopt;
+  if (ready_ || tablesReadable(db_)) {
+    ready_ = true;
+    return std::nullopt;
+  }
   const Outcome made =
       inOneTransaction(db_, LabelLogText::tr("The label log could not be made in the practice database: "), [this] {
         for (const auto& [table, columns] : {std::pair{kEntries, kEntryColumns}, std::pair{kOutcomes, kOutcomeColumns}})
@@ -249,6 +266,7 @@ Outcome LabelLog::prepare() {
         for (const QString& table : {kEntries, kOutcomes})
           for (const QString& trigger : keptAsWritten(db_, table)) Recordset::execute(db_, {trigger, {}});
       });
+  ready_ = made.ok();
   if (made.ok() || fallbackFile_.isEmpty()) return made;
   return std::nullopt;  // the entries go to the private file instead, and the job says so
 }
@@ -269,34 +287,26 @@ Result<LogReceipt> LabelLog::record(const Disclosure& d) {
                                 d.toPrinter ? QStringLiteral("printer") : QStringLiteral("file"),
                                 stored(d.toPrinter ? d.target : QFileInfo(d.target).absoluteFilePath()),
                                 stored(d.format)};
-  auto withChain = [&content](qint64 id, const QString& previous) {
-    QVariantList values{id};
-    values << content << stored(previous);
-    QStringList text;
-    for (const QVariant& v : values) text << v.toString();
-    values << digestOf(text);
-    return values;
-  };
   LogReceipt receipt;
-  const Outcome written = appendLinked(
-      db_, kEntries, QStringLiteral("EntryId"),
-      [&](qint64 id, const QString& previous) {
-        const QVariantList values = withChain(id, previous);
+  const Result<qint64> written =
+      appendLinked(db_, kEntries, QStringLiteral("EntryId"), [&](qint64 id, const QString& previous) {
+        const QVariantList values = chained(QVariantList{id} << content << stored(previous));
         receipt.digest = values.constLast().toString();
         return insertRow(kEntries, kEntryColumns, values);
-      },
-      receipt.entry);
-  if (written.ok()) return receipt;
+      });
+  if (written) {
+    receipt.entry = *written;
+    return receipt;
+  }
+  const Failure& refused = written.failure();
   const QString why =
-      LabelLogText::tr("The label log in the practice database could not be written: %1").arg(written->reason);
-  if (fallbackFile_.isEmpty()) return Failure{.reason = why, .file = written->file, .number = written->number};
+      LabelLogText::tr("The label log in the practice database could not be written: %1").arg(refused.reason);
+  if (fallbackFile_.isEmpty()) return Failure{.reason = why, .file = refused.file, .number = refused.number};
+  // The file's rows are chained by the file's own order; they carry no number.
   QJsonObject row;
-  const QVariantList values = withChain(0, QString());
-  for (qsizetype i = 1; i + 2 < kEntryColumns.size(); ++i)
-    row.insert(kEntryColumns[i], QJsonValue::fromVariant(values[i]));
+  for (qsizetype i = 0; i < content.size(); ++i) row.insert(kEntryColumns[i + 1], QJsonValue::fromVariant(content[i]));
   if (const Outcome failed = appendToFile(fallbackFile_, row, kEntryColumns.mid(1)); !failed)
     return Failure::because(why + QStringLiteral("\n") + failed->reason, fallbackFile_);
-  receipt.entry = 0;
   receipt.digest.clear();
   receipt.fallbackFile = fallbackFile_;
   receipt.note = why + QStringLiteral("\n") +
@@ -315,18 +325,11 @@ Outcome LabelLog::complete(const LogReceipt& receipt, LogOutcome outcome, const 
                            {QStringLiteral("AtUtc"), QStringLiteral("Outcome"), QStringLiteral("Detail"),
                             QStringLiteral("PreviousDigest"), QStringLiteral("Digest")});
   } else {
-    qint64 id = 0;
-    written = appendLinked(
-        db_, kOutcomes, QStringLiteral("OutcomeId"),
-        [&](qint64 outcomeId, const QString& previous) {
-          QVariantList values{outcomeId,      receipt.entry,   stored(receipt.digest), at, outcomeName(outcome),
-                              stored(detail), stored(previous)};
-          QStringList text;
-          for (const QVariant& v : values) text << v.toString();
-          values << digestOf(text);
-          return insertRow(kOutcomes, kOutcomeColumns, values);
-        },
-        id);
+    written = appendLinked(db_, kOutcomes, QStringLiteral("OutcomeId"), [&](qint64 outcomeId, const QString& previous) {
+                return insertRow(kOutcomes, kOutcomeColumns,
+                                 chained({outcomeId, receipt.entry, stored(receipt.digest), at, outcomeName(outcome),
+                                          stored(detail), stored(previous)}));
+              }).outcome();
   }
   if (!written) qCWarning(lcStelvan) << "The label log's outcome could not be written:" << written->reason;
   return written;
@@ -414,9 +417,7 @@ Result<LogCheck> verifyLabelLog(const QSqlDatabase& db) {
     check.broken = walk(kEntries, kEntryColumns, check.entries);
     if (!check.broken) check.broken = walk(kOutcomes, kOutcomeColumns, check.outcomes);
   } catch (const DatabaseError& e) {
-    return Failure{.reason = LabelLogText::tr("The label log could not be read: %1").arg(e.description()),
-                   .file = db.databaseName(),
-                   .number = e.number()};
+    return unreadable(db, e);
   }
   return check;
 }
@@ -443,17 +444,25 @@ const std::pair<const char*, QString LabelLogEntry::*> kEntryTexts[] = {
     {"Detail", &LabelLogEntry::outcomeDetail}};
 }  // namespace
 
+LogFilter LogFilter::days(const QDate& first, const QDate& last, const QTimeZone& zone) {
+  LogFilter filter;
+  if (first.isValid()) filter.from = first.startOfDay(zone);
+  if (last.isValid()) filter.before = last.addDays(1).startOfDay(zone);
+  return filter;
+}
+
 Result<std::vector<LabelLogEntry>> labelLogEntries(const QSqlDatabase& db, const LogFilter& filter) {
   if (!tablesReadable(db)) return std::vector<LabelLogEntry>{};
   QStringList where;
   QVariantList values;
-  if (filter.since.isValid()) {
+  // The stored times are ISO texts in UTC, which sort as the times do.
+  if (filter.from.isValid()) {
     where << QStringLiteral("e.AtUtc >= ?");
-    values << filter.since.toString(Qt::ISODate);
+    values << isoUtc(filter.from);
   }
-  if (filter.until.isValid()) {
+  if (filter.before.isValid()) {
     where << QStringLiteral("e.AtUtc < ?");
-    values << filter.until.addDays(1).toString(Qt::ISODate);
+    values << isoUtc(filter.before);
   }
   QStringList entryColumns;
   for (const QString& column : kEntryColumns) entryColumns << QStringLiteral("e.") + column;
@@ -475,17 +484,12 @@ Result<std::vector<LabelLogEntry>> labelLogEntries(const QSqlDatabase& db, const
         static const QStringList kPatientKinds = {listKindName(ListKind::Patients), listKindName(ListKind::Birthday),
                                                   listKindName(ListKind::Recall)};
         if (!kPatientKinds.contains(e.kind)) continue;
-        const auto records = PrintedKeys::parse(e.records);
-        if (!records || std::none_of(records->cbegin(), records->cend(),
-                                     [&filter](const auto& r) { return r.first == *filter.patient; }))
-          continue;
+        if (!PrintedKeys::mentions(e.records, *filter.patient)) continue;
       }
       entries.push_back(std::move(e));
     }
   } catch (const DatabaseError& e) {
-    return Failure{.reason = LabelLogText::tr("The label log could not be read: %1").arg(e.description()),
-                   .file = db.databaseName(),
-                   .number = e.number()};
+    return unreadable(db, e);
   }
   return entries;
 }

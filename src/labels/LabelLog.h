@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTimeZone>
 
 #include <functional>
 #include <optional>
@@ -46,8 +47,9 @@ struct Disclosure {
   QString format;  // "print", or the file's kind: "pdf", "html", "xlsx", "rtf", "txt", "csv"
 };
 
-// What became of it; stored as "printed", "written", "failed" or "cancelled".
-enum class LogOutcome { Printed, Written, Failed, Cancelled };
+// What became of it; stored as "printed", "written" or "failed". A print the user cancels is cancelled in its
+// dialog, before there is an entry.
+enum class LogOutcome { Printed, Written, Failed };
 QString outcomeName(LogOutcome outcome);
 
 // An entry as stored, with its outcome when one was written.
@@ -115,6 +117,7 @@ class LabelLog {
   QSqlDatabase db_;
   LogIdentity identity_;
   QString fallbackFile_;
+  bool ready_ = false;  // the tables are there: a job's second entry does not look again
 };
 
 // What giving labels out under the log came to.
@@ -144,8 +147,10 @@ Result<LogCheck> verifyLabelLog(const QSqlDatabase& db);
 
 struct LogFilter {
   std::optional<qint64> patient;  // entries that printed this record (patient lists only)
-  QDate since;                    // inclusive, UTC days; null: from the first
-  QDate until;                    // inclusive; null: to the last
+  QDateTime from;                 // entries made at or after this time; null: from the first
+  QDateTime before;               // entries made before this time; null: to the last
+  // The days first to last whole, as a calendar of the given time zone has them.
+  static LogFilter days(const QDate& first, const QDate& last, const QTimeZone& zone);
 };
 // The entries the filter lets through, oldest first; the failure says why the log could not be read. A
 // practice that has printed nothing yet has no log, and so no entries.

@@ -80,6 +80,18 @@ QString PrintedKeys::text() const {
   return out;
 }
 
+bool PrintedKeys::mentions(const QString& text, qint64 key) {
+  for (const QStringView item : QStringView(text).split(QLatin1Char(','))) {
+    const QStringView keys = item.left(item.indexOf(QLatin1Char('*')));
+    const qsizetype dots = keys.indexOf(QStringLiteral(".."));
+    bool firstOk = false, lastOk = false;
+    const qint64 first = (dots < 0 ? keys : keys.left(dots)).toLongLong(&firstOk);
+    const qint64 last = dots < 0 ? first : keys.mid(dots + 2).toLongLong(&lastOk);
+    if (firstOk && (dots < 0 || lastOk) && first <= key && key <= last) return true;
+  }
+  return false;
+}
+
 Result<QList<std::pair<qint64, int>>> PrintedKeys::parse(const QString& text) {
   QList<std::pair<qint64, int>> all;
   if (text.isEmpty()) return all;

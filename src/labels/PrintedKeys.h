@@ -32,6 +32,8 @@ class PrintedKeys {
 
   // "12,15*2,20..24,30..31*3": a record alone, one with its copies, and runs of consecutive numbers.
   QString text() const;
+  // Whether that text names the record, without reading out its runs.
+  static bool mentions(const QString& text, qint64 key);
   // Records read back from that text; or why the text is none.
   static Result<QList<std::pair<qint64, int>>> parse(const QString& text);
 

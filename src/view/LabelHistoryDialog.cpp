@@ -115,7 +115,8 @@ LabelHistoryDialog::LabelHistoryDialog(UserInterface& ui, SettingsStore& setting
 }
 
 bool LabelHistoryDialog::refresh() {
-  LogFilter filter{std::nullopt, sinceEdit->date(), untilEdit->date()};
+  // The days as the user's calendar has them; the log keeps UTC.
+  LogFilter filter = LogFilter::days(sinceEdit->date(), untilEdit->date(), QTimeZone::systemTimeZone());
   if (const QString typed = patientEdit->text().trimmed(); !typed.isEmpty()) {
     bool ok = false;
     filter.patient = typed.toLongLong(&ok);

@@ -48,6 +48,10 @@ TEST(PrintedKeys, RunsReadBackInPrintOrder) {
   }
   for (const char* bad : {"x", "3..1", "1*0", "1..2..3", "5*"})
     EXPECT_FALSE(PrintedKeys::parse(QLatin1String(bad))) << bad;
+  // Whether a record is named, read straight from the text.
+  const QString named = u"3,7..9*2,-2,40"_s;
+  for (qint64 key : {3, 7, 8, 9, -2, 40}) EXPECT_TRUE(PrintedKeys::mentions(named, key)) << key;
+  for (qint64 key : {2, 4, 10, 0, 41}) EXPECT_FALSE(PrintedKeys::mentions(named, key)) << key;
 }
 
 TEST(PrintedKeys, SheetsPrintedKeepTheirRecordsAndCopies) {
@@ -155,11 +159,21 @@ TEST_P(Log, EntriesHoldWhoWhatWhereAndTheirOutcome) {
     for (const LabelLogEntry& e : *listed) found.push_back(e.id);
     return found;
   };
-  EXPECT_EQ(ids({9, {}, {}}), (std::vector<qint64>{1, 2}));
-  EXPECT_EQ(ids({3, {}, {}}), (std::vector<qint64>{1}));
-  EXPECT_EQ(ids({4, {}, {}}), (std::vector<qint64>{}));
-  EXPECT_EQ(ids({9, QDate(2026, 12, 15), {}}), (std::vector<qint64>{2}));
-  EXPECT_EQ(ids({{}, {}, QDate(2026, 12, 14)}), (std::vector<qint64>{1}));
+  auto days = [](std::optional<qint64> patient, const QDate& from, const QDate& to, const QTimeZone& zone) {
+    LogFilter filter = LogFilter::days(from, to, zone);
+    filter.patient = patient;
+    return filter;
+  };
+  const QTimeZone utc = QTimeZone::utc();
+  EXPECT_EQ(ids(days(9, {}, {}, utc)), (std::vector<qint64>{1, 2}));
+  EXPECT_EQ(ids(days(3, {}, {}, utc)), (std::vector<qint64>{1}));
+  EXPECT_EQ(ids(days(4, {}, {}, utc)), (std::vector<qint64>{}));
+  EXPECT_EQ(ids(days(9, QDate(2026, 12, 15), {}, utc)), (std::vector<qint64>{2}));
+  EXPECT_EQ(ids(days({}, {}, QDate(2026, 12, 14), utc)), (std::vector<qint64>{1}));
+  // Ten hours west, the second entry (09:30 UTC on the 15th) was made on the evening of the 14th, the first
+  // on the 13th: a day is the user's day, not UTC's.
+  const QTimeZone hawaii(-10 * 3600);
+  EXPECT_EQ(ids(days({}, QDate(2026, 12, 14), QDate(2026, 12, 14), hawaii)), (std::vector<qint64>{2}));
 
   const QStringList csv = labelLogCsv(*entries).split(u"\r\n"_s, Qt::SkipEmptyParts);
   ASSERT_EQ(csv.size(), 3);
