@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -207,7 +208,10 @@ Recordset Recordset::fromQuery(QSqlQuery& query, const QString& statementText) {
   Recordset set;
   const QSqlRecord record = query.record();
   const int columns = record.count();
-  for (int c = 0; c < columns; ++c) set.names_ << record.fieldName(c);
+  for (int c = 0; c < columns; ++c) {
+    set.names_ << record.fieldName(c);
+    set.types_.push_back(record.field(c).metaType().id());
+  }
   while (query.next()) {
     for (int c = 0; c < columns; ++c) set.cells_.push_back(query.value(c));
     ++set.rows_;
@@ -320,6 +324,10 @@ QString forbiddenCall(const QString& sql) {
 }
 
 Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) {
+  return openReadOnly(db, SqlStatement{query, {}});
+}
+
+void checkLayoutQuery(const QString& query) {
   if (!isSingleSelect(query))
     throw DatabaseError(0,
                         QStringLiteral("Only a single SELECT statement may be run from a layout; this was not run: ") +
@@ -327,6 +335,11 @@ Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) 
   if (const QString name = forbiddenCall(query); !name.isEmpty())
     throw DatabaseError(0, RecordsetText::tr("A layout may only read rows; it may not call %1, so this was not run: %2")
                                .arg(name, query.left(200)));
+}
+
+Recordset Recordset::openReadOnly(const QSqlDatabase& db, const SqlStatement& statement) {
+  const QString& query = statement.text;
+  checkLayoutQuery(query);
   const bool sqlite = db.driverName().startsWith(QLatin1String("QSQLITE"));
   if (sqlite) {
     // The connection refuses every change while the query runs, then takes the setting it had.
@@ -335,7 +348,7 @@ Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) 
         pragma.exec(QStringLiteral("PRAGMA query_only")) && pragma.next() && pragma.value(0).toInt() != 0;
     pragma.exec(QStringLiteral("PRAGMA query_only = 1"));
     try {
-      Recordset rows = open(db, {query, {}});
+      Recordset rows = open(db, statement);
       if (!wasOn) pragma.exec(QStringLiteral("PRAGMA query_only = 0"));
       return rows;
     } catch (...) {
@@ -345,12 +358,12 @@ Recordset Recordset::openReadOnly(const QSqlDatabase& db, const QString& query) 
   }
   // A server runs it in a read-only transaction when the connection has none open already.
   QSqlDatabase connection = db;
-  if (!connection.transaction()) return open(db, {query, {}});
+  if (!connection.transaction()) return open(db, statement);
   try {
     execute(db, {QStringLiteral("SET TRANSACTION READ ONLY"), {}});
     // A layout's list is read in seconds; one that runs on is ended by the server, not waited for.
     execute(db, {QStringLiteral("SET LOCAL statement_timeout = %1").arg(kLayoutStatementSeconds * 1000), {}});
-    Recordset rows = open(db, {query, {}});
+    Recordset rows = open(db, statement);
     connection.commit();
     return rows;
   } catch (...) {

@@ -43,6 +43,10 @@ bool isSingleSelect(const QString& sql);
 // reading rows (large objects, files, signals, sleeping, extensions); empty when it calls none.
 QString forbiddenCall(const QString& sql);
 
+// Throws DatabaseError, saying why, unless a query from outside the program (a layout file) is one SELECT
+// that calls nothing forbidden.
+void checkLayoutQuery(const QString& query);
+
 // How long a server may run a layout's statement before it is ended.
 inline constexpr int kLayoutStatementSeconds = 30;
 
@@ -62,6 +66,8 @@ class Recordset {
   // Runs a query that came from outside the program (a layout file): it must be one SELECT
   // statement, and it runs where the database allows no change. Anything else throws.
   static Recordset openReadOnly(const QSqlDatabase& db, const QString& query);
+  // The same for a statement built around such a query, with values bound to it.
+  static Recordset openReadOnly(const QSqlDatabase& db, const SqlStatement& statement);
   // Runs a statement that returns no rows; gives the number of rows changed.
   static int execute(const QSqlDatabase& db, const SqlStatement& statement);
 
@@ -111,12 +117,18 @@ class Recordset {
   std::optional<bool> boolean(const QString& name) const;
 
   int fieldIndex(const QString& name) const;
+  // The type the database gives a field (a QMetaType id), for a set read whole; unknown otherwise.
+  int fieldType(int column) const {
+    return column >= 0 && static_cast<size_t>(column) < types_.size() ? types_[static_cast<size_t>(column)]
+                                                                      : QMetaType::UnknownType;
+  }
 
  private:
   const QVariant& cell(const QString& name) const;
   const QVariant* currentRow() const;
   void readNext();
   QStringList names_;
+  std::vector<int> types_;
   std::vector<QVariant> cells_;
   int rows_ = 0;
   int pos_ = 0;

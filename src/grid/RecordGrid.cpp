@@ -2,9 +2,9 @@
 
 #include "core/Masked.h"
 #include "core/Tools.h"
+#include "database/ListCollation.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,47 +20,54 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
 #include <functional>
 
 namespace stelvan {
 
-namespace {
-
-// The rows selected are the records ticked, so moving about the grid never changes them: a plain click or an
-// arrow key only moves the current row. Space ticks or unticks it, Ctrl+click one row, Shift+click a range;
-// Select All and Deselect All do the whole list.
+// The rows ticked are the records ticked, kept by the grid rather than by the view's selection, so moving
+// about the grid never changes them: a plain click or an arrow key only moves the current row. Space ticks or
+// unticks it, Ctrl+click one row, Shift+click (or Shift with a key that moves) the rows from the last one
+// clicked; Select All and Deselect All do the whole list.
 class TickingTableView final : public QTableView {
  public:
-  using QTableView::QTableView;
+  explicit TickingTableView(RecordGrid& grid) : QTableView(&grid), grid_(grid) {}
 
  protected:
-  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                       const QEvent* event = nullptr) const override {
-    if (!event) return QItemSelectionModel::NoUpdate;  // moved by the program: a find, a scroll
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    switch (event->type()) {
-      case QEvent::KeyPress: {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select)
-          return QItemSelectionModel::Toggle | QItemSelectionModel::Rows;
-        modifiers = key->modifiers();
-        // Shift with an arrow key ticks the range, as Shift+click does; any other key only moves.
-        return modifiers & Qt::ShiftModifier ? QTableView::selectionCommand(index, event)
-                                             : QItemSelectionModel::NoUpdate;
-      }
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-        modifiers = static_cast<const QMouseEvent*>(event)->modifiers();
-        if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) return QTableView::selectionCommand(index, event);
-        return QItemSelectionModel::NoUpdate;
-      default:
-        return QItemSelectionModel::NoUpdate;
-    }
+  void mousePressEvent(QMouseEvent* event) override {
+    QTableView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const int row = rowAt(event->position().toPoint().y());
+    if (row < 0) return;
+    if (event->modifiers() & Qt::ShiftModifier)
+      grid_.tickRows(anchor_ < 0 ? row : anchor_, row);
+    else if (event->modifiers() & Qt::ControlModifier)
+      grid_.toggleRow(row);
+    if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = row;
   }
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && currentIndex().isValid()) {
+      grid_.toggleRow(currentIndex().row());
+      anchor_ = currentIndex().row();
+      return;
+    }
+    const int before = currentIndex().row();
+    QTableView::keyPressEvent(event);
+    const int now = currentIndex().row();
+    if (now < 0 || now == before) return;
+    if (event->modifiers() & Qt::ShiftModifier)
+      grid_.tickRows(anchor_ < 0 ? (before < 0 ? now : before) : anchor_, now);
+    else
+      anchor_ = now;
+  }
+
+ public:
+  int anchor_ = -1;
+
+ private:
+  RecordGrid& grid_;
 };
+
+namespace {
 
 // The tick column: a box beside each record row, ticked while the record is. A click on it ticks or unticks
 // that record alone, as Space does on the current row.
@@ -100,56 +107,100 @@ class TickHeader final : public QHeaderView {
 
 }  // namespace
 
-// Rows as shown: group headers and records, in sorted order, with collapsed
-// groups leaving their records out.
+// Rows as shown: group headers and runs of records, records read from the list as they are painted, with
+// collapsed groups leaving their records out.
 class RecordGridModel final : public QAbstractTableModel {
  public:
-  struct Entry {
-    int record;  // -1: a group header
-    int level;
-    int group;  // header: its own group; record: its innermost group (-1 without grouping)
-  };
   struct Group {
     QString label;
     int level = 0;
     bool collapsed = false;
+    int firstRecord = 0;
+    int records = 0;
+  };
+  // What the grid holds in order: a group's header, or a run of records (innermost groups, or the whole list).
+  struct Entry {
+    int group = -1;  // a header: its group; a run: -1
+    int firstRecord = 0;
+    int records = 0;
+  };
+  // A piece of what is shown, from a row on.
+  struct Segment {
+    int firstRow = 0;
+    Entry entry;
   };
 
-  const Recordset* rows = nullptr;
-  std::vector<int> columns;  // record-set field index of each shown column
+  ListWindow* list = nullptr;
+  const Ticks* ticks = nullptr;
+  std::vector<int> columns;  // list field index of each shown column
   QStringList captions;
-  std::vector<Entry> all;    // every header and record, in order
-  std::vector<int> order;    // every record in order, collapsed groups included
-  std::vector<Entry> shown;  // what the view shows
   std::vector<Group> groups;
-  std::vector<int> rowOf;  // record -> shown row, -1 when hidden
+  std::vector<Entry> all;
+  std::vector<Segment> shown;
+  int rows = 0;
   QColor groupForeground, groupBackground;
   QFont groupFont;
   // Record rows are painted here rather than by the view's base colour, so the
   // area beside and below the rows keeps its own colour.
   bool alternating = false;
-  QColor oddRows, evenRows, cellArea, foundRow;
+  QColor oddRows, evenRows, cellArea, foundRow, tickedRow, tickedText;
   int found = -1;            // the record Find moved to, highlighted until the next search
   bool showFullSsn = false;  // social security numbers show only their last four digits unless asked
-  int ssnColumn = -1;        // the record-set field that holds them, found once per layout
+  int ssnColumn = -1;        // the list field that holds them, found once per layout
+  std::function<void(const DatabaseError&)> failed;
 
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(shown.size());
-  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows; }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(columns.size());
   }
 
+  const Segment* segmentOf(int row) const {
+    if (row < 0 || row >= rows || shown.empty()) return nullptr;
+    auto at = std::upper_bound(shown.begin(), shown.end(), row, [](int r, const Segment& s) { return r < s.firstRow; });
+    return &*std::prev(at);
+  }
+  // The record of a row, or -1 for a header.
+  int recordOf(int row) const {
+    const Segment* s = segmentOf(row);
+    if (!s || s->entry.group >= 0) return -1;
+    return s->entry.firstRecord + (row - s->firstRow);
+  }
+  int rowOf(int record) const {
+    for (const Segment& s : shown)  // few segments: the groups shown
+      if (s.entry.group < 0 && record >= s.entry.firstRecord && record < s.entry.firstRecord + s.entry.records)
+        return s.firstRow + (record - s.entry.firstRecord);
+    return -1;
+  }
+
+  bool isTicked(int record) const {
+    try {
+      const auto key = list->keyAt(record);
+      return key && ticks->isTicked(*key);
+    } catch (const DatabaseError& e) {
+      failed(e);
+      return false;
+    }
+  }
+
+  QString text(int record, int column) const {
+    try {
+      return listText(list->value(record, column));
+    } catch (const DatabaseError& e) {
+      failed(e);
+      return {};
+    }
+  }
+
   QVariant data(const QModelIndex& index, int role) const override {
-    const Entry& e = shown[static_cast<size_t>(index.row())];
-    if (e.record < 0) {
+    const Segment* s = segmentOf(index.row());
+    if (!s) return {};
+    if (s->entry.group >= 0) {
+      const Group& g = groups[static_cast<size_t>(s->entry.group)];
       switch (role) {
         case Qt::DisplayRole:
           return index.column() == 0
-                     ? QString(QString(e.level * 4, QLatin1Char(' ')) +
-                               (groups[static_cast<size_t>(e.group)].collapsed ? QStringLiteral("\u25B8 ")
-                                                                               : QStringLiteral("\u25BE ")) +
-                               groups[static_cast<size_t>(e.group)].label)
+                     ? QString(QString(g.level * 4, QLatin1Char(' ')) +
+                               (g.collapsed ? QStringLiteral("\u25B8 ") : QStringLiteral("\u25BE ")) + g.label)
                      : QVariant();
         case Qt::BackgroundRole:
           return groupBackground;
@@ -161,31 +212,21 @@ class RecordGridModel final : public QAbstractTableModel {
           return {};
       }
     }
+    const int record = s->entry.firstRecord + (index.row() - s->firstRow);
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
       const int column = columns[static_cast<size_t>(index.column())];
-      const QString shownText = text(e.record, column);
+      const QString shownText = text(record, column);
       if (!showFullSsn && column == ssnColumn) return masked::maskedSsn(shownText);
       return shownText;
     }
     if (role == Qt::BackgroundRole) {
-      if (e.record == found) return foundRow;
+      if (record == found) return foundRow;
+      if (isTicked(record)) return tickedRow;
       if (!alternating) return cellArea;
       return index.row() % 2 == 0 ? oddRows : evenRows;
     }
+    if (role == Qt::ForegroundRole && record != found && isTicked(record)) return tickedText;
     return {};
-  }
-
-  QString text(int record, int column) const {
-    const QVariant v = rows->value(record, column);
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return Tools::shortDate(v.toDate());
-    QString t = v.toString().trimmed();
-    // Dates kept as ISO text read in the short date form, as dates do elsewhere.
-    if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-') && t[0].isDigit()) {
-      const QDate d = QDate::fromString(t, Qt::ISODate);
-      if (d.isValid()) return Tools::shortDate(d);
-    }
-    return t;
   }
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -197,88 +238,33 @@ class RecordGridModel final : public QAbstractTableModel {
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return shown[static_cast<size_t>(index.row())].record < 0 ? Qt::ItemIsEnabled
-                                                              : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return recordOf(index.row()) < 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   }
 
   void reshow() {
     beginResetModel();
     shown.clear();
-    shown.reserve(all.size());
-    rowOf.assign(static_cast<size_t>(rows ? rows->recordCount() : 0), -1);
+    rows = 0;
     int hiddenBelow = -1;  // level of a collapsed header whose content is skipped
     for (const Entry& e : all) {
+      const int level = e.group >= 0 ? groups[static_cast<size_t>(e.group)].level : 1 << 20;
       if (hiddenBelow >= 0) {
-        if (e.record >= 0 || e.level > hiddenBelow) continue;
+        if (level > hiddenBelow) continue;
         hiddenBelow = -1;
       }
-      if (e.record >= 0) rowOf[static_cast<size_t>(e.record)] = static_cast<int>(shown.size());
-      shown.push_back(e);
-      if (e.record < 0 && groups[static_cast<size_t>(e.group)].collapsed) hiddenBelow = e.level;
+      if (e.group < 0 && e.records == 0) continue;
+      shown.push_back({rows, e});
+      rows += e.group >= 0 ? 1 : e.records;
+      if (e.group >= 0 && groups[static_cast<size_t>(e.group)].collapsed) hiddenBelow = level;
     }
     endResetModel();
   }
 };
 
-namespace {
-
-// One key column's values, taken out once so the sort compares plain numbers or texts.
-struct SortColumn {
-  int order = 1;
-  bool numeric = true;
-  std::vector<double> numbers;
-  std::vector<QCollatorSortKey> texts;
-};
-
-SortColumn extract(const Recordset& rs, int column, int order) {
-  SortColumn s;
-  s.order = order;
-  const int n = rs.recordCount();
-  s.numbers.resize(static_cast<size_t>(n));
-  for (int r = 0; r < n && s.numeric; ++r) {
-    const QVariant v = rs.value(r, column);
-    if (v.isNull()) {
-      s.numbers[static_cast<size_t>(r)] = -1e300;
-      continue;
-    }
-    const int t = v.typeId();
-    bool ok = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt ||
-              t == QMetaType::ULongLong;
-    if (ok)
-      s.numbers[static_cast<size_t>(r)] = v.toDouble();
-    else
-      s.numeric = false;
-  }
-  if (!s.numeric) {
-    // Names sort as the user's language sorts them: "Ångström" beside "Anderson", not after "Zeller".
-    // A machine set to no language at all (the "C" locale of a service) would compare code points.
-    QLocale locale;
-    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    s.numbers.clear();
-    s.texts.reserve(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) s.texts.push_back(collator.sortKey(rs.value(r, column).toString().trimmed()));
-  }
-  return s;
-}
-
-int compareAt(const SortColumn& s, int a, int b) {
-  int c = 0;
-  if (s.numeric) {
-    const double x = s.numbers[static_cast<size_t>(a)], y = s.numbers[static_cast<size_t>(b)];
-    c = x < y ? -1 : x > y ? 1 : 0;
-  } else {
-    c = s.texts[static_cast<size_t>(a)].compare(s.texts[static_cast<size_t>(b)]);
-  }
-  return c * s.order;
-}
-
-}  // namespace
-
 RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_unique<RecordGridModel>()) {
-  model_->rows = &rows_;
+  model_->list = &list_;
+  model_->ticks = &ticks_;
+  model_->failed = [this](const DatabaseError& e) { failed(e); };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -287,29 +273,24 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   groupBar_->setContentsMargins(6, 4, 6, 4);
   groupBar_->setAutoFillBackground(true);
   layout->addWidget(groupBar_);
-  view_ = new TickingTableView(this);
+  view_ = new TickingTableView(*this);
   view_->setAccessibleDescription(
       tr("Space ticks or unticks the current row, Ctrl+click one row, Shift+click a range"));
   view_->setModel(model_.get());
   setFocusProxy(view_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setSelectionMode(QAbstractItemView::NoSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   auto* ticks = new TickHeader(
       [this](int row) {
         const int record = rowRecord(row);
-        if (record < 0 || static_cast<size_t>(record) >= isSelected_.size()) return -1;
-        return int(isSelected_[static_cast<size_t>(record)] != 0);
+        return record < 0 ? -1 : int(isTicked(record));
       },
       view_);
   view_->setVerticalHeader(ticks);
   ticks->setToolTip(tr("Tick or untick a record"));
-  connect(ticks, &QHeaderView::sectionClicked, this, [this](int row) {
-    if (rowRecord(row) < 0) return;
-    view_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-  });
-  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, ticks,
-          [ticks] { ticks->viewport()->update(); });
+  connect(ticks, &QHeaderView::sectionClicked, this, [this](int row) { toggleRow(row); });
+  connect(this, &RecordGrid::ticksChanged, ticks, [ticks] { ticks->viewport()->update(); });
   view_->horizontalHeader()->setHighlightSections(false);
   view_->horizontalHeader()->setSectionsClickable(true);
   view_->horizontalHeader()->viewport()->installEventFilter(this);
@@ -358,15 +339,13 @@ RecordGrid::RecordGrid(QWidget* parent) : QWidget(parent), model_(std::make_uniq
   counts_->setContentsMargins(6, 3, 6, 3);
   layout->addWidget(counts_);
 
-  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelectionChanged(); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateNavigator(); });
   connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-    const auto& e = model_->shown[static_cast<size_t>(index.row())];
-    if (e.record >= 0) return;
-    model_->groups[static_cast<size_t>(e.group)].collapsed = !model_->groups[static_cast<size_t>(e.group)].collapsed;
-    model_->reshow();
-    spanHeaders();
-    syncSelectionToView();
+    const RecordGridModel::Segment* s = model_->segmentOf(index.row());
+    if (!s || s->entry.group < 0) return;
+    auto& group = model_->groups[static_cast<size_t>(s->entry.group)];
+    group.collapsed = !group.collapsed;
+    reshow();
   });
   applyLook();
 }
@@ -376,8 +355,8 @@ void RecordGrid::spanHeaders() {
   view_->clearSpans();
   const int columns = model_->columnCount();
   if (columns < 2) return;
-  for (int r = 0; r < rowCount(); ++r)
-    if (model_->shown[static_cast<size_t>(r)].record < 0) view_->setSpan(r, 0, 1, columns);
+  for (const RecordGridModel::Segment& s : model_->shown)
+    if (s.entry.group >= 0) view_->setSpan(s.firstRow, 0, 1, columns);
 }
 
 RecordGrid::~RecordGrid() = default;
@@ -389,29 +368,56 @@ QString RecordGrid::connectionStringOf(const QSqlDatabase& db) {
 
 QString RecordGrid::connectionString() const { return connectionStringOf(db_); }
 
-Outcome RecordGrid::loadLayout(const GridLayout& layout, const QSqlDatabase& db) {
-  Recordset rows;
+void RecordGrid::failed(const DatabaseError& e) const {
+  // A page that cannot be read shows empty; the list says why once, not for every cell painted.
+  static QString told;
+  if (told == e.description()) return;
+  told = e.description();
+  qCWarning(lcStelvan, "grid rows not read: %s", qPrintable(e.description()));
+}
+
+Outcome RecordGrid::showList(const GridLayout& layout, const QSqlDatabase& db, const SqlStatement& source,
+                             bool fromOutside) {
+  ListWindow opened;
   try {
-    rows = Recordset::openReadOnly(db, layout.recordSource);
+    opened.open(db, source, keyField_, fromOutside);
   } catch (const DatabaseError& e) {
     Failure f;
     f.reason = e.description();
     f.number = e.number();
     return f;
   }
+  if (keyField_.isEmpty() && !opened.fieldNames().isEmpty()) {
+    // Without a key of its own the list's first field names its records.
+    opened.open(db, source, opened.fieldNames().constFirst(), fromOutside);
+  }
   db_ = db;
-  showRows(layout, std::move(rows));
+  source_ = source;
+  fromOutside_ = fromOutside;
+  layout_ = layout;
+  list_ = std::move(opened);
+  ticks_.clear();
+  model_->found = -1;
+  rebuild();
+  applyLook();
+  emit ticksChanged();
   return std::nullopt;
 }
 
-void RecordGrid::showRows(const GridLayout& layout, Recordset rows) {
-  layout_ = layout;
-  rows_ = std::move(rows);
-  selected_.clear();
-  wholeListSelected_ = false;
-  isSelected_.assign(static_cast<size_t>(rows_.recordCount()), 0);
-  rebuild();
-  applyLook();
+Outcome RecordGrid::loadLayout(const GridLayout& layout, const QSqlDatabase& db) {
+  return showList(layout, db, {layout.recordSource, {}}, true);
+}
+
+Outcome RecordGrid::showStatement(const GridLayout& layout, const QSqlDatabase& db, const SqlStatement& statement) {
+  const Outcome shown = showList(layout, db, statement, false);
+  if (!shown) {
+    layout_ = layout;
+    list_.clear();
+    ticks_.clear();
+    rebuild();
+    applyLook();
+  }
+  return shown;
 }
 
 Outcome RecordGrid::loadLayoutFile(const QString& file, const QSqlDatabase& db) {
@@ -423,97 +429,109 @@ Outcome RecordGrid::loadLayoutFile(const QString& file, const QSqlDatabase& db) 
 bool RecordGrid::saveLayoutFile(const QString& file) const { return writeGridLayout(file, layout_); }
 
 Outcome RecordGrid::refresh() {
-  const std::vector<int> keep = selected_;
-  const bool whole = wholeListSelected_;
-  const auto error = loadLayout(layout_, db_);
-  if (error.ok()) {
-    for (int r : keep)
-      if (r < rows_.recordCount()) selectRecord(r);
-    wholeListSelected_ = whole;
+  if (!list_.isOpen()) return loadLayout(layout_, db_);
+  try {
+    list_.reload();
+  } catch (const DatabaseError& e) {
+    Failure f;
+    f.reason = e.description();
+    f.number = e.number();
+    return f;
   }
-  return error;
+  const int current = currentRecord();
+  rebuild();
+  if (current >= 0 && current < recordCount()) moveToRecord(current);
+  return std::nullopt;
 }
 
 void RecordGrid::rebuild() {
   RecordGridModel& m = *model_;
   m.columns.clear();
   m.captions.clear();
-  m.ssnColumn = rows_.fieldIndex(QStringLiteral("SSN"));
+  m.ssnColumn = list_.fieldIndex(QStringLiteral("SSN"));
   for (const GridColumn& c : layout_.columns) {
-    const int f = rows_.fieldIndex(c.field);
+    const int f = list_.fieldIndex(c.field);
     if (f < 0 || !c.visible) continue;
     m.columns.push_back(f);
     m.captions << c.shownCaption();
   }
-  // Group keys first, then sort keys: one stable sort of record numbers.
-  std::vector<SortColumn> keys;
-  std::vector<int> groupColumns;
+  // Group keys first, then sort keys: the database's order.
+  std::vector<ListKey> keys;
   QStringList captionOf;
   for (const GridKey& k : layout_.groupKeys)
-    if (const int f = rows_.fieldIndex(k.field); f >= 0) {
-      keys.push_back(extract(rows_, f, k.order));
-      groupColumns.push_back(f);
+    if (const int f = list_.fieldIndex(k.field); f >= 0) {
+      keys.push_back({f, k.order});
       QString caption = k.field;
       for (const GridColumn& c : layout_.columns)
         if (c.field.compare(k.field, Qt::CaseInsensitive) == 0 && !c.caption.isEmpty()) caption = c.shownCaption();
       captionOf << caption;
     }
+  const int levels = static_cast<int>(keys.size());
   for (const GridKey& k : layout_.sortKeys)
-    if (const int f = rows_.fieldIndex(k.field); f >= 0) keys.push_back(extract(rows_, f, k.order));
-  const int n = rows_.recordCount();
-  std::vector<int> order(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
-  if (!keys.empty())
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-      for (const SortColumn& k : keys)
-        if (const int c = compareAt(k, a, b)) return c < 0;
-      return false;
-    });
+    if (const int f = list_.fieldIndex(k.field); f >= 0) keys.push_back({f, k.order});
+  list_.setOrder(keys);
 
-  m.order = order;
-  // Groups in one pass: a new header wherever a group value changes.
   m.all.clear();
-  m.all.reserve(order.size() + 64);
   m.groups.clear();
-  const int levels = static_cast<int>(groupColumns.size());
-  std::vector<int> open(static_cast<size_t>(levels), -1);
-  std::vector<int> counts;
-  int previous = -1;
-  for (int record : order) {
-    int changedAt = levels;
-    for (int l = 0; l < levels; ++l)
-      if (previous < 0 ||
-          m.text(record, groupColumns[static_cast<size_t>(l)])
-                  .compare(m.text(previous, groupColumns[static_cast<size_t>(l)]), Qt::CaseInsensitive) != 0) {
-        changedAt = l;
-        break;
-      }
-    for (int l = changedAt; l < levels; ++l) {
-      const QString value = m.text(record, groupColumns[static_cast<size_t>(l)]);
-      m.groups.push_back(
-          {tr("%1: %2").arg(captionOf.value(l), value.isEmpty() ? tr("(none)") : value), l, layout_.groupsCollapsed});
-      counts.push_back(0);
-      open[static_cast<size_t>(l)] = static_cast<int>(m.groups.size() - 1);
-      m.all.push_back({-1, l, open[static_cast<size_t>(l)]});
+  std::vector<ListWindow::Run> runs;
+  if (levels > 0) {
+    try {
+      runs = list_.runs(levels);
+    } catch (const DatabaseError& e) {
+      failed(e);
     }
-    for (int l = 0; l < levels; ++l) ++counts[static_cast<size_t>(open[static_cast<size_t>(l)])];
-    m.all.push_back({record, levels, levels > 0 ? open[static_cast<size_t>(levels - 1)] : -1});
-    previous = record;
   }
-  for (size_t g = 0; g < m.groups.size(); ++g)
-    m.groups[g].label += QLatin1Char(' ') + tr("(%Ln item(s))", nullptr, counts[g]);
-  m.reshow();
-  spanHeaders();
+  if (runs.empty()) {
+    m.all.push_back({-1, 0, list_.count()});
+  } else {
+    // A new header wherever a group's value changes, as the list's order compares them.
+    const auto same = [](const QVariant& a, const QVariant& b) {
+      if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+      return compareListText(a.toString(), b.toString()) == 0;
+    };
+    std::vector<int> open(static_cast<size_t>(levels), -1);
+    const QVariantList* previous = nullptr;
+    int record = 0;
+    for (const ListWindow::Run& run : runs) {
+      int changedAt = levels;
+      for (int l = 0; l < levels; ++l)
+        if (!previous || !same(run.values[l], (*previous)[l])) {
+          changedAt = l;
+          break;
+        }
+      for (int l = changedAt; l < levels; ++l) {
+        const QString value = listText(run.values[l]);
+        m.groups.push_back({tr("%1: %2").arg(captionOf.value(l), value.isEmpty() ? tr("(none)") : value), l,
+                            layout_.groupsCollapsed, record, 0});
+        open[static_cast<size_t>(l)] = static_cast<int>(m.groups.size() - 1);
+        m.all.push_back({open[static_cast<size_t>(l)], record, 0});
+      }
+      for (int l = 0; l < levels; ++l)
+        m.groups[static_cast<size_t>(open[static_cast<size_t>(l)])].records += run.length;
+      m.all.push_back({-1, record, run.length});
+      record += run.length;
+      previous = &run.values;
+    }
+    for (auto& g : m.groups) g.label += QLatin1Char(' ') + tr("(%Ln item(s))", nullptr, g.records);
+  }
+  reshow();
   int shownColumn = 0;
   for (const GridColumn& col : layout_.columns)
-    if (col.visible && rows_.fieldIndex(col.field) >= 0) view_->setColumnWidth(shownColumn++, col.width);
+    if (col.visible && list_.fieldIndex(col.field) >= 0) view_->setColumnWidth(shownColumn++, col.width);
   groupBar_->setText(layout_.groupKeys.empty()
                          ? tr("Not grouped")
                          : tr("Grouped by: %1").arg(captionOf.join(QStringLiteral("  \u203A  "))));
-  syncSelectionToView();
   updateNavigator();
   showSortIndicator();
   updateCounts();
+}
+
+void RecordGrid::reshow() {
+  const int current = currentRecord();
+  model_->reshow();
+  spanHeaders();
+  if (current >= 0 && rowOfRecord(current) >= 0)
+    view_->selectionModel()->setCurrentIndex(model_->index(rowOfRecord(current), 0), QItemSelectionModel::NoUpdate);
 }
 
 void RecordGrid::setShowFullSsn(bool show) {
@@ -534,6 +552,8 @@ void RecordGrid::applyLook() {
   model_->evenRows = color(FgEvenRows);
   model_->cellArea = color(BgCellArea);
   model_->foundRow = QGuiApplication::palette().color(QPalette::Highlight).lighter(170);
+  model_->tickedRow = QGuiApplication::palette().color(QPalette::Highlight);
+  model_->tickedText = QGuiApplication::palette().color(QPalette::HighlightedText);
   view_->setFont(fontFromText(a.rowFont));
   view_->horizontalHeader()->setFont(fontFromText(a.headerFont));
   view_->verticalHeader()->setSectionResizeMode(a.rowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
@@ -566,19 +586,13 @@ void RecordGrid::applyLook() {
   view_->viewport()->update();
 }
 
-int RecordGrid::rowCount() const { return static_cast<int>(model_->shown.size()); }
+int RecordGrid::rowCount() const { return model_->rows; }
 
 bool RecordGrid::isRecordRow(int row) const { return rowRecord(row) >= 0; }
 
-int RecordGrid::rowRecord(int row) const {
-  if (row < 0 || row >= rowCount()) return -1;
-  return model_->shown[static_cast<size_t>(row)].record;
-}
+int RecordGrid::rowRecord(int row) const { return model_->recordOf(row); }
 
-int RecordGrid::rowOfRecord(int record) const {
-  if (record < 0 || record >= static_cast<int>(model_->rowOf.size())) return -1;
-  return model_->rowOf[static_cast<size_t>(record)];
-}
+int RecordGrid::rowOfRecord(int record) const { return model_->rowOf(record); }
 
 void RecordGrid::moveToRecord(int record) {
   const int row = rowOfRecord(record);
@@ -586,7 +600,6 @@ void RecordGrid::moveToRecord(int record) {
   const QModelIndex index = model_->index(row, 0);
   view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
   view_->scrollTo(index);
-  rows_.setBookmark(record);
 }
 
 int RecordGrid::currentRecord() const {
@@ -599,117 +612,114 @@ void RecordGrid::clearCurrentRow() {
 }
 
 QString RecordGrid::fieldText(int record, const QString& field) const {
-  const int column = rows_.fieldIndex(field);
-  if (column < 0 || record < 0 || record >= rows_.recordCount()) return {};
-  return model_->text(record, column);
+  return fieldText(record, list_.fieldIndex(field));
 }
 
-QString RecordGrid::fieldText(int record, int column) const {
-  if (column < 0 || record < 0 || record >= rows_.recordCount()) return {};
-  return model_->text(record, column);
+QString RecordGrid::fieldText(int record, int field) const {
+  if (field < 0 || record < 0 || record >= recordCount()) return {};
+  return model_->text(record, field);
+}
+
+std::optional<qint64> RecordGrid::representativeKey() const {
+  try {
+    if (const int current = currentRecord(); current >= 0) return list_.keyAt(current);
+    if (selectedCount() > 0) return tickedKey(0);
+    if (recordCount() > 0) return list_.keyAt(0);
+  } catch (const DatabaseError& e) {
+    failed(e);
+  }
+  return std::nullopt;
+}
+
+bool RecordGrid::isTicked(int record) const { return model_->isTicked(record); }
+
+void RecordGrid::ticked() {
+  view_->viewport()->update();
+  updateCounts();
+  emit ticksChanged();
 }
 
 void RecordGrid::selectRecord(int record) {
-  if (record < 0 || record >= static_cast<int>(isSelected_.size()) || isSelected_[static_cast<size_t>(record)]) return;
-  wholeListSelected_ = false;
-  isSelected_[static_cast<size_t>(record)] = 1;
-  selected_.push_back(record);
-  syncSelectionToView();
-  updateCounts();
+  if (record < 0 || record >= recordCount()) return;
+  if (const auto key = keyOf(record)) {
+    ticks_.tick(*key);
+    ticked();
+  }
+}
+
+void RecordGrid::untickRecord(int record) {
+  if (const auto key = record >= 0 ? keyOf(record) : std::nullopt) {
+    ticks_.untick(*key);
+    ticked();
+  }
+}
+
+std::optional<qint64> RecordGrid::tickedKey(int index) const {
+  if (index < 0 || index >= selectedCount()) return std::nullopt;
+  if (!ticks_.wholeList()) return ticks_.keys()[static_cast<size_t>(index)];
+  // The whole list less those unticked: the index-th of the rest, in the list's order.
+  int seen = -1;
+  for (int record = 0; record < recordCount(); ++record) {
+    const auto key = list_.keyAt(record);
+    if (key && ticks_.isTicked(*key) && ++seen == index) return key;
+  }
+  return std::nullopt;
 }
 
 void RecordGrid::untickAt(int index) {
-  if (index < 0 || index >= selectedCount()) return;
-  wholeListSelected_ = false;
-  isSelected_[static_cast<size_t>(selected_[static_cast<size_t>(index)])] = 0;
-  selected_.erase(selected_.begin() + index);
-  syncSelectionToView();
-  updateCounts();
+  if (const auto key = tickedKey(index)) {
+    ticks_.untick(*key);
+    ticked();
+  }
 }
 
-const std::vector<int>& RecordGrid::recordsInOrder() const { return model_->order; }
+void RecordGrid::toggleRow(int row) {
+  const int record = rowRecord(row);
+  if (record < 0) return;
+  try {
+    if (const auto key = list_.keyAt(record)) {
+      ticks_.toggle(*key);
+      ticked();
+    }
+  } catch (const DatabaseError& e) {
+    failed(e);
+  }
+}
+
+void RecordGrid::tickRows(int from, int to) {
+  if (from > to) std::swap(from, to);
+  try {
+    // The record rows between, run by run: a long range is one statement.
+    for (const RecordGridModel::Segment& s : model_->shown) {
+      if (s.entry.group >= 0) continue;
+      const int first = std::max(from, s.firstRow), last = std::min(to, s.firstRow + s.entry.records - 1);
+      if (first > last) continue;
+      for (qint64 key :
+           list_.keysBetween(s.entry.firstRecord + first - s.firstRow, s.entry.firstRecord + last - s.firstRow))
+        ticks_.tick(key);
+    }
+  } catch (const DatabaseError& e) {
+    failed(e);
+  }
+  ticked();
+}
 
 void RecordGrid::revealRecord(int record) {
-  if (record < 0 || record >= static_cast<int>(model_->rowOf.size()) || model_->rowOf[static_cast<size_t>(record)] >= 0)
-    return;
-  const auto& all = model_->all;
-  auto at = std::find_if(all.begin(), all.end(), [record](const auto& e) { return e.record == record; });
-  // The headers above the record, innermost first, are the groups it sits in.
-  int below = at == all.end() ? 0 : at->level;
-  for (auto e = at; e != all.begin() && below > 0;) {
-    --e;
-    if (e->record < 0 && e->level < below) {
-      model_->groups[static_cast<size_t>(e->group)].collapsed = false;
-      below = e->level;
-    }
-  }
-  model_->reshow();
-  spanHeaders();
-  syncSelectionToView();
+  if (record < 0 || record >= recordCount() || rowOfRecord(record) >= 0) return;
+  for (auto& g : model_->groups)
+    if (record >= g.firstRecord && record < g.firstRecord + g.records) g.collapsed = false;
+  reshow();
 }
 
 void RecordGrid::selectAllRows() {
-  for (int record : model_->order)
-    if (!isSelected_[static_cast<size_t>(record)]) {
-      isSelected_[static_cast<size_t>(record)] = 1;
-      selected_.push_back(record);
-    }
-  wholeListSelected_ = true;
-  syncSelectionToView();
-  updateCounts();
+  ticks_.tickAll();
+  ticked();
 }
 
 void RecordGrid::clearRowSelection() {
   clearCurrentRow();
-  selected_.clear();
-  wholeListSelected_ = false;
-  std::fill(isSelected_.begin(), isSelected_.end(), 0);
-  syncSelectionToView();
-  updateCounts();
-}
-
-// The view shows what is ticked, set in one change of whole ranges.
-void RecordGrid::syncSelectionToView() {
-  QItemSelection selection;
-  int runStart = -1;
-  const int rows = rowCount();
-  const int last = model_->columnCount() - 1;
-  for (int r = 0; r <= rows; ++r) {
-    const bool on = r < rows && model_->shown[static_cast<size_t>(r)].record >= 0 &&
-                    isSelected_[static_cast<size_t>(model_->shown[static_cast<size_t>(r)].record)];
-    if (on && runStart < 0) runStart = r;
-    if (!on && runStart >= 0) {
-      selection.select(model_->index(runStart, 0), model_->index(r - 1, std::max(0, last)));
-      runStart = -1;
-    }
-  }
-  syncing_ = true;
-  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  syncing_ = false;
-}
-
-void RecordGrid::onSelectionChanged() {
-  if (syncing_) return;
-  // The user clicked: rows newly selected join the end, rows let go leave.
-  std::vector<char> now(isSelected_.size(), 0);
-  const QModelIndexList rows = view_->selectionModel()->selectedRows();
-  std::vector<int> added;
-  for (const QModelIndex& i : rows) {
-    const int record = rowRecord(i.row());
-    if (record < 0) continue;
-    now[static_cast<size_t>(record)] = 1;
-    if (!isSelected_[static_cast<size_t>(record)]) added.push_back(record);
-  }
-  std::sort(added.begin(), added.end(), [this](int a, int b) { return rowOfRecord(a) < rowOfRecord(b); });
-  // Ticked records hidden in a collapsed group stay ticked.
-  for (size_t r = 0; r < now.size(); ++r)
-    if (isSelected_[r] && model_->rowOf[r] < 0) now[r] = 1;
-  const size_t before = selected_.size();
-  std::erase_if(selected_, [&now](int r) { return !now[static_cast<size_t>(r)]; });
-  if (!added.empty() || selected_.size() != before) wholeListSelected_ = false;
-  selected_.insert(selected_.end(), added.begin(), added.end());
-  isSelected_ = std::move(now);
-  updateCounts();
+  ticks_.clear();
+  ticked();
 }
 
 void RecordGrid::setSortKeys(const std::vector<GridKey>& keys) {
@@ -735,16 +745,12 @@ void RecordGrid::setAppearance(const GridAppearance& look) {
 
 void RecordGrid::collapseAll() {
   for (auto& g : model_->groups) g.collapsed = true;
-  model_->reshow();
-  spanHeaders();
-  syncSelectionToView();
+  reshow();
 }
 
 void RecordGrid::expandAll() {
   for (auto& g : model_->groups) g.collapsed = false;
-  model_->reshow();
-  spanHeaders();
-  syncSelectionToView();
+  reshow();
 }
 
 void RecordGrid::setRecordNouns(const QString& name, std::function<QString(int)> counted) {
@@ -756,7 +762,6 @@ void RecordGrid::setRecordNouns(const QString& name, std::function<QString(int)>
 }
 
 void RecordGrid::updateCounts() {
-  const QLocale locale;
   const int records = recordCount();
   const QString listed = counted_ ? counted_(records) : tr("%Ln record(s)", nullptr, records);
   counts_->setText(listed + QStringLiteral("  \u00B7  ") + tr("%Ln ticked", nullptr, selectedCount()));
@@ -764,7 +769,7 @@ void RecordGrid::updateCounts() {
 
 void RecordGrid::sortByColumn(int section, bool addKey) {
   if (section < 0 || section >= static_cast<int>(model_->columns.size())) return;
-  const QString field = rows_.fieldNames().value(model_->columns[static_cast<size_t>(section)]);
+  const QString field = list_.fieldNames().value(model_->columns[static_cast<size_t>(section)]);
   std::vector<GridKey> keys = layout_.sortKeys;
   auto same = [&field](const GridKey& k) { return k.field.compare(field, Qt::CaseInsensitive) == 0; };
   const auto it = std::find_if(keys.begin(), keys.end(), same);
@@ -778,16 +783,26 @@ void RecordGrid::sortByColumn(int section, bool addKey) {
     const int order = !keys.empty() && same(keys.front()) ? -keys.front().order : 1;
     keys = {{field, order}};
   }
-  const int current = currentRecord();
+  // The current record stays current, wherever the new order puts it.
+  std::optional<qint64> current;
+  if (const int record = currentRecord(); record >= 0) current = keyOf(record);
   setSortKeys(keys);
-  if (current >= 0) moveToRecord(current);
+  if (!current) return;
+  try {
+    if (const auto record = list_.positionOfKey(*current)) {
+      revealRecord(*record);
+      moveToRecord(*record);
+    }
+  } catch (const DatabaseError& e) {
+    failed(e);
+  }
 }
 
 void RecordGrid::showSortIndicator() {
   QHeaderView* header = view_->horizontalHeader();
   header->setSortIndicatorShown(false);
   if (layout_.sortKeys.empty()) return;
-  const int column = rows_.fieldIndex(layout_.sortKeys.front().field);
+  const int column = list_.fieldIndex(layout_.sortKeys.front().field);
   const auto at = std::find(model_->columns.begin(), model_->columns.end(), column);
   if (column < 0 || at == model_->columns.end()) return;
   header->setSortIndicator(static_cast<int>(at - model_->columns.begin()),
@@ -812,13 +827,10 @@ void RecordGrid::clearFound() {
 
 void RecordGrid::updateNavigator() {
   const int record = currentRecord();
-  int n = 0;
-  if (record >= 0)
-    for (int row = 0; row <= rowOfRecord(record); ++row) n += isRecordRow(row) ? 1 : 0;
   const QLocale locale;
-  const int count = rows_.recordCount();
+  const int count = recordCount();
   // With no record current there is no place to give: the count alone.
-  navigatorText_->setText(record >= 0 ? tr("Record %1 of %2").arg(locale.toString(n), locale.toString(count))
+  navigatorText_->setText(record >= 0 ? tr("Record %1 of %2").arg(locale.toString(record + 1), locale.toString(count))
                                       : tr("%Ln record(s)", nullptr, count));
 }
 

@@ -173,6 +173,15 @@ bool LabelReport::readBatch() {
     }
     if (!list_ || list_->atEnd()) return false;
     batch_ = list_->take(batchSize_);
+    if (source_) {
+      // The whole list less the records unticked since Select All.
+      const int column = batch_.fieldIndex(keyField());
+      std::vector<int> kept;
+      kept.reserve(static_cast<size_t>(batch_.recordCount()));
+      for (int r = 0; r < batch_.recordCount(); ++r)
+        if (column < 0 || !source_->leftOut(batch_.value(r, column).toLongLong())) kept.push_back(r);
+      if (static_cast<int>(kept.size()) != batch_.recordCount()) batch_ = batch_.pick(kept);
+    }
   } else {
     if (!source_ || sourceRow_ >= source_->selectedCount()) return false;
     // The next ticked records, read with one statement and put back in the order they were ticked.

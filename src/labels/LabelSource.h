@@ -18,6 +18,11 @@ class LabelSource {
   // The whole list was picked at once (Select All, --all): its records print in the list's own order.
   // Never inferred from the counts: picked records may repeat or be as many as the list by chance.
   virtual bool wholeList() const = 0;
+  // With the whole list: a record unticked since, which gets no label.
+  virtual bool leftOut(qint64 key) const {
+    Q_UNUSED(key);
+    return false;
+  }
   // Row index of the index-th ticked row.
   virtual int selectedRecord(int index) const = 0;
   // A field of a row (by its index in the list), trimmed.

@@ -1,5 +1,6 @@
 #include "view/FindRecords.h"
 
+#include "database/ListCollation.h"
 #include "grid/RecordGrid.h"
 
 #include <QStringList>
@@ -27,20 +28,6 @@ std::pair<QString, QString> parseFindCondition(const QString& templ) {
 namespace {
 
 enum class Mode { Prefix, Contains, All, Any };
-
-// Text as finding compares it: without case, and with every accent dropped, so "Ines" finds "Inés" and
-// "ines" finds "INÉS". Most names are plain ASCII and only lowered.
-QString folded(const QString& text) {
-  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLower();
-  QString out;
-  const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-  out.reserve(decomposed.size());
-  for (const QChar c : decomposed)
-    if (c.category() != QChar::Mark_NonSpacing) out += c;
-  return out.toCaseFolded();
-}
-
-bool startsWith(const QString& field, const QString& value) { return folded(field).startsWith(value); }
 
 }  // namespace
 
@@ -79,57 +66,40 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
     if (items.size() == 2) value2 = items[1].trimmed().toLower();
   }
 
-  value1 = folded(value1);
-  value2 = folded(value2);
-  // Columns are looked up once; a name the record set lacks matches nothing.
-  const int column1 = grid.recordset().fieldIndex(field1);
-  const int column2 = field2.isEmpty() ? -1 : grid.recordset().fieldIndex(field2);
-  if (column1 < 0 || (!field2.isEmpty() && column2 < 0)) {
+  // Columns are looked up once; a name the list lacks matches nothing.
+  ListWindow& list = grid.list();
+  ListCondition condition;
+  condition.mode = mode == Mode::Prefix     ? ListCondition::Mode::Prefix
+                   : mode == Mode::Contains ? ListCondition::Mode::Contains
+                   : mode == Mode::All      ? ListCondition::Mode::All
+                                            : ListCondition::Mode::Any;
+  condition.field1 = list.fieldIndex(field1);
+  condition.field2 = field2.isEmpty() ? -1 : list.fieldIndex(field2);
+  condition.value1 = foldedForFind(value1);
+  condition.value2 = foldedForFind(value2);
+  if (condition.field1 < 0 || (!field2.isEmpty() && condition.field2 < 0)) {
     newSearch = false;
     return 0;
   }
-  // Every record is searched, those in collapsed groups too; positions count records in the order shown.
-  const std::vector<int>& order = grid.recordsInOrder();
-  const int count = static_cast<int>(order.size());
+  // The database searches every record, those in collapsed groups too, from the one after the last found, in
+  // the order shown; positions count records from 1.
+  const int count = grid.recordCount();
   bool wrapAllowed = !newSearch;
   int start = newSearch ? 1 : lastFound + 1;
   if (start > count) start = 1;
-  int found = 0;
-  for (;;) {
-    for (int p = start; p <= count && !found; ++p) {
-      const int record = order[static_cast<size_t>(p - 1)];
-      const QString f1 = grid.fieldText(record, column1);
-      const QString f2 = column2 < 0 ? QString() : grid.fieldText(record, column2);
-      bool match = false;
-      switch (mode) {
-        case Mode::Prefix:
-          match = startsWith(f1, value1);
-          break;
-        case Mode::Contains:
-          match = folded(f1).contains(value1);
-          break;
-        case Mode::All:
-          match = startsWith(f1, value1) && startsWith(f2, value2);
-          break;
-        case Mode::Any:
-          match = value2.isEmpty() ? startsWith(f1, value1) || startsWith(f2, value1)
-                                   : startsWith(f1, value1) || startsWith(f2, value2);
-          break;
-      }
-      if (match) found = p;
-    }
-    if (found || !wrapAllowed) break;
-    wrapAllowed = false;
-    start = 1;
-  }
-  if (found) {
-    const int record = order[static_cast<size_t>(found - 1)];
-    grid.revealRecord(record);
-    grid.showFound(record);
-    lastFound = found;
+  std::optional<int> found;
+  try {
+    found = list.find(start - 2, condition);
+    if (!found && wrapAllowed && start > 1) found = list.find(-1, condition);
+  } catch (const DatabaseError& e) {
+    qCWarning(lcStelvan, "find: %s", qPrintable(e.description()));
   }
   newSearch = false;
-  return found;
+  if (!found) return 0;
+  grid.revealRecord(*found);
+  grid.showFound(*found);
+  lastFound = *found + 1;
+  return lastFound;
 }
 
 }  // namespace stelvan

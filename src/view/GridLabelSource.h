@@ -1,6 +1,6 @@
 #pragma once
-// A record grid as the label report sees it: the ticked rows, in the order
-// they were ticked, and the record number behind each.
+// A record grid as the label report sees it: the ticked records, in the
+// order they were ticked, and the record number of each.
 
 #include "labels/LabelSource.h"
 
@@ -14,8 +14,9 @@ class GridLabelSource final : public LabelSource {
   int recordCount() const override;
   int selectedCount() const override;
   bool wholeList() const override;
+  bool leftOut(qint64 key) const override;
+  // The ticked records are named by their place among the ticked; their keys are the grid's.
   int selectedRecord(int index) const override;
-  // Positions the grid's record set on the row, as a bookmark would, and reads the field there.
   QString keyAt(int row, const QString& field) override;
 
  private:

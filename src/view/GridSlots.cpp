@@ -26,7 +26,6 @@
 #include <QMenu>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace stelvan {
 
@@ -79,6 +78,8 @@ GridLayout monthLayout(const char* dateColumn, const char* dateCaption) {
                  {"HomPhone", QT_TRANSLATE_NOOP("GridColumn", "Home Phone"), 100}};
   for (const auto& c : columns)
     layout.columns.push_back({QLatin1String(c.field), QLatin1String(c.caption), true, c.width, 0});
+  // By name, as the month's patients were always listed.
+  layout.sortKeys = {{QStringLiteral("LastNam"), 1}};
   return layout;
 }
 
@@ -195,18 +196,14 @@ void GridSlots::validateYearRange(QDateEdit* changed) {
 }
 
 void GridSlots::notePrinted(ListKind kind) {
-  if (const auto slot = slotOf(kind)) printedTicks_[static_cast<size_t>(*slot)] = gridInSlot(*slot)->selectedRecords();
+  if (const auto slot = slotOf(kind)) printedTicks_[static_cast<size_t>(*slot)] = gridInSlot(*slot)->ticks();
 }
 
 int GridSlots::unprintedTicks() const {
   int unprinted = 0;
   for (int slot = 0; slot < kSlots; ++slot) {
-    const std::vector<int>& ticked = gridInSlot(slot)->selectedRecords();
-    const std::vector<int>& printed = printedTicks_[static_cast<size_t>(slot)];
-    if (ticked == printed) continue;
-    const std::unordered_set<int> done(printed.begin(), printed.end());
-    unprinted +=
-        static_cast<int>(std::count_if(ticked.begin(), ticked.end(), [&done](int r) { return !done.contains(r); }));
+    const RecordGrid* grid = gridInSlot(slot);
+    unprinted += grid->ticks().countNotIn(printedTicks_[static_cast<size_t>(slot)], grid->recordCount());
   }
   return unprinted;
 }
@@ -247,23 +244,17 @@ void GridSlots::showMonthList(ListKind kind) {
       birthdays ? birthdayListSQL(dialect, v.birthdayMonthEdit->date(), v.withinYearsCheck->isChecked(),
                                   v.firstYearEdit->date(), v.lastYearEdit->date())
                 : recallListSQL(dialect, v.recallMonthEdit->date());
-  Recordset rows;
-  try {
-    rows = Recordset::open(practice_.connection, month);
-  } catch (const DatabaseError& e) {
-    list->grid->showRows(
-        monthLayout(birthdays ? "BirthDay" : "Recall", birthdays ? QT_TRANSLATE_NOOP("GridColumn", "Birthday")
-                                                                 : QT_TRANSLATE_NOOP("GridColumn", "Recall")),
-        {});
-    list->count->setText(tr("The patients could not be read: %1").arg(e.description()));
-    reporter_.reportError(view::kObject, QStringLiteral("ShowMonthList"), e.description());
-    return;
-  }
-  const int count = rows.recordCount();
-  list->grid->showRows(
+  list->grid->setKeyField(keyFieldOf(kind));
+  const Outcome shown = list->grid->showStatement(
       monthLayout(birthdays ? "BirthDay" : "Recall",
                   birthdays ? QT_TRANSLATE_NOOP("GridColumn", "Birthday") : QT_TRANSLATE_NOOP("GridColumn", "Recall")),
-      std::move(rows));
+      practice_.connection, month);
+  if (!shown) {
+    list->count->setText(tr("The patients could not be read: %1").arg(shown->reason));
+    reporter_.reportError(view::kObject, QStringLiteral("ShowMonthList"), shown->reason);
+    return;
+  }
+  const int count = list->grid->recordCount();
   // The whole month is ticked: printing without a look prints it all, as it always did.
   selectAllRows(*list->grid);
   if (birthdays) {
@@ -305,6 +296,7 @@ void GridSlots::loadGridLayout(int slot) {
                       crlf + layout.failure().message());
     if (!layout) return;
   }
+  grid->setKeyField(keyFieldOf(slot == 0 ? ListKind::Patients : slot == 1 ? ListKind::Carriers : ListKind::Referrals));
   if (const auto failed = grid->loadLayout(*layout, practice_.connection); !failed)
     tell(tr("The records could not be read from the practice database.") + QStringLiteral("\r\n\r\n") + failed->reason +
          QStringLiteral("\r\n\r\n") + tr("Grid layout: %1").arg(layoutFile));

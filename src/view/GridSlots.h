@@ -3,6 +3,7 @@
 // birthday and recall months' lists. The layouts each grid was given, and whether its trouble was
 // told, are this class's own.
 
+#include "grid/Ticks.h"
 #include "labels/LabelJob.h"
 #include "view/StelvanView.h"
 
@@ -92,7 +93,7 @@ class GridSlots {
   std::array<QByteArray, kSlots> layoutSnapshot_;  // as read: an unchanged layout is not written back
   std::array<bool, kSlots> layoutTroubleTold_{};
   RecordGrid* popupSource_ = nullptr;                  // the grid the grid menu was opened over
-  std::array<std::vector<int>, kSlots> printedTicks_;  // each grid's ticks when its labels were last printed
+  std::array<Ticks, kSlots> printedTicks_;  // each grid's ticks when its labels were last printed
 };
 
 }  // namespace stelvan

@@ -112,12 +112,9 @@ TemplateSampler Stelvan::Impl::templateSampler(const QString& templateFile) {
                                          QT_TR_NOOP("carrier %1"), QT_TR_NOOP("referral source %1")};
   const auto kind = static_cast<size_t>(indexOf(job.kind));
   const RecordGrid* grid = grids->gridOf(job.kind);
-  int record = grid ? grid->currentRecord() : -1;
-  if (grid && record < 0 && grid->selectedCount() > 0) record = grid->selectedRecord(0);
-  if (grid && record < 0 && grid->recordCount() > 0) record = 0;
-  bool numbered = false;
-  const qint64 key = record < 0 ? 0 : grid->fieldText(record, keyFieldOf(job.kind)).trimmed().toLongLong(&numbered);
-  if (!numbered) return none(tr(kPick[kind]));
+  const std::optional<qint64> picked = grid ? grid->representativeKey() : std::nullopt;
+  if (!picked) return none(tr(kPick[kind]));
+  const qint64 key = *picked;
   const QString name = tr(kRecords[kind]).arg(key);
   const bool fullSsn = grid->showsFullSsn();
   return [this, one = std::move(*prepared), key, name, fullSsn](const QString& file) mutable {
@@ -186,9 +183,8 @@ void Stelvan::Impl::showLabelHistory() {
   qint64 patient = 0;
   if (const ListKind kind = shownKind(); isPatientList(kind))
     if (const RecordGrid* grid = grids->gridOf(kind)) {
-      int record = grid->currentRecord();
-      if (record < 0 && grid->selectedCount() > 0) record = grid->selectedRecord(0);
-      if (record >= 0) patient = grid->fieldText(record, QStringLiteral("PtNum")).trimmed().toLongLong();
+      const int record = grid->currentRecord();
+      patient = (record >= 0 ? grid->keyOf(record) : grid->tickedKey(0)).value_or(0);
     }
   LabelHistoryDialog dialog(*ui, *settings, practice.connection, patient, QDate::currentDate(), q);
   ui->execModal(dialog);

@@ -67,6 +67,12 @@ struct Grid : ::testing::Test {
                                     : QStringLiteral("-"));
     return out;
   }
+  // Record rows shown ticked.
+  int tickedRows() {
+    int n = 0;
+    for (int row = 0; row < grid.rowCount(); ++row) n += grid.isRecordRow(row) && grid.isTicked(grid.rowRecord(row));
+    return n;
+  }
 };
 
 }  // namespace
@@ -165,7 +171,7 @@ TEST_F(Grid, GroupHeadersAreNeverFoundNorTicked) {
   EXPECT_EQ(current(), QStringLiteral("5"));
   grid.selectAllRows();
   EXPECT_EQ(grid.selectedCount(), 5);
-  EXPECT_EQ(grid.view()->selectionModel()->selectedRows().size(), 5);
+  EXPECT_EQ(tickedRows(), 5);
   EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, 0)) & Qt::ItemIsSelectable);
   grid.collapseAll();
   EXPECT_EQ(order(), (QStringList{u"-"_s, u"-"_s}));
@@ -206,8 +212,8 @@ TEST_F(Grid, ARightClickLeavesTheTickedRowsAlone) {
   QTest::mousePress(rows, Qt::RightButton, {}, onFifth);
   QTest::mouseRelease(rows, Qt::RightButton, {}, onFifth);
   EXPECT_EQ(menu.size(), 1);
-  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 1}));
-  EXPECT_EQ(grid.view()->selectionModel()->selectedRows().size(), 2);
+  EXPECT_EQ(grid.ticks().keys(), (std::vector<qint64>{1, 2}));
+  EXPECT_EQ(tickedRows(), 2);
 }
 
 TEST_F(Grid, HeaderClicksSortAndTheLayoutKeepsIt) {
@@ -284,7 +290,7 @@ TEST_F(Grid, ClicksAndArrowsMoveTheCurrentRowAndTickNothing) {
   QTest::mouseClick(rows, Qt::LeftButton, {}, at(1));
   QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, at(3));
   EXPECT_EQ(grid.selectedCount(), 4);  // the first row, and the second to the fourth
-  EXPECT_EQ(view->selectionModel()->selectedRows().size(), 4);
+  EXPECT_EQ(tickedRows(), 4);
 
   // The tick column: a click on a row's box ticks or unticks that row alone.
   QHeaderView* ticks = view->verticalHeader();
@@ -298,38 +304,40 @@ TEST_F(Grid, ClicksAndArrowsMoveTheCurrentRowAndTickNothing) {
   EXPECT_EQ(grid.selectedCount(), 2);
   QTest::mouseClick(ticks->viewport(), Qt::LeftButton, {}, box(2));
   ASSERT_EQ(grid.selectedCount(), 1);
-  EXPECT_EQ(grid.rowOfRecord(grid.selectedRecord(0)), 4);
+  EXPECT_EQ(grid.tickedKey(0), grid.keyOf(grid.rowRecord(4)));
 }
 
 TEST_F(Grid, TickedRowsKeepTheOrderTheyWereTicked) {
-  QSignalSpy changes(grid.view()->selectionModel(), &QItemSelectionModel::selectionChanged);
+  grid.show();
   grid.selectRecord(3);
   grid.selectRecord(0);
   grid.selectRecord(3);
-  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{3, 0}));
-  EXPECT_EQ(grid.fieldText(grid.selectedRecord(0), QStringLiteral("PtNum")), QStringLiteral("4"));
-  EXPECT_EQ(grid.rowOfRecord(grid.selectedRecord(1)), 0);  // the record in the first row was ticked second
+  EXPECT_EQ(grid.ticks().keys(), (std::vector<qint64>{4, 1}));
+  EXPECT_EQ(grid.tickedKey(1), grid.keyOf(grid.rowRecord(0)));  // the record in the first row was ticked second
   grid.untickAt(0);
   grid.selectRecord(grid.rowRecord(3));
-  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3}));
-  // A click in the view adds to the end.
-  grid.view()->selectionModel()->select(grid.view()->model()->index(1, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 3, 1}));
-  changes.clear();
+  EXPECT_EQ(grid.ticks().keys(), (std::vector<qint64>{1, 4}));
+  // A Ctrl+click in the view adds to the end.
+  QTableView* view = grid.view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    view->visualRect(view->model()->index(1, 1)).center());
+  EXPECT_EQ(grid.ticks().keys(), (std::vector<qint64>{1, 4, 2}));
   grid.selectAllRows();
-  EXPECT_EQ(changes.size(), 1);  // one change for the whole range
   EXPECT_EQ(grid.selectedCount(), 5);
   EXPECT_TRUE(grid.wholeListSelected());
-  // Every row ticked again by hand is a list of ticks in their order, not Select All.
-  const int first = grid.selectedRecord(0);
+  // Select All holds no row: the whole list, less those unticked since, in the list's order.
   grid.untickAt(0);
-  EXPECT_FALSE(grid.wholeListSelected());
-  grid.selectRecord(first);
+  EXPECT_TRUE(grid.wholeListSelected());
+  EXPECT_EQ(grid.selectedCount(), 4);
+  EXPECT_EQ(grid.ticks().unticked(), (std::unordered_set<qint64>{1}));
+  EXPECT_EQ(grid.tickedKey(0), 2);
+  EXPECT_FALSE(grid.isTicked(0));
+  grid.selectRecord(0);
   EXPECT_EQ(grid.selectedCount(), 5);
-  EXPECT_FALSE(grid.wholeListSelected());
+  EXPECT_TRUE(grid.ticks().unticked().empty());
   grid.clearRowSelection();
   EXPECT_EQ(grid.selectedCount(), 0);
+  EXPECT_FALSE(grid.wholeListSelected());
   EXPECT_EQ(grid.currentRecord(), -1);
 }
 

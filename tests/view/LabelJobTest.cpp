@@ -939,8 +939,8 @@ TEST_F(Job, StartAndCopiesAreOneJobsAndBarcodesEachLists) {
 TEST_F(Job, ClosingAsksOnlyAboutTicksNotPrinted) {
   c->setReasonForUpdate(1);
   auto* grid = c->findChild<RecordGrid*>(u"grdPatient"_s);
-  grid->selectRecord(grid->recordsInOrder().at(0));
-  grid->selectRecord(grid->recordsInOrder().at(1));
+  grid->selectRecord(0);
+  grid->selectRecord(1);
   find<QComboBox>("cboLabelSize")->setCurrentIndex(1);
   ui->answers.push_back(MsgAnswer::No);
   EXPECT_FALSE(c->confirmClose());
@@ -956,7 +956,7 @@ TEST_F(Job, ClosingAsksOnlyAboutTicksNotPrinted) {
   EXPECT_TRUE(c->confirmClose());
   EXPECT_TRUE(ui->messages.isEmpty());
 
-  grid->selectRecord(grid->recordsInOrder().at(2));  // one more, not printed
+  grid->selectRecord(2);  // one more, not printed
   ui->answers.push_back(MsgAnswer::Yes);
   EXPECT_TRUE(c->confirmClose());
   ASSERT_EQ(ui->messages.size(), 1);

@@ -1,0 +1,288 @@
+#include "database/ListCollation.h"
+
+#include "core/Tools.h"
+
+#include <QCollator>
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <array>
+
+#include <dlfcn.h>
+
+namespace stelvan {
+
+namespace {
+
+QLocale listLocale() {
+  // A machine set to no language at all (the "C" locale of a service) sorts as American English does.
+  QLocale locale;
+  if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+  return locale;
+}
+
+const QCollator& listCollator() {
+  // A collator is cheap to use and dear to make; each thread keeps its own, for the language it started with.
+  thread_local const QCollator collator = [] {
+    QCollator c(listLocale());
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(true);
+    return c;
+  }();
+  return collator;
+}
+
+// Where plain ASCII sorts in the languages whose alphabet keeps a to z in order: spaces, then punctuation and
+// symbols in the order the Unicode collation gives them, then digits (by value), then letters without case.
+// 0: not one of these (a control character, or anything beyond ASCII), which the collator itself compares.
+constexpr std::array<unsigned char, 128> kAsciiRank = [] {
+  std::array<unsigned char, 128> rank{};
+  unsigned char next = 1;
+  rank[' '] = next++;
+  for (const char c : std::string_view("_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$")) rank[static_cast<size_t>(c)] = next++;
+  for (char c = '0'; c <= '9'; ++c) rank[static_cast<size_t>(c)] = next;  // runs of digits compare by value
+  ++next;
+  for (char c = 'a'; c <= 'z'; ++c) {
+    rank[static_cast<size_t>(c)] = next;
+    rank[static_cast<size_t>(c - 'a' + 'A')] = next;
+    ++next;
+  }
+  return rank;
+}();
+
+bool plainAlphabet() {
+  // Languages that sort other letters among a to z ("aa" after "z" in Danish) go to the collator every time.
+  static const bool plain = [] {
+    const QLocale::Language language = listLocale().language();
+    return language == QLocale::English || language == QLocale::Spanish || language == QLocale::French ||
+           language == QLocale::German || language == QLocale::Italian || language == QLocale::Portuguese;
+  }();
+  return plain;
+}
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Plain ASCII compared without the collator; nullopt when the text needs it (or when the two differ only in
+// ways the collator decides, such as leading zeros).
+std::optional<int> compareAscii(const unsigned char* a, int na, const unsigned char* b, int nb) {
+  int i = 0, j = 0;
+  bool differs = false;  // equal so far, but not letter for letter
+  while (i < na && j < nb) {
+    const unsigned char ca = a[i], cb = b[j];
+    if (ca >= 128 || cb >= 128 || !kAsciiRank[ca] || !kAsciiRank[cb]) return std::nullopt;
+    if (isDigit(ca) && isDigit(cb)) {
+      int ei = i, ej = j;
+      while (ei < na && isDigit(a[ei])) ++ei;
+      while (ej < nb && isDigit(b[ej])) ++ej;
+      int si = i, sj = j;
+      while (si < ei - 1 && a[si] == '0') ++si;
+      while (sj < ej - 1 && b[sj] == '0') ++sj;
+      if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+      for (int k = 0; k < ei - si; ++k)
+        if (a[si + k] != b[sj + k]) return a[si + k] < b[sj + k] ? -1 : 1;
+      if (ei - i != ej - j) differs = true;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (kAsciiRank[ca] != kAsciiRank[cb]) return kAsciiRank[ca] < kAsciiRank[cb] ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i < na || j < nb) {
+    for (int k = i; k < na; ++k)
+      if (a[k] >= 128 || !kAsciiRank[a[k]]) return std::nullopt;
+    for (int k = j; k < nb; ++k)
+      if (b[k] >= 128 || !kAsciiRank[b[k]]) return std::nullopt;
+    return i < na ? 1 : -1;
+  }
+  if (differs) return std::nullopt;
+  return 0;
+}
+
+}  // namespace
+
+int compareListText(QStringView a, QStringView b) {
+  if (plainAlphabet()) {
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    if (const auto fast = compareAscii(reinterpret_cast<const unsigned char*>(ua.constData()), int(ua.size()),
+                                       reinterpret_cast<const unsigned char*>(ub.constData()), int(ub.size())))
+      return *fast;
+  }
+  return listCollator().compare(a, b);
+}
+
+int compareListText(const char* a, int aSize, const char* b, int bSize) {
+  if (plainAlphabet())
+    if (const auto fast = compareAscii(reinterpret_cast<const unsigned char*>(a), aSize,
+                                       reinterpret_cast<const unsigned char*>(b), bSize))
+      return *fast;
+  return listCollator().compare(QString::fromUtf8(a, aSize), QString::fromUtf8(b, bSize));
+}
+
+QString foldedForFind(const QString& text) {
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLower();
+  QString out;
+  const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+  out.reserve(decomposed.size());
+  for (const QChar c : decomposed)
+    if (c.category() != QChar::Mark_NonSpacing) out += c;
+  return out.toCaseFolded();
+}
+
+QString listText(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.typeId() == QMetaType::QDate) return Tools::shortDate(value.toDate());
+  QString t = value.toString().trimmed();
+  // Dates kept as ISO text read in the short date form, as dates do elsewhere.
+  if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-') && t[0].isDigit()) {
+    const QDate d = QDate::fromString(t, Qt::ISODate);
+    if (d.isValid()) return Tools::shortDate(d);
+  }
+  return t;
+}
+
+namespace {
+
+// SQLite's own interface, taken from the library the driver loaded (this library does not link it).
+struct SqliteCalls {
+  using Compare = int (*)(void*, int, const void*, int, const void*);
+  using Function = void (*)(void*, int, void**);
+  int (*createCollation)(void*, const char*, int, void*, Compare, void (*)(void*)) = nullptr;
+  int (*createFunction)(void*, const char*, int, int, void*, Function, Function, void (*)(void*),
+                        void (*)(void*)) = nullptr;
+  const unsigned char* (*valueText)(void*) = nullptr;
+  int (*valueBytes)(void*) = nullptr;
+  int (*valueType)(void*) = nullptr;
+  void (*resultText)(void*, const char*, int, void (*)(void*)) = nullptr;
+  void (*resultNull)(void*) = nullptr;
+
+  static const SqliteCalls* get() {
+    static const SqliteCalls calls = [] {
+      SqliteCalls c;
+      void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+      if (!library) return c;
+      auto take = [library](auto& to, const char* name) {
+        to = reinterpret_cast<std::decay_t<decltype(to)>>(dlsym(library, name));
+      };
+      take(c.createCollation, "sqlite3_create_collation_v2");
+      take(c.createFunction, "sqlite3_create_function_v2");
+      take(c.valueText, "sqlite3_value_text");
+      take(c.valueBytes, "sqlite3_value_bytes");
+      take(c.valueType, "sqlite3_value_type");
+      take(c.resultText, "sqlite3_result_text");
+      take(c.resultNull, "sqlite3_result_null");
+      return c;
+    }();
+    const bool whole = calls.createCollation && calls.createFunction && calls.valueText && calls.valueBytes &&
+                       calls.valueType && calls.resultText && calls.resultNull;
+    return whole ? &calls : nullptr;
+  }
+};
+
+constexpr int kSqliteOk = 0;
+constexpr int kSqliteUtf8 = 1;
+constexpr int kSqliteDeterministic = 0x800;
+constexpr int kSqliteNull = 5;
+
+int sqliteCompare(void*, int aSize, const void* a, int bSize, const void* b) {
+  return compareListText(static_cast<const char*>(a), aSize, static_cast<const char*>(b), bSize);
+}
+
+void sqliteFold(void* context, int, void** values) {
+  const SqliteCalls* calls = SqliteCalls::get();
+  if (calls->valueType(values[0]) == kSqliteNull) return calls->resultNull(context);
+  const auto* text = reinterpret_cast<const char*>(calls->valueText(values[0]));
+  const int size = calls->valueBytes(values[0]);
+  const QByteArray folded = foldedForFind(listText(QString::fromUtf8(text, size))).toUtf8();
+  // SQLITE_TRANSIENT: SQLite copies the text before this returns.
+  calls->resultText(context, folded.constData(), int(folded.size()), reinterpret_cast<void (*)(void*)>(-1));
+}
+
+// Letters with accents and the plain letters finding reads them as, for the server (which has no function of
+// ours): the Latin letters of Western and Central European names.
+const QString kAccented = QStringLiteral(
+    "àáâãäåāăąçćĉċčďđèéêëēĕėęěĝğġģĥħìíîïĩīĭįıĵķĺļľŀłñńņňòóôõöøōŏőŕŗřśŝşšţťŧùúûüũūŭůűųŵýÿŷźżžÀÁÂÃÄÅĀĂĄÇĆĈĊČĎĐÈÉÊËĒĔĖĘĚĜĞ"
+    "ĠĢĤĦÌÍÎÏĨĪĬĮĴĶĹĻĽĿŁÑŃŅŇÒÓÔÕÖØŌŎŐŔŖŘŚŜŞŠŢŤŦÙÚÛÜŨŪŬŮŰŲŴÝŸŶŹŻŽ");
+const QString kPlain = QStringLiteral(
+    "aaaaaaaaacccccddeeeeeeeeegggghhiiiiiiiiijklllllnnnnooooooooorrrsssstttuuuuuuuuuuwyyyzzzaaaaaaaaacccccddeeeeeeeeegg"
+    "gghhiiiiiiiijklllllnnnnooooooooorrrsssstttuuuuuuuuuuwyyyzzz");
+
+// The server's picture of the short date form: "M/d/yyyy" becomes "FMMM/FMDD/YYYY".
+QString serverDateFormat() {
+  const QString format = Tools::shortDateFormat();
+  QString out;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format[i];
+    qsizetype run = 1;
+    while (i + run < format.size() && format[i + run] == c) ++run;
+    if (c == QLatin1Char('d'))
+      out += run == 1 ? QStringLiteral("FMDD") : QStringLiteral("DD");
+    else if (c == QLatin1Char('M'))
+      out += run == 1 ? QStringLiteral("FMMM") : QStringLiteral("MM");
+    else if (c == QLatin1Char('y'))
+      out += run <= 2 ? QStringLiteral("YY") : QStringLiteral("YYYY");
+    else
+      out += QString(run, c);
+    i += run;
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<ListCollation> ListCollation::prepare(const QSqlDatabase& db) {
+  ListCollation collation;
+  const QSqlDriver* driver = db.driver();
+  if (driver && driver->dbmsType() == QSqlDriver::SQLite) {
+    const SqliteCalls* calls = SqliteCalls::get();
+    const QVariant handle = driver->handle();
+    if (!calls || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+      return Failure::because(QStringLiteral("The list order could not be given to the database"));
+    void* connection = *static_cast<void* const*>(handle.constData());
+    if (!connection ||
+        calls->createCollation(connection, "stelvan_list", kSqliteUtf8, nullptr, sqliteCompare, nullptr) != kSqliteOk ||
+        calls->createFunction(connection, "stelvan_fold", 1, kSqliteUtf8 | kSqliteDeterministic, nullptr, sqliteFold,
+                              nullptr, nullptr, nullptr) != kSqliteOk)
+      return Failure::because(QStringLiteral("The list order could not be given to the database"));
+    collation.collation_ = QStringLiteral("stelvan_list");
+    return collation;
+  }
+  // The server sorts with the user's language through ICU, case ignored and numbers by value; the
+  // collation lives in the session's own schema, so nothing is added to the practice's.
+  collation.server_ = true;
+  const QString locale = listLocale().bcp47Name();
+  QSqlQuery query(db);
+  const QString create =
+      QStringLiteral(
+          "CREATE COLLATION IF NOT EXISTS pg_temp.stelvan_list (provider = icu, locale = '%1-u-ks-level2-kn-true', "
+          "deterministic = false)")
+          .arg(QString(locale).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]"))));
+  if (!query.exec(create))
+    return Failure::because(QStringLiteral("The list order could not be given to the server: ") +
+                            query.lastError().text());
+  collation.collation_ = QStringLiteral("pg_temp.stelvan_list");
+  collation.dateFormat_ = serverDateFormat();
+  return collation;
+}
+
+QString ListCollation::ordered(const QString& textExpression) const {
+  return textExpression + QStringLiteral(" COLLATE ") + collation_;
+}
+
+QString ListCollation::folded(const QString& textExpression) const {
+  if (!server_) return QStringLiteral("stelvan_fold(") + textExpression + QLatin1Char(')');
+  return QStringLiteral("translate(lower(trim(CAST(%1 AS TEXT))), '%2', '%3')").arg(textExpression, kAccented, kPlain);
+}
+
+QString ListCollation::foldedDate(const QString& dateExpression) const {
+  if (!server_) return folded(dateExpression);
+  return QStringLiteral("to_char(%1, '%2')").arg(dateExpression, dateFormat_);
+}
+
+}  // namespace stelvan

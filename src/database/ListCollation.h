@@ -1,0 +1,48 @@
+#pragma once
+// How lists sort and find text, the same in our own code and in either
+// database: in the user's language, letter case ignored, accents beside
+// their letters, numbers by their value; finding drops accents and case
+// altogether, so "ines" finds "INÉS".
+
+#include "core/Failure.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringView>
+
+namespace stelvan {
+
+// Compares two texts as a sorted list orders them: negative, zero or positive.
+int compareListText(QStringView a, QStringView b);
+// The same for UTF-8 text, as a database hands it over; most names never leave plain ASCII.
+int compareListText(const char* a, int aSize, const char* b, int bSize);
+
+// Text as finding compares it: lower case, without accents.
+QString foldedForFind(const QString& text);
+
+// Text as a list shows a value: trimmed, and dates (and ISO dates kept as text) in the short date form.
+QString listText(const QVariant& value);
+
+// The SQL a list's statements use for ordering and finding on one connection.
+class ListCollation {
+ public:
+  // Makes the list order and the find folding known to the connection: on SQLite a collation and a function
+  // of this connection alone (nothing is stored in the file, so the host's own program never meets them);
+  // on the server a collation of the session. Fails when the connection cannot take them.
+  static Result<ListCollation> prepare(const QSqlDatabase& db);
+
+  // An expression's text ordered and compared as lists order it.
+  QString ordered(const QString& textExpression) const;
+  // An expression's text as finding compares it (see foldedForFind); dateExpression gives the value
+  // when it is a date the server keeps as one.
+  QString folded(const QString& textExpression) const;
+  QString foldedDate(const QString& dateExpression) const;
+  bool onServer() const { return server_; }
+
+ private:
+  bool server_ = false;
+  QString collation_;
+  QString dateFormat_;  // the server's to_char picture of the short date form
+};
+
+}  // namespace stelvan

@@ -1,0 +1,126 @@
+#pragma once
+// A list read from the database a page at a time, in the order the user
+// chose: the database sorts, counts and finds, and only the pages the
+// screen has shown lately are held, however long the list. Pages next to
+// one already held are read from its edge (the rows after its last row, in
+// the list's order), any other from its place.
+
+#include "database/ListCollation.h"
+#include "database/Recordset.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+
+#include <list>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace stelvan {
+
+// One key of a list's order: a field (by its index in the list) and its direction (1 ascending, -1 descending).
+struct ListKey {
+  int field = 0;
+  int order = 1;
+};
+
+// What Find looks for: fields (by index) whose text, folded, starts with or holds the values.
+struct ListCondition {
+  enum class Mode { Prefix, Contains, All, Any };
+  Mode mode = Mode::Prefix;
+  int field1 = -1;
+  int field2 = -1;
+  QString value1;  // folded (see foldedForFind)
+  QString value2;
+};
+
+class ListWindow {
+ public:
+  static constexpr int kPageRows = 128;
+  static constexpr int kMostPages = 48;
+
+  // Opens a list: its fields and its length. fromOutside: a layout's statement, which must be one SELECT and runs
+  // where nothing may be changed. keyField names each record (its number); without it the list still shows,
+  // but its rows have no key. Throws DatabaseError.
+  void open(const QSqlDatabase& db, const SqlStatement& source, const QString& keyField, bool fromOutside);
+  // A list of no rows and no fields.
+  void clear();
+  // Reads the list again: its length, and every page afresh. Throws DatabaseError.
+  void reload();
+  bool isOpen() const { return open_; }
+
+  // The order: keys first to last, then the key field, so that no two rows tie.
+  void setOrder(std::vector<ListKey> keys);
+  const std::vector<ListKey>& order() const { return keys_; }
+
+  int count() const { return count_; }
+  const QStringList& fieldNames() const { return names_; }
+  int fieldIndex(const QString& name) const;
+  int keyField() const { return keyField_; }
+
+  // A field of the row at a position, reading its page when it is not held. Throws DatabaseError.
+  QVariant value(int position, int field);
+  std::optional<qint64> keyAt(int position);
+  // The keys of the rows from first to last (inclusive), in order. Throws DatabaseError.
+  std::vector<qint64> keysBetween(int first, int last);
+
+  // Runs of rows with equal values of the first `levels` keys of the order: each run's values and length.
+  struct Run {
+    QVariantList values;
+    int length = 0;
+  };
+  std::vector<Run> runs(int levels);
+
+  // The position of the first row after `after` (-1: from the top) that meets the condition. Throws DatabaseError.
+  std::optional<int> find(int after, const ListCondition& condition);
+  // The position of a record's row. Throws DatabaseError.
+  std::optional<int> positionOfKey(qint64 key);
+
+  // How many statements have read pages, for the curious (a test, a benchmark).
+  int pagesRead() const { return pagesRead_; }
+  int pagesHeld() const { return static_cast<int>(pages_.size()); }
+
+ private:
+  struct Page {
+    std::vector<QVariant> cells;  // rows of fields, then the order's values
+    int rows = 0;
+    std::list<int>::iterator used;
+  };
+  enum class Kind { Text, Number };
+
+  Recordset run(const SqlStatement& statement) const;
+  QString from() const;
+  QString orderExpression(int key) const;
+  QString orderBy(bool reversed) const;
+  QString selectList() const;
+  // Rows that come after (or before) a row whose order values are these.
+  QString beyond(const QVariantList& values, bool after, QVariantList& bound) const;
+  QVariantList orderValuesAt(int position);
+  Page& page(int number);
+  void keep(int number, Page page);
+  std::vector<QVariant> readRows(const QString& where, const QVariantList& bound, bool reversed, int rows, int offset,
+                                 int& read);
+  QString foldedField(int field) const;
+  QString matches(const ListCondition& condition, QVariantList& bound) const;
+  int orderWidth() const { return static_cast<int>(orderKeys_.size()); }
+  int rowWidth() const { return static_cast<int>(names_.size()) + orderWidth(); }
+
+  QSqlDatabase db_;
+  SqlStatement source_;
+  bool fromOutside_ = false;
+  bool open_ = false;
+  std::optional<ListCollation> collation_;
+  QStringList names_;
+  std::vector<Kind> kinds_;
+  std::vector<bool> dates_;  // fields the server keeps as dates
+  int keyField_ = -1;
+  std::vector<ListKey> keys_;
+  std::vector<ListKey> orderKeys_;  // keys_ and the key field
+  int count_ = 0;
+  std::map<int, Page> pages_;
+  std::list<int> used_;  // page numbers, the last used first
+  int pagesRead_ = 0;
+};
+
+}  // namespace stelvan
