@@ -92,7 +92,7 @@ class GridSlots {
   std::array<bool, kSlots> layoutLoaded_{};
   std::array<QByteArray, kSlots> layoutSnapshot_;  // as read: an unchanged layout is not written back
   std::array<bool, kSlots> layoutTroubleTold_{};
-  RecordGrid* popupSource_ = nullptr;                  // the grid the grid menu was opened over
+  RecordGrid* popupSource_ = nullptr;       // the grid the grid menu was opened over
   std::array<Ticks, kSlots> printedTicks_;  // each grid's ticks when its labels were last printed
 };
 
