@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <array>
+#include <string>
 
 #include <dlfcn.h>
 
@@ -118,6 +119,11 @@ int compareListText(QStringView a, QStringView b) {
 }
 
 int compareListText(const char* a, int aSize, const char* b, int bSize) {
+  // Compared as the list shows them: without the spaces around.
+  while (aSize > 0 && a[aSize - 1] == ' ') --aSize;
+  while (aSize > 0 && *a == ' ') ++a, --aSize;
+  while (bSize > 0 && b[bSize - 1] == ' ') --bSize;
+  while (bSize > 0 && *b == ' ') ++b, --bSize;
   if (plainAlphabet())
     if (const auto fast = compareAscii(reinterpret_cast<const unsigned char*>(a), aSize,
                                        reinterpret_cast<const unsigned char*>(b), bSize))
@@ -194,14 +200,58 @@ int sqliteCompare(void*, int aSize, const void* a, int bSize, const void* b) {
   return compareListText(static_cast<const char*>(a), aSize, static_cast<const char*>(b), bSize);
 }
 
+// Plain ASCII that is not a date, trimmed and lowered where it lies; false when the text needs more.
+bool foldAscii(const char* text, int size, std::string& out) {
+  while (size > 0 && text[size - 1] == ' ') --size;
+  while (size > 0 && *text == ' ') ++text, --size;
+  if (size == 10 && text[4] == '-' && text[7] == '-') return false;  // perhaps an ISO date
+  out.resize(static_cast<size_t>(size));
+  for (int i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) return false;
+    out[static_cast<size_t>(i)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  return true;
+}
+
 void sqliteFold(void* context, int, void** values) {
   const SqliteCalls* calls = SqliteCalls::get();
   if (calls->valueType(values[0]) == kSqliteNull) return calls->resultNull(context);
   const auto* text = reinterpret_cast<const char*>(calls->valueText(values[0]));
   const int size = calls->valueBytes(values[0]);
+  // Finding runs this for every row of the list: most names never need a QString.
+  thread_local std::string plain;
+  if (foldAscii(text, size, plain))
+    return calls->resultText(context, plain.data(), int(plain.size()), reinterpret_cast<void (*)(void*)>(-1));
   const QByteArray folded = foldedForFind(listText(QString::fromUtf8(text, size))).toUtf8();
   // SQLITE_TRANSIENT: SQLite copies the text before this returns.
   calls->resultText(context, folded.constData(), int(folded.size()), reinterpret_cast<void (*)(void*)>(-1));
+}
+
+// stelvan_match(field, value, anywhere): whether the field's text, folded as finding folds it, starts with
+// (or holds) the value, which is folded already. One call a row, and no text made for plain ASCII.
+void sqliteMatch(void* context, int, void** values) {
+  const SqliteCalls* calls = SqliteCalls::get();
+  const auto answer = [&](bool yes) {
+    static const char one[] = "1", zero[] = "0";
+    calls->resultText(context, yes ? one : zero, 1, nullptr);
+  };
+  if (calls->valueType(values[0]) == kSqliteNull) return answer(false);
+  const auto* text = reinterpret_cast<const char*>(calls->valueText(values[0]));
+  const int size = calls->valueBytes(values[0]);
+  const std::string_view value(reinterpret_cast<const char*>(calls->valueText(values[1])),
+                               static_cast<size_t>(calls->valueBytes(values[1])));
+  const bool anywhere = calls->valueText(values[2]) && calls->valueText(values[2])[0] == '1';
+  thread_local std::string plain;
+  std::string_view folded;
+  QByteArray made;
+  if (foldAscii(text, size, plain)) {
+    folded = plain;
+  } else {
+    made = foldedForFind(listText(QString::fromUtf8(text, size))).toUtf8();
+    folded = std::string_view(made.constData(), static_cast<size_t>(made.size()));
+  }
+  answer(anywhere ? folded.find(value) != std::string_view::npos : folded.starts_with(value));
 }
 
 // Letters with accents and the plain letters finding reads them as, for the server (which has no function of
@@ -248,6 +298,8 @@ Result<ListCollation> ListCollation::prepare(const QSqlDatabase& db) {
     if (!connection ||
         calls->createCollation(connection, "stelvan_list", kSqliteUtf8, nullptr, sqliteCompare, nullptr) != kSqliteOk ||
         calls->createFunction(connection, "stelvan_fold", 1, kSqliteUtf8 | kSqliteDeterministic, nullptr, sqliteFold,
+                              nullptr, nullptr, nullptr) != kSqliteOk ||
+        calls->createFunction(connection, "stelvan_match", 3, kSqliteUtf8 | kSqliteDeterministic, nullptr, sqliteMatch,
                               nullptr, nullptr, nullptr) != kSqliteOk)
       return Failure::because(QStringLiteral("The list order could not be given to the database"));
     collation.collation_ = QStringLiteral("stelvan_list");
@@ -272,12 +324,33 @@ Result<ListCollation> ListCollation::prepare(const QSqlDatabase& db) {
 }
 
 QString ListCollation::ordered(const QString& textExpression) const {
-  return textExpression + QStringLiteral(" COLLATE ") + collation_;
+  // SQLite's collation trims the text itself, and its text columns hold text: only an empty field needs
+  // a value, so that it sorts and compares with the empty ones. The server's text is made text and trimmed.
+  if (!server_) return QStringLiteral("coalesce(%1, '') COLLATE %2").arg(textExpression, collation_);
+  return QStringLiteral("coalesce(trim(CAST(%1 AS TEXT)), '') COLLATE %2").arg(textExpression, collation_);
 }
 
 QString ListCollation::folded(const QString& textExpression) const {
   if (!server_) return QStringLiteral("stelvan_fold(") + textExpression + QLatin1Char(')');
   return QStringLiteral("translate(lower(trim(CAST(%1 AS TEXT))), '%2', '%3')").arg(textExpression, kAccented, kPlain);
+}
+
+QString ListCollation::matching(const QString& expression, bool date, bool anywhere) const {
+  if (!server_)
+    return QStringLiteral("stelvan_match(%1, ?, '%2') = '1'")
+        .arg(expression, anywhere ? QStringLiteral("1") : QStringLiteral("0"));
+  return (date ? foldedDate(expression) : folded(expression)) + QStringLiteral(" LIKE ? ESCAPE '!'");
+}
+
+QVariant ListCollation::matchValue(const QString& folded, bool anywhere) const {
+  if (!server_) return folded;
+  // LIKE reads the value literally, '!' being the escape character.
+  QString literal;
+  for (const QChar c : folded) {
+    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!')) literal += QLatin1Char('!');
+    literal += c;
+  }
+  return (anywhere ? QStringLiteral("%") : QString()) + literal + QStringLiteral("%");
 }
 
 QString ListCollation::foldedDate(const QString& dateExpression) const {

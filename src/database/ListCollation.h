@@ -31,12 +31,16 @@ class ListCollation {
   // on the server a collation of the session. Fails when the connection cannot take them.
   static Result<ListCollation> prepare(const QSqlDatabase& db);
 
-  // An expression's text ordered and compared as lists order it.
+  // A field's text (trimmed, an empty field as empty text) ordered and compared as lists order it.
   QString ordered(const QString& textExpression) const;
   // An expression's text as finding compares it (see foldedForFind); dateExpression gives the value
   // when it is a date the server keeps as one.
   QString folded(const QString& textExpression) const;
   QString foldedDate(const QString& dateExpression) const;
+  // A condition with one placeholder: the field's text, folded, starts with (or holds) the value bound to it,
+  // which matchValue gives. date: the server keeps the field as a date.
+  QString matching(const QString& expression, bool date, bool anywhere) const;
+  QVariant matchValue(const QString& folded, bool anywhere) const;
   bool onServer() const { return server_; }
 
  private:

@@ -15,17 +15,6 @@ QString bare(QString text) {
   return text;
 }
 
-// A value as LIKE reads it literally; '!' is the escape character.
-QString likeLiteral(const QString& value) {
-  QString out;
-  out.reserve(value.size());
-  for (const QChar c : value) {
-    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!')) out += QLatin1Char('!');
-    out += c;
-  }
-  return out;
-}
-
 bool isNumberType(int type) {
   return type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong ||
          type == QMetaType::ULongLong || type == QMetaType::Double || type == QMetaType::Short ||
@@ -105,7 +94,7 @@ QString ListWindow::orderExpression(int key) const {
   // an empty one first.
   if (kinds_[static_cast<size_t>(field)] == Kind::Number)
     return QStringLiteral("coalesce(CAST(%1 AS DOUBLE PRECISION), -1e300)").arg(column);
-  return collation_->ordered(QStringLiteral("coalesce(trim(CAST(%1 AS TEXT)), '')").arg(column));
+  return collation_->ordered(column);
 }
 
 QString ListWindow::orderBy(bool reversed) const {
@@ -142,16 +131,27 @@ QString ListWindow::beyond(const QVariantList& values, bool after, QVariantList&
 }
 
 std::vector<QVariant> ListWindow::readRows(const QString& where, const QVariantList& bound, bool reversed, int rows,
-                                           int offset, int& read) {
+                                           int offset) {
   SqlStatement s = source_;
-  s.text = QStringLiteral("SELECT ") + selectList() + QLatin1Char(' ') + from();
-  if (!where.isEmpty()) s.text += QStringLiteral(" WHERE ") + where;
-  s.text += orderBy(reversed) + QStringLiteral(" LIMIT %1").arg(rows);
-  if (offset > 0) s.text += QStringLiteral(" OFFSET %1").arg(offset);
+  QString page = QLatin1Char(' ') + from();
+  if (!where.isEmpty()) page += QStringLiteral(" WHERE ") + where;
+  page += orderBy(reversed) + QStringLiteral(" LIMIT %1").arg(rows);
+  if (offset > 0) page += QStringLiteral(" OFFSET %1").arg(offset);
+  if (keyField_ >= 0) {
+    // The database sorts the keys alone, then reads the page's rows by their keys: a sort that carries every
+    // field of every row costs several times as much.
+    const QString key = fieldOf(db_, names_[keyField_]);
+    s.text = QStringLiteral("SELECT ") + selectList() + QLatin1Char(' ') + from() + QStringLiteral(" WHERE ") + key +
+             QStringLiteral(" IN (SELECT ") + key + page + QStringLiteral(")") + orderBy(reversed);
+    s.values += source_.values;
+  } else {
+    s.text = QStringLiteral("SELECT ") + selectList() + page;
+  }
   s.values += bound;
   ++pagesRead_;
   const Recordset found = run(s);
-  read = found.recordCount();
+  // Keys that repeat (a statement of the user's that joins) would give more rows than asked for.
+  const int read = std::min(found.recordCount(), rows);
   const int width = rowWidth();
   std::vector<QVariant> cells;
   cells.reserve(static_cast<size_t>(read) * static_cast<size_t>(width));
@@ -180,7 +180,8 @@ ListWindow::Page& ListWindow::page(int number) {
   const int start = number * kPageRows;
   const int rows = std::clamp(count_ - start, 0, kPageRows);
   const int width = rowWidth();
-  auto fill = [&](std::vector<QVariant> cells, int read, int first) {
+  auto fill = [&](std::vector<QVariant> cells, int first) {
+    const int read = static_cast<int>(cells.size()) / std::max(1, width);
     // The rows read from first on, split into their pages.
     for (int p = 0; p * kPageRows < read; ++p) {
       const int n = std::min(kPageRows, read - p * kPageRows);
@@ -194,10 +195,9 @@ ListWindow::Page& ListWindow::page(int number) {
     if (!pages_.contains(number)) keep(number, Page{});
   };
   if (rows == 0) {
-    fill({}, 0, number);
+    fill({}, number);
     return pages_.at(number);
   }
-  int read = 0;
   const auto before = pages_.find(number - 1);
   const auto after = pages_.find(number + 1);
   if (keyField_ >= 0 && before != pages_.end() && before->second.rows == kPageRows) {
@@ -209,22 +209,18 @@ ListWindow::Page& ListWindow::page(int number) {
     QVariantList bound;
     const QString where = beyond(values, true, bound);
     const int ahead = std::min(count_ - start, 2 * kPageRows);
-    std::vector<QVariant> cells = readRows(where, bound, false, ahead, 0, read);
-    fill(std::move(cells), read, number);
+    fill(readRows(where, bound, false, ahead, 0), number);
   } else if (keyField_ >= 0 && after != pages_.end() && after->second.rows > 0) {
     QVariantList values;
     for (int k = 0; k < orderWidth(); ++k) values << after->second.cells[static_cast<size_t>(names_.size() + k)];
     QVariantList bound;
     const QString where = beyond(values, false, bound);
-    std::vector<QVariant> cells = readRows(where, bound, true, rows, 0, read);
-    fill(std::move(cells), read, number);
+    fill(readRows(where, bound, true, rows, 0), number);
   } else if (start + rows > count_ / 2) {
     // Near the end, the list is read backwards: the database passes over fewer rows.
-    std::vector<QVariant> cells = readRows({}, {}, true, rows, count_ - start - rows, read);
-    fill(std::move(cells), read, number);
+    fill(readRows({}, {}, true, rows, count_ - start - rows), number);
   } else {
-    std::vector<QVariant> cells = readRows({}, {}, false, rows, start, read);
-    fill(std::move(cells), read, number);
+    fill(readRows({}, {}, false, rows, start), number);
   }
   return pages_.at(number);
 }
@@ -310,17 +306,12 @@ std::vector<ListWindow::Run> ListWindow::runs(int levels) {
   return out;
 }
 
-QString ListWindow::foldedField(int field) const {
-  const QString column = fieldOf(db_, names_[field]);
-  return dates_[static_cast<size_t>(field)] ? collation_->foldedDate(column) : collation_->folded(column);
-}
-
 QString ListWindow::matches(const ListCondition& condition, QVariantList& bound) const {
   const auto like = [&](int field, const QString& value, bool anywhere) -> QString {
     // An empty value matches every row, an empty field among them.
     if (value.isEmpty()) return QStringLiteral("1 = 1");
-    bound << (anywhere ? QStringLiteral("%") : QString()) + likeLiteral(value) + QStringLiteral("%");
-    return foldedField(field) + QStringLiteral(" LIKE ? ESCAPE '!'");
+    bound << collation_->matchValue(value, anywhere);
+    return collation_->matching(fieldOf(db_, names_[field]), dates_[static_cast<size_t>(field)], anywhere);
   };
   using Mode = ListCondition::Mode;
   switch (condition.mode) {

@@ -99,9 +99,8 @@ class ListWindow {
   QVariantList orderValuesAt(int position);
   Page& page(int number);
   void keep(int number, Page page);
-  std::vector<QVariant> readRows(const QString& where, const QVariantList& bound, bool reversed, int rows, int offset,
-                                 int& read);
-  QString foldedField(int field) const;
+  // The rows, in the list's order, as cells: each row's fields, then its order values.
+  std::vector<QVariant> readRows(const QString& where, const QVariantList& bound, bool reversed, int rows, int offset);
   QString matches(const ListCondition& condition, QVariantList& bound) const;
   int orderWidth() const { return static_cast<int>(orderKeys_.size()); }
   int rowWidth() const { return static_cast<int>(names_.size()) + orderWidth(); }
