@@ -53,6 +53,7 @@ void ListWindow::open(const QSqlDatabase& db, const SqlStatement& source, const 
 void ListWindow::reload() {
   pages_.clear();
   used_.clear();
+  anchors_.clear();
   if (!open_) return;
   SqlStatement counting = source_;
   counting.text = QStringLiteral("SELECT COUNT(*) ") + from();
@@ -73,6 +74,7 @@ void ListWindow::setOrder(std::vector<ListKey> keys) {
   if (keyField_ >= 0) orderKeys_.push_back({keyField_, 1});
   pages_.clear();
   used_.clear();
+  anchors_.clear();
 }
 
 Recordset ListWindow::run(const SqlStatement& statement) const {
@@ -162,6 +164,16 @@ std::vector<QVariant> ListWindow::readRows(const QString& where, const QVariantL
   return cells;
 }
 
+void ListWindow::remember(int position, const QVariantList& values) {
+  if (anchors_.size() >= 16) anchors_.erase(anchors_.begin());
+  anchors_[position] = values;
+}
+
+std::map<int, QVariantList>::const_iterator ListWindow::anchorWithin(int first, int end) const {
+  const auto at = anchors_.lower_bound(first);
+  return at != anchors_.end() && at->first < end ? at : anchors_.end();
+}
+
 void ListWindow::keep(int number, Page page) {
   used_.push_front(number);
   page.used = used_.begin();
@@ -216,6 +228,20 @@ ListWindow::Page& ListWindow::page(int number) {
     QVariantList bound;
     const QString where = beyond(values, false, bound);
     fill(readRows(where, bound, true, rows, 0), number);
+  } else if (const auto anchor = anchorWithin(start, start + rows); anchor != anchors_.end()) {
+    // A row whose place a search found: the rows before it and the rows from it on, each from its edge.
+    const int ahead = anchor->first - start;
+    std::vector<QVariant> cells;
+    if (ahead > 0) {
+      QVariantList bound;
+      const QString where = beyond(anchor->second, false, bound);
+      cells = readRows(where, bound, true, ahead, 0);
+    }
+    QVariantList bound;
+    const QString where = QStringLiteral("NOT ") + beyond(anchor->second, false, bound);
+    const std::vector<QVariant> rest = readRows(where, bound, false, rows - ahead, 0);
+    cells.insert(cells.end(), rest.begin(), rest.end());
+    fill(std::move(cells), number);
   } else if (start + rows > count_ / 2) {
     // Near the end, the list is read backwards: the database passes over fewer rows.
     fill(readRows({}, {}, true, rows, count_ - start - rows), number);
@@ -363,7 +389,10 @@ std::optional<int> ListWindow::find(int after, const ListCondition& condition) {
       QStringLiteral("SELECT COUNT(*) ") + from() + QStringLiteral(" WHERE ") + beyond(values, false, before);
   counting.values += before;
   const Recordset counted = run(counting);
-  return counted.isEmpty() ? std::nullopt : std::optional<int>(counted.value(0, 0).toInt());
+  if (counted.isEmpty()) return std::nullopt;
+  const int position = counted.value(0, 0).toInt();
+  remember(position, values);
+  return position;
 }
 
 std::optional<int> ListWindow::positionOfKey(qint64 key) {
@@ -384,7 +413,10 @@ std::optional<int> ListWindow::positionOfKey(qint64 key) {
       QStringLiteral("SELECT COUNT(*) ") + from() + QStringLiteral(" WHERE ") + beyond(values, false, before);
   counting.values += before;
   const Recordset counted = run(counting);
-  return counted.isEmpty() ? std::nullopt : std::optional<int>(counted.value(0, 0).toInt());
+  if (counted.isEmpty()) return std::nullopt;
+  const int position = counted.value(0, 0).toInt();
+  remember(position, values);
+  return position;
 }
 
 }  // namespace stelvan

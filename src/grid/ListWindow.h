@@ -98,6 +98,9 @@ class ListWindow {
   QString beyond(const QVariantList& values, bool after, QVariantList& bound) const;
   QVariantList orderValuesAt(int position);
   Page& page(int number);
+  // Rows whose place a search found, with their order values: a page around one is read from it.
+  void remember(int position, const QVariantList& values);
+  std::map<int, QVariantList>::const_iterator anchorWithin(int first, int end) const;
   void keep(int number, Page page);
   // The rows, in the list's order, as cells: each row's fields, then its order values.
   std::vector<QVariant> readRows(const QString& where, const QVariantList& bound, bool reversed, int rows, int offset);
@@ -119,6 +122,7 @@ class ListWindow {
   int count_ = 0;
   std::map<int, Page> pages_;
   std::list<int> used_;  // page numbers, the last used first
+  std::map<int, QVariantList> anchors_;
   int pagesRead_ = 0;
 };
 
