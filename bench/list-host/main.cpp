@@ -89,55 +89,44 @@ int main(int argc, char** argv) {
   window.show();
   report("Display", {timed(window, [&] { labels->Display(*opened, QStringLiteral("Host"), &window); })});
 
+  // Each step timed `runs` times (with what undoes it, untimed, between), reported by its median.
+  const auto measure = [&](const QByteArray& name, const std::function<void(int)>& step,
+                           const std::function<void()>& undo = {}) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+      times.push_back(timed(window, [&] { step(i); }));
+      if (undo) timed(window, undo);
+    }
+    report(name.constData(), times);
+  };
   auto* grid = child<QWidget>(*labels, "grdPatient");
   QTableView* view = grid->findChild<QTableView*>();
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    times.push_back(timed(window, [&] { child<QAbstractButton>(*labels, "cmdSelectAllPatients")->click(); }));
-    timed(window, [&] { child<QAbstractButton>(*labels, "cmdDeselectAllPatients")->click(); });
-  }
-  report("Select All", times);
+  measure(
+      "Select All", [&](int) { child<QAbstractButton>(*labels, "cmdSelectAllPatients")->click(); },
+      [&] { child<QAbstractButton>(*labels, "cmdDeselectAllPatients")->click(); });
 
   child<QComboBox>(*labels, "cboFindMethod")->setCurrentIndex(1);  // Name
   auto* findText = child<QLineEdit>(*labels, "txtFindBy");
   auto* findNow = child<QAbstractButton>(*labels, "cmdPatLabFindNow");
-  times.clear();
-  for (int i = 0; i < runs; ++i)
-    times.push_back(timed(window, [&] {
-      findText->setText(QStringLiteral("smith, jo"));
+  const auto find = [&](const QString& text) {
+    return [&, text](int) {
+      findText->setText(text);
       findNow->click();
-    }));
-  report("Find (smith, jo)", times);
-  times.clear();
-  for (int i = 0; i < runs; ++i) times.push_back(timed(window, [&] { findNow->click(); }));
-  report("Find Next", times);
-  times.clear();
-  for (int i = 0; i < runs; ++i)
-    times.push_back(timed(window, [&] {
-      findText->setText(QStringLiteral("nobody, none"));
-      findNow->click();
-    }));
-  report("Find (no match)", times);
+    };
+  };
+  measure("Find (smith, jo)", find(QStringLiteral("smith, jo")));
+  measure("Find Next", [&](int) { findNow->click(); });
+  measure("Find (no match)", find(QStringLiteral("nobody, none")));
 
   QHeaderView* header = view->horizontalHeader();
-  for (int section = 0; section < std::min(header->count(), 4); ++section) {
-    times.clear();
-    for (int i = 0; i < runs; ++i) times.push_back(timed(window, [&] { emit header->sectionClicked(section); }));
-    const QByteArray name = "Sort by " + view->model()->headerData(section, Qt::Horizontal).toString().toUtf8();
-    report(name.constData(), times);
-  }
-  times.clear();
-  for (int i = 0; i < runs; ++i) {
-    times.push_back(timed(window, [&] { view->scrollToBottom(); }));
-    timed(window, [&] { view->scrollToTop(); });
-  }
-  report("Scroll to the end", times);
-  times.clear();
-  for (int i = 0; i < runs; ++i)
-    times.push_back(timed(window, [&] {
-      QScrollBar* bar = view->verticalScrollBar();
-      bar->setValue(bar->maximum() / 2 + i);
-    }));
-  report("Scroll to the middle", times);
+  for (int section = 0; section < std::min(header->count(), 4); ++section)
+    measure("Sort by " + view->model()->headerData(section, Qt::Horizontal).toString().toUtf8(),
+            [&](int) { emit header->sectionClicked(section); });
+  measure(
+      "Scroll to the end", [&](int) { view->scrollToBottom(); }, [&] { view->scrollToTop(); });
+  measure("Scroll to the middle", [&](int i) {
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2 + i);
+  });
   return 0;
 }

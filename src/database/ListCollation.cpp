@@ -214,20 +214,6 @@ bool foldAscii(const char* text, int size, std::string& out) {
   return true;
 }
 
-void sqliteFold(void* context, int, void** values) {
-  const SqliteCalls* calls = SqliteCalls::get();
-  if (calls->valueType(values[0]) == kSqliteNull) return calls->resultNull(context);
-  const auto* text = reinterpret_cast<const char*>(calls->valueText(values[0]));
-  const int size = calls->valueBytes(values[0]);
-  // Finding runs this for every row of the list: most names never need a QString.
-  thread_local std::string plain;
-  if (foldAscii(text, size, plain))
-    return calls->resultText(context, plain.data(), int(plain.size()), reinterpret_cast<void (*)(void*)>(-1));
-  const QByteArray folded = foldedForFind(listText(QString::fromUtf8(text, size))).toUtf8();
-  // SQLITE_TRANSIENT: SQLite copies the text before this returns.
-  calls->resultText(context, folded.constData(), int(folded.size()), reinterpret_cast<void (*)(void*)>(-1));
-}
-
 // stelvan_match(field, value, anywhere): whether the field's text, folded as finding folds it, starts with
 // (or holds) the value, which is folded already. One call a row, and no text made for plain ASCII.
 void sqliteMatch(void* context, int, void** values) {
@@ -297,8 +283,6 @@ Result<ListCollation> ListCollation::prepare(const QSqlDatabase& db) {
     void* connection = *static_cast<void* const*>(handle.constData());
     if (!connection ||
         calls->createCollation(connection, "stelvan_list", kSqliteUtf8, nullptr, sqliteCompare, nullptr) != kSqliteOk ||
-        calls->createFunction(connection, "stelvan_fold", 1, kSqliteUtf8 | kSqliteDeterministic, nullptr, sqliteFold,
-                              nullptr, nullptr, nullptr) != kSqliteOk ||
         calls->createFunction(connection, "stelvan_match", 3, kSqliteUtf8 | kSqliteDeterministic, nullptr, sqliteMatch,
                               nullptr, nullptr, nullptr) != kSqliteOk)
       return Failure::because(QStringLiteral("The list order could not be given to the database"));
@@ -331,7 +315,6 @@ QString ListCollation::ordered(const QString& textExpression) const {
 }
 
 QString ListCollation::folded(const QString& textExpression) const {
-  if (!server_) return QStringLiteral("stelvan_fold(") + textExpression + QLatin1Char(')');
   return QStringLiteral("translate(lower(trim(CAST(%1 AS TEXT))), '%2', '%3')").arg(textExpression, kAccented, kPlain);
 }
 
@@ -354,7 +337,6 @@ QVariant ListCollation::matchValue(const QString& folded, bool anywhere) const {
 }
 
 QString ListCollation::foldedDate(const QString& dateExpression) const {
-  if (!server_) return folded(dateExpression);
   return QStringLiteral("to_char(%1, '%2')").arg(dateExpression, dateFormat_);
 }
 

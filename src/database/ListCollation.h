@@ -33,10 +33,6 @@ class ListCollation {
 
   // A field's text (trimmed, an empty field as empty text) ordered and compared as lists order it.
   QString ordered(const QString& textExpression) const;
-  // An expression's text as finding compares it (see foldedForFind); dateExpression gives the value
-  // when it is a date the server keeps as one.
-  QString folded(const QString& textExpression) const;
-  QString foldedDate(const QString& dateExpression) const;
   // A condition with one placeholder: the field's text, folded, starts with (or holds) the value bound to it,
   // which matchValue gives. date: the server keeps the field as a date.
   QString matching(const QString& expression, bool date, bool anywhere) const;
@@ -44,6 +40,11 @@ class ListCollation {
   bool onServer() const { return server_; }
 
  private:
+  // On the server, an expression's text as finding compares it (see foldedForFind), and a date's in the
+  // short date form.
+  QString folded(const QString& textExpression) const;
+  QString foldedDate(const QString& dateExpression) const;
+
   bool server_ = false;
   QString collation_;
   QString dateFormat_;  // the server's to_char picture of the short date form

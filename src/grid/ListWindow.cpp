@@ -43,7 +43,8 @@ void ListWindow::open(const QSqlDatabase& db, const SqlStatement& source, const 
     opened.kinds_.push_back(isNumberType(type) ? Kind::Number : Kind::Text);
     opened.dates_.push_back(type == QMetaType::QDate && opened.collation_->onServer());
   }
-  opened.keyField_ = keyField.isEmpty() ? -1 : opened.fieldIndex(keyField);
+  // Without a key named, the list's first field names its records.
+  opened.keyField_ = keyField.isEmpty() ? (opened.names_.isEmpty() ? -1 : 0) : opened.fieldIndex(keyField);
   opened.open_ = true;
   opened.setOrder({});
   opened.reload();
@@ -150,7 +151,6 @@ std::vector<QVariant> ListWindow::readRows(const QString& where, const QVariantL
     s.text = QStringLiteral("SELECT ") + selectList() + page;
   }
   s.values += bound;
-  ++pagesRead_;
   const Recordset found = run(s);
   // Keys that repeat (a statement of the user's that joins) would give more rows than asked for.
   const int read = std::min(found.recordCount(), rows);
@@ -359,20 +359,7 @@ QString ListWindow::matches(const ListCondition& condition, QVariantList& bound)
   return QStringLiteral("1 = 0");
 }
 
-std::optional<int> ListWindow::find(int after, const ListCondition& condition) {
-  const auto valid = [this](int f) { return f >= 0 && f < names_.size(); };
-  const bool twoFields = condition.mode == ListCondition::Mode::All || condition.mode == ListCondition::Mode::Any;
-  if (!open_ || count_ == 0 || !valid(condition.field1) || (twoFields && !valid(condition.field2))) return std::nullopt;
-  QVariantList bound;
-  QString where = matches(condition, bound);
-  if (after >= 0 && after < count_ - 1) {
-    const QVariantList start = orderValuesAt(after);
-    QVariantList past;
-    where = beyond(start, true, past) + QStringLiteral(" AND ") + where;
-    bound = past + bound;
-  } else if (after >= count_ - 1) {
-    return std::nullopt;
-  }
+std::optional<int> ListWindow::placeOfFirst(const QString& where, const QVariantList& bound) {
   SqlStatement s = source_;
   QStringList expressions;
   for (int k = 0; k < orderWidth(); ++k) expressions << orderExpression(k);
@@ -383,8 +370,9 @@ std::optional<int> ListWindow::find(int after, const ListCondition& condition) {
   if (found.isEmpty()) return std::nullopt;
   QVariantList values;
   for (int k = 0; k < orderWidth(); ++k) values << found.value(0, k);
-  QVariantList before;
+  // Its place: the rows before it.
   SqlStatement counting = source_;
+  QVariantList before;
   counting.text =
       QStringLiteral("SELECT COUNT(*) ") + from() + QStringLiteral(" WHERE ") + beyond(values, false, before);
   counting.values += before;
@@ -395,28 +383,24 @@ std::optional<int> ListWindow::find(int after, const ListCondition& condition) {
   return position;
 }
 
+std::optional<int> ListWindow::find(int after, const ListCondition& condition) {
+  const auto valid = [this](int f) { return f >= 0 && f < names_.size(); };
+  const bool twoFields = condition.mode == ListCondition::Mode::All || condition.mode == ListCondition::Mode::Any;
+  if (!open_ || count_ == 0 || !valid(condition.field1) || (twoFields && !valid(condition.field2))) return std::nullopt;
+  if (after >= count_ - 1) return std::nullopt;
+  QVariantList bound;
+  QString where = matches(condition, bound);
+  if (after >= 0) {
+    QVariantList past;
+    where = beyond(orderValuesAt(after), true, past) + QStringLiteral(" AND ") + where;
+    bound = past + bound;
+  }
+  return placeOfFirst(where, bound);
+}
+
 std::optional<int> ListWindow::positionOfKey(qint64 key) {
   if (keyField_ < 0 || count_ == 0) return std::nullopt;
-  SqlStatement s = source_;
-  QStringList expressions;
-  for (int k = 0; k < orderWidth(); ++k) expressions << orderExpression(k);
-  s.text = QStringLiteral("SELECT ") + expressions.join(QStringLiteral(", ")) + QLatin1Char(' ') + from() +
-           QStringLiteral(" WHERE ") + fieldOf(db_, names_[keyField_]) + QStringLiteral(" = ? LIMIT 1");
-  s.values << key;
-  const Recordset found = run(s);
-  if (found.isEmpty()) return std::nullopt;
-  QVariantList values;
-  for (int k = 0; k < orderWidth(); ++k) values << found.value(0, k);
-  QVariantList before;
-  SqlStatement counting = source_;
-  counting.text =
-      QStringLiteral("SELECT COUNT(*) ") + from() + QStringLiteral(" WHERE ") + beyond(values, false, before);
-  counting.values += before;
-  const Recordset counted = run(counting);
-  if (counted.isEmpty()) return std::nullopt;
-  const int position = counted.value(0, 0).toInt();
-  remember(position, values);
-  return position;
+  return placeOfFirst(fieldOf(db_, names_[keyField_]) + QStringLiteral(" = ?"), {key});
 }
 
 }  // namespace stelvan

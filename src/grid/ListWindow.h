@@ -41,8 +41,8 @@ class ListWindow {
   static constexpr int kMostPages = 48;
 
   // Opens a list: its fields and its length. fromOutside: a layout's statement, which must be one SELECT and runs
-  // where nothing may be changed. keyField names each record (its number); without it the list still shows,
-  // but its rows have no key. Throws DatabaseError.
+  // where nothing may be changed. keyField names each record (its number; the first field when empty); a
+  // list without that field still shows, but its rows have no key. Throws DatabaseError.
   void open(const QSqlDatabase& db, const SqlStatement& source, const QString& keyField, bool fromOutside);
   // A list of no rows and no fields.
   void clear();
@@ -77,10 +77,6 @@ class ListWindow {
   // The position of a record's row. Throws DatabaseError.
   std::optional<int> positionOfKey(qint64 key);
 
-  // How many statements have read pages, for the curious (a test, a benchmark).
-  int pagesRead() const { return pagesRead_; }
-  int pagesHeld() const { return static_cast<int>(pages_.size()); }
-
  private:
   struct Page {
     std::vector<QVariant> cells;  // rows of fields, then the order's values
@@ -97,6 +93,8 @@ class ListWindow {
   // Rows that come after (or before) a row whose order values are these.
   QString beyond(const QVariantList& values, bool after, QVariantList& bound) const;
   QVariantList orderValuesAt(int position);
+  // The place of the first row, in the list's order, that meets a condition; it is remembered.
+  std::optional<int> placeOfFirst(const QString& where, const QVariantList& bound);
   Page& page(int number);
   // Rows whose place a search found, with their order values: a page around one is read from it.
   void remember(int position, const QVariantList& values);
@@ -123,7 +121,6 @@ class ListWindow {
   std::map<int, Page> pages_;
   std::list<int> used_;  // page numbers, the last used first
   std::map<int, QVariantList> anchors_;
-  int pagesRead_ = 0;
 };
 
 }  // namespace stelvan

@@ -387,10 +387,6 @@ Outcome RecordGrid::showList(const GridLayout& layout, const QSqlDatabase& db, c
     f.number = e.number();
     return f;
   }
-  if (keyField_.isEmpty() && !opened.fieldNames().isEmpty()) {
-    // Without a key of its own the list's first field names its records.
-    opened.open(db, source, opened.fieldNames().constFirst(), fromOutside);
-  }
   db_ = db;
   source_ = source;
   fromOutside_ = fromOutside;
@@ -429,7 +425,7 @@ Outcome RecordGrid::loadLayoutFile(const QString& file, const QSqlDatabase& db) 
 bool RecordGrid::saveLayoutFile(const QString& file) const { return writeGridLayout(file, layout_); }
 
 Outcome RecordGrid::refresh() {
-  if (!list_.isOpen()) return loadLayout(layout_, db_);
+  if (!list_.isOpen()) return showList(layout_, db_, source_, fromOutside_);
   try {
     list_.reload();
   } catch (const DatabaseError& e) {

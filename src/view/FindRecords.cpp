@@ -25,13 +25,8 @@ std::pair<QString, QString> parseFindCondition(const QString& templ) {
   return {first, second};
 }
 
-namespace {
-
-enum class Mode { Prefix, Contains, All, Any };
-
-}  // namespace
-
 int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int& lastFound, bool& newSearch) {
+  using Mode = ListCondition::Mode;
   const QString lower = templ.toLower();
   Mode mode = Mode::Prefix;
   if (lower.contains(QLatin1String(" and ")))
@@ -69,10 +64,7 @@ int findInGrid(RecordGrid& grid, const QString& templ, const QString& text, int&
   // Columns are looked up once; a name the list lacks matches nothing.
   ListWindow& list = grid.list();
   ListCondition condition;
-  condition.mode = mode == Mode::Prefix     ? ListCondition::Mode::Prefix
-                   : mode == Mode::Contains ? ListCondition::Mode::Contains
-                   : mode == Mode::All      ? ListCondition::Mode::All
-                                            : ListCondition::Mode::Any;
+  condition.mode = mode;
   condition.field1 = list.fieldIndex(field1);
   condition.field2 = field2.isEmpty() ? -1 : list.fieldIndex(field2);
   condition.value1 = foldedForFind(value1);
