@@ -1,6 +1,7 @@
 #include "database/ListCollation.h"
 
 #include "core/Tools.h"
+#include "database/SqliteCalls.h"
 
 #include <QCollator>
 #include <QDate>
@@ -14,7 +15,6 @@
 #include <array>
 #include <string>
 
-#include <dlfcn.h>
 
 namespace stelvan {
 
@@ -56,7 +56,9 @@ constexpr std::array<unsigned char, 128> kAsciiRank = [] {
   return rank;
 }();
 
-bool plainAlphabet() {
+}  // namespace
+
+bool plainListAlphabet() {
   // Languages that sort other letters among a to z ("aa" after "z" in Danish) go to the collator every time.
   static const bool plain = [] {
     const QLocale::Language language = listLocale().language();
@@ -65,6 +67,13 @@ bool plainAlphabet() {
   }();
   return plain;
 }
+
+int asciiListRank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 128 ? kAsciiRank[u] : 0;
+}
+
+namespace {
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -109,7 +118,7 @@ std::optional<int> compareAscii(const unsigned char* a, int na, const unsigned c
 }  // namespace
 
 int compareListText(QStringView a, QStringView b) {
-  if (plainAlphabet()) {
+  if (plainListAlphabet()) {
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     if (const auto fast = compareAscii(reinterpret_cast<const unsigned char*>(ua.constData()), int(ua.size()),
                                        reinterpret_cast<const unsigned char*>(ub.constData()), int(ub.size())))
@@ -124,7 +133,7 @@ int compareListText(const char* a, int aSize, const char* b, int bSize) {
   while (aSize > 0 && *a == ' ') ++a, --aSize;
   while (bSize > 0 && b[bSize - 1] == ' ') --bSize;
   while (bSize > 0 && *b == ' ') ++b, --bSize;
-  if (plainAlphabet())
+  if (plainListAlphabet())
     if (const auto fast = compareAscii(reinterpret_cast<const unsigned char*>(a), aSize,
                                        reinterpret_cast<const unsigned char*>(b), bSize))
       return *fast;
@@ -155,47 +164,6 @@ QString listText(const QVariant& value) {
 
 namespace {
 
-// SQLite's own interface, taken from the library the driver loaded (this library does not link it).
-struct SqliteCalls {
-  using Compare = int (*)(void*, int, const void*, int, const void*);
-  using Function = void (*)(void*, int, void**);
-  int (*createCollation)(void*, const char*, int, void*, Compare, void (*)(void*)) = nullptr;
-  int (*createFunction)(void*, const char*, int, int, void*, Function, Function, void (*)(void*),
-                        void (*)(void*)) = nullptr;
-  const unsigned char* (*valueText)(void*) = nullptr;
-  int (*valueBytes)(void*) = nullptr;
-  int (*valueType)(void*) = nullptr;
-  void (*resultText)(void*, const char*, int, void (*)(void*)) = nullptr;
-  void (*resultNull)(void*) = nullptr;
-
-  static const SqliteCalls* get() {
-    static const SqliteCalls calls = [] {
-      SqliteCalls c;
-      void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
-      if (!library) return c;
-      auto take = [library](auto& to, const char* name) {
-        to = reinterpret_cast<std::decay_t<decltype(to)>>(dlsym(library, name));
-      };
-      take(c.createCollation, "sqlite3_create_collation_v2");
-      take(c.createFunction, "sqlite3_create_function_v2");
-      take(c.valueText, "sqlite3_value_text");
-      take(c.valueBytes, "sqlite3_value_bytes");
-      take(c.valueType, "sqlite3_value_type");
-      take(c.resultText, "sqlite3_result_text");
-      take(c.resultNull, "sqlite3_result_null");
-      return c;
-    }();
-    const bool whole = calls.createCollation && calls.createFunction && calls.valueText && calls.valueBytes &&
-                       calls.valueType && calls.resultText && calls.resultNull;
-    return whole ? &calls : nullptr;
-  }
-};
-
-constexpr int kSqliteOk = 0;
-constexpr int kSqliteUtf8 = 1;
-constexpr int kSqliteDeterministic = 0x800;
-constexpr int kSqliteNull = 5;
-
 int sqliteCompare(void*, int aSize, const void* a, int bSize, const void* b) {
   return compareListText(static_cast<const char*>(a), aSize, static_cast<const char*>(b), bSize);
 }
@@ -218,16 +186,13 @@ bool foldAscii(const char* text, int size, std::string& out) {
 // (or holds) the value, which is folded already. One call a row, and no text made for plain ASCII.
 void sqliteMatch(void* context, int, void** values) {
   const SqliteCalls* calls = SqliteCalls::get();
-  const auto answer = [&](bool yes) {
-    static const char one[] = "1", zero[] = "0";
-    calls->resultText(context, yes ? one : zero, 1, nullptr);
-  };
-  if (calls->valueType(values[0]) == kSqliteNull) return answer(false);
+  const auto answer = [&](bool yes) { calls->resultInt(context, yes ? 1 : 0); };
+  if (calls->valueType(values[0]) == SqliteCalls::kNull) return answer(false);
   const auto* text = reinterpret_cast<const char*>(calls->valueText(values[0]));
   const int size = calls->valueBytes(values[0]);
   const std::string_view value(reinterpret_cast<const char*>(calls->valueText(values[1])),
                                static_cast<size_t>(calls->valueBytes(values[1])));
-  const bool anywhere = calls->valueText(values[2]) && calls->valueText(values[2])[0] == '1';
+  const bool anywhere = calls->valueBytes(values[2]) > 0 && calls->valueText(values[2])[0] == '1';
   thread_local std::string plain;
   std::string_view folded;
   QByteArray made;
@@ -277,14 +242,12 @@ Result<ListCollation> ListCollation::prepare(const QSqlDatabase& db) {
   const QSqlDriver* driver = db.driver();
   if (driver && driver->dbmsType() == QSqlDriver::SQLite) {
     const SqliteCalls* calls = SqliteCalls::get();
-    const QVariant handle = driver->handle();
-    if (!calls || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-      return Failure::because(QStringLiteral("The list order could not be given to the database"));
-    void* connection = *static_cast<void* const*>(handle.constData());
-    if (!connection ||
-        calls->createCollation(connection, "stelvan_list", kSqliteUtf8, nullptr, sqliteCompare, nullptr) != kSqliteOk ||
-        calls->createFunction(connection, "stelvan_match", 3, kSqliteUtf8 | kSqliteDeterministic, nullptr, sqliteMatch,
-                              nullptr, nullptr, nullptr) != kSqliteOk)
+    void* connection = SqliteCalls::connectionOf(db);
+    if (!calls || !connection ||
+        calls->createCollation(connection, "stelvan_list", SqliteCalls::kUtf8, nullptr, sqliteCompare, nullptr) !=
+            SqliteCalls::kOk ||
+        calls->createFunction(connection, "stelvan_match", 3, SqliteCalls::kUtf8 | SqliteCalls::kDeterministic,
+                              nullptr, sqliteMatch, nullptr, nullptr, nullptr) != SqliteCalls::kOk)
       return Failure::because(QStringLiteral("The list order could not be given to the database"));
     collation.collation_ = QStringLiteral("stelvan_list");
     return collation;
@@ -320,7 +283,7 @@ QString ListCollation::folded(const QString& textExpression) const {
 
 QString ListCollation::matching(const QString& expression, bool date, bool anywhere) const {
   if (!server_)
-    return QStringLiteral("stelvan_match(%1, ?, '%2') = '1'")
+    return QStringLiteral("stelvan_match(%1, ?, %2) = 1")
         .arg(expression, anywhere ? QStringLiteral("1") : QStringLiteral("0"));
   return (date ? foldedDate(expression) : folded(expression)) + QStringLiteral(" LIKE ? ESCAPE '!'");
 }

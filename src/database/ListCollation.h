@@ -17,6 +17,12 @@ int compareListText(QStringView a, QStringView b);
 // The same for UTF-8 text, as a database hands it over; most names never leave plain ASCII.
 int compareListText(const char* a, int aSize, const char* b, int bSize);
 
+// Where a plain ASCII character sorts (spaces, punctuation, digits, letters without case), or 0 when the
+// collator itself must compare it; and whether the user's language keeps a to z in plain order, so that
+// these places hold.
+int asciiListRank(char c);
+bool plainListAlphabet();
+
 // Text as finding compares it: lower case, without accents.
 QString foldedForFind(const QString& text);
 

@@ -33,6 +33,7 @@ struct ListCondition {
   int field2 = -1;
   QString value1;  // folded (see foldedForFind)
   QString value2;
+  bool operator==(const ListCondition&) const = default;
 };
 
 class ListWindow {
@@ -50,7 +51,7 @@ class ListWindow {
   void reload();
   bool isOpen() const { return open_; }
 
-  // The order: keys first to last, then the key field, so that no two rows tie.
+  // The order: keys first to last, then the key field, so that no two rows tie. Throws DatabaseError.
   void setOrder(std::vector<ListKey> keys);
   const std::vector<ListKey>& order() const { return keys_; }
 
@@ -84,6 +85,18 @@ class ListWindow {
     std::list<int>::iterator used;
   };
   enum class Kind { Text, Number };
+
+  void applyOrder(std::vector<ListKey> keys);
+  // On SQLite, which runs in this process, the list's order is held as its keys, first to last: one pass
+  // reads every row's key and order values, both cores sort them, and every page after is read by its keys,
+  // wherever it lies. The server, and a list whose records have no numbers (or repeat them), sort each page
+  // in the database. Throws DatabaseError.
+  void holdOrder();
+  bool canHold() const;
+  // Whether the order is held, holding it first when it is due.
+  bool held();
+  // The keys of the records that meet a condition, sorted; the last search's are kept for Find Next.
+  const std::vector<qint64>& matchingKeys(const ListCondition& condition);
 
   Recordset run(const SqlStatement& statement) const;
   QString from() const;
@@ -121,6 +134,14 @@ class ListWindow {
   std::map<int, Page> pages_;
   std::list<int> used_;  // page numbers, the last used first
   std::map<int, QVariantList> anchors_;
+  bool holding_ = false;
+  bool toHold_ = false;  // held at its first use
+  std::vector<qint64> held_;  // the keys in the list's order, while holding_
+  struct Matches {
+    ListCondition condition;
+    std::vector<qint64> keys;
+  };
+  std::optional<Matches> matches_;
 };
 
 }  // namespace stelvan

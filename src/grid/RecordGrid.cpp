@@ -465,7 +465,11 @@ void RecordGrid::rebuild() {
   const int levels = static_cast<int>(keys.size());
   for (const GridKey& k : layout_.sortKeys)
     if (const int f = list_.fieldIndex(k.field); f >= 0) keys.push_back({f, k.order});
-  list_.setOrder(keys);
+  try {
+    list_.setOrder(keys);
+  } catch (const DatabaseError& e) {
+    failed(e);
+  }
 
   m.all.clear();
   m.groups.clear();
