@@ -13,8 +13,8 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 #include <string>
-
 
 namespace stelvan {
 
@@ -168,16 +168,36 @@ int sqliteCompare(void*, int aSize, const void* a, int bSize, const void* b) {
   return compareListText(static_cast<const char*>(a), aSize, static_cast<const char*>(b), bSize);
 }
 
-// Plain ASCII that is not a date, trimmed and lowered where it lies; false when the text needs more.
-bool foldAscii(const char* text, int size, std::string& out) {
+// Trimmed, and false for what may be an ISO date, which finding reads in the short date form.
+bool trimAscii(const char*& text, int& size) {
   while (size > 0 && text[size - 1] == ' ') --size;
   while (size > 0 && *text == ' ') ++text, --size;
-  if (size == 10 && text[4] == '-' && text[7] == '-') return false;  // perhaps an ISO date
+  return !(size == 10 && text[4] == '-' && text[7] == '-');
+}
+
+char lowerAscii(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+// Whether text starts with the value, deciding from plain ASCII alone: the characters after the value's
+// length cannot change those before it. Nothing when the text needs more.
+std::optional<bool> startsWithAscii(const char* text, int size, std::string_view value) {
+  if (!trimAscii(text, size)) return std::nullopt;
+  const int n = std::min(size, static_cast<int>(value.size()));
+  for (int i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) return std::nullopt;
+    if (lowerAscii(c) != value[static_cast<size_t>(i)]) return false;
+  }
+  return size >= static_cast<int>(value.size());
+}
+
+// Plain ASCII that is not a date, trimmed and lowered where it lies; false when the text needs more.
+bool foldAscii(const char* text, int size, std::string& out) {
+  if (!trimAscii(text, size)) return false;
   out.resize(static_cast<size_t>(size));
   for (int i = 0; i < size; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) return false;
-    out[static_cast<size_t>(i)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    out[static_cast<size_t>(i)] = lowerAscii(c);
   }
   return true;
 }
@@ -185,7 +205,7 @@ bool foldAscii(const char* text, int size, std::string& out) {
 // stelvan_match(field, value, anywhere): whether the field's text, folded as finding folds it, starts with
 // (or holds) the value, which is folded already. One call a row, and no text made for plain ASCII.
 void sqliteMatch(void* context, int, void** values) {
-  const SqliteCalls* calls = SqliteCalls::get();
+  static const SqliteCalls* const calls = SqliteCalls::get();
   const auto answer = [&](bool yes) { calls->resultInt(context, yes ? 1 : 0); };
   if (calls->valueType(values[0]) == SqliteCalls::kNull) return answer(false);
   const auto* text = reinterpret_cast<const char*>(calls->valueText(values[0]));
@@ -193,6 +213,8 @@ void sqliteMatch(void* context, int, void** values) {
   const std::string_view value(reinterpret_cast<const char*>(calls->valueText(values[1])),
                                static_cast<size_t>(calls->valueBytes(values[1])));
   const bool anywhere = calls->valueBytes(values[2]) > 0 && calls->valueText(values[2])[0] == '1';
+  if (!anywhere)
+    if (const auto plain = startsWithAscii(text, size, value)) return answer(*plain);
   thread_local std::string plain;
   std::string_view folded;
   QByteArray made;
@@ -246,8 +268,8 @@ Result<ListCollation> ListCollation::prepare(const QSqlDatabase& db) {
     if (!calls || !connection ||
         calls->createCollation(connection, "stelvan_list", SqliteCalls::kUtf8, nullptr, sqliteCompare, nullptr) !=
             SqliteCalls::kOk ||
-        calls->createFunction(connection, "stelvan_match", 3, SqliteCalls::kUtf8 | SqliteCalls::kDeterministic,
-                              nullptr, sqliteMatch, nullptr, nullptr, nullptr) != SqliteCalls::kOk)
+        calls->createFunction(connection, "stelvan_match", 3, SqliteCalls::kUtf8 | SqliteCalls::kDeterministic, nullptr,
+                              sqliteMatch, nullptr, nullptr, nullptr) != SqliteCalls::kOk)
       return Failure::because(QStringLiteral("The list order could not be given to the database"));
     collation.collation_ = QStringLiteral("stelvan_list");
     return collation;

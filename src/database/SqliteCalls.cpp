@@ -57,10 +57,6 @@ void* SqliteCalls::connectionOf(const QSqlDatabase& db) {
   return *static_cast<void* const*>(handle.constData());
 }
 
-}  // namespace stelvan
-
-namespace stelvan {
-
 namespace {
 // SQLite's SQLITE_TRANSIENT: it copies the value before the call returns.
 void (*const kCopied)(void*) = reinterpret_cast<void (*)(void*)>(static_cast<intptr_t>(-1));
@@ -113,14 +109,12 @@ SqliteQuery::SqliteQuery(const QSqlDatabase& db, const SqlStatement& statement, 
         break;
       case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        done = calls_->bindBlob(statement_, index, bytes.constData(), int(bytes.size()),
-                                kCopied);
+        done = calls_->bindBlob(statement_, index, bytes.constData(), int(bytes.size()), kCopied);
         break;
       }
       default: {
         const QByteArray utf8 = value.toString().toUtf8();
-        done = calls_->bindText(statement_, index, utf8.constData(), int(utf8.size()),
-                                kCopied);
+        done = calls_->bindText(statement_, index, utf8.constData(), int(utf8.size()), kCopied);
         break;
       }
     }

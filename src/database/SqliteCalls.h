@@ -4,7 +4,11 @@
 // connection our collation, or reading a whole list without a value object per
 // field.
 
+#include "database/Recordset.h"
+
 #include <QSqlDatabase>
+
+#include <string_view>
 
 namespace stelvan {
 
@@ -48,14 +52,6 @@ struct SqliteCalls {
   // The connection's own handle, or null when it is not an open SQLite connection.
   static void* connectionOf(const QSqlDatabase& db);
 };
-
-}  // namespace stelvan
-
-#include "database/Recordset.h"
-
-#include <string_view>
-
-namespace stelvan {
 
 // One statement run straight on a SQLite connection, its rows walked forward with nothing copied: for passes
 // over a whole list, where a value object for every field costs more than the database's own work.

@@ -3,18 +3,15 @@
 #include "database/SqliteCalls.h"
 
 #include <QHash>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QSqlDriver>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <string>
 #include <numeric>
+#include <string>
 #include <thread>
-#include <unordered_map>
 
 namespace stelvan {
 
@@ -111,29 +108,22 @@ namespace {
 // the text: each character's place in the order, a run of digits as its length and then its digits. False for
 // text the collator must see (anything beyond ASCII, leading zeros, a very long number).
 bool orderBytes(std::string_view text, std::string& out) {
-  static const std::array<unsigned char, 128> rank = [] {
-    std::array<unsigned char, 128> r{};
-    for (int c = 1; c < 128; ++c) {
-      const char ch[2] = {static_cast<char>(c), 0};
-      r[static_cast<size_t>(c)] = static_cast<unsigned char>(asciiListRank(ch[0]));
-    }
-    return r;
-  }();
   out.clear();
   for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 128 || !rank[c]) return false;
+    const char c = text[i];
+    const int rank = asciiListRank(c);
+    if (!rank) return false;
     if (c >= '0' && c <= '9') {
       size_t end = i;
       while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
       if ((text[i] == '0' && end - i > 1) || end - i > 200) return false;
-      out += static_cast<char>(rank[c]);
+      out += static_cast<char>(rank);
       out += static_cast<char>(end - i);
       out.append(text.substr(i, end - i));
       i = end;
       continue;
     }
-    out += static_cast<char>(rank[c]);
+    out += static_cast<char>(rank);
     ++i;
   }
   return true;
@@ -154,18 +144,28 @@ void sortOnBothCores(std::vector<Item>& items, const Less& less) {
 class TextPlaces {
  public:
   quint32 add(std::string_view text) {
-    if (const auto at = ids_.find(text); at != ids_.end()) return at->second;
-    const auto id = static_cast<quint32>(values_.size());
-    const auto made = ids_.emplace(std::string(text), id).first;
-    values_.push_back({&made->first, 0});
-    return id;
+    // Open addressing over the distinct texts, which lie one after another in one string.
+    if (2 * (values_.size() + 1) > slots_.size()) grow();
+    const quint64 hash = hashOf(text);
+    for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      const quint32 slot = slots_[i];
+      if (slot == 0) {
+        const auto id = static_cast<quint32>(values_.size());
+        values_.push_back({static_cast<quint32>(texts_.size()), static_cast<quint32>(text.size()), hash, 0, true});
+        texts_.append(text);
+        slots_[i] = id + 1;
+        return id;
+      }
+      const Value& v = values_[slot - 1];
+      if (v.isText && v.hash == hash && textOf(v) == text) return slot - 1;
+    }
   }
   // SQLite orders a number before any text, and by its value.
   quint32 addNumber(double number) {
     if (const auto at = numbers_.find(number); at != numbers_.end()) return at->second;
     const auto id = static_cast<quint32>(values_.size());
     numbers_.emplace(number, id);
-    values_.push_back({nullptr, number});
+    values_.push_back({0, 0, 0, number, false});
     return id;
   }
   // Each value's place, by its id; values the order holds equal share one.
@@ -173,18 +173,19 @@ class TextPlaces {
     std::vector<std::string> bytes(values_.size());
     std::vector<char> plain(values_.size(), 0);
     for (size_t i = 0; i < values_.size(); ++i)
-      if (values_[i].text && plainListAlphabet()) plain[i] = orderBytes(*values_[i].text, bytes[i]) ? 1 : 0;
+      if (values_[i].isText && plainListAlphabet()) plain[i] = orderBytes(textOf(values_[i]), bytes[i]) ? 1 : 0;
     const auto compare = [&](quint32 a, quint32 b) {
       const Value &va = values_[a], &vb = values_[b];
-      if (!va.text || !vb.text) {
-        if (va.text || vb.text) return va.text ? 1 : -1;
+      if (!va.isText || !vb.isText) {
+        if (va.isText || vb.isText) return va.isText ? 1 : -1;
         return va.number < vb.number ? -1 : (va.number > vb.number ? 1 : 0);
       }
       if (plain[a] && plain[b]) {
         const int c = bytes[a].compare(bytes[b]);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
       }
-      return compareListText(va.text->data(), int(va.text->size()), vb.text->data(), int(vb.text->size()));
+      const std::string_view ta = textOf(va), tb = textOf(vb);
+      return compareListText(ta.data(), int(ta.size()), tb.data(), int(tb.size()));
     };
     std::vector<quint32> order(values_.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -199,15 +200,32 @@ class TextPlaces {
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
   struct Value {
-    const std::string* text;
+    quint32 offset;
+    quint32 length;
+    quint64 hash;
     double number;
+    bool isText;
   };
-  std::unordered_map<std::string, quint32, Hash, std::equal_to<>> ids_;
+  static quint64 hashOf(std::string_view text) {
+    quint64 h = 14695981039346656037ull;  // FNV-1a: short names hash in a few cycles
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  std::string_view textOf(const Value& v) const { return std::string_view(texts_).substr(v.offset, v.length); }
+  void grow() {
+    std::vector<quint32> wider(std::max<size_t>(64, slots_.size() * 2), 0);
+    for (size_t id = 0; id < values_.size(); ++id) {
+      if (!values_[id].isText) continue;
+      size_t i = values_[id].hash & (wider.size() - 1);
+      while (wider[i] != 0) i = (i + 1) & (wider.size() - 1);
+      wider[i] = static_cast<quint32>(id) + 1;
+    }
+    slots_ = std::move(wider);
+  }
+
+  std::string texts_;
+  std::vector<quint32> slots_;  // a value's id + 1, or 0 where none is
   std::map<double, quint32> numbers_;
   std::vector<Value> values_;
 };
@@ -219,68 +237,163 @@ struct HeldOrder {
   bool keyDescending = false;
 };
 
-// Reads each row's key and order values (`Stride - 1` of them) and gives the keys in the list's order; nothing
-// when a record has no number, or two have the same. Each row becomes words that compare as unsigned numbers
-// in the list's order, its key last, and the rows are sorted in place, which keeps the sort in the processor's
-// cache.
+// Rows of `Stride` words sorted as unsigned numbers, first word first, in place: that keeps the sort in the
+// processor's cache. Gives each row's last word, in order.
 template <size_t Stride>
+std::vector<quint64> sortRows(std::vector<quint64>& words) {
+  std::vector<std::array<quint64, Stride>> rows(words.size() / Stride);
+  std::memcpy(rows.data(), words.data(), words.size() * sizeof(quint64));
+  words = {};
+  sortOnBothCores(rows, std::less<>());
+  std::vector<quint64> last;
+  last.reserve(rows.size());
+  for (const auto& row : rows) last.push_back(row[Stride - 1]);
+  return last;
+}
+
+int bitsFor(quint64 largest) { return largest == 0 ? 1 : 64 - std::countl_zero(largest); }
+
+// Reads each row's key and order values and gives the keys in the list's order; nothing when a record has no
+// number, or two have the same, or the order has too many keys to pack. Each text value becomes its place
+// among its field's values, each number a word that compares as unsigned; then every value is packed, first
+// key in the highest bits, in as few words as its largest value allows (a row of names and a record number
+// is usually one word), and the rows of words are sorted.
 std::optional<std::vector<qint64>> readSorted(SqliteQuery& rows, const HeldOrder& plan, size_t expected) {
-  constexpr size_t width = Stride - 1;
   constexpr quint64 sign = quint64(1) << 63;
-  std::vector<std::array<quint64, Stride>> table;
-  table.reserve(expected);
+  const size_t width = plan.number.size();
+  const size_t stride = width + 1;
+  std::vector<quint64> table;
+  table.reserve(expected * stride);
   std::vector<TextPlaces> texts(width);
   bool ascending = true;  // a table read in the order of its numbers has no number twice
+  size_t count = 0;
   while (rows.next()) {
     if (!rows.isInteger(0)) return std::nullopt;
-    std::array<quint64, Stride> row{};
     const qint64 key = rows.integer(0);
-    if (!table.empty() && key <= static_cast<qint64>(table.back()[width])) ascending = false;
-    row[width] = static_cast<quint64>(key);
+    if (count > 0 && key <= static_cast<qint64>(table[table.size() - 1])) ascending = false;
     for (size_t k = 0; k < width; ++k) {
       const int column = static_cast<int>(k) + 1;
       if (plan.number[k]) {
         double x = rows.real(column);
         if (x == 0) x = 0;  // -0 is 0
         const quint64 bits = std::bit_cast<quint64>(x);
-        row[k] = (bits & sign) ? ~bits : bits | sign;
+        table.push_back((bits & sign) ? ~bits : bits | sign);
       } else if (rows.isInteger(column)) {
-        row[k] = texts[k].addNumber(rows.real(column));
+        table.push_back(texts[k].addNumber(rows.real(column)));
       } else {
         // Trimmed, as the collation trims.
         std::string_view t = rows.text(column);
         while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
         while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-        row[k] = texts[k].add(t);
+        table.push_back(texts[k].add(t));
       }
     }
-    table.push_back(row);
+    table.push_back(static_cast<quint64>(key));
+    ++count;
   }
+  if (count == 0) return std::vector<qint64>();
   if (!ascending) {
     std::vector<qint64> keys;
-    keys.reserve(table.size());
-    for (const auto& row : table) keys.push_back(static_cast<qint64>(row[width]));
+    keys.reserve(count);
+    for (size_t r = 0; r < count; ++r) keys.push_back(static_cast<qint64>(table[r * stride + width]));
     std::sort(keys.begin(), keys.end());
     if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
   }
-  // Each text value becomes its place among the field's values.
+  // Each field's values as unsigned numbers from 0, turned for a descending key, and the bits the largest needs.
+  std::vector<quint64> largest(stride, 0);
   for (size_t k = 0; k < width; ++k) {
-    if (plan.number[k]) continue;
+    if (plan.number[k]) {
+      largest[k] = ~quint64(0);
+      continue;
+    }
     const std::vector<quint32> place = texts[k].places();
     texts[k] = TextPlaces();
-    for (auto& row : table) row[k] = place[static_cast<size_t>(row[k])];
+    quint32 most = 0;
+    for (const quint32 p : place) most = std::max(most, p);
+    largest[k] = most;
+    for (size_t r = 0; r < count; ++r) {
+      quint64& v = table[r * stride + k];
+      v = place[static_cast<size_t>(v)];
+    }
   }
-  for (auto& row : table) {
-    for (size_t k = 0; k < width; ++k)
-      if (plan.descending[k]) row[k] = ~row[k];
-    row[width] ^= sign;
-    if (plan.keyDescending) row[width] = ~row[width];
+  quint64 lowestKey = ~quint64(0), highestKey = 0;
+  for (size_t r = 0; r < count; ++r) {
+    quint64& v = table[r * stride + width];
+    v ^= sign;
+    lowestKey = std::min(lowestKey, v);
+    highestKey = std::max(highestKey, v);
   }
-  sortOnBothCores(table, std::less<>());
+  largest[width] = count ? highestKey - lowestKey : 0;
+  std::vector<int> bits(stride);
+  size_t words = 1;
+  int used = 0;
+  for (size_t k = 0; k < stride; ++k) {
+    bits[k] = bitsFor(largest[k]);
+    if (used + bits[k] > 64) {
+      ++words;
+      used = 0;
+    }
+    used += bits[k];
+  }
+  if (words > 8) return std::nullopt;
+  std::vector<quint64> packed(count * words);
+  for (size_t r = 0; r < count; ++r) {
+    const quint64* from = table.data() + r * stride;
+    quint64* to = packed.data() + r * words;
+    size_t word = 0;
+    int free = 64;
+    for (size_t k = 0; k < stride; ++k) {
+      quint64 v = k == width ? from[k] - lowestKey : from[k];
+      const bool down = k == width ? plan.keyDescending : plan.descending[k];
+      if (down) v = largest[k] - v;
+      if (bits[k] > free) {
+        ++word;
+        free = 64;
+      }
+      free -= bits[k];
+      if (bits[k] < 64)
+        to[word] |= v << free;
+      else
+        to[word] = v;
+    }
+  }
+  table = {};
+  std::vector<quint64> last;
+  switch (words) {
+    case 1:
+      last = sortRows<1>(packed);
+      break;
+    case 2:
+      last = sortRows<2>(packed);
+      break;
+    case 3:
+      last = sortRows<3>(packed);
+      break;
+    case 4:
+      last = sortRows<4>(packed);
+      break;
+    case 5:
+      last = sortRows<5>(packed);
+      break;
+    case 6:
+      last = sortRows<6>(packed);
+      break;
+    case 7:
+      last = sortRows<7>(packed);
+      break;
+    default:
+      last = sortRows<8>(packed);
+      break;
+  }
+  // The key is the last word's lowest bits.
+  const quint64 keyMask = bits[width] >= 64 ? ~quint64(0) : (quint64(1) << bits[width]) - 1;
   std::vector<qint64> keys;
-  keys.reserve(table.size());
-  for (const auto& row : table)
-    keys.push_back(static_cast<qint64>((plan.keyDescending ? ~row[width] : row[width]) ^ sign));
+  keys.reserve(last.size());
+  for (const quint64 word : last) {
+    quint64 v = (word >> (64 - used)) & keyMask;
+    if (plan.keyDescending) v = largest[width] - v;
+    keys.push_back(static_cast<qint64>((v + lowestKey) ^ sign));
+  }
   return keys;
 }
 
@@ -303,9 +416,16 @@ void ListWindow::holdOrder() {
   held_.clear();
   held_.shrink_to_fit();
   if (!canHold()) return;
-  // The key field, last in the order, is compared as the key itself.
-  const bool keyLast = kinds_[static_cast<size_t>(keyField_)] == Kind::Number && orderKeys_.back().field == keyField_;
-  const int width = orderWidth() - (keyLast ? 1 : 0);
+  // A number key orders the rows alone once it comes: the keys before it are read, it is compared as the key.
+  int width = orderWidth();
+  bool keyDescending = false;
+  if (kinds_[static_cast<size_t>(keyField_)] == Kind::Number)
+    for (int k = 0; k < orderWidth(); ++k)
+      if (orderKeys_[static_cast<size_t>(k)].field == keyField_) {
+        width = k;
+        keyDescending = orderKeys_[static_cast<size_t>(k)].order < 0;
+        break;
+      }
   SqlStatement s = source_;
   QStringList columns{fieldOf(db_, names_[keyField_])};
   for (int k = 0; k < width; ++k) columns << orderExpression(k);
@@ -316,21 +436,9 @@ void ListWindow::holdOrder() {
     plan.number.push_back(kinds_[static_cast<size_t>(key.field)] == Kind::Number);
     plan.descending.push_back(key.order < 0);
   }
-  plan.keyDescending = keyLast && orderKeys_.back().order < 0;
+  plan.keyDescending = keyDescending;
   SqliteQuery rows(db_, s, fromOutside_);
-  const auto expected = static_cast<size_t>(count_) + 16;
-  std::optional<std::vector<qint64>> keys;
-  switch (width + 1) {
-    case 1: keys = readSorted<1>(rows, plan, expected); break;
-    case 2: keys = readSorted<2>(rows, plan, expected); break;
-    case 3: keys = readSorted<3>(rows, plan, expected); break;
-    case 4: keys = readSorted<4>(rows, plan, expected); break;
-    case 5: keys = readSorted<5>(rows, plan, expected); break;
-    case 6: keys = readSorted<6>(rows, plan, expected); break;
-    case 7: keys = readSorted<7>(rows, plan, expected); break;
-    case 8: keys = readSorted<8>(rows, plan, expected); break;
-    default: return;  // an order of more keys than that is the database's to sort, page by page
-  }
+  std::optional<std::vector<qint64>> keys = readSorted(rows, plan, static_cast<size_t>(count_) + 16);
   if (!keys) return;
   held_ = std::move(*keys);
   count_ = static_cast<int>(held_.size());

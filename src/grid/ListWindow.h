@@ -1,9 +1,10 @@
 #pragma once
 // A list read from the database a page at a time, in the order the user
-// chose: the database sorts, counts and finds, and only the pages the
-// screen has shown lately are held, however long the list. Pages next to
-// one already held are read from its edge (the rows after its last row, in
-// the list's order), any other from its place.
+// chose; only the pages the screen has shown lately are held, however long
+// the list. On SQLite the order itself is held as the records' numbers and
+// a page is read by them; on the server the database sorts, counts and
+// finds, and a page next to one already held is read from its edge (the
+// rows after its last row, in the list's order), any other from its place.
 
 #include "database/ListCollation.h"
 #include "database/Recordset.h"
@@ -135,7 +136,7 @@ class ListWindow {
   std::list<int> used_;  // page numbers, the last used first
   std::map<int, QVariantList> anchors_;
   bool holding_ = false;
-  bool toHold_ = false;  // held at its first use
+  bool toHold_ = false;       // held at its first use
   std::vector<qint64> held_;  // the keys in the list's order, while holding_
   struct Matches {
     ListCondition condition;
