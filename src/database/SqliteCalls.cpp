@@ -83,8 +83,7 @@ SqliteQuery::SqliteQuery(const QSqlDatabase& db, const SqlStatement& statement, 
   if (calls_->prepare(connection_, sql.constData(), int(sql.size()), &statement_, nullptr) != SqliteCalls::kOk ||
       !statement_) {
     const QString why = QString::fromUtf8(calls_->errorMessage(connection_));
-    if (restoreWritable_) setQueryOnly(false);
-    calls_->finalize(statement_);
+    release();
     throw DatabaseError(0, why + QStringLiteral(" (") + text_.left(200) + QLatin1Char(')'));
   }
   // Bound as the Qt driver binds them, so that a statement reads the same rows either way.
@@ -118,14 +117,24 @@ SqliteQuery::SqliteQuery(const QSqlDatabase& db, const SqlStatement& statement, 
         break;
       }
     }
-    if (done != SqliteCalls::kOk) fail(QStringLiteral("A value could not be bound"));
+    if (done != SqliteCalls::kOk) {
+      // The constructor does not finish, so nothing else would give the connection back its writing.
+      const QString why = QString::fromUtf8(calls_->errorMessage(connection_));
+      release();
+      throw DatabaseError(0, QStringLiteral("A value could not be bound: ") + why + QStringLiteral(" (") +
+                                 text_.left(200) + QLatin1Char(')'));
+    }
     ++index;
   }
 }
 
-SqliteQuery::~SqliteQuery() {
+SqliteQuery::~SqliteQuery() { release(); }
+
+void SqliteQuery::release() {
   if (calls_ && statement_) calls_->finalize(statement_);
+  statement_ = nullptr;
   if (restoreWritable_) setQueryOnly(false);
+  restoreWritable_ = false;
 }
 
 void SqliteQuery::setQueryOnly(bool on) const {

@@ -77,6 +77,8 @@ class SqliteQuery {
  private:
   void fail(const QString& what) const;
   void setQueryOnly(bool on) const;
+  // Finalizes the statement and gives the connection back the writing it had.
+  void release();
 
   const SqliteCalls* calls_ = nullptr;
   void* connection_ = nullptr;

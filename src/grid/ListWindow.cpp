@@ -131,7 +131,8 @@ bool orderBytes(std::string_view text, std::string& out) {
 
 template <typename Item, typename Less>
 void sortOnBothCores(std::vector<Item>& items, const Less& less) {
-  // Each core sorts half; the halves are merged.
+  // Each core sorts half; the halves are merged. A short list is not worth a thread.
+  if (items.size() < 16384) return std::sort(items.begin(), items.end(), less);
   const auto half = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
   std::thread other([&] { std::sort(half, items.end(), less); });
   std::sort(items.begin(), half, less);

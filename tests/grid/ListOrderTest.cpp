@@ -3,6 +3,7 @@
 // was read into memory and sorted there, on either engine.
 
 #include "database/ListCollation.h"
+#include "grid/ListWindow.h"
 #include "grid/RecordGrid.h"
 #include "practice/SamplePractice.h"
 #include "support/PracticeDb.h"
@@ -171,6 +172,43 @@ TEST_P(ListOrder, FindNextVisitsTheMatchesInTheOrderShown) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListOrder, ::testing::ValuesIn(stelvan::testing::kEngines),
                          stelvan::testing::engineName);
+
+// On SQLite the grid sorts the list itself: it must order exactly as the database orders the same list, with
+// a number field, numbers SQLite keeps among a field's text, and keys running either way.
+TEST(HeldOrder, OrdersAsTheDatabaseItselfOrders) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  PracticeDb p("sqlite");
+  ASSERT_TRUE(p.ok()) << p.error().toStdString();
+  SamplePracticeOptions options;
+  options.patients = 3000;
+  options.seed = 11;
+  options.today = QDate(2026, 6, 15);
+  createSamplePractice(p.db(), options);
+  const QString source =
+      u"SELECT PtNum, Autobill, LastNam, CASE WHEN PtNum % 7 = 0 THEN PtNum * 3 ELSE FirstNam END AS Mixed "
+      "FROM Identfil"_s;
+  ListWindow list;
+  list.open(p.db(), {source, {}}, u"PtNum"_s, false);
+  struct Case {
+    std::vector<ListKey> keys;
+    QString databaseOrder;
+  };
+  const Case cases[] = {
+      {{{1, -1}, {2, 1}},
+       u"coalesce(CAST(Autobill AS DOUBLE PRECISION), -1e300) DESC, coalesce(LastNam, '') COLLATE stelvan_list, "
+       "PtNum"_s},
+      {{{3, -1}}, u"coalesce(Mixed, '') COLLATE stelvan_list DESC, PtNum"_s},
+      {{{2, 1}, {0, -1}}, u"coalesce(LastNam, '') COLLATE stelvan_list, PtNum DESC"_s},
+  };
+  for (const Case& c : cases) {
+    list.setOrder(c.keys);
+    const Recordset expected = p.open({u"SELECT PtNum FROM ("_s + source + u") ORDER BY "_s + c.databaseOrder, {}});
+    std::vector<qint64> expectedKeys;
+    for (int r = 0; r < expected.recordCount(); ++r) expectedKeys.push_back(expected.value(r, 0).toLongLong());
+    EXPECT_EQ(list.keysBetween(0, list.count() - 1), expectedKeys) << c.databaseOrder.toStdString();
+  }
+  QLocale::setDefault(QLocale::c());
+}
 
 // The comparison SQLite's list order makes for plain ASCII, without the collator, agrees with the collator.
 TEST(ListText, PlainTextComparesAsTheCollatorDoes) {
