@@ -300,7 +300,13 @@ QString ListCollation::ordered(const QString& textExpression) const {
 }
 
 QString ListCollation::folded(const QString& textExpression) const {
-  return QStringLiteral("translate(lower(trim(CAST(%1 AS TEXT))), '%2', '%3')").arg(textExpression, kAccented, kPlain);
+  // translate() looks every character up in the letters with accents, which costs seconds on a large list;
+  // plain ASCII, most names, has none to look up (a character of one byte is as many bytes as characters).
+  const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(textExpression);
+  return QStringLiteral(
+             "CASE WHEN octet_length(%1) = char_length(%1) THEN lower(trim(%1)) "
+             "ELSE translate(lower(trim(%1)), '%2', '%3') END")
+      .arg(text, kAccented, kPlain);
 }
 
 QString ListCollation::matching(const QString& expression, bool date, bool anywhere) const {

@@ -1,5 +1,6 @@
 #include "grid/ListWindow.h"
 
+#include "database/ServerCalls.h"
 #include "database/SqliteCalls.h"
 
 #include <QHash>
@@ -9,9 +10,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace stelvan {
 
@@ -72,11 +75,21 @@ void ListWindow::reload() {
   if (!open_) return;
   holding_ = false;
   held_.clear();
+  // A list whose order is held is counted by reading it.
   toHold_ = canHold();
+  if (!toHold_) countRows();
+}
+
+void ListWindow::countRows() {
   SqlStatement counting = source_;
   counting.text = QStringLiteral("SELECT COUNT(*) ") + from();
   const Recordset counted = run(counting);
   count_ = counted.isEmpty() ? 0 : counted.value(0, 0).toInt();
+}
+
+int ListWindow::count() {
+  held();
+  return count_;
 }
 
 int ListWindow::fieldIndex(const QString& name) const {
@@ -89,7 +102,9 @@ void ListWindow::setOrder(std::vector<ListKey> keys) {
   applyOrder(std::move(keys));
   holding_ = false;
   held_.clear();
+  // Read now, so that a failure is the sort's.
   toHold_ = open_ && canHold();
+  held();
 }
 
 void ListWindow::applyOrder(std::vector<ListKey> keys) {
@@ -233,6 +248,7 @@ class TextPlaces {
 
 // How the rows of a held order compare: which of its values are numbers, which run from high to low.
 struct HeldOrder {
+  bool numbersInText = false;  // SQLite keeps a number put in a text field as a number
   std::vector<bool> number;
   std::vector<bool> descending;
   bool keyDescending = false;
@@ -240,8 +256,30 @@ struct HeldOrder {
 
 // Rows of `Stride` words sorted as unsigned numbers, first word first, in place: that keeps the sort in the
 // processor's cache. Gives each row's last word, in order.
+// Words sorted a byte at a time from the lowest, each byte's pass moving every word once; bytes that are the
+// same in every word are passed over. A million rows take a few passes of a few milliseconds each.
+void radixSort(std::vector<quint64>& words) {
+  std::vector<std::array<size_t, 256>> counts(8);
+  for (auto& c : counts) c.fill(0);
+  for (const quint64 w : words)
+    for (size_t b = 0; b < 8; ++b) ++counts[b][(w >> (8 * b)) & 0xff];
+  std::vector<quint64> other(words.size());
+  for (size_t b = 0; b < 8; ++b) {
+    std::array<size_t, 256>& c = counts[b];
+    if (std::find(c.begin(), c.end(), words.size()) != c.end()) continue;
+    size_t start = 0;
+    for (size_t& n : c) start += std::exchange(n, start);
+    for (const quint64 w : words) other[c[(w >> (8 * b)) & 0xff]++] = w;
+    words.swap(other);
+  }
+}
+
 template <size_t Stride>
 std::vector<quint64> sortRows(std::vector<quint64>& words) {
+  if constexpr (Stride == 1) {
+    radixSort(words);
+    return std::exchange(words, {});
+  }
   std::vector<std::array<quint64, Stride>> rows(words.size() / Stride);
   std::memcpy(rows.data(), words.data(), words.size() * sizeof(quint64));
   words = {};
@@ -254,12 +292,42 @@ std::vector<quint64> sortRows(std::vector<quint64>& words) {
 
 int bitsFor(quint64 largest) { return largest == 0 ? 1 : 64 - std::countl_zero(largest); }
 
+// Whether two rows have the same key (the last of each row's values); numbers close together, as a table's
+// record numbers are, are marked off in a bitmap, anything else sorted.
+bool repeatsAKey(const std::vector<quint64>& table, size_t stride, size_t at, size_t count) {
+  qint64 lowest = std::numeric_limits<qint64>::max(), highest = std::numeric_limits<qint64>::min();
+  for (size_t r = 0; r < count; ++r) {
+    const auto key = static_cast<qint64>(table[r * stride + at]);
+    lowest = std::min(lowest, key);
+    highest = std::max(highest, key);
+  }
+  const quint64 span = static_cast<quint64>(highest) - static_cast<quint64>(lowest);
+  if (span / 16 <= count) {
+    std::vector<quint64> seen(span / 64 + 1, 0);
+    for (size_t r = 0; r < count; ++r) {
+      const quint64 bit =
+          static_cast<quint64>(static_cast<qint64>(table[r * stride + at])) - static_cast<quint64>(lowest);
+      quint64& word = seen[bit / 64];
+      const quint64 mask = quint64(1) << (bit % 64);
+      if (word & mask) return true;
+      word |= mask;
+    }
+    return false;
+  }
+  std::vector<qint64> keys;
+  keys.reserve(count);
+  for (size_t r = 0; r < count; ++r) keys.push_back(static_cast<qint64>(table[r * stride + at]));
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
 // Reads each row's key and order values and gives the keys in the list's order; nothing when a record has no
 // number, or two have the same, or the order has too many keys to pack. Each text value becomes its place
 // among its field's values, each number a word that compares as unsigned; then every value is packed, first
 // key in the highest bits, in as few words as its largest value allows (a row of names and a record number
 // is usually one word), and the rows of words are sorted.
-std::optional<std::vector<qint64>> readSorted(SqliteQuery& rows, const HeldOrder& plan, size_t expected) {
+template <typename Rows>
+std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan, size_t expected) {
   constexpr quint64 sign = quint64(1) << 63;
   const size_t width = plan.number.size();
   const size_t stride = width + 1;
@@ -275,11 +343,12 @@ std::optional<std::vector<qint64>> readSorted(SqliteQuery& rows, const HeldOrder
     for (size_t k = 0; k < width; ++k) {
       const int column = static_cast<int>(k) + 1;
       if (plan.number[k]) {
-        double x = rows.real(column);
+        // An empty number sorts first, as -1e300 stands for it in the database's order.
+        double x = rows.isNull(column) ? -1e300 : rows.real(column);
         if (x == 0) x = 0;  // -0 is 0
         const quint64 bits = std::bit_cast<quint64>(x);
         table.push_back((bits & sign) ? ~bits : bits | sign);
-      } else if (rows.isInteger(column)) {
+      } else if (plan.numbersInText && rows.isInteger(column)) {
         table.push_back(texts[k].addNumber(rows.real(column)));
       } else {
         // Trimmed, as the collation trims.
@@ -293,13 +362,7 @@ std::optional<std::vector<qint64>> readSorted(SqliteQuery& rows, const HeldOrder
     ++count;
   }
   if (count == 0) return std::vector<qint64>();
-  if (!ascending) {
-    std::vector<qint64> keys;
-    keys.reserve(count);
-    for (size_t r = 0; r < count; ++r) keys.push_back(static_cast<qint64>(table[r * stride + width]));
-    std::sort(keys.begin(), keys.end());
-    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
-  }
+  if (!ascending && repeatsAKey(table, stride, width, count)) return std::nullopt;
   // Each field's values as unsigned numbers from 0, turned for a descending key, and the bits the largest needs.
   std::vector<quint64> largest(stride, 0);
   for (size_t k = 0; k < width; ++k) {
@@ -409,14 +472,19 @@ bool ListWindow::held() {
 }
 
 bool ListWindow::canHold() const {
-  return keyField_ >= 0 && collation_ && !collation_->onServer() && SqliteQuery::available(db_);
+  if (keyField_ < 0 || !collation_) return false;
+  // The server's pages are read by their keys as numbers, which a text field would refuse to compare with;
+  // SQLite's columns hold what they are given, and the pass itself sees whether every key is a number.
+  if (collation_->onServer())
+    return kinds_[static_cast<size_t>(keyField_)] == Kind::Number && ServerQuery::available(db_);
+  return SqliteQuery::available(db_);
 }
 
 void ListWindow::holdOrder() {
   holding_ = false;
   held_.clear();
   held_.shrink_to_fit();
-  if (!canHold()) return;
+  if (!canHold()) return countRows();
   // A number key orders the rows alone once it comes: the keys before it are read, it is compared as the key.
   int width = orderWidth();
   bool keyDescending = false;
@@ -429,7 +497,17 @@ void ListWindow::holdOrder() {
       }
   SqlStatement s = source_;
   QStringList columns{fieldOf(db_, names_[keyField_])};
-  for (int k = 0; k < width; ++k) columns << orderExpression(k);
+  // The server gives each field as it is, the pass trims and fills in the empty ones: its work on every row
+  // costs more than the reading.
+  for (int k = 0; k < width; ++k) {
+    const int field = orderKeys_[static_cast<size_t>(k)].field;
+    if (!collation_->onServer())
+      columns << orderExpression(k);
+    else if (kinds_[static_cast<size_t>(field)] == Kind::Number)
+      columns << fieldOf(db_, names_[field]);
+    else
+      columns << QStringLiteral("CAST(%1 AS TEXT)").arg(fieldOf(db_, names_[field]));
+  }
   s.text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') + from();
   HeldOrder plan;
   for (int k = 0; k < width; ++k) {
@@ -438,9 +516,17 @@ void ListWindow::holdOrder() {
     plan.descending.push_back(key.order < 0);
   }
   plan.keyDescending = keyDescending;
-  SqliteQuery rows(db_, s, fromOutside_);
-  std::optional<std::vector<qint64>> keys = readSorted(rows, plan, static_cast<size_t>(count_) + 16);
-  if (!keys) return;
+  plan.numbersInText = !collation_->onServer();
+  const size_t expected = static_cast<size_t>(count_) + 16;
+  std::optional<std::vector<qint64>> keys;
+  if (collation_->onServer()) {
+    ServerQuery rows(db_, s);
+    keys = readSorted(rows, plan, expected);
+  } else {
+    SqliteQuery rows(db_, s, fromOutside_);
+    keys = readSorted(rows, plan, expected);
+  }
+  if (!keys) return countRows();
   held_ = std::move(*keys);
   count_ = static_cast<int>(held_.size());
   holding_ = true;
@@ -455,9 +541,17 @@ const std::vector<qint64>& ListWindow::matchingKeys(const ListCondition& conditi
            QStringLiteral(" WHERE ") + matches(condition, bound);
   s.values += bound;
   Matches found{condition, {}};
-  SqliteQuery rows(db_, s, fromOutside_);
-  while (rows.next())
-    if (rows.isInteger(0)) found.keys.push_back(rows.integer(0));
+  const auto read = [&](auto& rows) {
+    while (rows.next())
+      if (rows.isInteger(0)) found.keys.push_back(rows.integer(0));
+  };
+  if (collation_->onServer()) {
+    ServerQuery rows(db_, s, ServerQuery::Reading::AtOnce);
+    read(rows);
+  } else {
+    SqliteQuery rows(db_, s, fromOutside_);
+    read(rows);
+  }
   std::sort(found.keys.begin(), found.keys.end());
   matches_ = std::move(found);
   return matches_->keys;
@@ -564,6 +658,7 @@ void ListWindow::keep(int number, Page page) {
 }
 
 ListWindow::Page& ListWindow::page(int number) {
+  held();
   if (const auto held = pages_.find(number); held != pages_.end()) {
     used_.splice(used_.begin(), used_, held->second.used);
     return held->second;
@@ -652,6 +747,7 @@ ListWindow::Page& ListWindow::page(int number) {
 }
 
 QVariant ListWindow::value(int position, int field) {
+  held();
   if (position < 0 || position >= count_ || field < 0 || field >= names_.size()) return {};
   const Page& p = page(position / kPageRows);
   const int row = position % kPageRows;
@@ -678,6 +774,7 @@ QVariantList ListWindow::orderValuesAt(int position) {
 }
 
 std::vector<qint64> ListWindow::keysBetween(int first, int last) {
+  held();
   std::vector<qint64> keys;
   first = std::max(0, first);
   last = std::min(count_ - 1, last);
@@ -703,6 +800,7 @@ std::vector<qint64> ListWindow::keysBetween(int first, int last) {
 }
 
 std::vector<ListWindow::Run> ListWindow::runs(int levels) {
+  held();
   std::vector<Run> out;
   levels = std::min(levels, static_cast<int>(keys_.size()));
   if (levels <= 0 || count_ == 0) return out;
@@ -785,6 +883,7 @@ std::optional<int> ListWindow::placeOfFirst(const QString& where, const QVariant
 }
 
 std::optional<int> ListWindow::find(int after, const ListCondition& condition) {
+  held();
   const auto valid = [this](int f) { return f >= 0 && f < names_.size(); };
   const bool twoFields = condition.mode == ListCondition::Mode::All || condition.mode == ListCondition::Mode::Any;
   if (!open_ || count_ == 0 || !valid(condition.field1) || (twoFields && !valid(condition.field2))) return std::nullopt;
@@ -807,6 +906,7 @@ std::optional<int> ListWindow::find(int after, const ListCondition& condition) {
 }
 
 std::optional<int> ListWindow::positionOfKey(qint64 key) {
+  held();
   if (keyField_ < 0 || count_ == 0) return std::nullopt;
   if (held()) {
     const auto at = std::find(held_.begin(), held_.end(), key);

@@ -52,11 +52,13 @@ class ListWindow {
   void reload();
   bool isOpen() const { return open_; }
 
-  // The order: keys first to last, then the key field, so that no two rows tie. Throws DatabaseError.
+  // The order: keys first to last, then the key field, so that no two rows tie; a held order is read at once.
+  // Throws DatabaseError.
   void setOrder(std::vector<ListKey> keys);
   const std::vector<ListKey>& order() const { return keys_; }
 
-  int count() const { return count_; }
+  // The rows; reading the order first when it is still to be read. Throws DatabaseError.
+  int count();
   const QStringList& fieldNames() const { return names_; }
   int fieldIndex(const QString& name) const;
   int keyField() const { return keyField_; }
@@ -94,6 +96,7 @@ class ListWindow {
   // in the database. Throws DatabaseError.
   void holdOrder();
   bool canHold() const;
+  void countRows();
   // Whether the order is held, holding it first when it is due.
   bool held();
   // The keys of the records that meet a condition, sorted; the last search's are kept for Find Next.

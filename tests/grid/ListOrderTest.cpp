@@ -74,11 +74,15 @@ QStringList wholeListOrder(const Recordset& rows, const std::vector<GridKey>& ke
   return keysInOrder;
 }
 
-class ListOrder : public ::testing::TestWithParam<std::string> {
+// Each engine, with the order held as the records' numbers, and sorted by the database page by page (as it
+// is for a list whose keys are not numbers).
+using ListOrderCase = std::tuple<std::string, bool>;
+
+class ListOrder : public ::testing::TestWithParam<ListOrderCase> {
  protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    p = std::make_unique<PracticeDb>(GetParam());
+    p = std::make_unique<PracticeDb>(std::get<0>(GetParam()));
     ASSERT_TRUE(p->ok()) << p->error().toStdString();
     SamplePracticeOptions options;
     options.patients = 5000;
@@ -98,6 +102,10 @@ class ListOrder : public ::testing::TestWithParam<std::string> {
     for (const QVariantList& r : rows) p->insert(u"Identfil"_s, cols, r);
     layout = *readGridLayout(QStringLiteral(STELVAN_APP_DATA "/defaults/TPatientLabels.lyt"));
     whole = p->open({layout.recordSource + u" ORDER BY PtNum"_s, {}});
+    if (std::get<1>(GetParam())) {
+      ASSERT_TRUE(layout.recordSource.startsWith(u"SELECT PtNum,"_s));
+      layout.recordSource.replace(0, 13, u"SELECT CAST(PtNum AS TEXT) AS PtNum,"_s);
+    }
     grid.setKeyField(u"PtNum"_s);
     ASSERT_TRUE(grid.loadLayout(layout, p->db()).ok());
   }
@@ -170,8 +178,11 @@ TEST_P(ListOrder, FindNextVisitsTheMatchesInTheOrderShown) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ListOrder, ::testing::ValuesIn(stelvan::testing::kEngines),
-                         stelvan::testing::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ListOrder,
+                         ::testing::Combine(::testing::ValuesIn(stelvan::testing::kEngines), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<ListOrderCase>& run) {
+                           return std::get<0>(run.param) + (std::get<1>(run.param) ? "Paged" : "Held");
+                         });
 
 // On SQLite the grid sorts the list itself: it must order exactly as the database orders the same list, with
 // a number field, numbers SQLite keeps among a field's text, and keys running either way.
