@@ -134,6 +134,9 @@ ServerQuery::ServerQuery(const QSqlDatabase& db, const SqlStatement& statement, 
     if (calls_->transactionStatus(connection_) == ServerCalls::kIdle) {
       run("BEGIN READ ONLY", ServerCalls::kCommandOk);
       ownTransaction_ = true;
+      // As a layout's statement is: a batch that runs on is ended by the server, not waited for.
+      const QByteArray limit = "SET LOCAL statement_timeout = " + QByteArray::number(kLayoutStatementSeconds * 1000);
+      run(limit.constData(), ServerCalls::kCommandOk);
     }
     const bool atOnce = reading == Reading::AtOnce;
     const QByteArray sql =
