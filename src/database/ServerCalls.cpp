@@ -41,17 +41,19 @@ const ServerCalls* ServerCalls::get() {
     take(c.resultError, "PQresultErrorMessage");
     take(c.connectionError, "PQerrorMessage");
     take(c.transactionStatus, "PQtransactionStatus");
+    take(c.socket, "PQsocket");
     return c;
   }();
   const bool whole = calls.exec && calls.execParams && calls.resultStatus && calls.rows && calls.value &&
                      calls.length && calls.isNull && calls.clear && calls.resultError && calls.connectionError &&
-                     calls.transactionStatus;
+                     calls.transactionStatus && calls.socket;
   return whole ? &calls : nullptr;
 }
 
-void* ServerCalls::connectionOf(const QSqlDatabase& db) {
-  const QSqlDriver* driver = db.driver();
-  if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL || !db.isOpen()) return nullptr;
+void* ServerCalls::connectionOf(const QSqlDatabase& db) { return db.isOpen() ? connectionOf(db.driver()) : nullptr; }
+
+void* ServerCalls::connectionOf(const QSqlDriver* driver) {
+  if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL) return nullptr;
   const QVariant handle = driver->handle();
   // The driver names the type by its struct's tag.
   if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))

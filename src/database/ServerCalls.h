@@ -23,6 +23,7 @@ struct ServerCalls {
   char* (*resultError)(const void*) = nullptr;
   char* (*connectionError)(const void*) = nullptr;
   int (*transactionStatus)(const void*) = nullptr;
+  int (*socket)(const void*) = nullptr;
 
   static constexpr int kCommandOk = 1;
   static constexpr int kTuplesOk = 2;
@@ -32,6 +33,7 @@ struct ServerCalls {
   static const ServerCalls* get();
   // The connection's own handle, or null when it is not an open server connection.
   static void* connectionOf(const QSqlDatabase& db);
+  static void* connectionOf(const QSqlDriver* driver);
 };
 
 // One statement's rows read forward from the server, in the connection's transaction or in a read-only one

@@ -1,6 +1,7 @@
 #include "database/ServerWait.h"
 
 #include "core/Failure.h"
+#include "database/ServerCalls.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -9,7 +10,6 @@
 #include <mutex>
 #include <thread>
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 
 namespace stelvan {
@@ -27,26 +27,19 @@ std::atomic<std::chrono::milliseconds::rep> currentLimit{std::chrono::millisecon
 
 }  // namespace
 
-// The driver hands out the client library's connection; the library is the one the driver loaded, looked up
-// without loading it again (or linking this library to it).
 int ServerWait::socketOf(const QSqlDriver* driver) {
-  if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL) return -1;
-  using SocketOf = int (*)(const void*);
-  static const SocketOf pqSocket = []() -> SocketOf {
-    void* library = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
-    if (!library) {
+  const void* connection = ServerCalls::connectionOf(driver);
+  if (!connection) return -1;
+  const ServerCalls* calls = ServerCalls::get();
+  if (!calls) {
+    static const bool told = [] {
       qCWarning(lcStelvan) << "A silent server cannot be timed out: the client library was not found";
-      return nullptr;
-    }
-    return reinterpret_cast<SocketOf>(dlsym(library, "PQsocket"));
-  }();
-  if (!pqSocket) return -1;
-  const QVariant handle = driver->handle();
-  // The driver names the type by its struct's tag.
-  if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+      return true;
+    }();
+    Q_UNUSED(told);
     return -1;
-  const void* connection = *static_cast<const void* const*>(handle.constData());
-  return connection ? pqSocket(connection) : -1;
+  }
+  return calls->socket(connection);
 }
 
 // One thread for every wait of the process, started with the first.

@@ -422,33 +422,10 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
     }
   }
   table = {};
-  std::vector<quint64> last;
-  switch (words) {
-    case 1:
-      last = sortRows<1>(packed);
-      break;
-    case 2:
-      last = sortRows<2>(packed);
-      break;
-    case 3:
-      last = sortRows<3>(packed);
-      break;
-    case 4:
-      last = sortRows<4>(packed);
-      break;
-    case 5:
-      last = sortRows<5>(packed);
-      break;
-    case 6:
-      last = sortRows<6>(packed);
-      break;
-    case 7:
-      last = sortRows<7>(packed);
-      break;
-    default:
-      last = sortRows<8>(packed);
-      break;
-  }
+  using Sort = std::vector<quint64> (*)(std::vector<quint64>&);
+  static constexpr std::array<Sort, 8> sortsByWidth = {&sortRows<1>, &sortRows<2>, &sortRows<3>, &sortRows<4>,
+                                                       &sortRows<5>, &sortRows<6>, &sortRows<7>, &sortRows<8>};
+  const std::vector<quint64> last = sortsByWidth[words - 1](packed);
   // The key is the last word's lowest bits.
   const quint64 keyMask = bits[width] >= 64 ? ~quint64(0) : (quint64(1) << bits[width]) - 1;
   std::vector<qint64> keys;
