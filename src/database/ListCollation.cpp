@@ -299,25 +299,43 @@ QString ListCollation::ordered(const QString& textExpression) const {
   return QStringLiteral("coalesce(trim(CAST(%1 AS TEXT)), '') COLLATE %2").arg(textExpression, collation_);
 }
 
-QString ListCollation::folded(const QString& textExpression) const {
-  // translate() looks every character up in the letters with accents, which costs seconds on a large list;
-  // plain ASCII, most names, has none to look up (a character of one byte is as many bytes as characters).
-  const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(textExpression);
+QString ListCollation::matching(const QString& expression, bool date, bool anywhere, const QString& foldedValue,
+                                QVariantList& bound) const {
+  if (!server_) {
+    bound << foldedValue;
+    return QStringLiteral("stelvan_match(%1, ?, %2) = 1")
+        .arg(expression, anywhere ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  const QString like = likeValue(foldedValue, anywhere);
+  if (date) {
+    bound << like;
+    return foldedDate(expression) + QStringLiteral(" LIKE ? ESCAPE '!'");
+  }
+  // Plain ASCII is compared as it stands. Text with other letters is folded by translate(), which looks each
+  // character up among the letters with accents and costs most of a search: it is tried only on text that
+  // has, where the value has them, the characters no accented letter folds to (translate keeps a text's
+  // length, so a folded text that matches matches with each letter that could have been folded left open).
+  QString open = like;
+  for (qsizetype i = 0; i < open.size(); ++i) {
+    if (open[i] == QLatin1Char('!'))
+      ++i;
+    else if (kPlain.contains(open[i]))
+      open[i] = QLatin1Char('_');
+  }
+  bound << like << open << like;
+  const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(expression);
   return QStringLiteral(
-             "CASE WHEN octet_length(%1) = char_length(%1) THEN lower(trim(%1)) "
-             "ELSE translate(lower(trim(%1)), '%2', '%3') END")
+             "(CASE WHEN octet_length(%1) = char_length(%1) THEN lower(trim(%1)) LIKE ? ESCAPE '!' "
+             "ELSE lower(trim(%1)) LIKE ? ESCAPE '!' AND translate(lower(trim(%1)), '%2', '%3') LIKE ? ESCAPE '!' "
+             "END)")
       .arg(text, kAccented, kPlain);
 }
 
-QString ListCollation::matching(const QString& expression, bool date, bool anywhere) const {
-  if (!server_)
-    return QStringLiteral("stelvan_match(%1, ?, %2) = 1")
-        .arg(expression, anywhere ? QStringLiteral("1") : QStringLiteral("0"));
-  return (date ? foldedDate(expression) : folded(expression)) + QStringLiteral(" LIKE ? ESCAPE '!'");
+int ListCollation::plainCharacters(const QString& folded) {
+  return static_cast<int>(std::count_if(folded.begin(), folded.end(), [](QChar c) { return !kPlain.contains(c); }));
 }
 
-QVariant ListCollation::matchValue(const QString& folded, bool anywhere) const {
-  if (!server_) return folded;
+QString ListCollation::likeValue(const QString& folded, bool anywhere) const {
   // LIKE reads the value literally, '!' being the escape character.
   QString literal;
   for (const QChar c : folded) {

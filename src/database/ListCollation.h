@@ -39,17 +39,19 @@ class ListCollation {
 
   // A field's text (trimmed, an empty field as empty text) ordered and compared as lists order it.
   QString ordered(const QString& textExpression) const;
-  // A condition with one placeholder: the field's text, folded, starts with (or holds) the value bound to it,
-  // which matchValue gives. date: the server keeps the field as a date.
-  QString matching(const QString& expression, bool date, bool anywhere) const;
-  QVariant matchValue(const QString& folded, bool anywhere) const;
+  // A condition that the field's text, folded, starts with (or holds) the folded value; the values its
+  // placeholders take are added to `bound`. date: the server keeps the field as a date.
+  QString matching(const QString& expression, bool date, bool anywhere, const QString& folded,
+                   QVariantList& bound) const;
+  // How many of the value's characters a text must have as they stand, before any folding: of two
+  // conditions, the one with more is the cheaper to test first on the server.
+  static int plainCharacters(const QString& folded);
   bool onServer() const { return server_; }
 
  private:
-  // On the server, an expression's text as finding compares it (see foldedForFind), and a date's in the
-  // short date form.
-  QString folded(const QString& textExpression) const;
+  // On the server, a date's text in the short date form; a value as LIKE reads it.
   QString foldedDate(const QString& dateExpression) const;
+  QString likeValue(const QString& folded, bool anywhere) const;
 
   bool server_ = false;
   QString collation_;

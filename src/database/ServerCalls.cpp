@@ -42,11 +42,13 @@ const ServerCalls* ServerCalls::get() {
     take(c.connectionError, "PQerrorMessage");
     take(c.transactionStatus, "PQtransactionStatus");
     take(c.socket, "PQsocket");
+    take(c.sendQuery, "PQsendQuery");
+    take(c.getResult, "PQgetResult");
     return c;
   }();
   const bool whole = calls.exec && calls.execParams && calls.resultStatus && calls.rows && calls.value &&
                      calls.length && calls.isNull && calls.clear && calls.resultError && calls.connectionError &&
-                     calls.transactionStatus && calls.socket;
+                     calls.transactionStatus && calls.socket && calls.sendQuery && calls.getResult;
   return whole ? &calls : nullptr;
 }
 
@@ -191,6 +193,10 @@ void ServerQuery::fail(const QString& what, void* result) {
 void ServerQuery::release() {
   if (batch_) calls_->clear(batch_);
   batch_ = nullptr;
+  // A batch asked for is taken and dropped, or the connection would refuse what comes next.
+  if (asked_) {
+    if (void* result = answer()) calls_->clear(result);
+  }
   // A failed statement leaves the transaction refusing the rest: it is ended either way.
   const auto quietly = [this](const char* sql) {
     const ServerWait wait(db_.driver());
@@ -204,21 +210,43 @@ void ServerQuery::release() {
   ownTransaction_ = false;
 }
 
+namespace {
+QByteArray fetchStatement() { return QByteArray("FETCH ") + QByteArray::number(kBatchRows) + " FROM " + kCursor; }
+}  // namespace
+
+void ServerQuery::askAhead() { asked_ = calls_->sendQuery(connection_, fetchStatement().constData()) != 0; }
+
+void* ServerQuery::answer() {
+  // The answer to what was asked: its one result, then none.
+  asked_ = false;
+  void* result = nullptr;
+  const ServerWait wait(db_.driver());
+  while (void* next = calls_->getResult(connection_)) {
+    if (result) calls_->clear(result);
+    result = next;
+  }
+  return result;
+}
+
 void ServerQuery::fetch() {
   if (batch_) calls_->clear(batch_);
   batch_ = nullptr;
-  const QByteArray sql = QByteArray("FETCH ") + QByteArray::number(kBatchRows) + " FROM " + kCursor;
   void* result = nullptr;
-  {
+  if (asked_) {
+    result = answer();
+  } else {
     const ServerWait wait(db_.driver());
-    result = calls_->exec(connection_, sql.constData());
+    result = calls_->exec(connection_, fetchStatement().constData());
   }
   if (!result || calls_->resultStatus(result) != ServerCalls::kTuplesOk)
     fail(QStringLiteral("The rows could not be read"), result);
   batch_ = result;
   rows_ = calls_->rows(result);
   row_ = 0;
-  if (rows_ < kBatchRows) done_ = true;
+  if (rows_ < kBatchRows)
+    done_ = true;
+  else
+    askAhead();
 }
 
 bool ServerQuery::next() {
@@ -246,18 +274,18 @@ bool ServerQuery::next() {
 
 bool ServerQuery::isNull(int column) const { return calls_->isNull(batch_, row_, column) != 0; }
 
-bool ServerQuery::isInteger(int column) const {
+std::optional<qint64> ServerQuery::integer(int column) const {
+  // Read digit by digit: a list's pass reads a million record numbers.
   const std::string_view t = text(column);
-  qint64 v = 0;
-  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
-  return !t.empty() && error == std::errc() && end == t.data() + t.size();
-}
-
-qint64 ServerQuery::integer(int column) const {
-  const std::string_view t = text(column);
-  qint64 v = 0;
-  std::from_chars(t.data(), t.data() + t.size(), v);
-  return v;
+  const bool negative = !t.empty() && t.front() == '-';
+  if (t.size() == size_t(negative)) return std::nullopt;
+  quint64 v = 0;
+  for (size_t i = negative; i < t.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(t[i]) - unsigned('0');
+    if (digit > 9 || v > (quint64(std::numeric_limits<qint64>::max()) + negative - digit) / 10) return std::nullopt;
+    v = v * 10 + digit;
+  }
+  return negative ? static_cast<qint64>(0 - v) : static_cast<qint64>(v);
 }
 
 double ServerQuery::real(int column) const {

@@ -24,6 +24,8 @@ struct ServerCalls {
   char* (*connectionError)(const void*) = nullptr;
   int (*transactionStatus)(const void*) = nullptr;
   int (*socket)(const void*) = nullptr;
+  int (*sendQuery)(void*, const char*) = nullptr;
+  void* (*getResult)(void*) = nullptr;
 
   static constexpr int kCommandOk = 1;
   static constexpr int kTuplesOk = 2;
@@ -39,6 +41,8 @@ struct ServerCalls {
 // One statement's rows read forward from the server, in the connection's transaction or in a read-only one
 // of its own: a batch at a time through a cursor, so that memory holds one batch whatever the list's length,
 // or all at once for a short answer (the server searches a table on all its cores only outside a cursor).
+// While batches are read, the server is already asked for the next one, so that it writes the rows out while
+// these are worked through: the connection is the query's until next() says there are no more rows or it ends.
 class ServerQuery {
  public:
   enum class Reading { InBatches, AtOnce };
@@ -52,9 +56,8 @@ class ServerQuery {
   // The next row; false after the last. Throws DatabaseError.
   bool next();
   bool isNull(int column) const;
-  // Whether the field reads as a whole number; integer() gives it.
-  bool isInteger(int column) const;
-  qint64 integer(int column) const;
+  // The field as a whole number; nothing when it does not read as one.
+  std::optional<qint64> integer(int column) const;
   double real(int column) const;
   std::string_view text(int column) const;
 
@@ -62,6 +65,9 @@ class ServerQuery {
   // Runs a statement of ours; throws DatabaseError when the server refuses it.
   void run(const char* sql, int status);
   void fetch();
+  // Asks for the next batch without waiting for it; fetch() takes it.
+  void askAhead();
+  void* answer();
   void release();
   [[noreturn]] void fail(const QString& what, void* result);
 
@@ -74,6 +80,7 @@ class ServerQuery {
   bool open_ = false;  // the cursor
   bool ownTransaction_ = false;
   bool done_ = false;
+  bool asked_ = false;  // a batch is on its way
   QString text_;
 };
 

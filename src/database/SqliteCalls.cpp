@@ -161,11 +161,10 @@ bool SqliteQuery::next() {
 
 bool SqliteQuery::isNull(int column) const { return calls_->columnType(statement_, column) == SqliteCalls::kNull; }
 
-bool SqliteQuery::isInteger(int column) const {
-  return calls_->columnType(statement_, column) == SqliteCalls::kInteger;
+std::optional<qint64> SqliteQuery::integer(int column) const {
+  if (calls_->columnType(statement_, column) != SqliteCalls::kInteger) return std::nullopt;
+  return calls_->columnInt64(statement_, column);
 }
-
-qint64 SqliteQuery::integer(int column) const { return calls_->columnInt64(statement_, column); }
 
 double SqliteQuery::real(int column) const { return calls_->columnDouble(statement_, column); }
 

@@ -69,8 +69,8 @@ class SqliteQuery {
   // The next row; false after the last. Throws DatabaseError.
   bool next();
   bool isNull(int column) const;
-  bool isInteger(int column) const;
-  qint64 integer(int column) const;
+  // The field as a whole number; nothing when it is not one.
+  std::optional<qint64> integer(int column) const;
   double real(int column) const;
   std::string_view text(int column) const;
 

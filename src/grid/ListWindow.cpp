@@ -337,8 +337,9 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
   bool ascending = true;  // a table read in the order of its numbers has no number twice
   size_t count = 0;
   while (rows.next()) {
-    if (!rows.isInteger(0)) return std::nullopt;
-    const qint64 key = rows.integer(0);
+    const std::optional<qint64> number = rows.integer(0);
+    if (!number) return std::nullopt;
+    const qint64 key = *number;
     if (count > 0 && key <= static_cast<qint64>(table[table.size() - 1])) ascending = false;
     for (size_t k = 0; k < width; ++k) {
       const int column = static_cast<int>(k) + 1;
@@ -348,7 +349,7 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
         if (x == 0) x = 0;  // -0 is 0
         const quint64 bits = std::bit_cast<quint64>(x);
         table.push_back((bits & sign) ? ~bits : bits | sign);
-      } else if (plan.numbersInText && rows.isInteger(column)) {
+      } else if (plan.numbersInText && rows.integer(column)) {
         table.push_back(texts[k].addNumber(rows.real(column)));
       } else {
         // Trimmed, as the collation trims.
@@ -520,7 +521,7 @@ const std::vector<qint64>& ListWindow::matchingKeys(const ListCondition& conditi
   Matches found{condition, {}};
   const auto read = [&](auto& rows) {
     while (rows.next())
-      if (rows.isInteger(0)) found.keys.push_back(rows.integer(0));
+      if (const std::optional<qint64> key = rows.integer(0)) found.keys.push_back(*key);
   };
   if (collation_->onServer()) {
     ServerQuery rows(db_, s, ServerQuery::Reading::AtOnce);
@@ -812,8 +813,8 @@ QString ListWindow::matches(const ListCondition& condition, QVariantList& bound)
   const auto like = [&](int field, const QString& value, bool anywhere) -> QString {
     // An empty value matches every row, an empty field among them.
     if (value.isEmpty()) return QStringLiteral("1 = 1");
-    bound << collation_->matchValue(value, anywhere);
-    return collation_->matching(fieldOf(db_, names_[field]), dates_[static_cast<size_t>(field)], anywhere);
+    return collation_->matching(fieldOf(db_, names_[field]), dates_[static_cast<size_t>(field)], anywhere, value,
+                                bound);
   };
   using Mode = ListCondition::Mode;
   switch (condition.mode) {
@@ -822,8 +823,15 @@ QString ListWindow::matches(const ListCondition& condition, QVariantList& bound)
     case Mode::Contains:
       return like(condition.field1, condition.value1, true);
     case Mode::All: {
-      const QString first = like(condition.field1, condition.value1, false);
-      return first + QStringLiteral(" AND ") + like(condition.field2, condition.value2, false);
+      // The condition that rules out the most rows cheaply is tested first: the second is tested only where
+      // the first holds.
+      const bool swapped =
+          ListCollation::plainCharacters(condition.value2) > ListCollation::plainCharacters(condition.value1);
+      const QString first =
+          swapped ? like(condition.field2, condition.value2, false) : like(condition.field1, condition.value1, false);
+      return first + QStringLiteral(" AND ") +
+             (swapped ? like(condition.field1, condition.value1, false)
+                      : like(condition.field2, condition.value2, false));
     }
     case Mode::Any: {
       const QString& second = condition.value2.isEmpty() ? condition.value1 : condition.value2;

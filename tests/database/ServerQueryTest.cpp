@@ -51,18 +51,40 @@ TEST_F(ServerQueryTest, BindsEachKindOfValue) {
                       {41, u"Mu\u00F1oz's"_s, QDate(2024, 2, 28), QVariant(), true, 0.25}},
                      reading);
     ASSERT_TRUE(rows.next());
-    EXPECT_TRUE(rows.isInteger(0));
     EXPECT_EQ(rows.integer(0), 42);
     EXPECT_EQ(QString::fromUtf8(rows.text(1)), u"Mu\u00F1oz's"_s);
     EXPECT_EQ(rows.text(2), "2024-02-29");
     EXPECT_EQ(rows.text(3), "t");
     EXPECT_EQ(rows.text(4), "f");
     EXPECT_EQ(rows.real(5), 0.5);
-    EXPECT_FALSE(rows.isInteger(5));
+    EXPECT_EQ(rows.integer(5), std::nullopt);
     EXPECT_EQ(rows.text(6), "?");
     EXPECT_FALSE(rows.next());
   }
   EXPECT_FALSE(inTransaction());
+}
+
+TEST_F(ServerQueryTest, ReadsWholeNumbersAsTheServerWritesThem) {
+  const struct {
+    const char* text;
+    std::optional<qint64> number;
+  } cases[] = {
+      {"0", 0},
+      {"-17", -17},
+      {"9223372036854775807", std::numeric_limits<qint64>::max()},
+      {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+      {"9223372036854775808", std::nullopt},
+      {"-9223372036854775809", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"12a", std::nullopt},
+      {"1.5", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ServerQuery rows(p->db(), {u"SELECT CAST(? AS TEXT)"_s, {QString::fromLatin1(c.text)}});
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.integer(0), c.number) << c.text;
+  }
 }
 
 TEST_F(ServerQueryTest, ReadsAListLongerThanABatchInTheHostsTransactionOrItsOwn) {
@@ -77,7 +99,7 @@ TEST_F(ServerQueryTest, ReadsAListLongerThanABatchInTheHostsTransactionOrItsOwn)
       qint64 count = 0, sum = 0, empty = 0;
       while (rows.next()) {
         ++count;
-        sum += rows.integer(0);
+        sum += rows.integer(0).value_or(0);
         if (rows.isNull(1)) ++empty;
       }
       EXPECT_EQ(count, 50000);
@@ -104,6 +126,24 @@ TEST_F(ServerQueryTest, AFailedStatementLeavesTheConnectionUsable) {
       },
       DatabaseError);
   EXPECT_FALSE(inTransaction());
+  // A read let go midway, with the next batch already asked for, in the host's transaction and in its own.
+  for (const bool hostTransaction : {false, true}) {
+    QSqlDatabase db = p->db();
+    if (hostTransaction) {
+      ASSERT_TRUE(db.transaction());
+    }
+    {
+      ServerQuery rows(db, {u"SELECT n FROM generate_series(1, 100000) AS n"_s, {}});
+      for (int i = 0; i < 20000; ++i) {
+        ASSERT_TRUE(rows.next());
+      }
+    }
+    EXPECT_EQ(inTransaction(), hostTransaction);
+    EXPECT_EQ(p->open({u"SELECT 2"_s, {}}).value(0, 0).toInt(), 2);
+    if (hostTransaction) {
+      ASSERT_TRUE(db.commit());
+    }
+  }
   const Recordset after = p->open({u"SELECT 1"_s, {}});
   EXPECT_EQ(after.value(0, 0).toInt(), 1);
 }

@@ -153,23 +153,36 @@ TEST_P(ListOrder, EveryColumnEitherWayAsTheWholeListSortedIt) {
 }
 
 TEST_P(ListOrder, FindNextVisitsTheMatchesInTheOrderShown) {
-  // The whole list's answer: every record whose last name, without accents or case, starts with the text.
+  // The whole list's answer: every record whose names, without accents or case, start with the texts.
   const QStringList order = wholeListOrder(whole, layout.sortKeys);
-  const int name = whole.fieldIndex(u"LastNam"_s), key = whole.fieldIndex(u"PtNum"_s);
-  for (const QString& text : {u"mu"_s, u"angst"_s, u"o'b"_s}) {
+  const int last = whole.fieldIndex(u"LastNam"_s), first = whole.fieldIndex(u"FirstNam"_s),
+            key = whole.fieldIndex(u"PtNum"_s);
+  const struct {
+    const char* findTemplate;
+    QString text, lastName, firstName;
+  } cases[] = {
+      {"lastnam like string", u"mu"_s, u"mu"_s, {}},
+      {"lastnam like string", u"angst"_s, u"angst"_s, {}},
+      {"lastnam like string", u"o'b"_s, u"o'b"_s, {}},
+      // Both names: the server tests the first name second, as it rules out fewer rows before folding.
+      {"firstnam like string and lastnam like string", u"mu, j"_s, u"mu"_s, u"j"_s},
+  };
+  for (const auto& [findTemplate, text, lastName, firstName] : cases) {
     QSet<QString> matching;
+    const auto starts = [&](int r, int field, const QString& with) {
+      return foldedForFind(whole.value(r, field).toString().trimmed()).startsWith(with);
+    };
     for (int r = 0; r < whole.recordCount(); ++r)
-      if (foldedForFind(whole.value(r, name).toString().trimmed()).startsWith(text))
-        matching << whole.value(r, key).toString();
+      if (starts(r, last, lastName) && starts(r, first, firstName)) matching << whole.value(r, key).toString();
     QStringList expected;
     for (const QString& k : order)
       if (matching.contains(k)) expected << k;
     ASSERT_FALSE(expected.isEmpty()) << text.toStdString();
-    int last = 0;
+    int lastFound = 0;
     bool fresh = true;
     QStringList found;
     for (qsizetype i = 0; i <= expected.size(); ++i) {
-      ASSERT_GT(findInGrid(grid, u"lastnam like string"_s, text, last, fresh), 0);
+      ASSERT_GT(findInGrid(grid, QString::fromLatin1(findTemplate), text, lastFound, fresh), 0) << findTemplate;
       found << grid.fieldText(grid.currentRecord(), u"PtNum"_s);
     }
     expected << expected.constFirst();  // then it wraps to the first again
