@@ -2,13 +2,20 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <zint.h>
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace stelvan {
 
@@ -42,32 +49,282 @@ QString barcodeTitle(BarcodeKind kind) {
   return QStringLiteral("None");
 }
 
+namespace {
+
+using Zint = std::unique_ptr<zint_symbol, void (*)(zint_symbol*)>;
+
+// A symbol's dark modules as zint encoded them, row by row, one byte a module.
+using ModuleGrid = std::vector<quint8>;
+
+ModuleGrid modulesOf(const zint_symbol& z) {
+  ModuleGrid grid(static_cast<size_t>(z.rows) * static_cast<size_t>(z.width));
+  for (int r = 0; r < z.rows; ++r)
+    for (int c = 0; c < z.width; ++c)
+      grid[static_cast<size_t>(r * z.width + c)] = (z.encoded_data[r][c >> 3] >> (c & 7)) & 1;
+  return grid;
+}
+
+// The penalty a masked QR symbol scores (lower is better), as zint scores it: runs of five or more modules
+// of one colour, 2x2 blocks of one colour, a finder-like dark-light-dark-dark-dark-light-dark run with four
+// light modules on either side (once, the space outside the symbol light), and dark modules away from half.
+// The same for a symbol of up to 56 modules a side (every account number's), each row and column a word with
+// four light modules either side: a few hundred operations where the module by module count takes thousands.
+int narrowMaskPenalty(const ModuleGrid& grid, int size) {
+  std::array<quint64, 56> rows{}, columns{};
+  for (int r = 0; r < size; ++r)
+    for (int c = 0; c < size; ++c) {
+      const quint64 m = grid[static_cast<size_t>(r * size + c)];
+      rows[static_cast<size_t>(r)] |= m << c;
+      columns[static_cast<size_t>(c)] |= m << r;
+    }
+  const quint64 within = (quint64(1) << size) - 1;
+  int penalty = 0, dark = 0;
+  for (const auto* lines : {&rows, &columns}) {
+    for (int l = 0; l < size; ++l) {
+      const quint64 x = (*lines)[static_cast<size_t>(l)];
+      // Runs: between the places where a module differs from the next.
+      quint64 changes = (x ^ (x >> 1)) & (within >> 1);
+      int start = 0;
+      while (true) {
+        const int end = changes ? std::countr_zero(changes) + 1 : size;
+        if (end - start >= 5) penalty += end - start - 2;
+        if (!changes) break;
+        changes &= changes - 1;
+        start = end;
+      }
+      const quint64 p = x << 4;
+      const quint64 finder = p & ~(p >> 1) & (p >> 2) & (p >> 3) & (p >> 4) & ~(p >> 5) & (p >> 6);
+      const quint64 lightAfter = ~((p >> 7) | (p >> 8) | (p >> 9) | (p >> 10));
+      const quint64 lightBefore = ~((p << 1) | (p << 2) | (p << 3) | (p << 4));
+      penalty += 40 * std::popcount(finder & (lightAfter | lightBefore) & (within << 4));
+    }
+  }
+  for (int r = 0; r < size; ++r) {
+    const quint64 a = rows[static_cast<size_t>(r)];
+    dark += std::popcount(a);
+    if (r + 1 == size) break;
+    const quint64 b = rows[static_cast<size_t>(r + 1)];
+    penalty += 3 * std::popcount(~(a ^ b) & ~(a ^ (a >> 1)) & ~(b ^ (b >> 1)) & (within >> 1));
+  }
+  const int total = size * size;
+  return penalty + 10 * (std::abs(dark * 20 - total * 10) / total);
+}
+
+int maskPenalty(const ModuleGrid& grid, int size) {
+  if (size <= 56) return narrowMaskPenalty(grid, size);
+  int penalty = 0;
+  std::vector<quint8> column(static_cast<size_t>(size));
+  for (int across = 0; across < 2; ++across) {
+    for (int line = 0; line < size; ++line) {
+      const quint8* m = grid.data() + static_cast<size_t>(line * size);
+      if (!across) {
+        for (int i = 0; i < size; ++i) column[static_cast<size_t>(i)] = grid[static_cast<size_t>(i * size + line)];
+        m = column.data();
+      }
+      int run = 1;
+      for (int i = 1; i < size; ++i) {
+        if (m[i] == m[i - 1]) {
+          ++run;
+          continue;
+        }
+        if (run >= 5) penalty += run - 2;
+        run = 1;
+      }
+      if (run >= 5) penalty += run - 2;
+      // The last fifteen modules as bits, those outside the line light: the finder-like run with four light
+      // modules before it, or after it when those before are not all light.
+      unsigned window = 0;
+      for (int i = 0; i < size + 4; ++i) {
+        window = ((window << 1) | (i < size ? m[i] : 0u)) & 0x7fffu;
+        const unsigned last = window & 0x7ffu;
+        if (last == 0x05du || (last == 0x5d0u && (window >> 11) != 0)) penalty += 40;
+      }
+    }
+  }
+  int dark = 0;
+  for (int r = 0; r < size; ++r) {
+    const quint8* row = grid.data() + static_cast<size_t>(r * size);
+    for (int c = 0; c < size; ++c) dark += row[c];
+    if (r + 1 == size) break;
+    const quint8* below = row + size;
+    for (int c = 0; c + 1 < size; ++c)
+      if (row[c] == row[c + 1] && row[c] == below[c] && row[c] == below[c + 1]) penalty += 3;
+  }
+  const int total = size * size;
+  return penalty + 10 * (std::abs(dark * 20 - total * 10) / total);
+}
+
+// zint scores all eight masks of a QR symbol, which costs ten times the encoding. A mask changes a symbol
+// the same way for every symbol of one size and error correction level (the data modules by the two
+// patterns, and the format information), so those changes are learnt once for each, from a symbol encoded
+// with every mask; after that a symbol is encoded once, with the first mask, and scored under each change.
+class MaskChoice {
+ public:
+  // The modules of the symbol with the mask zint would choose, from the symbol encoded with the first mask;
+  // nothing when zint encodes the data in another size under another mask.
+  std::optional<ModuleGrid> best(const zint_symbol& first, const std::function<Zint(int)>& encodeWith) {
+    const ModuleGrid modules = modulesOf(first);
+    const int size = first.rows;
+    // The size, and the format information beside the top left finder, which holds the level.
+    quint64 key = static_cast<quint64>(size) << 32;
+    for (int i = 0; i < 9; ++i)
+      key |= quint64(modules[static_cast<size_t>(8 * size + i)]) << i |
+             quint64(modules[static_cast<size_t>(i * size + 8)]) << (9 + i);
+    std::shared_ptr<const Changes> changes;
+    {
+      const std::lock_guard lock(mutex_);
+      if (const auto known = learnt_.find(key); known != learnt_.end()) changes = known->second;
+    }
+    if (!changes) {
+      auto learning = std::make_shared<Changes>();
+      for (int mask = 1; mask < 8; ++mask) {
+        const Zint other = encodeWith(mask);
+        if (!other || other->rows != size || other->width != first.width) return std::nullopt;
+        ModuleGrid flips = modulesOf(*other);
+        for (size_t i = 0; i < flips.size(); ++i) flips[i] ^= modules[i];
+        (*learning)[static_cast<size_t>(mask)] = std::move(flips);
+      }
+      changes = learning;
+      const std::lock_guard lock(mutex_);
+      learnt_.emplace(key, changes);
+    }
+    ModuleGrid best = modules, masked(modules.size());
+    int bestPenalty = maskPenalty(modules, size);
+    for (int mask = 1; mask < 8; ++mask) {
+      const ModuleGrid& flips = (*changes)[static_cast<size_t>(mask)];
+      for (size_t i = 0; i < masked.size(); ++i) masked[i] = modules[i] ^ flips[i];
+      const int penalty = maskPenalty(masked, size);
+      if (penalty < bestPenalty) {
+        bestPenalty = penalty;
+        best.swap(masked);
+        masked.resize(best.size());
+      }
+    }
+    return best;
+  }
+
+ private:
+  using Changes = std::array<ModuleGrid, 8>;
+  std::mutex mutex_;
+  std::map<quint64, std::shared_ptr<const Changes>> learnt_;
+};
+
+// Symbols made lately, by kind and data: a record printed on several labels, or a template that names its
+// barcode twice, is encoded once.
+class SymbolCache {
+ public:
+  std::shared_ptr<const BarcodeSymbol> find(BarcodeKind kind, const QString& data) {
+    const std::lock_guard lock(mutex_);
+    return symbols_.value({static_cast<int>(kind), data});
+  }
+  void keep(const std::shared_ptr<const BarcodeSymbol>& symbol) {
+    const std::lock_guard lock(mutex_);
+    // A job's records are mostly seen once: a bounded cache, emptied when full.
+    if (symbols_.size() >= kMost) symbols_.clear();
+    symbols_.insert({static_cast<int>(symbol->kind), symbol->data}, symbol);
+  }
+
+ private:
+  static constexpr qsizetype kMost = 256;
+  std::mutex mutex_;
+  QHash<std::pair<int, QString>, std::shared_ptr<const BarcodeSymbol>> symbols_;
+};
+
+}  // namespace
+
 Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, const QString& data) {
+  if (kind == BarcodeKind::None) return Failure::because(BarcodeTexts::tr("No barcode to make"));
+  static SymbolCache made;
+  if (std::shared_ptr<const BarcodeSymbol> known = made.find(kind, data)) return known;
   const int symbology = kind == BarcodeKind::Code128  ? BARCODE_CODE128
                         : kind == BarcodeKind::QrCode ? BARCODE_QRCODE
                                                       : BARCODE_DATAMATRIX;
-  std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
-  if (!z || kind == BarcodeKind::None) return Failure::because(BarcodeTexts::tr("No barcode to make"));
-  z->symbology = symbology;
-  z->show_hrt = 0;
-  z->output_options |= BARCODE_QUIET_ZONES;
-  z->scale = 0.5f;  // one vector unit a module
   const QByteArray bytes = data.toUtf8();
-  const int encoded = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                      static_cast<int>(bytes.size()));
-  if (encoded >= ZINT_ERROR || ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector)
-    return Failure::because(BarcodeTexts::tr("The %1 barcode of \"%2\" could not be made: %3")
-                                .arg(barcodeTitle(kind), data, QString::fromUtf8(z->errtxt)));
+  QString why;
+  // The symbol; for a QR code, with this mask (0-7), or zint's choice (-1).
+  const auto encodeWith = [&](int mask) -> Zint {
+    Zint z(ZBarcode_Create(), ZBarcode_Delete);
+    if (!z) return z;
+    z->symbology = symbology;
+    z->show_hrt = 0;
+    z->output_options |= BARCODE_QUIET_ZONES;
+    z->scale = 0.5f;  // one vector unit a module
+    if (mask >= 0) z->option_3 = (mask + 1) << 8;
+    if (ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                        static_cast<int>(bytes.size())) >= ZINT_ERROR) {
+      why = QString::fromUtf8(z->errtxt);
+      return Zint(nullptr, ZBarcode_Delete);
+    }
+    return z;
+  };
   auto symbol = std::make_shared<BarcodeSymbol>();
   symbol->kind = kind;
   symbol->data = data;
+  if (kind == BarcodeKind::QrCode) {
+    static MaskChoice masks;
+    const Zint first = encodeWith(0);
+    if (!first)
+      return Failure::because(
+          BarcodeTexts::tr("The %1 barcode of \"%2\" could not be made: %3").arg(barcodeTitle(kind), data, why));
+    if (const std::optional<ModuleGrid> modules = masks.best(*first, encodeWith)) {
+      // The dark runs of each row, a run the row above has too made one bar with it (the finder patterns are
+      // a few bars, not a bar a row), within the quiet zone of four modules a QR code has on every side.
+      constexpr int kQuiet = 4;
+      const int size = first->rows;
+      const double down = size + 2 * kQuiet;
+      symbol->modulesAcross = symbol->modulesDown = down;
+      struct Bar {
+        int left, right, top, rows;
+      };
+      std::vector<Bar> open, next;
+      const auto close = [&](const Bar& b) {
+        symbol->bars.emplace_back(kQuiet + b.left, (kQuiet + b.top) / down, b.right - b.left, b.rows / down);
+      };
+      for (int r = 0; r <= size; ++r) {
+        next.clear();
+        const quint8* row = modules->data() + static_cast<size_t>(r * size);
+        size_t above = 0;  // the runs of the row above are in order across, as this row's are
+        for (int c = 0; r < size && c < size;) {
+          if (!row[c]) {
+            ++c;
+            continue;
+          }
+          int end = c;
+          while (end < size && row[end]) ++end;
+          while (above < open.size() && open[above].left < c) close(open[above++]);
+          if (above < open.size() && open[above].left == c && open[above].right == end) {
+            next.push_back(open[above++]);
+            ++next.back().rows;
+          } else {
+            next.push_back({c, end, r, 1});
+          }
+          c = end;
+        }
+        while (above < open.size()) close(open[above++]);
+        open.swap(next);
+      }
+      std::shared_ptr<const BarcodeSymbol> qr = std::move(symbol);
+      made.keep(qr);
+      return qr;
+    }
+  }
+  Zint z = encodeWith(-1);
+  if (z && (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector)) {
+    why = QString::fromUtf8(z->errtxt);
+    z.reset();
+  }
+  if (!z)
+    return Failure::because(
+        BarcodeTexts::tr("The %1 barcode of \"%2\" could not be made: %3").arg(barcodeTitle(kind), data, why));
   symbol->modulesAcross = z->vector->width;
   const bool matrix = kind != BarcodeKind::Code128;
   symbol->modulesDown = matrix ? z->vector->height : 0;
   const double height = z->vector->height > 0 ? z->vector->height : 1;
   for (const zint_vector_rect* r = z->vector->rectangles; r; r = r->next)
     if (r->colour == -1) symbol->bars.emplace_back(r->x, r->y / height, r->width, r->height / height);
-  return std::shared_ptr<const BarcodeSymbol>(std::move(symbol));
+  std::shared_ptr<const BarcodeSymbol> made_ = std::move(symbol);
+  made.keep(made_);
+  return made_;
 }
 
 std::optional<BarcodePlace> placeBarcode(const BarcodeSymbol& symbol, Length boxWidth, Length boxHeight,
@@ -122,6 +379,29 @@ void drawBarcode(QPainter& painter, const BarcodeSymbol& symbol, const BarcodePl
                  double dpi) {
   const double module = place.module.toInches() * dpi;
   const double height = place.height.toInches() * dpi;
+  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {
+    // A PDF takes the bars as rectangles in the symbol's own units, modules across and (for a matrix code)
+    // down, placed by one transform: a few bytes a bar where the same shapes as a path in page units were
+    // some seventy, which a page of QR codes spent most of its time compressing. The rectangles go out as
+    // one filled path, as below.
+    const bool matrix = symbol.modulesDown > 0;
+    const double down = matrix ? symbol.modulesDown : 1;
+    // The symbol's units are whole modules; a bar's place made a fraction of the height and back again is
+    // rounded to them, or to a binary fraction a PDF writes in a few digits.
+    const auto units = [](double v) { return std::round(v * 1024) / 1024; };
+    std::vector<QRectF> rects;
+    rects.reserve(symbol.bars.size());
+    for (const QRectF& bar : symbol.bars)
+      rects.emplace_back(units(bar.x()), units(bar.y() * down), units(bar.width()), units(bar.height() * down));
+    painter.save();
+    painter.translate(x, y);
+    painter.scale(module, height / down);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+    painter.restore();
+    return;
+  }
   // One path of every bar, filled as a whole: bars drawn one by one leave hairline seams where they meet once
   // a viewer or printer smooths their edges, and a matrix code with seams does not scan.
   QPainterPath bars;
