@@ -1,10 +1,11 @@
 #pragma once
 // A list read from the database a page at a time, in the order the user
 // chose; only the pages the screen has shown lately are held, however long
-// the list. On SQLite the order itself is held as the records' numbers and
-// a page is read by them; on the server the database sorts, counts and
-// finds, and a page next to one already held is read from its edge (the
-// rows after its last row, in the list's order), any other from its place.
+// the list. The order itself is held as the records' numbers and a page is
+// read by them; a list whose records have no numbers (or repeat them) is
+// sorted, counted and searched by the database, a page next to one already
+// held read from its edge (the rows after its last row, in the list's
+// order), any other from its place.
 
 #include "database/ListCollation.h"
 #include "database/Recordset.h"
@@ -90,10 +91,10 @@ class ListWindow {
   enum class Kind { Text, Number };
 
   void applyOrder(std::vector<ListKey> keys);
-  // On SQLite, which runs in this process, the list's order is held as its keys, first to last: one pass
-  // reads every row's key and order values, both cores sort them, and every page after is read by its keys,
-  // wherever it lies. The server, and a list whose records have no numbers (or repeat them), sort each page
-  // in the database. Throws DatabaseError.
+  // The list's order is held as its keys, first to last: one pass reads every row's key and order values
+  // (on the server through a cursor), both cores sort them, and every page after is read by its keys,
+  // wherever it lies. A list whose records have no numbers (or repeat them), or whose key the server keeps
+  // as text, is sorted a page at a time in the database. Throws DatabaseError.
   void holdOrder();
   bool canHold() const;
   void countRows();

@@ -230,6 +230,45 @@ class SymbolCache {
   QHash<std::pair<int, QString>, std::shared_ptr<const BarcodeSymbol>> symbols_;
 };
 
+// A matrix symbol's bars from its modules, in the modules' units with a quiet zone around: the dark runs of
+// each row, a run the row above has too made one bar with it (the finder patterns are a few bars, not a bar
+// a row). A bar's top and height are, as zint's, parts of the symbol's height.
+std::vector<QRectF> barsOf(const ModuleGrid& modules, int size, int quiet) {
+  const double down = size + 2 * quiet;
+  struct Bar {
+    int left, right, top, rows;
+  };
+  std::vector<QRectF> bars;
+  std::vector<Bar> open, next;
+  const auto close = [&](const Bar& b) {
+    bars.emplace_back(quiet + b.left, (quiet + b.top) / down, b.right - b.left, b.rows / down);
+  };
+  for (int r = 0; r <= size; ++r) {
+    next.clear();
+    size_t above = 0;  // the runs of the row above are in order across, as this row's are
+    for (int c = 0; r < size && c < size;) {
+      const quint8* row = modules.data() + static_cast<size_t>(r * size);
+      if (!row[c]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < size && row[end]) ++end;
+      while (above < open.size() && open[above].left < c) close(open[above++]);
+      if (above < open.size() && open[above].left == c && open[above].right == end) {
+        next.push_back(open[above++]);
+        ++next.back().rows;
+      } else {
+        next.push_back({c, end, r, 1});
+      }
+      c = end;
+    }
+    while (above < open.size()) close(open[above++]);
+    open.swap(next);
+  }
+  return bars;
+}
+
 }  // namespace
 
 Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, const QString& data) {
@@ -260,71 +299,36 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
   auto symbol = std::make_shared<BarcodeSymbol>();
   symbol->kind = kind;
   symbol->data = data;
-  if (kind == BarcodeKind::QrCode) {
+  Zint z = encodeWith(kind == BarcodeKind::QrCode ? 0 : -1);
+  if (z && kind == BarcodeKind::QrCode) {
     static MaskChoice masks;
-    const Zint first = encodeWith(0);
-    if (!first)
-      return Failure::because(
-          BarcodeTexts::tr("The %1 barcode of \"%2\" could not be made: %3").arg(barcodeTitle(kind), data, why));
-    if (const std::optional<ModuleGrid> modules = masks.best(*first, encodeWith)) {
-      // The dark runs of each row, a run the row above has too made one bar with it (the finder patterns are
-      // a few bars, not a bar a row), within the quiet zone of four modules a QR code has on every side.
-      constexpr int kQuiet = 4;
-      const int size = first->rows;
-      const double down = size + 2 * kQuiet;
-      symbol->modulesAcross = symbol->modulesDown = down;
-      struct Bar {
-        int left, right, top, rows;
-      };
-      std::vector<Bar> open, next;
-      const auto close = [&](const Bar& b) {
-        symbol->bars.emplace_back(kQuiet + b.left, (kQuiet + b.top) / down, b.right - b.left, b.rows / down);
-      };
-      for (int r = 0; r <= size; ++r) {
-        next.clear();
-        const quint8* row = modules->data() + static_cast<size_t>(r * size);
-        size_t above = 0;  // the runs of the row above are in order across, as this row's are
-        for (int c = 0; r < size && c < size;) {
-          if (!row[c]) {
-            ++c;
-            continue;
-          }
-          int end = c;
-          while (end < size && row[end]) ++end;
-          while (above < open.size() && open[above].left < c) close(open[above++]);
-          if (above < open.size() && open[above].left == c && open[above].right == end) {
-            next.push_back(open[above++]);
-            ++next.back().rows;
-          } else {
-            next.push_back({c, end, r, 1});
-          }
-          c = end;
-        }
-        while (above < open.size()) close(open[above++]);
-        open.swap(next);
-      }
-      std::shared_ptr<const BarcodeSymbol> qr = std::move(symbol);
-      made.keep(qr);
-      return qr;
+    if (const std::optional<ModuleGrid> modules = masks.best(*z, encodeWith)) {
+      constexpr int kQuiet = 4;  // modules, on every side of a QR code
+      symbol->modulesAcross = symbol->modulesDown = z->rows + 2 * kQuiet;
+      symbol->bars = barsOf(*modules, z->rows, kQuiet);
+      z.reset();
+    } else {
+      z = encodeWith(-1);
     }
   }
-  Zint z = encodeWith(-1);
-  if (z && (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector)) {
-    why = QString::fromUtf8(z->errtxt);
-    z.reset();
+  if (z) {
+    if (ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector) {
+      why = QString::fromUtf8(z->errtxt);
+    } else {
+      symbol->modulesAcross = z->vector->width;
+      const bool matrix = kind != BarcodeKind::Code128;
+      symbol->modulesDown = matrix ? z->vector->height : 0;
+      const double height = z->vector->height > 0 ? z->vector->height : 1;
+      for (const zint_vector_rect* r = z->vector->rectangles; r; r = r->next)
+        if (r->colour == -1) symbol->bars.emplace_back(r->x, r->y / height, r->width, r->height / height);
+    }
   }
-  if (!z)
+  if (symbol->bars.empty())
     return Failure::because(
         BarcodeTexts::tr("The %1 barcode of \"%2\" could not be made: %3").arg(barcodeTitle(kind), data, why));
-  symbol->modulesAcross = z->vector->width;
-  const bool matrix = kind != BarcodeKind::Code128;
-  symbol->modulesDown = matrix ? z->vector->height : 0;
-  const double height = z->vector->height > 0 ? z->vector->height : 1;
-  for (const zint_vector_rect* r = z->vector->rectangles; r; r = r->next)
-    if (r->colour == -1) symbol->bars.emplace_back(r->x, r->y / height, r->width, r->height / height);
-  std::shared_ptr<const BarcodeSymbol> made_ = std::move(symbol);
-  made.keep(made_);
-  return made_;
+  std::shared_ptr<const BarcodeSymbol> encoded = std::move(symbol);
+  made.keep(encoded);
+  return encoded;
 }
 
 std::optional<BarcodePlace> placeBarcode(const BarcodeSymbol& symbol, Length boxWidth, Length boxHeight,

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <set>
 
 #include <zint.h>
 
