@@ -307,6 +307,7 @@ void LabelReport::loadTemplate() {
   }
   lookups_ = allFields_ ? PatientFields::AllLookups : PatientFields::lookupsFor(namedFields_);
   fields_.buildDictionary();
+  if (pristineLines_) keywordPlan_ = fields_.planFor(pristinePlain_);
   if (isPatientList(job_.kind)) {
     patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
     // A field the template does not name is never shown: its value is not worked out for every label.
@@ -361,7 +362,7 @@ void LabelReport::mergeTemplate() {
   noteDamage(tooLong);
   if (pristineLines_) {
     RichLines merged = *pristineLines_;
-    fields_.processDictionary(merged, pristinePlain_, reporter_);
+    fields_.processDictionary(merged, keywordPlan_, reporter_);
     labelText_ = plainTextOf(merged);
     mergedLines_ = std::make_shared<const RichLines>(std::move(merged));
     return;

@@ -141,6 +141,7 @@ class LabelReport final : public Report {
   // A template of plain paragraphs is merged as paragraphs: no document is made for each label.
   std::optional<RichLines> pristineLines_;
   QString pristinePlain_;
+  KeywordPlan keywordPlan_;
   std::shared_ptr<const RichLines> mergedLines_;
   QList<DamagedRecord> damaged_;
   QList<qint64> missingKeys_;

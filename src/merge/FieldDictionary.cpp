@@ -98,8 +98,17 @@ QStringList FieldDictionary::processDictionary(RichTextDocument& document, Error
   return mergeKeywords(document, values(), reporter);
 }
 
-QStringList FieldDictionary::processDictionary(RichLines& lines, const QString& plain, ErrorReporter& reporter) const {
-  return mergeKeywords(lines, plain, values(), reporter);
+KeywordPlan FieldDictionary::planFor(const QString& plain) const {
+  return KeywordPlan(plain, [this](const QString& name) {
+    const auto at = byName_.constFind(name);
+    return at == byName_.constEnd() ? -1 : static_cast<int>(*at);
+  });
+}
+
+QStringList FieldDictionary::processDictionary(RichLines& lines, const KeywordPlan& plan,
+                                               ErrorReporter& reporter) const {
+  return plan.merge(
+      lines, [this](int field) -> const QString& { return items_[static_cast<size_t>(field)].data; }, reporter);
 }
 
 }  // namespace stelvan

@@ -50,8 +50,11 @@ class FieldDictionary {
   void clearData();
   // Merges every field into the template at once; gives back the keywords left as typed (see mergeKeywords).
   QStringList processDictionary(RichTextDocument& document, ErrorReporter& reporter) const;
-  // The same for a template held as paragraphs, with its plain text.
-  QStringList processDictionary(RichLines& lines, const QString& plain, ErrorReporter& reporter) const;
+  // A template's keywords read once against this dictionary's fields (the template as plain text,
+  // paragraphs as "\n"), for merging record after record into copies of it held as paragraphs. It holds
+  // while no field is added or removed.
+  KeywordPlan planFor(const QString& plain) const;
+  QStringList processDictionary(RichLines& lines, const KeywordPlan& plan, ErrorReporter& reporter) const;
 
   static const std::vector<QString>& fieldNames();
   // Whether a keyword may name this field: exactly as declared, letter for letter.

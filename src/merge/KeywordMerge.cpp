@@ -80,14 +80,6 @@ QString trimBlanks(const QString& s) {
   return s.mid(from, to - from);
 }
 
-// One keyword of the template and what takes its place.
-struct Replacement {
-  int at = 0;
-  int length = 0;
-  QString text;
-  bool removeLine = false;  // an empty "[F\n]": the keyword goes with its line break
-};
-
 // How the text between the brackets names its field: the name and what follows it.
 struct KeywordParts {
   QString field;
@@ -116,25 +108,6 @@ std::optional<KeywordParts> partsOf(const QString& inside, const IsField& isFiel
   return std::nullopt;
 }
 
-// What the text between the brackets asks for, or nothing when it names no field. A width form that
-// cannot be applied throws.
-std::optional<Replacement> replacementFor(const QString& inside, const FieldValues& valueOf) {
-  const std::optional<KeywordParts> parts =
-      partsOf(inside, [&valueOf](const QString& name) { return valueOf(name) != nullptr; });
-  if (!parts) return std::nullopt;
-  const QString text = trimBlanks(*valueOf(parts->field));
-  Replacement r;
-  if (parts->ending) {
-    if (!text.isEmpty())
-      r.text = text + parts->ending->appended;
-    else
-      r.removeLine = parts->ending->text == QLatin1String("\\n");
-  } else {
-    r.text = widthValue(parts->widthSuffix, text, widthOf(parts->widthText));
-  }
-  return r;
-}
-
 // Calls found(open, close) for every bracketed text of the plain text, first to last, as the merge reads
 // them: "[[F]" is the keyword "[F]" after a bracket.
 template <typename Found>
@@ -149,46 +122,116 @@ void forEachBracketed(const QString& plain, Found found) {
   }
 }
 
-// Every keyword of the template's plain text that names a field, first to last, and what takes its place.
-std::vector<Replacement> replacementsIn(const QString& plain, const FieldValues& valueOf, ErrorReporter& reporter,
-                                        QStringList& leftAsTyped) {
-  std::vector<Replacement> found;
-  forEachBracketed(plain, [&](qsizetype open, qsizetype close) {
-    const QString inside = plain.mid(open + 1, close - open - 1);
-    try {
-      if (std::optional<Replacement> r = replacementFor(inside, valueOf)) {
-        r->at = static_cast<int>(open);
-        r->length = static_cast<int>(close - open + 1);
-        found.push_back(std::move(*r));
-      }
-    } catch (const WidthError& e) {
-      const QString keyword = plain.mid(open, close - open + 1);
-      leftAsTyped << keyword;
-      reporter.reportError(QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
-                           QStringLiteral("Error #: ") + QString::number(e.number) + QStringLiteral(", Description: ") +
-                               e.description + QStringLiteral(" in ") + keyword,
-                           QVariant(false));
-    }
+// A one-off plan of a template against named values: the names found are numbered as they come.
+struct NamedPlan {
+  KeywordPlan plan;
+  std::vector<const QString*> values;
+};
+NamedPlan namedPlanOf(const QString& plain, const FieldValues& valueOf) {
+  NamedPlan named;
+  named.plan = KeywordPlan(plain, [&](const QString& name) {
+    const QString* value = valueOf(name);
+    if (!value) return -1;
+    named.values.push_back(value);
+    return static_cast<int>(named.values.size() - 1);
   });
-  return found;
+  return named;
 }
 
 }  // namespace
 
-std::vector<TemplateKeyword> keywordsIn(const QString& plain, const IsField& isField) {
-  std::vector<TemplateKeyword> keywords;
+struct KeywordPlan::Planned {
+  int at = 0;
+  int length = 0;
+  int field = 0;
+  KeywordParts parts;
+  int width = 0;
+  std::optional<WidthError> widthError;  // a width form that cannot be applied
+  QString keyword;                       // with its brackets, as the report names it
+};
+
+// One keyword of the template and what takes its place on one label.
+struct KeywordPlan::Replacement {
+  int at = 0;
+  int length = 0;
+  QString text;
+  bool removeLine = false;  // an empty "[F\n]": the keyword goes with its line break
+};
+
+KeywordPlan::KeywordPlan() = default;
+KeywordPlan::~KeywordPlan() = default;
+KeywordPlan::KeywordPlan(KeywordPlan&&) noexcept = default;
+KeywordPlan& KeywordPlan::operator=(KeywordPlan&&) noexcept = default;
+
+KeywordPlan::KeywordPlan(const QString& plain, const FieldAt& fieldAt) {
   forEachBracketed(plain, [&](qsizetype open, qsizetype close) {
-    TemplateKeyword k{open, plain.mid(open, close - open + 1), {}};
-    if (const std::optional<KeywordParts> parts = partsOf(k.text.mid(1, k.text.size() - 2), isField))
-      k.field = parts->field;
-    keywords.push_back(std::move(k));
+    int field = -1;
+    std::optional<KeywordParts> parts = partsOf(plain.mid(open + 1, close - open - 1), [&](const QString& name) {
+      field = fieldAt(name);
+      return field >= 0;
+    });
+    if (!parts) return;
+    Planned k;
+    k.at = static_cast<int>(open);
+    k.length = static_cast<int>(close - open + 1);
+    k.field = field;
+    k.parts = std::move(*parts);
+    if (!k.parts.ending) {
+      try {
+        k.width = widthOf(k.parts.widthText);
+      } catch (const WidthError& e) {
+        k.widthError = e;
+        k.keyword = plain.mid(open, close - open + 1);
+      }
+    }
+    keywords_.push_back(std::move(k));
   });
-  return keywords;
 }
 
-QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, ErrorReporter& reporter) {
+std::vector<KeywordPlan::Replacement> KeywordPlan::replacements(const ValueAt& valueAt, ErrorReporter& reporter,
+                                                                QStringList& leftAsTyped) const {
+  std::vector<Replacement> found;
+  found.reserve(keywords_.size());
+  for (const Planned& k : keywords_) {
+    if (k.widthError) {
+      // Told for every label, as the label shows the keyword as typed.
+      leftAsTyped << k.keyword;
+      reporter.reportError(QStringLiteral("rtfTools"), QStringLiteral("ProcessKeyword"),
+                           QStringLiteral("Error #: ") + QString::number(k.widthError->number) +
+                               QStringLiteral(", Description: ") + k.widthError->description + QStringLiteral(" in ") +
+                               k.keyword,
+                           QVariant(false));
+      continue;
+    }
+    const QString text = trimBlanks(valueAt(k.field));
+    Replacement r{k.at, k.length, {}, false};
+    if (!k.parts.ending)
+      r.text = widthValue(k.parts.widthSuffix, text, k.width);
+    else if (!text.isEmpty())
+      r.text = text + k.parts.ending->appended;
+    else
+      r.removeLine = k.parts.ending->text == QLatin1String("\\n");
+    found.push_back(std::move(r));
+  }
+  return found;
+}
+
+QStringList KeywordPlan::merge(RichLines& lines, const ValueAt& valueAt, ErrorReporter& reporter) const {
   QStringList leftAsTyped;
-  const std::vector<Replacement> found = replacementsIn(doc.plainText(), valueOf, reporter, leftAsTyped);
+  const std::vector<Replacement> found = replacements(valueAt, reporter, leftAsTyped);
+  // From the last to the first, so the places planned stay right.
+  for (auto r = found.rbegin(); r != found.rend(); ++r) {
+    if (r->removeLine)
+      removeWithLineBreak(lines, r->at, r->length);
+    else
+      replaceText(lines, r->at, r->length, r->text);
+  }
+  return leftAsTyped;
+}
+
+QStringList KeywordPlan::merge(RichTextDocument& doc, const ValueAt& valueAt, ErrorReporter& reporter) const {
+  QStringList leftAsTyped;
+  const std::vector<Replacement> found = replacements(valueAt, reporter, leftAsTyped);
   if (found.empty()) return leftAsTyped;
   // One edit of the whole document: it is laid out once, after the last replacement, and keeps no undo
   // steps; the plain text is read afresh afterwards rather than followed through every replacement.
@@ -197,7 +240,6 @@ QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, Err
   edited.setUndoRedoEnabled(false);
   QTextCursor batch(&edited);
   batch.beginEditBlock();
-  // From the last to the first, so the places found before any change stay right.
   for (auto r = found.rbegin(); r != found.rend(); ++r) {
     doc.setSelStart(r->at);
     doc.setSelLength(r->length);
@@ -211,16 +253,27 @@ QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, Err
   return leftAsTyped;
 }
 
+std::vector<TemplateKeyword> keywordsIn(const QString& plain, const IsField& isField) {
+  std::vector<TemplateKeyword> keywords;
+  forEachBracketed(plain, [&](qsizetype open, qsizetype close) {
+    TemplateKeyword k{open, plain.mid(open, close - open + 1), {}};
+    if (const std::optional<KeywordParts> parts = partsOf(k.text.mid(1, k.text.size() - 2), isField))
+      k.field = parts->field;
+    keywords.push_back(std::move(k));
+  });
+  return keywords;
+}
+
+QStringList mergeKeywords(RichTextDocument& doc, const FieldValues& valueOf, ErrorReporter& reporter) {
+  const NamedPlan named = namedPlanOf(doc.plainText(), valueOf);
+  return named.plan.merge(
+      doc, [&named](int field) -> const QString& { return *named.values[static_cast<size_t>(field)]; }, reporter);
+}
+
 QStringList mergeKeywords(RichLines& lines, const QString& plain, const FieldValues& valueOf, ErrorReporter& reporter) {
-  QStringList leftAsTyped;
-  const std::vector<Replacement> found = replacementsIn(plain, valueOf, reporter, leftAsTyped);
-  for (auto r = found.rbegin(); r != found.rend(); ++r) {
-    if (r->removeLine)
-      removeWithLineBreak(lines, r->at, r->length);
-    else
-      replaceText(lines, r->at, r->length, r->text);
-  }
-  return leftAsTyped;
+  const NamedPlan named = namedPlanOf(plain, valueOf);
+  return named.plan.merge(
+      lines, [&named](int field) -> const QString& { return *named.values[static_cast<size_t>(field)]; }, reporter);
 }
 
 QStringList processKeyword(RichTextDocument& doc, const QString& fieldName, const QString& value,

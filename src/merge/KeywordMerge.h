@@ -34,6 +34,33 @@ struct TemplateKeyword {
 // Every bracketed text of the template's plain text, first to last.
 std::vector<TemplateKeyword> keywordsIn(const QString& plain, const IsField& isField);
 
+// A template's keywords read once, each with the place of the field it names: a template printed for
+// thousands of records is read for its keywords once, not for every label.
+class KeywordPlan {
+ public:
+  // The place of the field with exactly this name, or -1 when there is no such field.
+  using FieldAt = std::function<int(const QString& name)>;
+  // The current value of the field at a place FieldAt gave.
+  using ValueAt = std::function<const QString&(int field)>;
+
+  KeywordPlan();
+  KeywordPlan(const QString& plain, const FieldAt& fieldAt);
+  ~KeywordPlan();
+  KeywordPlan(KeywordPlan&&) noexcept;
+  KeywordPlan& operator=(KeywordPlan&&) noexcept;
+
+  // Merges the values into a copy of the template planned (as mergeKeywords does).
+  QStringList merge(RichTextDocument& document, const ValueAt& valueAt, ErrorReporter& reporter) const;
+  QStringList merge(RichLines& lines, const ValueAt& valueAt, ErrorReporter& reporter) const;
+
+ private:
+  struct Planned;
+  struct Replacement;
+  std::vector<Replacement> replacements(const ValueAt& valueAt, ErrorReporter& reporter,
+                                        QStringList& leftAsTyped) const;
+  std::vector<Planned> keywords_;
+};
+
 // Merges every keyword of the template in one pass. Gives back the keywords left as typed because their
 // width could not be applied (each also reported); every other keyword of the same field is still merged.
 QStringList mergeKeywords(RichTextDocument& document, const FieldValues& valueOf, ErrorReporter& reporter);

@@ -236,7 +236,7 @@ TEST_F(Merge, ParagraphsMergeAsTheDocumentDoes) {
     templates << QString::fromLatin1(f.readAll());
   }
   templates << header + QStringLiteral(
-                            "\\pard\\b [Title ]\\b0[First\\i Name]\\i0  [LastNameRF12]|[LastNameX]\\par\n"
+                            "\\pard\\b [Title ]\\b0[First\\i Name]\\i0  [LastNameRF12]|[LastNameX]|[LastNameRx]\\par\n"
                             "\\pard\\qc [Address2\\\\n] tail\\par\n[[Address2\\\\n]\\par\n"
                             "\\cf1 [Address]\\cf0\\par\n[RecallDate\\\\n]\\par\n}");
   templates << header + QStringLiteral("\\pard [Address]\\par\n[Address2\\\\n]\\par\n}");
@@ -259,15 +259,17 @@ TEST_F(Merge, ParagraphsMergeAsTheDocumentDoes) {
     ASSERT_TRUE(pristine.setTextRTF(rtf.toLatin1())) << qPrintable(rtf);
     ASSERT_TRUE(holdsAsRichLines(pristine.document())) << qPrintable(rtf);
     const RichLines paragraphs = richLinesOf(pristine.document());
+    // As a job merges: the template's keywords read once, every record merged into a copy of it.
+    FieldDictionary fields;
+    fields.buildDictionary();
+    const KeywordPlan plan = fields.planFor(pristine.plainText());
     for (const auto& record : records) {
-      FieldDictionary fields;
-      fields.buildDictionary();
       for (MergeField& field : fields.entries()) field.data = record.value(field.name);
       RichTextDocument merged;
       merged.copyFrom(pristine);
       const QStringList leftByDocument = fields.processDictionary(merged, reporter);
       RichLines lines = paragraphs;
-      const QStringList leftByParagraphs = fields.processDictionary(lines, pristine.plainText(), reporter);
+      const QStringList leftByParagraphs = fields.processDictionary(lines, plan, reporter);
       EXPECT_EQ(leftByParagraphs, leftByDocument);
       const RichLines expected = richLinesOf(merged.document());
       EXPECT_EQ(plainTextOf(lines), plainTextOf(expected)) << qPrintable(rtf);
