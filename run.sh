@@ -9,9 +9,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
-  libpugixml-dev libxlsxwriter-dev libzint-dev zbar-tools
+  libpugixml-dev libxlsxwriter-dev libzint-dev libharfbuzz-dev libdeflate-dev zbar-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils unzip lintian desktop-file-utils appstream clang-format-14
+  fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils qpdf mupdf-tools unzip lintian desktop-file-utils appstream clang-format-14
   postgresql
   cups printer-driver-cups-pdf libcups2-dev
   clang-14 libclang-rt-14-dev

@@ -1,0 +1,113 @@
+#include "report/PdfPages.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace stelvan {
+
+namespace {
+
+void appendHexGlyph(QByteArray& out, quint32 glyph) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const char code[4] = {kHex[(glyph >> 12) & 15], kHex[(glyph >> 8) & 15], kHex[(glyph >> 4) & 15], kHex[glyph & 15]};
+  out.append(code, 4);
+}
+
+}  // namespace
+
+void PdfContent::setFill(const QColor& colour) {
+  if (colour == fill_) return;
+  fill_ = colour;
+  const QColor rgb = colour.toRgb();
+  for (const double part : {rgb.redF(), rgb.greenF(), rgb.blueF()}) {
+    PdfFile::appendNumber(bytes_, part);
+    bytes_ += ' ';
+  }
+  bytes_ += "rg\n";
+}
+
+void PdfContent::glyphs(PdfFont& font, double size, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+                        QStringView text) {
+  if (glyphs.isEmpty() || size <= 0) return;
+  font.use(glyphs.constData(), glyphs.size(), text);
+  bytes_ += "BT\n/";
+  bytes_ += font.name();
+  bytes_ += ' ';
+  PdfFile::appendNumber(bytes_, size);
+  bytes_ += " Tf\n";
+  // A line is the glyphs on one baseline; each starts where the layout put its first glyph, and the rest
+  // are moved from where the font's widths alone would put them by what the shaping and kerning gave.
+  const double perPoint = 1000 / size;
+  qsizetype i = 0;
+  while (i < glyphs.size()) {
+    const double baseline = positions[i].y();
+    bytes_ += "1 0 0 1 ";
+    PdfFile::appendNumber(bytes_, positions[i].x());
+    bytes_ += ' ';
+    PdfFile::appendNumber(bytes_, height_ - baseline);
+    bytes_ += " Tm\n[<";
+    // The pen as the reader will have it, in thousandths of the size from the line's start, so that
+    // rounding in one adjustment is made up in the next rather than added up.
+    const double start = positions[i].x();
+    double pen = 0;
+    for (; i < glyphs.size() && positions[i].y() == baseline; ++i) {
+      const double wanted = std::round((positions[i].x() - start) * perPoint * 10) / 10;
+      if (std::abs(wanted - pen) >= 0.05) {
+        bytes_ += '>';
+        PdfFile::appendNumber(bytes_, pen - wanted, 1);
+        bytes_ += '<';
+        pen = wanted;
+      }
+      appendHexGlyph(bytes_, glyphs[i]);
+      pen += font.width(glyphs[i]);
+    }
+    bytes_ += ">] TJ\n";
+  }
+  bytes_ += "ET\n";
+}
+
+void PdfContent::fillRects(const QList<QRectF>& rects) {
+  if (rects.isEmpty()) return;
+  for (const QRectF& r : rects) {
+    for (const double value : {r.x(), height_ - r.bottom(), r.width(), r.height()}) {
+      PdfFile::appendNumber(bytes_, value);
+      bytes_ += ' ';
+    }
+    bytes_ += "re\n";
+  }
+  bytes_ += "f\n";
+}
+
+PdfPages::PdfPages(QIODevice& out, const QString& title)
+    : file_(out), title_(title), pagesNumber_(file_.reserve()), resourcesNumber_(file_.reserve()) {}
+
+void PdfPages::addPage(const PdfContent& content, const QSizeF& size) {
+  const int page = file_.reserve(), stream = file_.reserve();
+  file_.stream(stream, "", content.bytes());
+  file_.object(page, "<< /Type /Page /Parent " + QByteArray::number(pagesNumber_) + " 0 R /MediaBox [0 0 " +
+                         PdfFile::number(size.width()) + ' ' + PdfFile::number(size.height()) + "] /Resources " +
+                         QByteArray::number(resourcesNumber_) + " 0 R /Contents " + QByteArray::number(stream) +
+                         " 0 R >>");
+  pages_.push_back(page);
+}
+
+Outcome PdfPages::finish() {
+  if (Outcome fonts = fonts_.write(file_); !fonts) return fonts;
+  QByteArray fontList;
+  for (const auto& font : fonts_.fonts())
+    fontList += '/' + font->name() + ' ' + QByteArray::number(font->number()) + " 0 R ";
+  file_.object(resourcesNumber_, "<< /Font << " + fontList + ">> >>");
+  QByteArray kids;
+  for (const int page : pages_) kids += QByteArray::number(page) + " 0 R ";
+  file_.object(pagesNumber_, "<< /Type /Pages /Count " + QByteArray::number(static_cast<qulonglong>(pages_.size())) +
+                                 " /Kids [" + kids + "] >>");
+  const int catalog = file_.reserve(), info = file_.reserve();
+  file_.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pagesNumber_) + " 0 R >>");
+  file_.object(info, "<< /Title " + PdfFile::textString(title_) + " /Producer (Stelvan) /CreationDate (D:" +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                         "Z) >>");
+  return file_.finish(catalog, info);
+}
+
+}  // namespace stelvan

@@ -1,0 +1,70 @@
+#pragma once
+// A run's pages written as PDF directly: text as runs of glyphs placed where the layout put them, bars and
+// outlines as filled shapes, one font object a face for the whole file. Each page goes out as it is
+// finished, so a file of any length is written in the same memory.
+
+#include "core/Failure.h"
+#include "report/PdfFile.h"
+#include "report/PdfFont.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+class QIODevice;
+class QRawFont;
+
+namespace stelvan {
+
+// One page's drawing as PDF operators. Places are in points from the page's top left, y downwards, as a
+// painter's are.
+class PdfContent {
+ public:
+  explicit PdfContent(double pageHeight) : height_(pageHeight) {}
+
+  void setFill(const QColor& colour);
+  // Glyphs of one font at their baselines' places (in points), set from the text given (what a reader
+  // gives back when the text is copied or searched).
+  void glyphs(PdfFont& font, double size, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+              QStringView text);
+  // Rectangles filled as one shape in the fill colour: where two touch, no seam shows between them.
+  void fillRects(const QList<QRectF>& rects);
+
+  const QByteArray& bytes() const { return bytes_; }
+
+ private:
+  double height_;
+  QByteArray bytes_;
+  QColor fill_ = Qt::black;
+};
+
+class PdfPages {
+ public:
+  // The file's title is its information dictionary's.
+  PdfPages(QIODevice& out, const QString& title);
+
+  PdfFont& fontFor(const QRawFont& font) { return fonts_.fontFor(font, file_); }
+  // A page of the size given in points, its content written at once.
+  void addPage(const PdfContent& content, const QSizeF& size);
+  // The fonts, the page tree and the catalog; whether the whole file was written.
+  Outcome finish();
+
+  qint64 size() const { return file_.size(); }
+
+ private:
+  PdfFile file_;
+  PdfFonts fonts_;
+  QString title_;
+  int pagesNumber_;
+  int resourcesNumber_;
+  std::vector<int> pages_;
+};
+
+}  // namespace stelvan
