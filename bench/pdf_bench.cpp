@@ -2,7 +2,7 @@
 // runs of glyphs. The same glyphs, set once, go to both; what is measured is the writing alone.
 
 #include "report/LineFit.h"
-#include "report/PdfPages.h"
+#include "report/PdfDocument.h"
 #include "report/Typesetter.h"
 
 #include <QBuffer>
@@ -79,7 +79,7 @@ void BM_PagesWrittenDirectly(benchmark::State& state) {
   for (auto _ : state) {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    stelvan::PdfPages pages(out, QStringLiteral("Labels"));
+    stelvan::PdfDocument pages(out, QStringLiteral("Labels"));
     const double scale = 72 / stelvan::kFineDpi;
     for (int page = 0; page < state.range(0); ++page) {
       stelvan::PdfContent content(kPageHeight);

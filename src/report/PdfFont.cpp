@@ -1,6 +1,6 @@
 #include "report/PdfFont.h"
 
-#include "report/PdfFile.h"
+#include "report/PdfObjects.h"
 
 #include <QVarLengthArray>
 
@@ -121,7 +121,7 @@ void PdfFont::use(const quint32* glyphs, qsizetype count, QStringView text) {
   }
 }
 
-Outcome PdfFont::write(PdfFile& file) {
+Outcome PdfFont::write(PdfObjects& file) {
   Result<Blob> whole = outlineFile(face_);
   if (!whole) return whole.failure();
   Face source(hb_face_create(whole->get(), 0));
@@ -155,7 +155,7 @@ Outcome PdfFont::write(PdfFile& file) {
     // Glyphs numbered one after another share one list.
     widths += QByteArray::number(glyph) + " [";
     for (; glyph < widths_.size() && !std::isnan(widths_[glyph]); ++glyph) {
-      PdfFile::appendNumber(widths, widths_[glyph], 1);
+      PdfObjects::appendNumber(widths, widths_[glyph], 1);
       widths += ' ';
     }
     widths.chop(1);
@@ -176,23 +176,23 @@ Outcome PdfFont::write(PdfFile& file) {
   };
   const double unitsPerEm = static_cast<quint16>(headValue(18));
   const double unit = unitsPerEm > 0 ? 1000 / unitsPerEm : 0;
-  const QByteArray bbox = "[" + PdfFile::number(headValue(36) * unit, 0) + ' ' +
-                          PdfFile::number(headValue(38) * unit, 0) + ' ' + PdfFile::number(headValue(40) * unit, 0) +
-                          ' ' + PdfFile::number(headValue(42) * unit, 0) + ']';
+  const QByteArray bbox =
+      "[" + PdfObjects::number(headValue(36) * unit, 0) + ' ' + PdfObjects::number(headValue(38) * unit, 0) + ' ' +
+      PdfObjects::number(headValue(40) * unit, 0) + ' ' + PdfObjects::number(headValue(42) * unit, 0) + ']';
   // Symbolic (4): the face's glyphs are named by number, not by a standard character set.
   const int flags = 4 | (face_.style() != QFont::StyleNormal ? 64 : 0);
   file.object(descriptor, "<< /Type /FontDescriptor /FontName /" + baseFont + " /Flags " + QByteArray::number(flags) +
                               " /FontBBox " + bbox + " /ItalicAngle 0 /Ascent " +
-                              PdfFile::number(face_.ascent() * em, 0) + " /Descent " +
-                              PdfFile::number(-face_.descent() * em, 0) + " /CapHeight " +
-                              PdfFile::number(face_.capHeight() * em, 0) + " /StemV 80 /FontFile2 " +
+                              PdfObjects::number(face_.ascent() * em, 0) + " /Descent " +
+                              PdfObjects::number(-face_.descent() * em, 0) + " /CapHeight " +
+                              PdfObjects::number(face_.capHeight() * em, 0) + " /StemV 80 /FontFile2 " +
                               QByteArray::number(fontFile) + " 0 R >>");
   file.stream(fontFile, "/Length1 " + QByteArray::number(length), QByteArrayView(data, length));
   file.stream(toUnicode, "", toUnicodeOf(text_));
   return {};
 }
 
-PdfFont& PdfFonts::fontFor(const QRawFont& font, PdfFile& file) {
+PdfFont& PdfFonts::fontFor(const QRawFont& font, PdfObjects& file) {
   for (const auto& [raw, known] : recent_)
     if (raw == font) return *known;
   const QString face = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
@@ -209,7 +209,7 @@ PdfFont& PdfFonts::fontFor(const QRawFont& font, PdfFile& file) {
   return *found;
 }
 
-Outcome PdfFonts::write(PdfFile& file) {
+Outcome PdfFonts::write(PdfObjects& file) {
   for (const auto& font : fonts_)
     if (Outcome written = font->write(file); !written) return written;
   return {};

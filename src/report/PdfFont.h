@@ -18,7 +18,7 @@
 
 namespace stelvan {
 
-class PdfFile;
+class PdfObjects;
 
 class PdfFont {
  public:
@@ -37,7 +37,7 @@ class PdfFont {
 
   // The font's objects: the font, its glyphs' widths, its descriptor, the cut-down face and what text each
   // glyph stands for. A face that is not TrueType outlines, or that the subsetter refuses, is a failure.
-  Outcome write(PdfFile& file);
+  Outcome write(PdfObjects& file);
 
  private:
   QRawFont face_;
@@ -51,9 +51,9 @@ class PdfFont {
 // The file's fonts, one a face.
 class PdfFonts {
  public:
-  PdfFont& fontFor(const QRawFont& font, PdfFile& file);
+  PdfFont& fontFor(const QRawFont& font, PdfObjects& file);
   // Every font's objects, at the end of the file.
-  Outcome write(PdfFile& file);
+  Outcome write(PdfObjects& file);
   const std::vector<std::unique_ptr<PdfFont>>& fonts() const { return fonts_; }
 
  private:

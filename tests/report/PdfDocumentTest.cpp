@@ -1,4 +1,4 @@
-#include "report/PdfPages.h"
+#include "report/PdfDocument.h"
 
 #include <QFile>
 #include <QFont>
@@ -20,7 +20,7 @@ using namespace stelvan;
 
 namespace {
 
-TEST(PdfFile, NumbersAsPdfWritesThem) {
+TEST(PdfObjects, NumbersAsPdfWritesThem) {
   const struct {
     double value;
     int decimals;
@@ -28,11 +28,11 @@ TEST(PdfFile, NumbersAsPdfWritesThem) {
   } cases[] = {
       {0, 3, "0"},     {-0.0004, 3, "0"}, {1.5, 3, "1.5"},    {12.3456, 3, "12.346"}, {-3.1, 3, "-3.1"},
       {100, 3, "100"}, {0.05, 3, "0.05"}, {-0.25, 1, "-0.3"}, {556.24, 1, "556.2"},   {1e9 + 0.5, 0, "1000000001"}};
-  for (const auto& c : cases) EXPECT_EQ(PdfFile::number(c.value, c.decimals), QByteArray(c.text)) << c.value;
-  EXPECT_EQ(PdfFile::textString(u"Labels (May) \\ 1"_s), QByteArray("(Labels \\(May\\) \\\\ 1)"));
-  EXPECT_EQ(PdfFile::textString(u"Müller"_s), QByteArray("(\xFE\xFF\x00M\x00\xFC\x00l\x00l\x00"
-                                                         "e\x00r)",
-                                                         16));
+  for (const auto& c : cases) EXPECT_EQ(PdfObjects::number(c.value, c.decimals), QByteArray(c.text)) << c.value;
+  EXPECT_EQ(PdfObjects::textString(u"Labels (May) \\ 1"_s), QByteArray("(Labels \\(May\\) \\\\ 1)"));
+  EXPECT_EQ(PdfObjects::textString(u"Müller"_s), QByteArray("(\xFE\xFF\x00M\x00\xFC\x00l\x00l\x00"
+                                                            "e\x00r)",
+                                                            16));
 }
 
 constexpr double kDpi = 600;       // where the runs are laid out
@@ -80,7 +80,7 @@ int farDots(const QImage& a, const QImage& b) {
   return far;
 }
 
-TEST(PdfPages, AWrittenPageMatchesQtsAndReadsBack) {
+TEST(PdfDocument, AWrittenPageMatchesQtsAndReadsBack) {
   for (const char* tool : {"pdftoppm", "pdftotext", "qpdf", "mutool"})
     ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) << tool << " is not installed";
   QFont sans(u"Liberation Sans"_s);
@@ -105,7 +105,7 @@ TEST(PdfPages, AWrittenPageMatchesQtsAndReadsBack) {
   {
     QFile file(ours);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    PdfPages pages(file, u"Labels"_s);
+    PdfDocument pages(file, u"Labels"_s);
     PdfContent content(kPage.height());
     for (const Line& line : lines)
       for (const QGlyphRun& run : runsOf(line, device)) {

@@ -16,12 +16,12 @@ class QIODevice;
 
 namespace stelvan {
 
-class PdfFile {
+class PdfObjects {
  public:
   // Writes the file's header at once; the device stays the caller's.
-  explicit PdfFile(QIODevice& out);
-  PdfFile(const PdfFile&) = delete;
-  PdfFile& operator=(const PdfFile&) = delete;
+  explicit PdfObjects(QIODevice& out);
+  PdfObjects(const PdfObjects&) = delete;
+  PdfObjects& operator=(const PdfObjects&) = delete;
 
   // A number for an object written later: objects name one another before all of them are written.
   int reserve();

@@ -1,4 +1,4 @@
-#include "report/PdfFile.h"
+#include "report/PdfObjects.h"
 
 #include <QIODevice>
 
@@ -27,12 +27,12 @@ libdeflate_compressor& compressor() {
 
 }  // namespace
 
-PdfFile::PdfFile(QIODevice& out) : out_(out) {
+PdfObjects::PdfObjects(QIODevice& out) : out_(out) {
   // The binary comment tells a program reading the file that it is not text.
   write("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
 
-void PdfFile::write(QByteArrayView bytes) {
+void PdfObjects::write(QByteArrayView bytes) {
   if (failed_) return;
   if (out_.write(bytes.data(), bytes.size()) != bytes.size())
     failed_ = true;
@@ -40,19 +40,19 @@ void PdfFile::write(QByteArrayView bytes) {
     written_ += bytes.size();
 }
 
-int PdfFile::reserve() {
+int PdfObjects::reserve() {
   offsets_.push_back(-1);
   return static_cast<int>(offsets_.size());
 }
 
-void PdfFile::object(int number, QByteArrayView body) {
+void PdfObjects::object(int number, QByteArrayView body) {
   offsets_[static_cast<size_t>(number - 1)] = written_;
   write(QByteArray::number(number) + " 0 obj\n");
   write(body);
   write("\nendobj\n");
 }
 
-void PdfFile::stream(int number, QByteArrayView entries, QByteArrayView data) {
+void PdfObjects::stream(int number, QByteArrayView entries, QByteArrayView data) {
   libdeflate_compressor& c = compressor();
   compressed_.resize(static_cast<qsizetype>(libdeflate_zlib_compress_bound(&c, static_cast<size_t>(data.size()))));
   const size_t length = libdeflate_zlib_compress(&c, data.data(), static_cast<size_t>(data.size()), compressed_.data(),
@@ -65,7 +65,7 @@ void PdfFile::stream(int number, QByteArrayView entries, QByteArrayView data) {
   write("\nendstream\nendobj\n");
 }
 
-Outcome PdfFile::finish(int catalog, int info) {
+Outcome PdfObjects::finish(int catalog, int info) {
   const qint64 table = written_;
   QByteArray xref = "xref\n0 " + QByteArray::number(offsets_.size() + 1) + "\n0000000000 65535 f \n";
   for (const qint64 offset : offsets_) {
@@ -85,7 +85,7 @@ Outcome PdfFile::finish(int catalog, int info) {
   return {};
 }
 
-QByteArray PdfFile::textString(const QString& text) {
+QByteArray PdfObjects::textString(const QString& text) {
   QByteArray bytes;
   bool ascii = true;
   for (const QChar c : text)
@@ -111,7 +111,7 @@ QByteArray PdfFile::textString(const QString& text) {
   return literal + ')';
 }
 
-void PdfFile::appendNumber(QByteArray& out, double value, int decimals) {
+void PdfObjects::appendNumber(QByteArray& out, double value, int decimals) {
   static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   decimals = std::clamp(decimals, 0, 6);
   const long long scaled = std::llround(value * kScales[decimals]);
@@ -146,7 +146,7 @@ void PdfFile::appendNumber(QByteArray& out, double value, int decimals) {
   }
 }
 
-QByteArray PdfFile::number(double value, int decimals) {
+QByteArray PdfObjects::number(double value, int decimals) {
   QByteArray out;
   appendNumber(out, value, decimals);
   return out;

@@ -1,4 +1,4 @@
-#include "report/PdfPages.h"
+#include "report/PdfDocument.h"
 
 #include <QDateTime>
 
@@ -21,7 +21,7 @@ void PdfContent::setFill(const QColor& colour) {
   fill_ = colour;
   const QColor rgb = colour.toRgb();
   for (const double part : {rgb.redF(), rgb.greenF(), rgb.blueF()}) {
-    PdfFile::appendNumber(bytes_, part);
+    PdfObjects::appendNumber(bytes_, part);
     bytes_ += ' ';
   }
   bytes_ += "rg\n";
@@ -34,7 +34,7 @@ void PdfContent::glyphs(PdfFont& font, double size, const QList<quint32>& glyphs
   bytes_ += "BT\n/";
   bytes_ += font.name();
   bytes_ += ' ';
-  PdfFile::appendNumber(bytes_, size);
+  PdfObjects::appendNumber(bytes_, size);
   bytes_ += " Tf\n";
   // A line is the glyphs on one baseline; each starts where the layout put its first glyph, and the rest
   // are moved from where the font's widths alone would put them by what the shaping and kerning gave.
@@ -43,9 +43,9 @@ void PdfContent::glyphs(PdfFont& font, double size, const QList<quint32>& glyphs
   while (i < glyphs.size()) {
     const double baseline = positions[i].y();
     bytes_ += "1 0 0 1 ";
-    PdfFile::appendNumber(bytes_, positions[i].x());
+    PdfObjects::appendNumber(bytes_, positions[i].x());
     bytes_ += ' ';
-    PdfFile::appendNumber(bytes_, height_ - baseline);
+    PdfObjects::appendNumber(bytes_, height_ - baseline);
     bytes_ += " Tm\n[<";
     // The pen as the reader will have it, in thousandths of the size from the line's start, so that
     // rounding in one adjustment is made up in the next rather than added up.
@@ -55,7 +55,7 @@ void PdfContent::glyphs(PdfFont& font, double size, const QList<quint32>& glyphs
       const double wanted = std::round((positions[i].x() - start) * perPoint * 10) / 10;
       if (std::abs(wanted - pen) >= 0.05) {
         bytes_ += '>';
-        PdfFile::appendNumber(bytes_, pen - wanted, 1);
+        PdfObjects::appendNumber(bytes_, pen - wanted, 1);
         bytes_ += '<';
         pen = wanted;
       }
@@ -71,7 +71,7 @@ void PdfContent::fillRects(const QList<QRectF>& rects) {
   if (rects.isEmpty()) return;
   for (const QRectF& r : rects) {
     for (const double value : {r.x(), height_ - r.bottom(), r.width(), r.height()}) {
-      PdfFile::appendNumber(bytes_, value);
+      PdfObjects::appendNumber(bytes_, value);
       bytes_ += ' ';
     }
     bytes_ += "re\n";
@@ -79,20 +79,20 @@ void PdfContent::fillRects(const QList<QRectF>& rects) {
   bytes_ += "f\n";
 }
 
-PdfPages::PdfPages(QIODevice& out, const QString& title)
+PdfDocument::PdfDocument(QIODevice& out, const QString& title)
     : file_(out), title_(title), pagesNumber_(file_.reserve()), resourcesNumber_(file_.reserve()) {}
 
-void PdfPages::addPage(const PdfContent& content, const QSizeF& size) {
+void PdfDocument::addPage(const PdfContent& content, const QSizeF& size) {
   const int page = file_.reserve(), stream = file_.reserve();
   file_.stream(stream, "", content.bytes());
   file_.object(page, "<< /Type /Page /Parent " + QByteArray::number(pagesNumber_) + " 0 R /MediaBox [0 0 " +
-                         PdfFile::number(size.width()) + ' ' + PdfFile::number(size.height()) + "] /Resources " +
+                         PdfObjects::number(size.width()) + ' ' + PdfObjects::number(size.height()) + "] /Resources " +
                          QByteArray::number(resourcesNumber_) + " 0 R /Contents " + QByteArray::number(stream) +
                          " 0 R >>");
   pages_.push_back(page);
 }
 
-Outcome PdfPages::finish() {
+Outcome PdfDocument::finish() {
   if (Outcome fonts = fonts_.write(file_); !fonts) return fonts;
   QByteArray fontList;
   for (const auto& font : fonts_.fonts())
@@ -104,7 +104,7 @@ Outcome PdfPages::finish() {
                                  " /Kids [" + kids + "] >>");
   const int catalog = file_.reserve(), info = file_.reserve();
   file_.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pagesNumber_) + " 0 R >>");
-  file_.object(info, "<< /Title " + PdfFile::textString(title_) + " /Producer (Stelvan) /CreationDate (D:" +
+  file_.object(info, "<< /Title " + PdfObjects::textString(title_) + " /Producer (Stelvan) /CreationDate (D:" +
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
                          "Z) >>");
   return file_.finish(catalog, info);

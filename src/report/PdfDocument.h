@@ -4,8 +4,8 @@
 // finished, so a file of any length is written in the same memory.
 
 #include "core/Failure.h"
-#include "report/PdfFile.h"
 #include "report/PdfFont.h"
+#include "report/PdfObjects.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -45,10 +45,10 @@ class PdfContent {
   QColor fill_ = Qt::black;
 };
 
-class PdfPages {
+class PdfDocument {
  public:
   // The file's title is its information dictionary's.
-  PdfPages(QIODevice& out, const QString& title);
+  PdfDocument(QIODevice& out, const QString& title);
 
   PdfFont& fontFor(const QRawFont& font) { return fonts_.fontFor(font, file_); }
   // A page of the size given in points, its content written at once.
@@ -59,7 +59,7 @@ class PdfPages {
   qint64 size() const { return file_.size(); }
 
  private:
-  PdfFile file_;
+  PdfObjects file_;
   PdfFonts fonts_;
   QString title_;
   int pagesNumber_;
