@@ -301,13 +301,12 @@ void LabelReport::loadTemplate() {
   useTemplate_ = true;
   namedFields_ = PatientFields::fieldsNamedIn(pristine.plainText());
   // A barcode is an object in the label's document, which paragraphs do not hold.
-  if (holdsAsRichLines(pristine.document()) && !namedFields_.contains(QStringLiteral("AccountBarcode"))) {
+  if (holdsAsRichLines(pristine.document()) && !namedFields_.contains(QStringLiteral("AccountBarcode")))
     pristineLines_ = richLinesOf(pristine.document());
-    pristinePlain_ = pristine.plainText();
-  }
   lookups_ = allFields_ ? PatientFields::AllLookups : PatientFields::lookupsFor(namedFields_);
   fields_.buildDictionary();
-  if (pristineLines_) keywordPlan_ = fields_.planFor(pristinePlain_);
+  // Every label is a copy of the template: its keywords are read once, for all of them.
+  keywordPlan_ = fields_.planFor(pristine.plainText());
   if (isPatientList(job_.kind)) {
     patientFields_ = std::make_unique<PatientFields>(db_, QDate::currentDate());
     // A field the template does not name is never shown: its value is not worked out for every label.
@@ -367,7 +366,7 @@ void LabelReport::mergeTemplate() {
     mergedLines_ = std::make_shared<const RichLines>(std::move(merged));
     return;
   }
-  fields_.processDictionary(merged_, reporter_);
+  fields_.processDictionary(merged_, keywordPlan_, reporter_);
   mergedRtf_ = merged_.textRTF();
   // A template's barcode is drawn, not read: the label's plain text leaves it out.
   labelText_ = withoutBarcodeMarkers(merged_.readableText());

@@ -140,8 +140,7 @@ class LabelReport final : public Report {
   std::shared_ptr<QTextDocument> mergedDocument_;
   // A template of plain paragraphs is merged as paragraphs: no document is made for each label.
   std::optional<RichLines> pristineLines_;
-  QString pristinePlain_;
-  KeywordPlan keywordPlan_;
+  KeywordPlan keywordPlan_;  // the template's keywords, for either kind of label
   std::shared_ptr<const RichLines> mergedLines_;
   QList<DamagedRecord> damaged_;
   QList<qint64> missingKeys_;

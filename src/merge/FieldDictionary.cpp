@@ -105,10 +105,18 @@ KeywordPlan FieldDictionary::planFor(const QString& plain) const {
   });
 }
 
+KeywordPlan::ValueAt FieldDictionary::valueAt() const {
+  return [this](int field) -> const QString& { return items_[static_cast<size_t>(field)].data; };
+}
+
+QStringList FieldDictionary::processDictionary(RichTextDocument& document, const KeywordPlan& plan,
+                                               ErrorReporter& reporter) const {
+  return plan.merge(document, valueAt(), reporter);
+}
+
 QStringList FieldDictionary::processDictionary(RichLines& lines, const KeywordPlan& plan,
                                                ErrorReporter& reporter) const {
-  return plan.merge(
-      lines, [this](int field) -> const QString& { return items_[static_cast<size_t>(field)].data; }, reporter);
+  return plan.merge(lines, valueAt(), reporter);
 }
 
 }  // namespace stelvan

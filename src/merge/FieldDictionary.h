@@ -51,9 +51,10 @@ class FieldDictionary {
   // Merges every field into the template at once; gives back the keywords left as typed (see mergeKeywords).
   QStringList processDictionary(RichTextDocument& document, ErrorReporter& reporter) const;
   // A template's keywords read once against this dictionary's fields (the template as plain text,
-  // paragraphs as "\n"), for merging record after record into copies of it held as paragraphs. It holds
-  // while no field is added or removed.
+  // paragraphs as "\n"), for merging record after record into copies of it, as a document or as
+  // paragraphs. It holds while no field is added or removed.
   KeywordPlan planFor(const QString& plain) const;
+  QStringList processDictionary(RichTextDocument& document, const KeywordPlan& plan, ErrorReporter& reporter) const;
   QStringList processDictionary(RichLines& lines, const KeywordPlan& plan, ErrorReporter& reporter) const;
 
   static const std::vector<QString>& fieldNames();
@@ -62,6 +63,7 @@ class FieldDictionary {
 
  private:
   FieldValues values() const;
+  KeywordPlan::ValueAt valueAt() const;
   std::vector<MergeField> items_;
   QHash<QString, size_t> byKey_;   // lower-case names to their place in items_
   QHash<QString, size_t> byName_;  // the names as declared, looked up first

@@ -271,6 +271,11 @@ TEST_F(Merge, ParagraphsMergeAsTheDocumentDoes) {
       RichLines lines = paragraphs;
       const QStringList leftByParagraphs = fields.processDictionary(lines, plan, reporter);
       EXPECT_EQ(leftByParagraphs, leftByDocument);
+      // A document merged through the job's plan is the one merged afresh.
+      RichTextDocument planned;
+      planned.copyFrom(pristine);
+      EXPECT_EQ(fields.processDictionary(planned, plan, reporter), leftByDocument);
+      EXPECT_EQ(planned.textRTF(), merged.textRTF());
       const RichLines expected = richLinesOf(merged.document());
       EXPECT_EQ(plainTextOf(lines), plainTextOf(expected)) << qPrintable(rtf);
       ASSERT_EQ(lines.paragraphs.size(), expected.paragraphs.size()) << qPrintable(rtf);
