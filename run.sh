@@ -11,7 +11,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
   libpugixml-dev libxlsxwriter-dev libzint-dev libharfbuzz-dev libdeflate-dev zbar-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils qpdf mupdf-tools unzip lintian desktop-file-utils appstream clang-format-14
+  fonts-liberation fonts-dejavu-core fonts-droid-fallback fonts-urw-base35 xvfb xauth poppler-utils qpdf mupdf-tools unzip lintian desktop-file-utils appstream clang-format-14
   postgresql
   cups printer-driver-cups-pdf libcups2-dev
   clang-14 libclang-rt-14-dev

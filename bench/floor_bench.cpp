@@ -9,6 +9,7 @@
 #include "labels/LabelCatalogue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -84,6 +85,9 @@ void BM_ThirtyThousandAgainstTheBareLoop(benchmark::State& state) {
   state.counters["floor_s"] = floor.seconds;
   state.counters["labels_s"] = tool.seconds;
   state.counters["ratio"] = tool.seconds / floor.seconds;
+  // The file is to be no larger than the floor's.
+  state.counters["floor_bytes"] = static_cast<double>(QFileInfo(floorArgs[1]).size());
+  state.counters["labels_bytes"] = static_cast<double>(QFileInfo(scratch().filePath(u"labels.pdf"_s)).size());
 }
 BENCHMARK(BM_ThirtyThousandAgainstTheBareLoop)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
 

@@ -84,12 +84,7 @@ void BM_PagesWrittenDirectly(benchmark::State& state) {
     for (int page = 0; page < state.range(0); ++page) {
       stelvan::PdfContent content(kPageHeight);
       for (const Label& label : labels)
-        for (const QGlyphRun& run : label.runs) {
-          QList<QPointF> positions = run.positions();
-          for (QPointF& p : positions) p = label.corner + p * scale;
-          content.glyphs(pages.fontFor(run.rawFont()), run.rawFont().pixelSize() * scale, run.glyphIndexes(), positions,
-                         label.text);
-        }
+        for (const QGlyphRun& run : label.runs) content.glyphRun(pages, run, label.corner, scale, label.text);
       pages.addPage(content, QSizeF(kPageWidth, kPageHeight));
     }
     if (!pages.finish().ok()) state.SkipWithError("the PDF was not written");

@@ -56,6 +56,10 @@ class LabelReport final : public Report {
                          : job_.print.barcode != BarcodeKind::None) &&
            isPatientList(job_.kind);
   }
+  LabelForm labelForm() const override {
+    if (!useTemplate_) return LabelForm::Composed;
+    return pristineLines_ ? LabelForm::Paragraphs : LabelForm::Documents;
+  }
   // How many records are read, and their lookups, with one statement (1: each record on its own).
   void setBatchSize(int records) { batchSize_ = std::max(1, records); }
   int queriesRun() const { return queries_; }

@@ -69,29 +69,36 @@ ModuleGrid modulesOf(const zint_symbol& z) {
 // light modules on either side (once, the space outside the symbol light), and dark modules away from half.
 // The same for a symbol of up to 56 modules a side (every account number's), each row and column a word with
 // four light modules either side: a few hundred operations where the module by module count takes thousands.
-int narrowMaskPenalty(const ModuleGrid& grid, int size) {
-  std::array<quint64, 56> rows{}, columns{};
+constexpr int kWordSide = 56;
+struct ModuleWords {
+  std::array<quint64, kWordSide> rows{}, columns{};
+};
+
+ModuleWords wordsOf(const ModuleGrid& grid, int size) {
+  ModuleWords words;
   for (int r = 0; r < size; ++r)
     for (int c = 0; c < size; ++c) {
       const quint64 m = grid[static_cast<size_t>(r * size + c)];
-      rows[static_cast<size_t>(r)] |= m << c;
-      columns[static_cast<size_t>(c)] |= m << r;
+      words.rows[static_cast<size_t>(r)] |= m << c;
+      words.columns[static_cast<size_t>(c)] |= m << r;
     }
+  return words;
+}
+
+// Counting bits is most of it: where the processor has an instruction for it, that is used.
+[[gnu::target_clones("popcnt", "default")]] int narrowMaskPenalty(const ModuleWords& words, int size) {
+  const auto& rows = words.rows;
+  const auto& columns = words.columns;
   const quint64 within = (quint64(1) << size) - 1;
   int penalty = 0, dark = 0;
   for (const auto* lines : {&rows, &columns}) {
     for (int l = 0; l < size; ++l) {
       const quint64 x = (*lines)[static_cast<size_t>(l)];
-      // Runs: between the places where a module differs from the next.
-      quint64 changes = (x ^ (x >> 1)) & (within >> 1);
-      int start = 0;
-      while (true) {
-        const int end = changes ? std::countr_zero(changes) + 1 : size;
-        if (end - start >= 5) penalty += end - start - 2;
-        if (!changes) break;
-        changes &= changes - 1;
-        start = end;
-      }
+      // Runs of five or more: a run of n alike holds n - 4 places where five alike start, and scores n - 2,
+      // those places and 2 for the first of them.
+      const quint64 same = ~(x ^ (x >> 1)) & (within >> 1);  // a module as the next one
+      const quint64 five = same & (same >> 1) & (same >> 2) & (same >> 3);
+      penalty += std::popcount(five) + 2 * std::popcount(five & ~(five << 1));
       const quint64 p = x << 4;
       const quint64 finder = p & ~(p >> 1) & (p >> 2) & (p >> 3) & (p >> 4) & ~(p >> 5) & (p >> 6);
       const quint64 lightAfter = ~((p >> 7) | (p >> 8) | (p >> 9) | (p >> 10));
@@ -111,7 +118,7 @@ int narrowMaskPenalty(const ModuleGrid& grid, int size) {
 }
 
 int maskPenalty(const ModuleGrid& grid, int size) {
-  if (size <= 56) return narrowMaskPenalty(grid, size);
+  if (size <= kWordSide) return narrowMaskPenalty(wordsOf(grid, size), size);
   int penalty = 0;
   std::vector<quint8> column(static_cast<size_t>(size));
   for (int across = 0; across < 2; ++across) {
@@ -182,16 +189,41 @@ class MaskChoice {
         if (!other || other->rows != size || other->width != first.width) return std::nullopt;
         ModuleGrid flips = modulesOf(*other);
         for (size_t i = 0; i < flips.size(); ++i) flips[i] ^= modules[i];
-        (*learning)[static_cast<size_t>(mask)] = std::move(flips);
+        if (size <= kWordSide) learning->words[static_cast<size_t>(mask)] = wordsOf(flips, size);
+        learning->grids[static_cast<size_t>(mask)] = std::move(flips);
       }
       changes = learning;
       const std::lock_guard lock(mutex_);
       learnt_.emplace(key, changes);
     }
-    ModuleGrid best = modules, masked(modules.size());
+    ModuleGrid best = modules;
+    if (size <= kWordSide) {
+      // Scored as words: a mask's change is a word's exclusive or, row by row and column by column.
+      const ModuleWords words = wordsOf(modules, size);
+      int bestMask = 0;
+      int bestPenalty = narrowMaskPenalty(words, size);
+      ModuleWords masked;
+      for (int mask = 1; mask < 8; ++mask) {
+        const ModuleWords& flips = changes->words[static_cast<size_t>(mask)];
+        for (size_t l = 0; l < static_cast<size_t>(size); ++l) {
+          masked.rows[l] = words.rows[l] ^ flips.rows[l];
+          masked.columns[l] = words.columns[l] ^ flips.columns[l];
+        }
+        if (const int penalty = narrowMaskPenalty(masked, size); penalty < bestPenalty) {
+          bestPenalty = penalty;
+          bestMask = mask;
+        }
+      }
+      if (bestMask > 0) {
+        const ModuleGrid& flips = changes->grids[static_cast<size_t>(bestMask)];
+        for (size_t i = 0; i < best.size(); ++i) best[i] ^= flips[i];
+      }
+      return best;
+    }
+    ModuleGrid masked(modules.size());
     int bestPenalty = maskPenalty(modules, size);
     for (int mask = 1; mask < 8; ++mask) {
-      const ModuleGrid& flips = (*changes)[static_cast<size_t>(mask)];
+      const ModuleGrid& flips = changes->grids[static_cast<size_t>(mask)];
       for (size_t i = 0; i < masked.size(); ++i) masked[i] = modules[i] ^ flips[i];
       const int penalty = maskPenalty(masked, size);
       if (penalty < bestPenalty) {
@@ -204,7 +236,11 @@ class MaskChoice {
   }
 
  private:
-  using Changes = std::array<ModuleGrid, 8>;
+  // Each mask's change to the first mask's modules, and the same as words for a symbol that fits them.
+  struct Changes {
+    std::array<ModuleGrid, 8> grids;
+    std::array<ModuleWords, 8> words;
+  };
   std::mutex mutex_;
   std::map<quint64, std::shared_ptr<const Changes>> learnt_;
 };
@@ -379,30 +415,36 @@ std::optional<BarcodePlace> placeBarcode(const BarcodeSymbol& symbol, Length box
   return best;
 }
 
+BarcodeBars barcodeBars(const BarcodeSymbol& symbol, const BarcodePlace& place, double dpi) {
+  // The symbol's units are whole modules; a bar's place made a fraction of the height and back again is
+  // rounded to them, or to a binary fraction a PDF writes in a few digits.
+  const bool matrix = symbol.modulesDown > 0;
+  const double down = matrix ? symbol.modulesDown : 1;
+  const auto units = [](double v) { return std::round(v * 1024) / 1024; };
+  BarcodeBars bars;
+  bars.module = place.module.toInches() * dpi;
+  bars.down = place.height.toInches() * dpi / down;
+  bars.rects.reserve(symbol.bars.size());
+  for (const QRectF& bar : symbol.bars)
+    bars.rects.emplace_back(units(bar.x()), units(bar.y() * down), units(bar.width()), units(bar.height() * down));
+  return bars;
+}
+
 void drawBarcode(QPainter& painter, const BarcodeSymbol& symbol, const BarcodePlace& place, double x, double y,
                  double dpi) {
   const double module = place.module.toInches() * dpi;
   const double height = place.height.toInches() * dpi;
   if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {
-    // A PDF takes the bars as rectangles in the symbol's own units, modules across and (for a matrix code)
-    // down, placed by one transform: a few bytes a bar where the same shapes as a path in page units were
-    // some seventy, which a page of QR codes spent most of its time compressing. The rectangles go out as
-    // one filled path, as below.
-    const bool matrix = symbol.modulesDown > 0;
-    const double down = matrix ? symbol.modulesDown : 1;
-    // The symbol's units are whole modules; a bar's place made a fraction of the height and back again is
-    // rounded to them, or to a binary fraction a PDF writes in a few digits.
-    const auto units = [](double v) { return std::round(v * 1024) / 1024; };
-    std::vector<QRectF> rects;
-    rects.reserve(symbol.bars.size());
-    for (const QRectF& bar : symbol.bars)
-      rects.emplace_back(units(bar.x()), units(bar.y() * down), units(bar.width()), units(bar.height() * down));
+    // A PDF takes the bars as rectangles in the symbol's own units, placed by one transform: a few bytes a
+    // bar where the same shapes as a path in page units were some seventy, which a page of QR codes spent
+    // most of its time compressing. The rectangles go out as one filled path, as below.
+    const BarcodeBars bars = barcodeBars(symbol, place, dpi);
     painter.save();
     painter.translate(x, y);
-    painter.scale(module, height / down);
+    painter.scale(bars.module, bars.down);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+    painter.drawRects(bars.rects.data(), static_cast<int>(bars.rects.size()));
     painter.restore();
     return;
   }

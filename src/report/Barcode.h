@@ -53,6 +53,15 @@ inline const Length kMostModule = Length::inches(0.5 / 25.4);
 std::optional<BarcodePlace> placeBarcode(const BarcodeSymbol& symbol, Length boxWidth, Length boxHeight,
                                          Length textWidth, Length textHeight, QString* why);
 
+// The symbol's bars as rectangles in its own units: modules across, and down either modules (a matrix code)
+// or the one unit of its height; and the size of a unit across and down in device pixels at this resolution.
+struct BarcodeBars {
+  std::vector<QRectF> rects;
+  double module = 0;
+  double down = 0;
+};
+BarcodeBars barcodeBars(const BarcodeSymbol& symbol, const BarcodePlace& place, double dpi);
+
 // Draws the symbol with its corner at (x, y) in device pixels at this resolution, as filled rectangles.
 void drawBarcode(QPainter& painter, const BarcodeSymbol& symbol, const BarcodePlace& place, double x, double y,
                  double dpi);

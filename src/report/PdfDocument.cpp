@@ -1,7 +1,11 @@
 #include "report/PdfDocument.h"
 
 #include <QDateTime>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stelvan {
@@ -67,6 +71,48 @@ void PdfContent::glyphs(PdfFont& font, double size, const QList<quint32>& glyphs
   bytes_ += "ET\n";
 }
 
+void PdfContent::glyphRun(PdfDocument& pdf, const QGlyphRun& run, QPointF at, double scale, QStringView text) {
+  const QRawFont raw = run.rawFont();
+  const QList<quint32> indexes = run.glyphIndexes();
+  QList<QPointF> positions = run.positions();
+  if (indexes.isEmpty() || positions.size() != indexes.size()) return;
+  for (QPointF& p : positions) p = at + p * scale;
+  if (PdfFont* font = pdf.fontFor(raw)) {
+    glyphs(*font, raw.pixelSize() * scale, indexes, positions, text);
+  } else {
+    QPainterPath outlines;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+      QPainterPath glyph = raw.pathForGlyph(indexes[i]);
+      QTransform place;
+      place.translate(positions[i].x(), positions[i].y());
+      place.scale(scale, scale);
+      outlines.addPath(place.map(glyph));
+    }
+    outlines.setFillRule(Qt::WindingFill);
+    fillPath(outlines);
+  }
+  if (!run.underline() && !run.overline() && !run.strikeOut()) return;
+  // Each line of the run is struck from its first glyph's place to its last one's end.
+  const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+  const double thickness = std::max(raw.lineThickness() * scale, 0.1);
+  QList<QRectF> lines;
+  for (qsizetype first = 0; first < indexes.size();) {
+    qsizetype last = first;
+    while (last + 1 < indexes.size() && positions[last + 1].y() == positions[first].y()) ++last;
+    const double left = positions[first].x();
+    const double right = positions[last].x() + advances.value(last).x() * scale;
+    const double baseline = positions[first].y();
+    const auto strike = [&](double middle) {
+      lines.append(QRectF(left, middle - thickness / 2, right - left, thickness));
+    };
+    if (run.underline()) strike(baseline + std::max(raw.underlinePosition() * scale, thickness / 2));
+    if (run.strikeOut()) strike(baseline - raw.ascent() * scale / 3);
+    if (run.overline()) strike(baseline - raw.ascent() * scale + thickness / 2);
+    first = last + 1;
+  }
+  fillRects(lines);
+}
+
 void PdfContent::fillRects(const QList<QRectF>& rects) {
   if (rects.isEmpty()) return;
   for (const QRectF& r : rects) {
@@ -77,6 +123,76 @@ void PdfContent::fillRects(const QList<QRectF>& rects) {
     bytes_ += "re\n";
   }
   bytes_ += "f\n";
+}
+
+void PdfContent::fillRects(const std::vector<QRectF>& rects, QPointF at, double across, double down) {
+  if (rects.empty()) return;
+  // Units downwards, as the rectangles are given: the scale turns the page's upward y about.
+  bytes_ += "q ";
+  for (const double value : {across, 0.0, 0.0, -down, at.x(), height_ - at.y()}) {
+    PdfObjects::appendNumber(bytes_, value);
+    bytes_ += ' ';
+  }
+  bytes_ += "cm\n";
+  for (const QRectF& r : rects) {
+    for (const double value : {r.x(), r.y(), r.width(), r.height()}) {
+      PdfObjects::appendNumber(bytes_, value);
+      bytes_ += ' ';
+    }
+    bytes_ += "re\n";
+  }
+  bytes_ += "f Q\n";
+}
+
+void PdfContent::fillPath(const QPainterPath& path) {
+  if (path.isEmpty()) return;
+  const auto point = [this](const QPainterPath::Element& e, const char* op) {
+    PdfObjects::appendNumber(bytes_, e.x);
+    bytes_ += ' ';
+    PdfObjects::appendNumber(bytes_, height_ - e.y);
+    bytes_ += op;
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    switch (e.type) {
+      case QPainterPath::MoveToElement:
+        point(e, " m\n");
+        break;
+      case QPainterPath::LineToElement:
+        point(e, " l\n");
+        break;
+      case QPainterPath::CurveToElement:
+        if (i + 2 >= path.elementCount()) return;
+        point(e, " ");
+        point(path.elementAt(i + 1), " ");
+        point(path.elementAt(i + 2), " c\n");
+        i += 2;
+        break;
+      case QPainterPath::CurveToDataElement:
+        break;
+    }
+  }
+  bytes_ += path.fillRule() == Qt::OddEvenFill ? "f*\n" : "f\n";
+}
+
+void PdfContent::clip(const QRectF& rect) {
+  unclip();
+  clipped_ = true;
+  fillBeforeClip_ = fill_;
+  bytes_ += "q ";
+  for (const double value : {rect.x(), height_ - rect.bottom(), rect.width(), rect.height()}) {
+    PdfObjects::appendNumber(bytes_, value);
+    bytes_ += ' ';
+  }
+  bytes_ += "re W n\n";
+}
+
+void PdfContent::unclip() {
+  if (!clipped_) return;
+  // The fill colour set within the clip ends with it.
+  bytes_ += "Q\n";
+  clipped_ = false;
+  fill_ = fillBeforeClip_;
 }
 
 PdfDocument::PdfDocument(QIODevice& out, const QString& title)

@@ -192,21 +192,21 @@ Outcome PdfFont::write(PdfObjects& file) {
   return {};
 }
 
-PdfFont& PdfFonts::fontFor(const QRawFont& font, PdfObjects& file) {
+PdfFont* PdfFonts::fontFor(const QRawFont& font, PdfObjects& file) {
   for (const auto& [raw, known] : recent_)
-    if (raw == font) return *known;
+    if (raw == font) return known;
   const QString face = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
                        QString::number(font.weight()) + QLatin1Char('\n') + QString::number(font.style());
   PdfFont* found = byFace_.value(face);
-  if (!found) {
+  if (!found && !byFace_.contains(face) && !font.fontTable("glyf").isEmpty()) {
     fonts_.push_back(std::make_unique<PdfFont>(font, file.reserve(),
                                                "F" + QByteArray::number(static_cast<qulonglong>(fonts_.size() + 1))));
     found = fonts_.back().get();
-    byFace_.insert(face, found);
   }
+  if (!byFace_.contains(face)) byFace_.insert(face, found);
   if (recent_.size() >= kRecent) recent_.erase(recent_.begin());
   recent_.emplace_back(font, found);
-  return *found;
+  return found;
 }
 
 Outcome PdfFonts::write(PdfObjects& file) {

@@ -51,14 +51,15 @@ class PdfFont {
 // The file's fonts, one a face.
 class PdfFonts {
  public:
-  PdfFont& fontFor(const QRawFont& font, PdfObjects& file);
+  // None for a face without TrueType outlines (a CFF face, say).
+  PdfFont* fontFor(const QRawFont& font, PdfObjects& file);
   // Every font's objects, at the end of the file.
   Outcome write(PdfObjects& file);
   const std::vector<std::unique_ptr<PdfFont>>& fonts() const { return fonts_; }
 
  private:
   std::vector<std::unique_ptr<PdfFont>> fonts_;
-  QHash<QString, PdfFont*> byFace_;
+  QHash<QString, PdfFont*> byFace_;  // none for a face that cannot be embedded
   // The raw fonts met lately, each with its font: a raw font is one face at one size, and runs of the
   // same label come in the same few.
   static constexpr size_t kRecent = 16;

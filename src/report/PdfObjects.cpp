@@ -33,7 +33,8 @@ PdfObjects::PdfObjects(QIODevice& out) : out_(out) {
 }
 
 void PdfObjects::write(QByteArrayView bytes) {
-  if (failed_) return;
+  // Nothing is asked of the device for nothing: some take a write of no bytes for a failed one.
+  if (failed_ || bytes.isEmpty()) return;
   if (out_.write(bytes.data(), bytes.size()) != bytes.size())
     failed_ = true;
   else

@@ -235,6 +235,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
   report.initialize();
   report.dataInitialize();
   doc.carriesBarcodes = report.carriesBarcodes();
+  doc.labelForm = report.labelForm();
   doc.fieldNames = report.fieldNames();
 
   const int columns = std::max(1, report.columnCount);

@@ -72,6 +72,13 @@ struct SheetPosition {
   Length x, y, width, height;
 };
 
+// What a run's labels are drawn from, the same for all of them.
+enum class LabelForm {
+  Composed,    // lines of text in one font, perhaps with a barcode
+  Paragraphs,  // rich labels held as their paragraphs
+  Documents,   // rich labels drawn as whole documents (tables, pictures, barcodes in the text)
+};
+
 struct ReportPage {
   std::vector<ReportItem> items;
 };
@@ -96,6 +103,7 @@ struct ReportDocument {
   // Labels printed without their barcode because it could not be read in the room they had, and why for
   // the first of them.
   bool carriesBarcodes = false;  // the report draws barcodes, which some files cannot hold
+  LabelForm labelForm = LabelForm::Composed;
   int labelsWithoutBarcode = 0;
   QString whyNoBarcode;
   bool stopped = false;      // the run was stopped before the data ended
@@ -137,6 +145,8 @@ class Report {
   virtual QString recordName() const { return {}; }
   // Whether the labels carry barcodes, known once the data is initialized.
   virtual bool carriesBarcodes() const { return false; }
+  // What the labels are drawn from, known once the data is initialized.
+  virtual LabelForm labelForm() const { return mainLabel.isRtf ? LabelForm::Documents : LabelForm::Composed; }
   // The names of the fields each label's row holds in a data file (mainLabel.fields); none when the labels
   // are read as their lines.
   virtual QStringList fieldNames() const { return {}; }

@@ -104,60 +104,73 @@ bool staysOnLabel(const QRectF& cell, const QRectF& box, const QRectF& lines, do
 
 }  // namespace
 
-void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const ReportPage& page, double dpi) {
+PlacedLabel PagePainter::place(const ReportDocument& doc, const ReportItem& item, double dpi) {
   auto px = [dpi](Length l) { return l.toInches() * dpi; };
   auto fine = [](Length l) { return l.toInches() * kFineDpi; };
   for (size_t f = fonts_.size(); f < doc.fonts.size(); ++f) fonts_.push_back(doc.fonts[f].toQFont());
+  const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
+  const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
+  PlacedLabel label;
+  label.clip = cell.intersected(box);
+  label.origin = box.topLeft();
+  // Labels are set at the fine resolution; a device of another one draws them scaled.
+  label.scale = dpi / kFineDpi;
+  label.fineBox = QRectF(0, 0, fine(item.textWidth), fine(item.textHeight));
+  if (item.isRtf) {
+    // Laid out as paragraphs where it can be, else as the document it is.
+    label.paragraphs = item.lines ? &rich_->laidOut(item.lines, label.fineBox.width()) : nullptr;
+    if (!label.paragraphs ||
+        !staysOnLabel(cell, box, label.paragraphs->linesBounds(), label.paragraphs->inkReach(), label.scale))
+      label.clipped = true;
+    if (!label.paragraphs)
+      label.document = item.document ? &rich_->prepared(*item.document, label.fineBox.width(), label.fineBox.height())
+                                     : &rich_->documentFor(item.rtf, label.fineBox.width(), label.fineBox.height());
+    return label;
+  }
+  // Each line at the place the layout gave it, so every device shows the same lines; the whole label is
+  // one run of glyphs, clipped only where its ink could leave the label.
+  const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
+  Typesetter::Lines lines = typesetter(item.font).set(item.text, fine(m.ascent), fine(m.lineSpacing));
+  const QRectF linesBox(0, 0, lines.widest, lines.lastBaseline + fine(m.height - m.ascent));
+  const double reach = holdsMarks(item.text) ? std::numeric_limits<double>::infinity() : fine(m.lineSpacing) / 4;
+  label.clipped = !staysOnLabel(cell, box, linesBox, reach, label.scale);
+  label.runs = std::move(lines.runs);
+  return label;
+}
+
+void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const ReportPage& page, double dpi) {
+  auto px = [dpi](Length l) { return l.toInches() * dpi; };
   painter.save();
   painter.setPen(Qt::black);
-  // Labels are set at the fine resolution; a device of another one draws them scaled.
-  const double scale = dpi / kFineDpi;
   // Every label brings its own fonts (a glyph run's, a rich label's formats): the painter's is not used.
   for (const ReportItem& item : page.items) {
-    const QRectF cell(px(item.cellX), px(item.cellY), px(item.cellWidth), px(item.cellHeight));
-    const QRectF box(px(item.textX), px(item.textY), px(item.textWidth), px(item.textHeight));
-    if (item.isRtf) {
-      // Laid out as paragraphs where it can be, else as the document it is.
-      const QRectF clip = cell.intersected(box);
-      const QRectF fineBox(0, 0, fine(item.textWidth), fine(item.textHeight));
-      const RichLinesLayout* paragraphs = item.lines ? &rich_->laidOut(item.lines, fineBox.width()) : nullptr;
-      if (paragraphs && staysOnLabel(cell, box, paragraphs->linesBounds(), paragraphs->inkReach(), scale))
-        painter.setClipping(false);
-      else
-        painter.setClipRect(clip);
+    const PlacedLabel label = place(doc, item, dpi);
+    if (!label.clipped)
+      painter.setClipping(false);
+    else
+      painter.setClipRect(label.clip);
+    if (label.paragraphs || label.document) {
       painter.save();
-      painter.translate(box.topLeft());
-      painter.scale(scale, scale);
-      if (paragraphs) {
-        paragraphs->draw(painter, fineBox);
+      painter.translate(label.origin);
+      painter.scale(label.scale, label.scale);
+      if (label.paragraphs) {
+        label.paragraphs->draw(painter, label.fineBox);
       } else {
-        QTextDocument& label = item.document ? rich_->prepared(*item.document, fineBox.width(), fineBox.height())
-                                             : rich_->documentFor(item.rtf, fineBox.width(), fineBox.height());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = fineBox;
+        context.clip = label.fineBox;
         context.palette.setColor(QPalette::Text, Qt::black);
-        label.documentLayout()->draw(&painter, context);
+        label.document->documentLayout()->draw(&painter, context);
       }
       painter.restore();
       continue;
     }
-    // Each line at the place the layout gave it, so every device shows the same lines; the whole label is
-    // one run of glyphs, clipped only where its ink could leave the label.
-    const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
-    const Typesetter::Lines lines = typesetter(item.font).set(item.text, fine(m.ascent), fine(m.lineSpacing));
-    const QRectF linesBox(0, 0, lines.widest, lines.lastBaseline + fine(m.height - m.ascent));
-    const double reach = holdsMarks(item.text) ? std::numeric_limits<double>::infinity() : fine(m.lineSpacing) / 4;
-    if (staysOnLabel(cell, box, linesBox, reach, scale))
-      painter.setClipping(false);
-    else
-      painter.setClipRect(cell.intersected(box));
-    if (scale == 1) {
-      for (const QGlyphRun& run : lines.runs) painter.drawGlyphRun(box.topLeft(), run);
+    if (label.scale == 1) {
+      for (const QGlyphRun& run : label.runs) painter.drawGlyphRun(label.origin, run);
     } else {
       painter.save();
-      painter.translate(box.topLeft());
-      painter.scale(scale, scale);
-      for (const QGlyphRun& run : lines.runs) painter.drawGlyphRun(QPointF(), run);
+      painter.translate(label.origin);
+      painter.scale(label.scale, label.scale);
+      for (const QGlyphRun& run : label.runs) painter.drawGlyphRun(QPointF(), run);
       painter.restore();
     }
     if (item.barcode)

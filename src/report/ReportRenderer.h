@@ -5,16 +5,33 @@
 #include "report/ReportEngine.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QRectF>
 
 #include <memory>
 #include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
+class QTextDocument;
 
 namespace stelvan {
 
+class RichLinesLayout;
 class Typesetter;
+
+// A label of a page as it is drawn on a device: where, with what clip, and what it shows (its composed
+// lines, its paragraphs, or its document), set at the fine resolution and scaled to the device by `scale`.
+struct PlacedLabel {
+  bool clipped = false;  // whether its ink could leave the label, so it is drawn within `clip`
+  QRectF clip;           // the part of the device the label may ink
+  QPointF origin;        // the corner of its text box, on the device
+  double scale = 1;
+  QRectF fineBox;                               // its text box at the fine resolution, from the corner
+  std::vector<QGlyphRun> runs;                  // a composed label's lines
+  const RichLinesLayout* paragraphs = nullptr;  // a rich label held as paragraphs
+  QTextDocument* document = nullptr;            // a rich label drawn as the document it is
+};
 
 // Draws page after page of one run. Fonts are made once for the run, and rich labels laid out once for
 // all their copies.
@@ -29,6 +46,8 @@ class PagePainter {
   void paint(QPainter& painter, const ReportDocument& layout, const ReportPage& page, double dpi);
   // Forgets the fonts and labels of an earlier run.
   void reset();
+  // The label laid out for a device of this resolution (its paragraphs are good until the next label's).
+  PlacedLabel place(const ReportDocument& layout, const ReportItem& item, double dpi);
 
  private:
   class RichLabels;

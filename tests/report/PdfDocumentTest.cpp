@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "support/Printers.h"
+#include "support/RenderedPdf.h"
 
 using namespace Qt::StringLiterals;
 using namespace stelvan;
+using stelvan::testing::farDots;
+using stelvan::testing::renderedPdfPage;
 
 namespace {
 
@@ -53,33 +56,6 @@ std::vector<QGlyphRun> runsOf(const Line& line, QPaintDevice& device) {
   return {runs.begin(), runs.end()};
 }
 
-QImage rendered(const QString& pdf, const QString& stem) {
-  QProcess render;
-  render.start(u"pdftoppm"_s, {u"-r"_s, u"150"_s, u"-gray"_s, u"-singlefile"_s, u"-png"_s, pdf, stem});
-  render.waitForFinished(30000);
-  return QImage(stem + u".png"_s).convertToFormat(QImage::Format_Grayscale8);
-}
-
-// Dots of the one image whose grey lies outside the greys of the other's dots within a dot's reach: an
-// edge smoothed a little differently lies between them, a glyph or bar out of place does not.
-int farDots(const QImage& a, const QImage& b) {
-  constexpr int kTolerance = 40;
-  int far = 0;
-  for (int y = 1; y < a.height() - 1; ++y)
-    for (int x = 1; x < a.width() - 1; ++x) {
-      int darkest = 255, lightest = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int grey = qGray(b.pixel(x + dx, y + dy));
-          darkest = std::min(darkest, grey);
-          lightest = std::max(lightest, grey);
-        }
-      const int grey = qGray(a.pixel(x, y));
-      far += grey < darkest - kTolerance || grey > lightest + kTolerance;
-    }
-  return far;
-}
-
 TEST(PdfDocument, AWrittenPageMatchesQtsAndReadsBack) {
   for (const char* tool : {"pdftoppm", "pdftotext", "qpdf", "mutool"})
     ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) << tool << " is not installed";
@@ -108,12 +84,7 @@ TEST(PdfDocument, AWrittenPageMatchesQtsAndReadsBack) {
     PdfDocument pages(file, u"Labels"_s);
     PdfContent content(kPage.height());
     for (const Line& line : lines)
-      for (const QGlyphRun& run : runsOf(line, device)) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& p : positions) p = line.at + p * 72 / kDpi;
-        content.glyphs(pages.fontFor(run.rawFont()), run.rawFont().pixelSize() * 72 / kDpi, run.glyphIndexes(),
-                       positions, line.text);
-      }
+      for (const QGlyphRun& run : runsOf(line, device)) content.glyphRun(pages, run, line.at, 72 / kDpi, line.text);
     content.setFill(Qt::black);
     content.fillRects(bars);
     pages.addPage(content, kPage);
@@ -132,7 +103,8 @@ TEST(PdfDocument, AWrittenPageMatchesQtsAndReadsBack) {
       painter.fillRect(QRectF(bar.topLeft() * kDpi / 72, bar.size() * kDpi / 72), Qt::black);
   }
 
-  const QImage mine = rendered(ours, dir.filePath(u"ours"_s)), theirs = rendered(qts, dir.filePath(u"qt"_s));
+  const QImage mine = renderedPdfPage(ours, 1, dir.filePath(u"ours"_s)),
+               theirs = renderedPdfPage(qts, 1, dir.filePath(u"qt"_s));
   ASSERT_FALSE(mine.isNull());
   ASSERT_EQ(mine.size(), theirs.size());
   EXPECT_EQ(farDots(mine, theirs), 0);
