@@ -5,7 +5,6 @@
 #include <QRawFont>
 #include <QTransform>
 
-#include <algorithm>
 #include <cmath>
 
 namespace stelvan {
@@ -91,26 +90,6 @@ void PdfContent::glyphRun(PdfDocument& pdf, const QGlyphRun& run, QPointF at, do
     outlines.setFillRule(Qt::WindingFill);
     fillPath(outlines);
   }
-  if (!run.underline() && !run.overline() && !run.strikeOut()) return;
-  // Each line of the run is struck from its first glyph's place to its last one's end.
-  const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
-  const double thickness = std::max(raw.lineThickness() * scale, 0.1);
-  QList<QRectF> lines;
-  for (qsizetype first = 0; first < indexes.size();) {
-    qsizetype last = first;
-    while (last + 1 < indexes.size() && positions[last + 1].y() == positions[first].y()) ++last;
-    const double left = positions[first].x();
-    const double right = positions[last].x() + advances.value(last).x() * scale;
-    const double baseline = positions[first].y();
-    const auto strike = [&](double middle) {
-      lines.append(QRectF(left, middle - thickness / 2, right - left, thickness));
-    };
-    if (run.underline()) strike(baseline + std::max(raw.underlinePosition() * scale, thickness / 2));
-    if (run.strikeOut()) strike(baseline - raw.ascent() * scale / 3);
-    if (run.overline()) strike(baseline - raw.ascent() * scale + thickness / 2);
-    first = last + 1;
-  }
-  fillRects(lines);
 }
 
 void PdfContent::fillRects(const QList<QRectF>& rects) {

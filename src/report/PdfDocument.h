@@ -40,8 +40,7 @@ class PdfContent {
   void glyphs(PdfFont& font, double size, const QList<quint32>& glyphs, const QList<QPointF>& positions,
               QStringView text);
   // A glyph run set at some resolution, drawn with its origin at `at` and scaled by `scale` to points: as
-  // text in the face the document embeds, or as the glyphs' outlines where it cannot embed the face; with
-  // the lines the run's underline, overline and strike-out call for.
+  // text in the face the document embeds, or as the glyphs' outlines where it cannot embed the face.
   void glyphRun(PdfDocument& pdf, const QGlyphRun& run, QPointF at, double scale, QStringView text);
   // Rectangles filled as one shape in the fill colour: where two touch, no seam shows between them.
   void fillRects(const QList<QRectF>& rects);

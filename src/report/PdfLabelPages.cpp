@@ -40,6 +40,10 @@ void PdfLabelPages::draw(PdfContent& content, const ReportDocument& layout, cons
   else
     content.unclip();
   for (const QGlyphRun& run : label.runs) content.glyphRun(pdf_, run, label.origin, label.scale, item.text);
+  QList<QRectF> decorations;
+  for (const QRectF& line : label.decorations)
+    decorations.append(QRectF(label.origin + line.topLeft() * label.scale, line.size() * label.scale));
+  content.fillRects(decorations);
   if (item.barcode) {
     const BarcodeBars bars = barcodeBars(*item.barcode, item.barcodePlace, kPointsPerInch);
     content.fillRects(

@@ -135,6 +135,7 @@ PlacedLabel PagePainter::place(const ReportDocument& doc, const ReportItem& item
   const double reach = holdsMarks(item.text) ? std::numeric_limits<double>::infinity() : fine(m.lineSpacing) / 4;
   label.clipped = !staysOnLabel(cell, box, linesBox, reach, label.scale);
   label.runs = std::move(lines.runs);
+  label.decorations = std::move(lines.decorations);
   return label;
 }
 
@@ -173,6 +174,8 @@ void PagePainter::paint(QPainter& painter, const ReportDocument& doc, const Repo
       for (const QGlyphRun& run : label.runs) painter.drawGlyphRun(QPointF(), run);
       painter.restore();
     }
+    for (const QRectF& line : label.decorations)
+      painter.fillRect(QRectF(label.origin + line.topLeft() * label.scale, line.size() * label.scale), Qt::black);
     if (item.barcode)
       drawBarcode(painter, *item.barcode, item.barcodePlace, px(item.cellX + item.barcodePlace.left),
                   px(item.cellY + item.barcodePlace.top), dpi);

@@ -29,6 +29,7 @@ struct PlacedLabel {
   double scale = 1;
   QRectF fineBox;                               // its text box at the fine resolution, from the corner
   std::vector<QGlyphRun> runs;                  // a composed label's lines
+  std::vector<QRectF> decorations;              // and its font's underlines and strike-outs
   const RichLinesLayout* paragraphs = nullptr;  // a rich label held as paragraphs
   QTextDocument* document = nullptr;            // a rich label drawn as the document it is
 };

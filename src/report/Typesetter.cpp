@@ -154,10 +154,27 @@ double Typesetter::setWhole(QStringView line, double baseline, Lines& lines) {
       positions_.append(at);
     } else {
       run.setPositions(at);
+      // The line's decorations are drawn for the whole line, not run by run.
+      run.setUnderline(false);
+      run.setOverline(false);
+      run.setStrikeOut(false);
       lines.runs.push_back(run);
     }
   }
   return shaped.advance;
+}
+
+void Typesetter::decorate(double baseline, double advance, Lines& lines) const {
+  if (!font_.underline() && !font_.strikeOut() && !font_.overline()) return;
+  // Where the font puts them and as thick as it says, as a painter strikes a line of text.
+  const double thickness = std::max(own_.lineThickness(), 1.0);
+  const auto strike = [&](double middle) {
+    lines.decorations.emplace_back(0, middle - thickness / 2, advance, thickness);
+  };
+  // The font's underline position is where the line starts below the baseline.
+  if (font_.underline()) strike(baseline + std::max(own_.underlinePosition(), 0.0) + thickness / 2);
+  if (font_.strikeOut()) strike(baseline - own_.ascent() / 3);
+  if (font_.overline()) strike(baseline - own_.ascent() + thickness / 2);
 }
 
 Typesetter::Lines Typesetter::set(QStringView text, double firstBaseline, double lineSpacing) {
@@ -169,8 +186,10 @@ Typesetter::Lines Typesetter::set(QStringView text, double firstBaseline, double
     qsizetype end = text.indexOf(QLatin1Char('\n'), from);
     if (end < 0) end = text.size();
     if (end > from) {
-      lines.widest = std::max(lines.widest, setLine(text.sliced(from, end - from), baseline, lines));
+      const double advance = setLine(text.sliced(from, end - from), baseline, lines);
+      lines.widest = std::max(lines.widest, advance);
       lines.lastBaseline = baseline;
+      decorate(baseline, advance, lines);
     }
     baseline += lineSpacing;
     from = end + 1;

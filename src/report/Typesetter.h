@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
+#include <QRectF>
 #include <QStringView>
 
 #include <array>
@@ -31,6 +32,9 @@ class Typesetter {
     std::vector<QGlyphRun> runs;  // the font's own glyphs first, then any a fallback font drew
     double widest = 0;            // the widest line's advance, in fine dots
     double lastBaseline = 0;      // of the last line that shows anything
+    // The font's underline, strike-out and overline, as filled rectangles under, through and over each line
+    // that shows anything, from its start to its end.
+    std::vector<QRectF> decorations;
   };
   // Lines separated by '\n', from x = 0: the first on the baseline at y = firstBaseline, then one every
   // lineSpacing (an empty line takes its place too).
@@ -57,6 +61,7 @@ class Typesetter {
   qreal kerning(QChar before, QChar after);
   double setLine(QStringView line, double baseline, Lines& lines);
   double setWhole(QStringView line, double baseline, Lines& lines);
+  void decorate(double baseline, double advance, Lines& lines) const;
   // The glyphs of a word at x; false when they cannot be set exactly.
   bool place(const Glyphs& glyphs, double& x, double baseline);
 

@@ -31,7 +31,7 @@ struct Label {
 
 // Labels of every kind the composed path draws, on a 3 x 4 sheet over two pages after two used positions:
 // kerned and accented Latin, Hebrew, CJK from a fallback face, a face with CFF outlines (drawn as shapes),
-// a word too long for its label and stacked marks (both clipped), barcodes beside and below the text.
+// a word shrunk to fit its label, stacked marks (clipped), barcodes beside and below the text.
 const std::vector<Label> kLabels = {
     {u"AVA Tower\n1 Main St. WAVE Yo"_s},
     {u"Dr. Wälti-Ørsted\nZürich 8001"_s, u"Liberation Serif"_s, 12},

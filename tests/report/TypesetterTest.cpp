@@ -104,3 +104,32 @@ TEST(Typesetter, LinesStepDownFromTheFirstBaselineAndTheWidestIsKnown) {
   EXPECT_TRUE(none.runs.empty());
   EXPECT_EQ(none.widest, 0);
 }
+
+// A label in an underlined, struck-out font is lined under and through every line that shows anything, each
+// as long as its line, also where a fallback face sets part of it.
+TEST(Typesetter, AnUnderlinedFontLinesEveryLineAsLongAsItIs) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(12);
+  font.setUnderline(true);
+  font.setStrikeOut(true);
+  Typesetter setter(font);
+  const Typesetter::Lines set = setter.set(QStringLiteral("Short\n\nA longer line \u5c71\u7530"), 100, 250);
+  for (const QGlyphRun& run : set.runs) EXPECT_FALSE(run.underline() || run.strikeOut());  // not twice
+  ASSERT_EQ(set.decorations.size(), 4u);
+  const QRectF under1 = set.decorations[0], through1 = set.decorations[1];
+  const QRectF under3 = set.decorations[2], through3 = set.decorations[3];
+  EXPECT_GT(under1.top(), 100);  // below the first baseline
+  EXPECT_LT(through1.bottom(), 100);
+  EXPECT_GT(through1.top(), 100 - QRawFont::fromFont(QFont(font, &fineDevice())).ascent());
+  EXPECT_GT(under3.top(), 600);
+  EXPECT_LT(through3.bottom(), 600);
+  EXPECT_GT(under1.height(), 0);
+  for (const QRectF& line : set.decorations) EXPECT_EQ(line.left(), 0);
+  EXPECT_EQ(under1.width(), through1.width());
+  EXPECT_EQ(under3.width(), set.widest);
+  EXPECT_LT(under1.width(), set.widest / 2);
+
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  EXPECT_TRUE(Typesetter(font).set(QStringLiteral("Plain"), 100, 250).decorations.empty());
+}
