@@ -19,6 +19,12 @@ namespace {
 struct AtomicFileText {
   Q_DECLARE_TR_FUNCTIONS(AtomicFile)
 };
+
+// Why a write or flush that fell short failed: the system's own word, taken at the call, where it gave one.
+QString whyNotWritten(const QIODevice& device, int systemError) {
+  if (systemError != 0) return QString::fromLocal8Bit(std::strerror(systemError));
+  return device.errorString();
+}
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, Links links) {
@@ -76,11 +82,10 @@ bool AtomicFileWriter::commit() {
   // The save file does not look at what its last buffered write did when it is put in place: on a full disk
   // that would replace a good file with a cut one and call it done. Every byte is written and on the disk
   // before the new file takes the old one's place, or the old one stays.
+  errno = 0;
   const bool written = file_->flush() && ::fsync(file_->handle()) == 0;
   if (!written) {
-    const int systemError = errno;
-    error_ = file_->error() != QFileDevice::NoError ? file_->errorString()
-                                                    : QString::fromLocal8Bit(std::strerror(systemError));
+    error_ = whyNotWritten(*file_, errno);
     file_->cancelWriting();
     file_.reset();
     return false;
@@ -125,11 +130,23 @@ CheckedDevice::CheckedDevice(QIODevice& inner) : inner_(inner) { open(QIODevice:
 
 qint64 CheckedDevice::writeData(const char* data, qint64 length) {
   if (!allWritten_) return length;
-  if (inner_.write(data, length) != length) {
-    allWritten_ = false;
-    whyNot_ = inner_.errorString();
-  }
+  whyNot_ = writeWhole(inner_, data, length);
+  allWritten_ = whyNot_.isEmpty();
   return length;  // the writer goes on; the file is refused once it ends
+}
+
+QString writeWhole(QIODevice& device, const char* data, qint64 length) {
+  errno = 0;
+  if (device.write(data, length) == length) return {};
+  const QString why = whyNotWritten(device, errno);
+  // A device that says nothing at all still failed.
+  return why.isEmpty() ? AtomicFileText::tr("it cannot be written") : why;
+}
+
+QString flushWhole(QFileDevice& file) {
+  errno = 0;
+  if (file.flush()) return {};
+  return whyNotWritten(file, errno);
 }
 
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer) {
@@ -142,8 +159,9 @@ bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice
 
 QString replaceFileContent(const QString& path, const QByteArray& content, Links links) {
   AtomicFileWriter file(path, links);
-  if (file.isOpen() && file.device().write(content) == content.size() && file.commit()) return {};
-  const QString why = file.errorString();
+  QString why = file.isOpen() ? writeWhole(file.device(), content) : QString();
+  if (file.isOpen() && why.isEmpty() && file.commit()) return {};
+  if (why.isEmpty()) why = file.errorString();
   return why.isEmpty() ? AtomicFileText::tr("it cannot be written") : why;
 }
 

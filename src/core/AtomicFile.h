@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDevice;
 class QLockFile;
 class QSaveFile;
 
@@ -70,6 +71,15 @@ class SharedFileLock {
   std::unique_ptr<QLockFile> lock_;
   QString error_;
 };
+
+// Writes the bytes whole, or says why not as the system said it (empty when all were written). A file's
+// device keeps no reason when the disk took part of a block before it filled, and would say "Unknown error".
+QString writeWhole(QIODevice& device, const char* data, qint64 length);
+inline QString writeWhole(QIODevice& device, const QByteArray& bytes) {
+  return writeWhole(device, bytes.constData(), bytes.size());
+}
+// The same for the bytes a file still holds in its buffer.
+QString flushWhole(QFileDevice& file);
 
 // Passes writes on to another device and remembers the first that fell short, and why: a PDF engine
 // writing into it does not look, so whoever finishes the file asks here.

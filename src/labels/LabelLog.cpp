@@ -1,5 +1,6 @@
 #include "labels/LabelLog.h"
 
+#include "core/AtomicFile.h"
 #include "core/Tools.h"
 #include "core/UserFolders.h"
 #include "database/Recordset.h"
@@ -210,12 +211,17 @@ Outcome appendToFile(const QString& path, QJsonObject row, const QStringList& co
   UserFolders::makePrivateFolder(QFileInfo(path).absolutePath());
   QFile file(path);
   const bool fresh = !file.exists();
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+  // Unbuffered, so a write that falls short says so at once, with the system's reason.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
     return Failure::because(LabelLogText::tr("Cannot write %1: %2").arg(path, file.errorString()), path);
   if (fresh) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QByteArray line = QJsonDocument(row).toJson(QJsonDocument::Compact) + '\n';
-  if (file.write(line) != line.size() || !file.flush())
-    return Failure::because(LabelLogText::tr("Cannot write %1: %2").arg(path, file.errorString()), path);
+  const qint64 before = file.size();
+  if (const QString why = writeWhole(file, line); !why.isEmpty()) {
+    // Part of a line would run into the next one written: the log is left as it was.
+    if (!file.resize(before)) qCWarning(lcStelvan) << "the log keeps part of a line:" << file.errorString();
+    return Failure::because(LabelLogText::tr("Cannot write %1: %2").arg(path, why), path);
+  }
   return std::nullopt;
 }
 

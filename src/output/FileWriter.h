@@ -19,9 +19,9 @@ class FileWriter : public PageWriter {
   bool put(const QString& text) { return put(text.toUtf8()); }
   bool put(const QByteArray& bytes) {
     if (!out_.isOpen()) written_ = false;
-    if (written_ && out_.device().write(bytes) != bytes.size()) {
-      written_ = false;
-      whyNot_ = out_.device().errorString();
+    if (written_) {
+      whyNot_ = writeWhole(out_.device(), bytes);
+      written_ = whyNot_.isEmpty();
     }
     return written_;
   }

@@ -68,14 +68,21 @@ class RtfWriter final : public FileWriter {
            (f.underline ? "\\ul" : "") + (f.strikeout ? "\\strike" : "") + " ";
       r += rtfText(item.text).toLatin1() + "\\par}\n";
     }
-    return body_.write(r) == r.size();
+    // A body cut short would be put in place as if whole: the file is refused at its end instead.
+    if (written_ && !(whyNot_ = writeWhole(body_, r)).isEmpty()) written_ = false;
+    return written_;
   }
   Outcome finish() override {
     QByteArray r = tables_.header();
     r += "\\paperw" + QByteArray::number(tw(pageWidth_)) + "\\paperh" + QByteArray::number(tw(pageHeight_)) +
          "\\margl0\\margr0\\margt0\\margb0\n";
+    // The body's last bytes reach its disk before it is read back, or the file says why not.
+    if (written_ && !(whyNot_ = flushWhole(body_)).isEmpty()) written_ = false;
+    if (written_ && (!body_.isOpen() || !body_.seek(0))) {
+      written_ = false;
+      whyNot_ = body_.errorString();
+    }
     put(r);
-    if (!body_.isOpen() || !body_.seek(0)) written_ = false;
     while (written_ && !body_.atEnd()) {
       const QByteArray chunk = body_.read(1 << 16);
       if (chunk.isEmpty()) written_ = false;

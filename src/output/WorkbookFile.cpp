@@ -14,6 +14,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <vector>
 
 namespace stelvan {
@@ -168,16 +171,22 @@ class XlsxWriter final : public PageWriter {
       breaks.push_back(0);
       worksheet_set_h_pagebreaks(sheets_[s], breaks.data());
     }
+    errno = 0;
     const lxw_error result = workbook_close(book_);
+    const int systemError = errno;
     book_ = nullptr;
-    if (result != LXW_NO_ERROR) return cantWrite(file_, QString::fromUtf8(lxw_strerror(result)));
+    // A full disk under the workbook's own file is told in the system's words, as every other file's is.
+    const bool fileFailed = result >= LXW_ERROR_CREATING_XLSX_FILE && result <= LXW_ERROR_ZIP_CLOSE;
+    if (result != LXW_NO_ERROR)
+      return cantWrite(file_, fileFailed && systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
+                                                             : QString::fromUtf8(lxw_strerror(result)));
     QFile made(workbookPath());
     if (!made.open(QIODevice::ReadOnly)) return cantWrite(file_, made.errorString());
     QIODevice& out = out_->device();
     while (!made.atEnd()) {
       const QByteArray chunk = made.read(1 << 16);
-      if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-        return cantWrite(file_, chunk.isEmpty() ? made.errorString() : out.errorString());
+      if (chunk.isEmpty()) return cantWrite(file_, made.errorString());
+      if (const QString why = writeWhole(out, chunk); !why.isEmpty()) return cantWrite(file_, why);
     }
     if (!out_->commit()) return cantWrite(file_, out_->errorString());
     return std::nullopt;

@@ -3,6 +3,7 @@
 // written.
 
 #include "labels/LabelLog.h"
+#include "support/FileSizeLimit.h"
 #include "support/PracticeDb.h"
 #include "support/TempFolder.h"
 
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "support/Printers.h"
 
@@ -297,6 +300,42 @@ TEST_P(Log, AnEntryTheDatabaseWillNotTakeStopsTheJobOrGoesToThePrivateFile) {
   EXPECT_TRUE(lines[0].contains("\"RecordKeys\":\"7\"")) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].contains("\"Outcome\":\"written\"")) << lines[1].toStdString();
   ASSERT_EQ(labelLogEntries(p->db())->size(), 1u);
+}
+
+TEST_P(Log, APrivateFileThatFillsTheDiskKeepsItsWholeLinesAndSaysWhy) {
+  LabelLog log(p->db(), identity());
+  ASSERT_TRUE(log.prepare().ok());
+  print(log, {1});
+  dropGuards();
+  exec(p->dialect().engine() == SqlDialect::Engine::PostgreSQL
+           ? u"ALTER TABLE StelvanLabelLog ADD CONSTRAINT nothing_more CHECK (EntryId < 2) NOT VALID"_s
+           : u"CREATE TRIGGER NothingMore BEFORE INSERT ON StelvanLabelLog BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+  const stelvan::testing::TempFolder folder;
+  const QString fallback = folder.path() + u"/private/LabelLog.jsonl"_s;
+  LabelLog lenient(p->db(), identity(), fallback);
+  PrintedKeys keys;
+  keys.add(7, 0, 1);
+  const Disclosure d{LogProgram::View, ListKind::Patients, keys, 1, 1, {}, false, u"/tmp/x.pdf"_s, u"pdf"_s};
+  ASSERT_TRUE(releaseLogged(lenient, d, [] { return Outcome(); }).outcome.ok());
+  const QByteArray before = stelvan::testing::TempFolder::read(fallback);
+  ASSERT_TRUE(before.endsWith('\n')) << before.toStdString();
+
+  bool released = false;
+  LoggedRelease refused;
+  {
+    // Room for a few bytes more: the next entry starts and cannot end.
+    const stelvan::testing::FileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
+    ASSERT_TRUE(limit.set());
+    refused = releaseLogged(lenient, d, [&] {
+      released = true;
+      return Outcome();
+    });
+  }
+  EXPECT_FALSE(released);
+  ASSERT_FALSE(refused.outcome.ok());
+  EXPECT_TRUE(refused.outcome->reason.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+      << refused.outcome->reason.toStdString();
+  EXPECT_EQ(stelvan::testing::TempFolder::read(fallback), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Log, ::testing::ValuesIn(stelvan::testing::kEngines), stelvan::testing::engineName);

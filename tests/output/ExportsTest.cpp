@@ -5,6 +5,7 @@
 #include "labels/LabelReport.h"
 #include "labels/LabelSource.h"
 #include "output/PageWriter.h"
+#include "support/FileSizeLimit.h"
 #include "support/PracticeDb.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
@@ -23,9 +24,12 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 using namespace stelvan;
+using stelvan::testing::FileSizeLimit;
 using stelvan::testing::TempFolder;
 
 namespace {
@@ -421,6 +425,26 @@ TEST_F(Sheets, APdfThatCannotBeWrittenWholeIsAnError) {
   ASSERT_TRUE(exportPdf(doc, pdf).ok());
   EXPECT_TRUE(TempFolder::read(pdf).startsWith("%PDF"));
   EXPECT_TRUE(TempFolder::read(pdf).trimmed().endsWith("%%EOF"));
+}
+
+TEST_F(Sheets, AFileThatFillsTheDiskIsRefusedWithTheSystemsReason) {
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  for (const char* format : {"pdf", "html", "rtf", "xlsx", "txt", "csv"}) {
+    const QString name = QStringLiteral("labels.") + QLatin1String(format);
+    const QString file = dir.file(name);
+    dir.write(name, "the earlier labels");
+    Outcome e;
+    {
+      const FileSizeLimit limit(512);
+      ASSERT_TRUE(limit.set());
+      e = exportByExtension(doc, file);
+    }
+    ASSERT_FALSE(e.ok()) << format;
+    EXPECT_EQ(e->reason, QStringLiteral("Cannot write %1: %2").arg(file, tooLarge)) << format;
+    EXPECT_EQ(TempFolder::read(file), "the earlier labels") << format;
+    EXPECT_EQ(QDir(dir.path()).entryList({name + u'*', u'.' + name + u'*'}, QDir::Files | QDir::Hidden).size(), 1)
+        << format;
+  }
 }
 
 namespace {
