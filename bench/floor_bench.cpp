@@ -1,7 +1,8 @@
 // The batch tool against the floor, as whole processes in one run, on the sample practice in a file:
 // 30,000 composed labels to PDF against bare-label-loop drawing the same lines from a file (target: at
-// most 1.0x); 10,000 labels from the shipped patient template against 10,000 composed ones (at most 2.0x);
-// 300,000 composed labels (peak memory below 150 MB, time within 1.15x of ten times 30,000).
+// most 0.5x); 10,000 labels from the shipped patient template against 10,000 composed ones (at most 1.5x);
+// 3,000 labels with a QR code each against the same without (at most 1.3x); 300,000 composed labels (peak
+// memory below 150 MB, time within 1.15x of ten times 30,000).
 
 #include "WholeProcess.h"
 #include "batch/ConsoleUserInterface.h"
@@ -91,13 +92,18 @@ void BM_ThirtyThousandAgainstTheBareLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ThirtyThousandAgainstTheBareLoop)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
 
-void BM_TenThousandFromTheTemplateAgainstComposed(benchmark::State& state) {
-  const QString db = practice(30000);
-  const QString keys = scratch().filePath(u"keys.txt"_s);
+// A keys file naming the first `count` patients.
+QString firstKeys(int count) {
+  const QString keys = scratch().filePath(u"keys-%1.txt"_s.arg(count));
   QFile out(keys);
   if (out.open(QIODevice::WriteOnly))
-    for (int k = 1; k <= 10000; ++k) out.write(QByteArray::number(k) + '\n');
-  out.close();
+    for (int k = 1; k <= count; ++k) out.write(QByteArray::number(k) + '\n');
+  return keys;
+}
+
+void BM_TenThousandFromTheTemplateAgainstComposed(benchmark::State& state) {
+  const QString db = practice(30000);
+  const QString keys = firstKeys(10000);
   const QString pdf = scratch().filePath(u"ten-thousand.pdf"_s);
   Best composed, templated;
   for (auto _ : state) {
@@ -111,6 +117,21 @@ void BM_TenThousandFromTheTemplateAgainstComposed(benchmark::State& state) {
   state.counters["ratio"] = templated.seconds / composed.seconds;
 }
 BENCHMARK(BM_TenThousandFromTheTemplateAgainstComposed)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
+
+void BM_ThreeThousandWithAQrCodeAgainstWithout(benchmark::State& state) {
+  const QString db = practice(30000);
+  const QString keys = firstKeys(3000);
+  const QString pdf = scratch().filePath(u"qr.pdf"_s);
+  Best plain, coded;
+  for (auto _ : state) {
+    plain.take(labelsTool(labels(db, pdf, {u"--keys-file"_s, keys})));
+    coded.take(labelsTool(labels(db, pdf, {u"--keys-file"_s, keys, u"--barcode"_s, u"qr"_s})));
+  }
+  state.counters["plain_s"] = plain.seconds;
+  state.counters["qr_s"] = coded.seconds;
+  state.counters["ratio"] = coded.seconds / plain.seconds;
+}
+BENCHMARK(BM_ThreeThousandWithAQrCodeAgainstWithout)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
 
 void BM_ThreeHundredThousandAgainstTenTimesThirty(benchmark::State& state) {
   const QString small = practice(30000), large = practice(300000);

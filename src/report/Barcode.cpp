@@ -167,36 +167,41 @@ int maskPenalty(const ModuleGrid& grid, int size) {
 // with every mask; after that a symbol is encoded once, with the first mask, and scored under each change.
 class MaskChoice {
  public:
-  // The modules of the symbol with the mask zint would choose, from the symbol encoded with the first mask;
+  // Each mask's change to the first mask's modules, and the same as words for a symbol that fits them.
+  struct Changes {
+    std::array<ModuleGrid, 8> grids;
+    std::array<ModuleWords, 8> words;
+  };
+
+  // The changes the masks make to symbols of the size and level of this one, encoded with the first mask;
   // nothing when zint encodes the data in another size under another mask.
-  std::optional<ModuleGrid> best(const zint_symbol& first, const std::function<Zint(int)>& encodeWith) {
-    const ModuleGrid modules = modulesOf(first);
-    const int size = first.rows;
+  std::shared_ptr<const Changes> changesFor(const ModuleGrid& modules, int size, int width,
+                                            const std::function<Zint(int)>& encodeWith) {
     // The size, and the format information beside the top left finder, which holds the level.
     quint64 key = static_cast<quint64>(size) << 32;
     for (int i = 0; i < 9; ++i)
       key |= quint64(modules[static_cast<size_t>(8 * size + i)]) << i |
              quint64(modules[static_cast<size_t>(i * size + 8)]) << (9 + i);
-    std::shared_ptr<const Changes> changes;
     {
       const std::lock_guard lock(mutex_);
-      if (const auto known = learnt_.find(key); known != learnt_.end()) changes = known->second;
+      if (const auto known = learnt_.find(key); known != learnt_.end()) return known->second;
     }
-    if (!changes) {
-      auto learning = std::make_shared<Changes>();
-      for (int mask = 1; mask < 8; ++mask) {
-        const Zint other = encodeWith(mask);
-        if (!other || other->rows != size || other->width != first.width) return std::nullopt;
-        ModuleGrid flips = modulesOf(*other);
-        for (size_t i = 0; i < flips.size(); ++i) flips[i] ^= modules[i];
-        if (size <= kWordSide) learning->words[static_cast<size_t>(mask)] = wordsOf(flips, size);
-        learning->grids[static_cast<size_t>(mask)] = std::move(flips);
-      }
-      changes = learning;
-      const std::lock_guard lock(mutex_);
-      learnt_.emplace(key, changes);
+    auto learning = std::make_shared<Changes>();
+    for (int mask = 1; mask < 8; ++mask) {
+      const Zint other = encodeWith(mask);
+      if (!other || other->rows != size || other->width != width) return nullptr;
+      ModuleGrid flips = modulesOf(*other);
+      for (size_t i = 0; i < flips.size(); ++i) flips[i] ^= modules[i];
+      if (size <= kWordSide) learning->words[static_cast<size_t>(mask)] = wordsOf(flips, size);
+      learning->grids[static_cast<size_t>(mask)] = std::move(flips);
     }
-    ModuleGrid best = modules;
+    const std::lock_guard lock(mutex_);
+    return learnt_.emplace(key, std::move(learning)).first->second;
+  }
+
+  // The modules with the mask zint would choose, from the modules under the first mask and the changes
+  // learnt for their size and level.
+  static ModuleGrid best(ModuleGrid modules, int size, const Changes& changes) {
     if (size <= kWordSide) {
       // Scored as words: a mask's change is a word's exclusive or, row by row and column by column.
       const ModuleWords words = wordsOf(modules, size);
@@ -204,7 +209,7 @@ class MaskChoice {
       int bestPenalty = narrowMaskPenalty(words, size);
       ModuleWords masked;
       for (int mask = 1; mask < 8; ++mask) {
-        const ModuleWords& flips = changes->words[static_cast<size_t>(mask)];
+        const ModuleWords& flips = changes.words[static_cast<size_t>(mask)];
         for (size_t l = 0; l < static_cast<size_t>(size); ++l) {
           masked.rows[l] = words.rows[l] ^ flips.rows[l];
           masked.columns[l] = words.columns[l] ^ flips.columns[l];
@@ -215,15 +220,16 @@ class MaskChoice {
         }
       }
       if (bestMask > 0) {
-        const ModuleGrid& flips = changes->grids[static_cast<size_t>(bestMask)];
-        for (size_t i = 0; i < best.size(); ++i) best[i] ^= flips[i];
+        const ModuleGrid& flips = changes.grids[static_cast<size_t>(bestMask)];
+        for (size_t i = 0; i < modules.size(); ++i) modules[i] ^= flips[i];
       }
-      return best;
+      return modules;
     }
+    ModuleGrid best = modules;
     ModuleGrid masked(modules.size());
     int bestPenalty = maskPenalty(modules, size);
     for (int mask = 1; mask < 8; ++mask) {
-      const ModuleGrid& flips = changes->grids[static_cast<size_t>(mask)];
+      const ModuleGrid& flips = changes.grids[static_cast<size_t>(mask)];
       for (size_t i = 0; i < masked.size(); ++i) masked[i] = modules[i] ^ flips[i];
       const int penalty = maskPenalty(masked, size);
       if (penalty < bestPenalty) {
@@ -236,11 +242,6 @@ class MaskChoice {
   }
 
  private:
-  // Each mask's change to the first mask's modules, and the same as words for a symbol that fits them.
-  struct Changes {
-    std::array<ModuleGrid, 8> grids;
-    std::array<ModuleWords, 8> words;
-  };
   std::mutex mutex_;
   std::map<quint64, std::shared_ptr<const Changes>> learnt_;
 };
@@ -338,10 +339,15 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
   Zint z = encodeWith(kind == BarcodeKind::QrCode ? 0 : -1);
   if (z && kind == BarcodeKind::QrCode) {
     static MaskChoice masks;
-    if (const std::optional<ModuleGrid> modules = masks.best(*z, encodeWith)) {
+    ModuleGrid modules = modulesOf(*z);
+    const int size = z->rows;
+    if (std::shared_ptr<const MaskChoice::Changes> changes = masks.changesFor(modules, size, z->width, encodeWith)) {
+      // The layout needs only the symbol's size, known now; the mask is chosen by whoever draws it first.
       constexpr int kQuiet = 4;  // modules, on every side of a QR code
-      symbol->modulesAcross = symbol->modulesDown = z->rows + 2 * kQuiet;
-      symbol->bars = barsOf(*modules, z->rows, kQuiet);
+      symbol->modulesAcross = symbol->modulesDown = size + 2 * kQuiet;
+      symbol->makeBars = [modules = std::move(modules), size, changes = std::move(changes)] {
+        return barsOf(MaskChoice::best(modules, size, *changes), size, kQuiet);
+      };
       z.reset();
     } else {
       z = encodeWith(-1);
@@ -355,11 +361,13 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
       const bool matrix = kind != BarcodeKind::Code128;
       symbol->modulesDown = matrix ? z->vector->height : 0;
       const double height = z->vector->height > 0 ? z->vector->height : 1;
+      std::vector<QRectF> bars;
       for (const zint_vector_rect* r = z->vector->rectangles; r; r = r->next)
-        if (r->colour == -1) symbol->bars.emplace_back(r->x, r->y / height, r->width, r->height / height);
+        if (r->colour == -1) bars.emplace_back(r->x, r->y / height, r->width, r->height / height);
+      if (!bars.empty()) symbol->makeBars = [bars = std::move(bars)] { return bars; };
     }
   }
-  if (symbol->bars.empty())
+  if (!symbol->makeBars)
     return Failure::because(
         BarcodeTexts::tr("The %1 barcode of \"%2\" could not be made: %3").arg(barcodeTitle(kind), data, why));
   std::shared_ptr<const BarcodeSymbol> encoded = std::move(symbol);
@@ -424,8 +432,8 @@ BarcodeBars barcodeBars(const BarcodeSymbol& symbol, const BarcodePlace& place, 
   BarcodeBars bars;
   bars.module = place.module.toInches() * dpi;
   bars.down = place.height.toInches() * dpi / down;
-  bars.rects.reserve(symbol.bars.size());
-  for (const QRectF& bar : symbol.bars)
+  bars.rects.reserve(symbol.bars().size());
+  for (const QRectF& bar : symbol.bars())
     bars.rects.emplace_back(units(bar.x()), units(bar.y() * down), units(bar.width()), units(bar.height() * down));
   return bars;
 }
@@ -452,7 +460,7 @@ void drawBarcode(QPainter& painter, const BarcodeSymbol& symbol, const BarcodePl
   // a viewer or printer smooths their edges, and a matrix code with seams does not scan.
   QPainterPath bars;
   bars.setFillRule(Qt::WindingFill);
-  for (const QRectF& bar : symbol.bars)
+  for (const QRectF& bar : symbol.bars())
     bars.addRect(QRectF(x + bar.x() * module, y + bar.y() * height, bar.width() * module, bar.height() * height));
   painter.fillPath(bars, Qt::black);
 }
@@ -466,13 +474,20 @@ QString barcodeSvg(const BarcodeSymbol& symbol, const BarcodePlace& place) {
                     .arg(module * symbol.modulesAcross, 0, 'f', 3)
                     .arg(height, 0, 'f', 3)
                     .arg(barcodeTitle(symbol.kind), symbol.data.toHtmlEscaped());
-  for (const QRectF& bar : symbol.bars)
+  for (const QRectF& bar : symbol.bars())
     svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>")
                .arg(bar.x() * module, 0, 'f', 3)
                .arg(bar.y() * height, 0, 'f', 3)
                .arg(bar.width() * module, 0, 'f', 3)
                .arg(bar.height() * height, 0, 'f', 3);
   return svg + QStringLiteral("</svg>");
+}
+
+const std::vector<QRectF>& BarcodeSymbol::bars() const {
+  std::call_once(barsMade_, [this] {
+    if (makeBars) bars_ = makeBars();
+  });
+  return bars_;
 }
 
 }  // namespace stelvan

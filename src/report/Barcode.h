@@ -8,7 +8,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -27,8 +29,15 @@ struct BarcodeSymbol {
   QString data;
   double modulesAcross = 0;  // with the quiet zones
   double modulesDown = 0;    // a matrix code's rows with its quiet zones; 0 for bars that span the height
-  // Each bar or dark module: x and width in modules; y and height as parts of the symbol's height.
-  std::vector<QRectF> bars;
+  // Each bar or dark module: x and width in modules; y and height as parts of the symbol's height. Made the
+  // first time they are asked for, by whichever thread draws the symbol first: a QR code's mask is chosen
+  // there, off the thread that lays the labels out, which needs only the symbol's size.
+  const std::vector<QRectF>& bars() const;
+  std::function<std::vector<QRectF>()> makeBars;
+
+ private:
+  mutable std::once_flag barsMade_;
+  mutable std::vector<QRectF> bars_;
 };
 
 Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, const QString& data);

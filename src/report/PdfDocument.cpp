@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stelvan {
@@ -113,12 +114,16 @@ void PdfContent::fillRects(const std::vector<QRectF>& rects, QPointF at, double 
     bytes_ += ' ';
   }
   bytes_ += "cm\n";
+  // A QR code is hundreds of rectangles: each is put together in place and appended whole.
+  char line[4 * (PdfObjects::kLongestNumber + 1) + 4];
   for (const QRectF& r : rects) {
+    char* end = line;
     for (const double value : {r.x(), r.y(), r.width(), r.height()}) {
-      PdfObjects::appendNumber(bytes_, value);
-      bytes_ += ' ';
+      end = PdfObjects::writeNumber(end, value);
+      *end++ = ' ';
     }
-    bytes_ += "re\n";
+    end = std::copy_n("re\n", 3, end);
+    bytes_.append(line, end - line);
   }
   bytes_ += "f Q\n";
 }

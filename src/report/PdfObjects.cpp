@@ -112,39 +112,50 @@ QByteArray PdfObjects::textString(const QString& text) {
   return literal + ')';
 }
 
-void PdfObjects::appendNumber(QByteArray& out, double value, int decimals) {
+char* PdfObjects::writeNumber(char* to, double value, int decimals) {
   static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  // Whole numbers are most of a page's: a barcode's modules, a glyph's advance in font units.
+  if (value > -1e12 && value < 1e12) {
+    if (const auto whole = static_cast<long long>(value); static_cast<double>(whole) == value)
+      return std::to_chars(to, to + kLongestNumber, whole).ptr;
+  }
   decimals = std::clamp(decimals, 0, 6);
   const long long scaled = std::llround(value * kScales[decimals]);
   if (scaled == 0) {
-    out += '0';
-    return;
+    *to++ = '0';
+    return to;
   }
   char digits[24];
   char* end = std::to_chars(digits, digits + sizeof digits, scaled < 0 ? -scaled : scaled).ptr;
-  qsizetype count = end - digits;
+  std::ptrdiff_t count = end - digits;
   // Trailing zeros of the fraction go, then the point when nothing follows it.
   int fraction = decimals;
   while (fraction > 0 && count > 1 && digits[count - 1] == '0') {
     --count;
     --fraction;
   }
-  if (scaled < 0) out += '-';
-  const qsizetype whole = count - fraction;
+  if (scaled < 0) *to++ = '-';
+  const std::ptrdiff_t whole = count - fraction;
   if (whole <= 0) {
-    out += '0';
+    *to++ = '0';
     if (fraction > 0) {
-      out += '.';
-      out.append(-whole, '0');
-      out.append(digits, count);
+      *to++ = '.';
+      to = std::fill_n(to, -whole, '0');
+      to = std::copy_n(digits, count, to);
     }
-    return;
+    return to;
   }
-  out.append(digits, whole);
+  to = std::copy_n(digits, whole, to);
   if (fraction > 0) {
-    out += '.';
-    out.append(digits + whole, fraction);
+    *to++ = '.';
+    to = std::copy_n(digits + whole, fraction, to);
   }
+  return to;
+}
+
+void PdfObjects::appendNumber(QByteArray& out, double value, int decimals) {
+  char text[kLongestNumber];
+  out.append(text, writeNumber(text, value, decimals) - text);
 }
 
 QByteArray PdfObjects::number(double value, int decimals) {

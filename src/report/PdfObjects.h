@@ -43,6 +43,9 @@ class PdfObjects {
   static QByteArray number(double value, int decimals = 3);
   // The same, added to the end of `out`: a page's thousands of numbers are written without a text each.
   static void appendNumber(QByteArray& out, double value, int decimals = 3);
+  // The same into a buffer of at least kLongestNumber characters, returning the end of what it wrote.
+  static constexpr int kLongestNumber = 48;
+  static char* writeNumber(char* to, double value, int decimals = 3);
 
  private:
   void write(QByteArrayView bytes);

@@ -1,5 +1,6 @@
 #include "report/ReportEngine.h"
 
+#include "report/Typesetter.h"
 #include "richtext/RichLines.h"
 #include "richtext/RtfWriter.h"
 
@@ -72,8 +73,18 @@ class ShrunkFonts {
     }
     return true;
   }
+  // The widest line's advance, as the label's lines are set when drawn: words shaped once for the run,
+  // where a font's metrics would shape every line again.
+  Length widestLine(QStringView text, const FontSpec& font) {
+    Typesetter* setter = nullptr;
+    for (auto& [known, s] : setters_)
+      if (known == font) setter = s.get();
+    if (!setter) setter = setters_.emplace_back(font, std::make_unique<Typesetter>(font.toQFont())).second.get();
+    return Length::inches(setter->set(text, 0, 0).widest / kFineDpi);
+  }
 
  private:
+  std::vector<std::pair<FontSpec, std::unique_ptr<Typesetter>>> setters_;
   std::vector<std::pair<FontSpec, LineMetrics>> measured_;
   struct Widths {
     explicit Widths(const FontSpec& font) : metrics(font.toQFont(), &fineDevice()) {
@@ -200,7 +211,7 @@ namespace {
 // The barcode goes in the label's free space, beside or below the lines it shows; a label without room for
 // one a scanner reads is printed without it and counted.
 void placeLabelBarcode(ReportDocument& doc, ReportItem& item, const std::shared_ptr<const BarcodeSymbol>& symbol,
-                       Length labelHeight) {
+                       Length labelHeight, ShrunkFonts& fonts) {
   const LineMetrics& m = doc.lineMetrics[static_cast<size_t>(item.font)];
   const int lines = linesOf(item.text);
   const Length textHeight = lines > 0 ? m.lineSpacing * (lines - 1) + m.height : Length();
@@ -209,8 +220,8 @@ void placeLabelBarcode(ReportDocument& doc, ReportItem& item, const std::shared_
   const Length boxHeight = std::min(item.cellY + labelHeight, item.textY + item.textHeight) - item.textY;
   QString why;
   if (const auto place =
-          placeBarcode(*symbol, boxWidth, boxHeight, widestLine(item.text, doc.fonts[static_cast<size_t>(item.font)]),
-                       textHeight, &why)) {
+          placeBarcode(*symbol, boxWidth, boxHeight,
+                       fonts.widestLine(item.text, doc.fonts[static_cast<size_t>(item.font)]), textHeight, &why)) {
     item.barcode = symbol;
     item.barcodePlace = *place;
     // The symbol starts on a whole printer dot of the page, as its modules are whole dots.
@@ -329,7 +340,7 @@ ReportDocument runReport(Report& report, const ReportRunOptions& options, PageSi
         if (doc.recordsWithLinesLeftOut.size() < kRecordsNamed)
           if (const QString name = report.recordName(); !name.isEmpty()) doc.recordsWithLinesLeftOut << name;
       }
-      if (c.barcode) placeLabelBarcode(doc, item, c.barcode, c.height);
+      if (c.barcode) placeLabelBarcode(doc, item, c.barcode, c.height, shrunk);
     }
     taking = assembly.add(page, std::move(item));
     ++laidOut;

@@ -26,7 +26,7 @@ namespace {
 std::vector<quint8> darkModules(const BarcodeSymbol& symbol) {
   const int across = qRound(symbol.modulesAcross), down = qRound(symbol.modulesDown);
   std::vector<quint8> cells(static_cast<size_t>(across * down), 0);
-  for (const QRectF& bar : symbol.bars)
+  for (const QRectF& bar : symbol.bars())
     for (int r = qRound(bar.y() * down); r < qRound((bar.y() + bar.height()) * down); ++r)
       for (int c = qRound(bar.x()); c < qRound(bar.x() + bar.width()); ++c)
         ++cells[static_cast<size_t>(r * across + c)];

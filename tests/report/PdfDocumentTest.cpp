@@ -28,9 +28,19 @@ TEST(PdfObjects, NumbersAsPdfWritesThem) {
     double value;
     int decimals;
     const char* text;
-  } cases[] = {
-      {0, 3, "0"},     {-0.0004, 3, "0"}, {1.5, 3, "1.5"},    {12.3456, 3, "12.346"}, {-3.1, 3, "-3.1"},
-      {100, 3, "100"}, {0.05, 3, "0.05"}, {-0.25, 1, "-0.3"}, {556.24, 1, "556.2"},   {1e9 + 0.5, 0, "1000000001"}};
+  } cases[] = {{0, 3, "0"},
+               {-0.0004, 3, "0"},
+               {1.5, 3, "1.5"},
+               {12.3456, 3, "12.346"},
+               {-3.1, 3, "-3.1"},
+               {100, 3, "100"},
+               {0.05, 3, "0.05"},
+               {-0.25, 1, "-0.3"},
+               {556.24, 1, "556.2"},
+               {1e9 + 0.5, 0, "1000000001"},
+               {-0.0, 3, "0"},
+               {-42, 3, "-42"},
+               {3e12, 0, "3000000000000"}};
   for (const auto& c : cases) EXPECT_EQ(PdfObjects::number(c.value, c.decimals), QByteArray(c.text)) << c.value;
   EXPECT_EQ(PdfObjects::textString(u"Labels (May) \\ 1"_s), QByteArray("(Labels \\(May\\) \\\\ 1)"));
   EXPECT_EQ(PdfObjects::textString(u"Müller"_s), QByteArray("(\xFE\xFF\x00M\x00\xFC\x00l\x00l\x00"
