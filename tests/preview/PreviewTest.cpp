@@ -6,6 +6,7 @@
 #include "core/ErrorReporter.h"
 #include "report/ReportViewer.h"
 #include "settings/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 
@@ -27,6 +28,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "support/Printers.h"
 
@@ -206,6 +209,21 @@ TEST_F(Preview, AnExportSaysWhereItWentAndTheNextStartsThere) {
   ASSERT_EQ(ui.fileRequests.size(), 2);
   EXPECT_TRUE(ui.fileRequests[1].initialPath.startsWith(dir.file(QStringLiteral("out"))))
       << ui.fileRequests[1].initialPath.toStdString();
+}
+
+TEST_F(Preview, AnExportTheDiskCannotHoldSaysWhyAndLeavesNoFile) {
+  const QString file = dir.file(QStringLiteral("labels.html"));
+  ui.files.push_back(file);
+  {
+    const stelvan::testing::FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.set());
+    window->exportHtml();
+  }
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_EQ(ui.messages[0].text,
+            QStringLiteral("Cannot write %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(EFBIG))));
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("statusText"))->text().startsWith(QStringLiteral("Saved")));
 }
 
 TEST_F(Preview, SheetsByKeysAndPageBoxZoomByBoxAndWheel) {
