@@ -101,20 +101,28 @@ QString firstKeys(int count) {
   return keys;
 }
 
+// Two jobs run turn about, each at its best: their seconds under the names given, and the second's ratio
+// to the first.
+void turnAbout(benchmark::State& state, const char* firstName, const QStringList& first, const char* secondName,
+               const QStringList& second) {
+  Best one, other;
+  for (auto _ : state) {
+    one.take(labelsTool(first));
+    other.take(labelsTool(second));
+  }
+  state.counters[firstName] = one.seconds;
+  state.counters[secondName] = other.seconds;
+  state.counters["ratio"] = other.seconds / one.seconds;
+}
+
 void BM_TenThousandFromTheTemplateAgainstComposed(benchmark::State& state) {
   const QString db = practice(30000);
   const QString keys = firstKeys(10000);
   const QString pdf = scratch().filePath(u"ten-thousand.pdf"_s);
-  Best composed, templated;
-  for (auto _ : state) {
-    composed.take(labelsTool(labels(db, pdf, {u"--keys-file"_s, keys})));
-    templated.take(labelsTool(labels(
-        db, pdf,
-        {u"--keys-file"_s, keys, u"--template"_s, QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf")})));
-  }
-  state.counters["composed_s"] = composed.seconds;
-  state.counters["template_s"] = templated.seconds;
-  state.counters["ratio"] = templated.seconds / composed.seconds;
+  turnAbout(state, "composed_s", labels(db, pdf, {u"--keys-file"_s, keys}), "template_s",
+            labels(db, pdf,
+                   {u"--keys-file"_s, keys, u"--template"_s,
+                    QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf")}));
 }
 BENCHMARK(BM_TenThousandFromTheTemplateAgainstComposed)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
 
@@ -122,14 +130,8 @@ void BM_ThreeThousandWithAQrCodeAgainstWithout(benchmark::State& state) {
   const QString db = practice(30000);
   const QString keys = firstKeys(3000);
   const QString pdf = scratch().filePath(u"qr.pdf"_s);
-  Best plain, coded;
-  for (auto _ : state) {
-    plain.take(labelsTool(labels(db, pdf, {u"--keys-file"_s, keys})));
-    coded.take(labelsTool(labels(db, pdf, {u"--keys-file"_s, keys, u"--barcode"_s, u"qr"_s})));
-  }
-  state.counters["plain_s"] = plain.seconds;
-  state.counters["qr_s"] = coded.seconds;
-  state.counters["ratio"] = coded.seconds / plain.seconds;
+  turnAbout(state, "plain_s", labels(db, pdf, {u"--keys-file"_s, keys}), "qr_s",
+            labels(db, pdf, {u"--keys-file"_s, keys, u"--barcode"_s, u"qr"_s}));
 }
 BENCHMARK(BM_ThreeThousandWithAQrCodeAgainstWithout)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(5);
 

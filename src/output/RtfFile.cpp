@@ -77,7 +77,7 @@ class RtfWriter final : public FileWriter {
     r += "\\paperw" + QByteArray::number(tw(pageWidth_)) + "\\paperh" + QByteArray::number(tw(pageHeight_)) +
          "\\margl0\\margr0\\margt0\\margb0\n";
     // The body's last bytes reach its disk before it is read back, or the file says why not.
-    if (written_ && !(whyNot_ = flushWhole(body_)).isEmpty()) written_ = false;
+    if (written_ && body_.isOpen() && !(whyNot_ = flushWhole(body_)).isEmpty()) written_ = false;
     if (written_ && (!body_.isOpen() || !body_.seek(0))) {
       written_ = false;
       whyNot_ = body_.errorString();

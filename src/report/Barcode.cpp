@@ -364,7 +364,7 @@ Result<std::shared_ptr<const BarcodeSymbol>> encodeBarcode(BarcodeKind kind, con
       std::vector<QRectF> bars;
       for (const zint_vector_rect* r = z->vector->rectangles; r; r = r->next)
         if (r->colour == -1) bars.emplace_back(r->x, r->y / height, r->width, r->height / height);
-      if (!bars.empty()) symbol->makeBars = [bars = std::move(bars)] { return bars; };
+      if (!bars.empty()) symbol->makeBars = [bars = std::move(bars)]() mutable { return std::move(bars); };
     }
   }
   if (!symbol->makeBars)

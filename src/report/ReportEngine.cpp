@@ -42,7 +42,7 @@ int linesOf(const QString& text) {
   return end == 0 ? 0 : static_cast<int>(QStringView(text).left(end).count(QLatin1Char('\n'))) + 1;
 }
 
-// Fonts tried while shrinking, measured once each for the run.
+// The fonts a run's labels are set in and shrunk to, measured once each for the run.
 class ShrunkFonts {
  public:
   const LineMetrics& metrics(const FontSpec& font) {
