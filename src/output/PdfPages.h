@@ -1,7 +1,7 @@
 #pragma once
 // A PDF drawn page by page, each page written out as it is finished: the PDF file, and the document a
-// print job hands to the print service. Composed labels go through our own writer; rich labels are drawn
-// through Qt's, which lays out what a rich label can hold.
+// print job hands to the print service. Composed labels and templates of paragraphs go through our own
+// writer; templates with tables, pictures or barcodes are drawn through Qt's, which lays out what they hold.
 
 #include "core/AtomicFile.h"
 #include "report/PdfLabelPages.h"

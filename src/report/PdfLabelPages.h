@@ -1,6 +1,7 @@
 #pragma once
 // A run's pages written as PDF by our own writer: each label's glyphs where the page painter would draw
-// them, its clip where it has one, its barcode's bars; each page written out as it is finished.
+// them (a template's paragraphs with their colours, backgrounds and lines), its clip where it has one, its
+// barcode's bars; each page written out as it is finished.
 
 #include "core/Failure.h"
 #include "report/PdfDocument.h"

@@ -32,6 +32,16 @@ bool plainParagraph(const QTextBlockFormat& f) {
          f.marker() == QTextBlockFormat::MarkerType::NoMarker;
 }
 
+// Characters drawn in solid colours, underlined plainly if at all, without outlines; not an object (an
+// image, a barcode).
+bool plainCharacters(const QTextCharFormat& f) {
+  const auto solid = [](const QBrush& b) { return b.style() == Qt::NoBrush || b.style() == Qt::SolidPattern; };
+  return f.objectType() == QTextFormat::NoObject && solid(f.foreground()) && solid(f.background()) &&
+         (f.underlineStyle() == QTextCharFormat::NoUnderline ||
+          f.underlineStyle() == QTextCharFormat::SingleUnderline) &&
+         !f.hasProperty(QTextFormat::TextUnderlineColor) && !f.hasProperty(QTextFormat::TextOutline);
+}
+
 // What a document multiplies paragraph spacing and line heights by on a device: its resolution against
 // the screen's.
 double spacingScale(const QPaintDevice* device) {
@@ -58,7 +68,7 @@ bool holdsAsRichLines(const QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     if (block.textList() || !plainParagraph(block.blockFormat())) return false;
     for (auto it = block.begin(); !it.atEnd(); ++it)
-      if (it.fragment().charFormat().objectType() != QTextFormat::NoObject) return false;  // images, barcodes
+      if (!plainCharacters(it.fragment().charFormat())) return false;
   }
   return true;
 }
@@ -430,6 +440,111 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
     layout.endLayout();
     y += down;
   }
+}
+
+namespace {
+
+// A stretch of a line and its format: a format range of the paragraph, or text between them in the
+// paragraph's default one.
+struct Stretch {
+  int from;
+  int length;
+  QTextCharFormat format;
+};
+
+std::vector<Stretch> stretchesOf(QList<QTextLayout::FormatRange> formats, int from, int end) {
+  std::sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+  std::vector<Stretch> stretches;
+  int at = from;
+  for (const QTextLayout::FormatRange& range : formats) {
+    const int start = std::max(range.start, at), stop = std::min(range.start + range.length, end);
+    if (stop <= start) continue;
+    if (start > at) stretches.push_back({at, start - at, {}});
+    stretches.push_back({start, stop - start, range.format});
+    at = stop;
+  }
+  if (at < end) stretches.push_back({at, end - at, {}});
+  return stretches;
+}
+
+// How far a run's baseline is raised above its line's: by a share of its font's height for raised and lowered
+// text and a baseline offset, as a painter draws a line of a layout (its glyph runs leave it out).
+double raisedBy(const QTextCharFormat& format, const QRawFont& font) {
+  const double height = font.ascent() + font.descent();
+  double raised = height * format.baselineOffset() / 100;
+  if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+    raised += height * format.superScriptBaseline() / 100;
+  else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+    raised -= height * format.subScriptBaseline() / 100;
+  return raised;
+}
+
+QColor colourOf(const QBrush& brush, const QColor& otherwise) {
+  return brush.style() == Qt::NoBrush ? otherwise : brush.color();
+}
+
+}  // namespace
+
+std::vector<RichMark> RichLinesLayout::marks(const QRectF& clip, const QColor& ink) const {
+  std::vector<RichMark> marks;
+  for (size_t i = 0; i < used_; ++i) {
+    const QTextLayout& layout = *paragraphs_[i];
+    const QPointF at = layout.position();
+    const QList<QTextLayout::FormatRange> formats = layout.formats();
+    for (int l = 0; l < layout.lineCount(); ++l) {
+      const QTextLine line = layout.lineAt(l);
+      const double top = at.y() + line.y();
+      if (clip.isValid() && (top + line.height() < clip.top() || top > clip.bottom())) continue;
+      // A line is drawn as a painter draws it: its backgrounds, then its text, then the lines under, through
+      // and over the text.
+      std::vector<std::pair<const Stretch*, QList<QGlyphRun>>> runs;
+      const std::vector<Stretch> stretches =
+          stretchesOf(formats, line.textStart(), line.textStart() + line.textLength());
+      for (const Stretch& stretch : stretches)
+        runs.emplace_back(&stretch, line.glyphRuns(stretch.from, stretch.length));
+      for (const auto& [stretch, glyphs] : runs) {
+        if (stretch->format.background().style() == Qt::NoBrush) continue;
+        for (const QGlyphRun& run : glyphs) {
+          const QRectF box = run.boundingRect();
+          marks.push_back({stretch->format.background().color(),
+                           QRectF(at.x() + box.x(), top, box.width(), line.height()),
+                           {},
+                           {}});
+        }
+      }
+      for (const auto& [stretch, glyphs] : runs) {
+        const QColor colour = colourOf(stretch->format.foreground(), ink);
+        for (QGlyphRun run : glyphs) {
+          const QPointF shift = at - QPointF(0, raisedBy(stretch->format, run.rawFont()));
+          if (shift != QPointF()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions) p += shift;
+            run.setPositions(positions);
+          }
+          marks.push_back({colour, {}, run, layout.text().mid(stretch->from, stretch->length)});
+        }
+      }
+      for (const auto& [stretch, glyphs] : runs) {
+        const QColor colour = colourOf(stretch->format.foreground(), ink);
+        for (const QGlyphRun& run : glyphs) {
+          if (!run.underline() && !run.strikeOut() && !run.overline()) continue;
+          const QRawFont font = run.rawFont();
+          const QRectF box = run.boundingRect();
+          const double baseline = top + line.ascent() - raisedBy(stretch->format, font);
+          const double thickness = font.lineThickness();
+          const double left = std::floor(at.x() + box.x()), right = std::floor(at.x() + box.right());
+          // Where the font puts each line and as thick as it says, as a painter strikes a line of text.
+          const auto strike = [&](double middle) {
+            marks.push_back({colour, QRectF(left, middle - thickness / 2, right - left, thickness), {}, {}});
+          };
+          if (run.underline()) strike(baseline + std::max(font.underlinePosition(), 0.0) + thickness / 2);
+          if (run.strikeOut()) strike(baseline - font.ascent() / 3);
+          if (run.overline()) strike(baseline - font.ascent() + thickness / 2);
+        }
+      }
+    }
+  }
+  return marks;
 }
 
 void RichLinesLayout::draw(QPainter& painter, const QRectF& clip) const {

@@ -15,8 +15,11 @@
 inline constexpr int kMirroredQtMajor = 6;
 inline constexpr int kMirroredQtMinor = 4;
 
+#include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QTextFormat>
 #include <QTextLayout>
@@ -46,7 +49,8 @@ struct RichLines {
 
 // Whether the document is paragraphs of text and nothing RichLines leave out: no tables, lists, frames,
 // images or other objects; no list indents, page breaks, rules or backgrounds. Paragraph spacing, margins,
-// first-line indents and line heights are held.
+// first-line indents and line heights are held; characters in solid colours on solid backgrounds, plainly
+// underlined, struck out or overlined, raised or lowered.
 bool holdsAsRichLines(const QTextDocument& document);
 // The document's paragraphs (holdsAsRichLines() first).
 RichLines richLinesOf(const QTextDocument& document);
@@ -79,6 +83,15 @@ void scaleIndentsToDevice(QTextDocument& document, const QPaintDevice* device);
 // are marks, so no estimate of how far a line's ink reaches holds for them.
 bool holdsMarks(const QString& text);
 
+// A piece of what a label's paragraphs show, in the order a painter draws them: a rectangle filled (a
+// background, an underline) or a run of glyphs, in its colour. Places are from the label's top left.
+struct RichMark {
+  QColor colour;
+  QRectF rect;       // filled, where the mark has no glyphs
+  QGlyphRun glyphs;  // at their baselines' places
+  QString text;      // the characters the glyphs are of (a reader's copy of the text)
+};
+
 // Labels' paragraphs laid out on a device to a width, at the places a document with no margin laid out to
 // that width would give them. One label at a time: each lays out in the paragraph layouts of the last.
 class RichLinesLayout {
@@ -92,6 +105,9 @@ class RichLinesLayout {
   // Draws with the painter's origin at the top left, the text in the pen's colour where the format names
   // none; paragraphs wholly outside the clip are passed over.
   void draw(QPainter& painter, const QRectF& clip) const;
+  // What draw() would draw, as marks, text whose format names no colour in `ink`: for a file that draws
+  // glyphs and rectangles itself.
+  std::vector<RichMark> marks(const QRectF& clip, const QColor& ink) const;
   // Where the lines' text lies, from the top left, and how far past it a glyph may ink (an accent above
   // its line, an italic's overhang; without bound where marks are stacked).
   QRectF linesBounds() const { return bounds_; }

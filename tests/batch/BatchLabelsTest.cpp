@@ -596,34 +596,41 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
     return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
   };
 
-  const QString pdf = dir.file(QStringLiteral("labels.pdf"));
-  ASSERT_EQ(runLabels(job + QStringList{u"--out"_s, pdf}).first, 0);
-  const stelvan::testing::Ink expected = render(pdf);
-  ASSERT_GE(expected.left, 0);
-
-  // The queue is set to A4 with 1/4-inch margins; the Letter stock prints on Letter, from the paper's edge.
-  QStringList before = queue.printed();
-  const auto [code, err] = runLabels(job + QStringList{u"--printer"_s, queue.name});
-  ASSERT_EQ(code, 0) << err.toStdString();
-  // Nothing moves for the queue's margins; the job says once what they take off the outer columns.
-  EXPECT_TRUE(
-      err.contains(u"The outer 0.06 in of the left column and the outer 0.06 in of the right column are "
-                   u"outside what "_s +
-                   queue.name + u" prints."_s))
-      << err.toStdString();
-  const QString onQueue = queue.next(before);
-  ASSERT_FALSE(onQueue.isEmpty()) << "nothing printed in " << queue.spool.toStdString();
-  const QByteArray info = runTool(QStringLiteral("pdfinfo"), {onQueue});
-  EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
-  const stelvan::testing::Ink got = render(onQueue);
   const int within = qRound(1.5 / 72 * kDpi);  // 1.5 pt
-  EXPECT_NEAR(got.left, expected.left, within);
-  EXPECT_NEAR(got.top, expected.top, within);
-  EXPECT_NEAR(got.right, expected.right, within);
-  EXPECT_NEAR(got.bottom, expected.bottom, within);
+  stelvan::testing::Ink expected;
+  // Composed labels, and the same records from the practice's template.
+  for (const QStringList& form :
+       {QStringList(), QStringList{u"--template"_s, QStringLiteral(STELVAN_APP_DATA "/Template/PatientLabels.rtf")}}) {
+    SCOPED_TRACE(form.isEmpty() ? "composed" : "template");
+    const QString pdf = dir.file(form.isEmpty() ? QStringLiteral("labels.pdf") : QStringLiteral("template.pdf"));
+    ASSERT_EQ(runLabels(job + form + QStringList{u"--out"_s, pdf}).first, 0);
+    const stelvan::testing::Ink onFile = render(pdf);
+    ASSERT_GE(onFile.left, 0);
+    if (form.isEmpty()) expected = onFile;
+
+    // The queue is set to A4 with 1/4-inch margins; the Letter stock prints on Letter, from the paper's edge.
+    const QStringList before = queue.printed();
+    const auto [code, err] = runLabels(job + form + QStringList{u"--printer"_s, queue.name});
+    ASSERT_EQ(code, 0) << err.toStdString();
+    // Nothing moves for the queue's margins; the job says once what they take off the outer columns.
+    EXPECT_TRUE(
+        err.contains(u"The outer 0.06 in of the left column and the outer 0.06 in of the right column are "
+                     u"outside what "_s +
+                     queue.name + u" prints."_s))
+        << err.toStdString();
+    const QString onQueue = queue.next(before);
+    ASSERT_FALSE(onQueue.isEmpty()) << "nothing printed in " << queue.spool.toStdString();
+    const QByteArray info = runTool(QStringLiteral("pdfinfo"), {onQueue});
+    EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
+    const stelvan::testing::Ink got = render(onQueue);
+    EXPECT_NEAR(got.left, onFile.left, within);
+    EXPECT_NEAR(got.top, onFile.top, within);
+    EXPECT_NEAR(got.right, onFile.right, within);
+    EXPECT_NEAR(got.bottom, onFile.bottom, within);
+  }
 
   // An offset given for the job moves every label by exactly that.
-  before = queue.printed();
+  QStringList before = queue.printed();
   ASSERT_EQ(
       runLabels(job + QStringList{u"--printer"_s, queue.name, u"--offset-x"_s, u"2"_s, u"--offset-y"_s, u"-1.5"_s})
           .first,
@@ -644,8 +651,8 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
     return entries;
   };
   const std::vector<LabelLogEntry> entries = logged();
-  ASSERT_EQ(entries.size(), 3u);  // the PDF, then the two prints
-  for (const LabelLogEntry& printed : {entries[1], entries[2]}) {
+  ASSERT_EQ(entries.size(), 5u);  // a PDF and its print, the template's, then the moved print
+  for (const LabelLogEntry& printed : {entries[1], entries[3], entries[4]}) {
     EXPECT_EQ(printed.destination, u"printer"_s);
     EXPECT_EQ(printed.target, queue.name);
     EXPECT_EQ(printed.format, u"print"_s);
@@ -669,7 +676,7 @@ TEST_F(Batch, APrintedJobLandsWhereThePdfPutsItWhateverTheQueue) {
   EXPECT_FALSE(refusedErr.contains(u"taken by the print queue"_s));
   EXPECT_EQ(queue.printed(), spooled);
   const std::vector<LabelLogEntry> afterRefusal = logged();
-  ASSERT_EQ(afterRefusal.size(), 4u);
+  ASSERT_EQ(afterRefusal.size(), 6u);
   EXPECT_EQ(afterRefusal.back().outcome, u"failed"_s);
   EXPECT_TRUE(afterRefusal.back().outcomeDetail.contains(u"did not take the job"_s));
 }

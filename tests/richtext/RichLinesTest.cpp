@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextItem>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +106,33 @@ TEST(RichLines, OnlyParagraphsOfTextAreHeld) {
     ASSERT_TRUE(readRtf(QByteArray(kHeader) + c.body, doc)) << c.body;
     EXPECT_EQ(holdsAsRichLines(doc), c.held) << c.body;
   }
+}
+
+// Characters a file that draws its own glyphs and rectangles could not show as a painter does (a wavy
+// underline, an outline, a gradient) leave the label a document.
+TEST(RichLines, OnlyPlainlyDrawnCharactersAreHeld) {
+  const std::function<void(QTextCharFormat&)> formats[] = {
+      [](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::WaveUnderline); },
+      [](QTextCharFormat& f) { f.setUnderlineColor(Qt::red); },
+      [](QTextCharFormat& f) { f.setTextOutline(QPen(Qt::blue)); },
+      [](QTextCharFormat& f) { f.setForeground(QBrush(QLinearGradient(0, 0, 10, 10))); },
+      [](QTextCharFormat& f) { f.setBackground(QBrush(Qt::red, Qt::Dense4Pattern)); },
+  };
+  for (size_t i = 0; i < std::size(formats); ++i) {
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Plain, then "));
+    QTextCharFormat format;
+    formats[i](format);
+    cursor.insertText(QStringLiteral("not"), format);
+    EXPECT_FALSE(holdsAsRichLines(doc)) << "format " << i;
+  }
+  QTextDocument plain;
+  QTextCursor cursor(&plain);
+  QTextCharFormat format;
+  format.setFontUnderline(true);
+  format.setForeground(Qt::darkRed);
+  format.setBackground(Qt::yellow);
+  cursor.insertText(QStringLiteral("Underlined on yellow"), format);
+  EXPECT_TRUE(holdsAsRichLines(plain));
 }
