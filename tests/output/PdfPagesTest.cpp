@@ -51,21 +51,24 @@ const std::vector<Label> kLabels = {
     {u"The last label"_s},
 };
 
+// Three labels across a letter sheet, `rows` down a page.
+void setSheet(Report& report, int rows) {
+  report.columnCount = 3;
+  report.printWidth = Length::inches(8);
+  report.columnSpacing = Length::inches(0.125);
+  report.detailHeight = Length::inches(1.5);
+  report.marginLeft = Length::inches(0.25);
+  report.marginTop = Length::inches(0.5);
+  report.maxRowsPerPage = rows;
+  report.mainLabel.left = Length::twips(90);
+  report.mainLabel.top = Length::twips(90);
+  report.mainLabel.width = Length::inches(2.4);
+  report.mainLabel.height = Length::inches(1.2);
+}
+
 class Sheet final : public Report {
  public:
-  Sheet() {
-    columnCount = 3;
-    printWidth = Length::inches(8);
-    columnSpacing = Length::inches(0.125);
-    detailHeight = Length::inches(1.5);
-    marginLeft = Length::inches(0.25);
-    marginTop = Length::inches(0.5);
-    maxRowsPerPage = 4;
-    mainLabel.left = Length::twips(90);
-    mainLabel.top = Length::twips(90);
-    mainLabel.width = Length::inches(2.4);
-    mainLabel.height = Length::inches(1.2);
-  }
+  Sheet() { setSheet(*this, 4); }
   void fetchData(bool& eof) override { eof = ++n_ > static_cast<int>(kLabels.size()) + 2; }
   LayoutAction detailFormat() override {
     if (n_ <= 2) return LayoutAction::SkipPosition;  // a used sheet
@@ -131,17 +134,7 @@ std::vector<std::shared_ptr<const RichLines>> templateLabels() {
 class Templates final : public Report {
  public:
   Templates() : labels_(templateLabels()) {
-    columnCount = 3;
-    printWidth = Length::inches(8);
-    columnSpacing = Length::inches(0.125);
-    detailHeight = Length::inches(1.5);
-    marginLeft = Length::inches(0.25);
-    marginTop = Length::inches(0.5);
-    maxRowsPerPage = 2;
-    mainLabel.left = Length::twips(90);
-    mainLabel.top = Length::twips(90);
-    mainLabel.width = Length::inches(2.4);
-    mainLabel.height = Length::inches(1.2);
+    setSheet(*this, 2);
     mainLabel.isRtf = true;
   }
   void fetchData(bool& eof) override { eof = ++n_ > static_cast<int>(labels_.size()); }
