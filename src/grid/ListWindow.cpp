@@ -292,21 +292,20 @@ std::vector<quint64> sortRows(std::vector<quint64>& words) {
 
 int bitsFor(quint64 largest) { return largest == 0 ? 1 : 64 - std::countl_zero(largest); }
 
-// Whether two rows have the same key (the last of each row's values); numbers close together, as a table's
-// record numbers are, are marked off in a bitmap, anything else sorted.
-bool repeatsAKey(const std::vector<quint64>& table, size_t stride, size_t at, size_t count) {
+// Whether two rows have the same key; numbers close together, as a table's record numbers are, are marked
+// off in a bitmap, anything else sorted.
+bool repeatsAKey(const std::vector<quint64>& numbers) {
   qint64 lowest = std::numeric_limits<qint64>::max(), highest = std::numeric_limits<qint64>::min();
-  for (size_t r = 0; r < count; ++r) {
-    const auto key = static_cast<qint64>(table[r * stride + at]);
+  for (const quint64 number : numbers) {
+    const auto key = static_cast<qint64>(number);
     lowest = std::min(lowest, key);
     highest = std::max(highest, key);
   }
   const quint64 span = static_cast<quint64>(highest) - static_cast<quint64>(lowest);
-  if (span / 16 <= count) {
+  if (span / 16 <= numbers.size()) {
     std::vector<quint64> seen(span / 64 + 1, 0);
-    for (size_t r = 0; r < count; ++r) {
-      const quint64 bit =
-          static_cast<quint64>(static_cast<qint64>(table[r * stride + at])) - static_cast<quint64>(lowest);
+    for (const quint64 number : numbers) {
+      const quint64 bit = static_cast<quint64>(static_cast<qint64>(number)) - static_cast<quint64>(lowest);
       quint64& word = seen[bit / 64];
       const quint64 mask = quint64(1) << (bit % 64);
       if (word & mask) return true;
@@ -314,9 +313,7 @@ bool repeatsAKey(const std::vector<quint64>& table, size_t stride, size_t at, si
     }
     return false;
   }
-  std::vector<qint64> keys;
-  keys.reserve(count);
-  for (size_t r = 0; r < count; ++r) keys.push_back(static_cast<qint64>(table[r * stride + at]));
+  std::vector<qint64> keys(numbers.begin(), numbers.end());
   std::sort(keys.begin(), keys.end());
   return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
@@ -331,16 +328,25 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
   constexpr quint64 sign = quint64(1) << 63;
   const size_t width = plan.number.size();
   const size_t stride = width + 1;
-  std::vector<quint64> table;
-  table.reserve(expected * stride);
+  // Column by column, a text's place in 32 bits: a million rows of three names and a number are 20 MB here,
+  // not the 32 MB of a word for every value.
+  std::vector<std::vector<quint64>> numbers(width);
+  std::vector<std::vector<quint32>> places(width);
+  for (size_t k = 0; k < width; ++k) {
+    if (plan.number[k])
+      numbers[k].reserve(expected);
+    else
+      places[k].reserve(expected);
+  }
+  std::vector<quint64> table;  // the keys
+  table.reserve(expected);
   std::vector<TextPlaces> texts(width);
   bool ascending = true;  // a table read in the order of its numbers has no number twice
-  size_t count = 0;
   while (rows.next()) {
     const std::optional<qint64> number = rows.integer(0);
     if (!number) return std::nullopt;
     const qint64 key = *number;
-    if (count > 0 && key <= static_cast<qint64>(table[table.size() - 1])) ascending = false;
+    if (!table.empty() && key <= static_cast<qint64>(table.back())) ascending = false;
     for (size_t k = 0; k < width; ++k) {
       const int column = static_cast<int>(k) + 1;
       if (plan.number[k]) {
@@ -348,22 +354,30 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
         double x = rows.isNull(column) ? -1e300 : rows.real(column);
         if (x == 0) x = 0;  // -0 is 0
         const quint64 bits = std::bit_cast<quint64>(x);
-        table.push_back((bits & sign) ? ~bits : bits | sign);
+        numbers[k].push_back((bits & sign) ? ~bits : bits | sign);
       } else if (plan.numbersInText && rows.integer(column)) {
-        table.push_back(texts[k].addNumber(rows.real(column)));
+        places[k].push_back(texts[k].addNumber(rows.real(column)));
       } else {
         // Trimmed, as the collation trims.
         std::string_view t = rows.text(column);
         while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
         while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-        table.push_back(texts[k].add(t));
+        places[k].push_back(texts[k].add(t));
       }
     }
     table.push_back(static_cast<quint64>(key));
-    ++count;
   }
+  const size_t count = table.size();
   if (count == 0) return std::vector<qint64>();
-  if (!ascending && repeatsAKey(table, stride, width, count)) return std::nullopt;
+  if (!ascending && repeatsAKey(table)) return std::nullopt;
+  if (width == 0) {
+    // Ordered by the key alone: the keys themselves, sorted unless they came in order.
+    std::vector<qint64> keys(table.begin(), table.end());
+    table = {};
+    if (!ascending) std::sort(keys.begin(), keys.end());
+    if (plan.keyDescending) std::reverse(keys.begin(), keys.end());
+    return keys;
+  }
   // Each field's values as unsigned numbers from 0, turned for a descending key, and the bits the largest needs.
   std::vector<quint64> largest(stride, 0);
   for (size_t k = 0; k < width; ++k) {
@@ -376,14 +390,10 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
     quint32 most = 0;
     for (const quint32 p : place) most = std::max(most, p);
     largest[k] = most;
-    for (size_t r = 0; r < count; ++r) {
-      quint64& v = table[r * stride + k];
-      v = place[static_cast<size_t>(v)];
-    }
+    for (quint32& v : places[k]) v = place[v];
   }
   quint64 lowestKey = ~quint64(0), highestKey = 0;
-  for (size_t r = 0; r < count; ++r) {
-    quint64& v = table[r * stride + width];
+  for (quint64& v : table) {
     v ^= sign;
     lowestKey = std::min(lowestKey, v);
     highestKey = std::max(highestKey, v);
@@ -401,14 +411,16 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
     used += bits[k];
   }
   if (words > 8) return std::nullopt;
-  std::vector<quint64> packed(count * words);
+  // A row of one word is packed over its key, which is read first: no second table of the list's length.
+  std::vector<quint64> packed = words == 1 ? std::move(table) : std::vector<quint64>(count * words);
+  const quint64* keysRead = words == 1 ? packed.data() : table.data();
   for (size_t r = 0; r < count; ++r) {
-    const quint64* from = table.data() + r * stride;
-    quint64* to = packed.data() + r * words;
+    std::array<quint64, 8> row{};
+    const quint64 key = keysRead[r];
     size_t word = 0;
     int free = 64;
     for (size_t k = 0; k < stride; ++k) {
-      quint64 v = k == width ? from[k] - lowestKey : from[k];
+      quint64 v = k == width ? key - lowestKey : (plan.number[k] ? numbers[k][r] : places[k][r]);
       const bool down = k == width ? plan.keyDescending : plan.descending[k];
       if (down) v = largest[k] - v;
       if (bits[k] > free) {
@@ -417,12 +429,15 @@ std::optional<std::vector<qint64>> readSorted(Rows& rows, const HeldOrder& plan,
       }
       free -= bits[k];
       if (bits[k] < 64)
-        to[word] |= v << free;
+        row[word] |= v << free;
       else
-        to[word] = v;
+        row[word] = v;
     }
+    std::copy_n(row.begin(), words, packed.begin() + static_cast<std::ptrdiff_t>(r * words));
   }
   table = {};
+  numbers = {};
+  places = {};
   using Sort = std::vector<quint64> (*)(std::vector<quint64>&);
   static constexpr std::array<Sort, 8> sortsByWidth = {&sortRows<1>, &sortRows<2>, &sortRows<3>, &sortRows<4>,
                                                        &sortRows<5>, &sortRows<6>, &sortRows<7>, &sortRows<8>};
