@@ -1,6 +1,7 @@
 #include "report/Typesetter.h"
 
 #include "report/LineFit.h"
+#include "richtext/RichLines.h"
 
 #include <QTextLayout>
 
@@ -165,16 +166,8 @@ double Typesetter::setWhole(QStringView line, double baseline, Lines& lines) {
 }
 
 void Typesetter::decorate(double baseline, double advance, Lines& lines) const {
-  if (!font_.underline() && !font_.strikeOut() && !font_.overline()) return;
-  // Where the font puts them and as thick as it says, as a painter strikes a line of text.
-  const double thickness = std::max(own_.lineThickness(), 1.0);
-  const auto strike = [&](double middle) {
-    lines.decorations.emplace_back(0, middle - thickness / 2, advance, thickness);
-  };
-  // The font's underline position is where the line starts below the baseline.
-  if (font_.underline()) strike(baseline + std::max(own_.underlinePosition(), 0.0) + thickness / 2);
-  if (font_.strikeOut()) strike(baseline - own_.ascent() / 3);
-  if (font_.overline()) strike(baseline - own_.ascent() + thickness / 2);
+  strikeTextLines(own_, baseline, 0, advance, {font_.underline(), font_.strikeOut(), font_.overline()},
+                  lines.decorations);
 }
 
 Typesetter::Lines Typesetter::set(QStringView text, double firstBaseline, double lineSpacing) {

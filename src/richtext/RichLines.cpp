@@ -442,6 +442,16 @@ void RichLinesLayout::layOut(const RichLines& lines, double width) {
   }
 }
 
+void strikeTextLines(const QRawFont& font, double baseline, double left, double right, TextLines which,
+                     std::vector<QRectF>& lines) {
+  const double thickness = std::max(font.lineThickness(), 1.0);
+  const auto strike = [&](double middle) { lines.emplace_back(left, middle - thickness / 2, right - left, thickness); };
+  // The font's underline position is where the line starts below the baseline.
+  if (which.underline) strike(baseline + std::max(font.underlinePosition(), 0.0) + thickness / 2);
+  if (which.strikeOut) strike(baseline - font.ascent() / 3);
+  if (which.overline) strike(baseline - font.ascent() + thickness / 2);
+}
+
 namespace {
 
 // A stretch of a line and its format: a format range of the paragraph, or text between them in the
@@ -452,8 +462,8 @@ struct Stretch {
   QTextCharFormat format;
 };
 
-std::vector<Stretch> stretchesOf(QList<QTextLayout::FormatRange> formats, int from, int end) {
-  std::sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+// `formats` in the order of their starts.
+std::vector<Stretch> stretchesOf(const QList<QTextLayout::FormatRange>& formats, int from, int end) {
   std::vector<Stretch> stretches;
   int at = from;
   for (const QTextLayout::FormatRange& range : formats) {
@@ -490,7 +500,8 @@ std::vector<RichMark> RichLinesLayout::marks(const QRectF& clip, const QColor& i
   for (size_t i = 0; i < used_; ++i) {
     const QTextLayout& layout = *paragraphs_[i];
     const QPointF at = layout.position();
-    const QList<QTextLayout::FormatRange> formats = layout.formats();
+    QList<QTextLayout::FormatRange> formats = layout.formats();
+    std::sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
     for (int l = 0; l < layout.lineCount(); ++l) {
       const QTextLine line = layout.lineAt(l);
       const double top = at.y() + line.y();
@@ -524,22 +535,17 @@ std::vector<RichMark> RichLinesLayout::marks(const QRectF& clip, const QColor& i
           marks.push_back({colour, {}, run, layout.text().mid(stretch->from, stretch->length)});
         }
       }
+      std::vector<QRectF> lines;
       for (const auto& [stretch, glyphs] : runs) {
         const QColor colour = colourOf(stretch->format.foreground(), ink);
         for (const QGlyphRun& run : glyphs) {
           if (!run.underline() && !run.strikeOut() && !run.overline()) continue;
-          const QRawFont font = run.rawFont();
           const QRectF box = run.boundingRect();
-          const double baseline = top + line.ascent() - raisedBy(stretch->format, font);
-          const double thickness = font.lineThickness();
-          const double left = std::floor(at.x() + box.x()), right = std::floor(at.x() + box.right());
-          // Where the font puts each line and as thick as it says, as a painter strikes a line of text.
-          const auto strike = [&](double middle) {
-            marks.push_back({colour, QRectF(left, middle - thickness / 2, right - left, thickness), {}, {}});
-          };
-          if (run.underline()) strike(baseline + std::max(font.underlinePosition(), 0.0) + thickness / 2);
-          if (run.strikeOut()) strike(baseline - font.ascent() / 3);
-          if (run.overline()) strike(baseline - font.ascent() + thickness / 2);
+          lines.clear();
+          strikeTextLines(run.rawFont(), top + line.ascent() - raisedBy(stretch->format, run.rawFont()),
+                          std::floor(at.x() + box.x()), std::floor(at.x() + box.right()),
+                          {run.underline(), run.strikeOut(), run.overline()}, lines);
+          for (const QRectF& struck : lines) marks.push_back({colour, struck, {}, {}});
         }
       }
     }

@@ -19,6 +19,7 @@ inline constexpr int kMirroredQtMinor = 4;
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QTextFormat>
@@ -91,6 +92,16 @@ struct RichMark {
   QGlyphRun glyphs;  // at their baselines' places
   QString text;      // the characters the glyphs are of (a reader's copy of the text)
 };
+
+// The lines a painter strikes under, through and over a run of text on `baseline` from `left` to `right`:
+// where the font puts each and as thick as it says, appended to `lines`.
+struct TextLines {
+  bool underline = false;
+  bool strikeOut = false;
+  bool overline = false;
+};
+void strikeTextLines(const QRawFont& font, double baseline, double left, double right, TextLines which,
+                     std::vector<QRectF>& lines);
 
 // Labels' paragraphs laid out on a device to a width, at the places a document with no margin laid out to
 // that width would give them. One label at a time: each lays out in the paragraph layouts of the last.
